@@ -1,0 +1,119 @@
+#include "helpers.h"
+
+#include "forms/catalogue.h"
+#include "forms/fieldvalues.h"
+
+Amount PodatekWgSkali(Amount base)
+{
+    static constexpr Amount firstThreshold = Amount::fromZloty(37024);
+    static constexpr Amount secondThreshold = Amount::fromZloty(74048);
+    Amount tax;
+    if (base <= firstThreshold) {
+        tax = base.scaled(19, 100) - Amount::fromGrosze(53008);
+    } else if (base > secondThreshold) {
+        tax = (base - secondThreshold).scaled(40, 100) + Amount::fromGrosze(1761168);
+    } else {
+        tax = (base - firstThreshold).scaled(30, 100) + Amount::fromGrosze(650448);
+    }
+    return tax > Amount() ? tax : Amount();
+}
+
+int ZeznanieZbioru()
+{
+    const FormMask &mask = SetFormMask();
+    for (int kind = 0; kind < 4; ++kind) {
+        if (mask[kind] == 1)
+            return kind;
+    }
+    return -1;
+}
+
+int SposobOpodatkowania()
+{
+    const int kind = ZeznanieZbioru();
+    if (kind == 0)
+        return 2;
+    if (kind != 1 && kind != 3)
+        return 0;
+    const QString section = NazwyGlowne()[kind];
+    static const char *const boxes[] = {"p6a", "p6b", "p6c"};
+    for (int i = 0; i < 3; ++i) {
+        if (IsChecked(CzytajPole(QLatin1String(boxes[i]), {}, section)))
+            return i + 1;
+    }
+    return 0;
+}
+
+int ZwolnieniePIT28()
+{
+    if (ZeznanieZbioru() != 0)
+        return -1;
+    return IsChecked(CzytajPole(QStringLiteral("p107a"), {}, QStringLiteral("PIT28a"))) ? 1 : 0;
+}
+
+void SumaPol(const QStringList &fields, const QString &target)
+{
+    Amount total;
+    for (const QString &field : fields)
+        total += CzytajKwote(field);
+    ZapiszPole(target, FormatSum(total));
+}
+
+Amount SumaPolSekcji(const QStringList &fields, const QString &section)
+{
+    Amount total;
+    for (const QString &field : fields)
+        total += CzytajKwote(field, section);
+    return total;
+}
+
+void DochodLubStrata(const QString &revenue, const QString &cost, const QString &income,
+                     const QString &loss)
+{
+    const Amount revenueAmount = CzytajKwote(revenue);
+    const Amount costAmount = CzytajKwote(cost);
+    if (costAmount >= revenueAmount) {
+        ZapiszPole(income, ZeroAmountText());
+        ZapiszPole(loss, FormatAmount(costAmount - revenueAmount));
+    } else {
+        ZapiszPole(income, FormatAmount(revenueAmount - costAmount));
+        ZapiszPole(loss, ZeroAmountText());
+    }
+}
+
+void WypelnijPola(const QStringList &fields, const QString &text)
+{
+    for (const QString &field : fields)
+        ZapiszPole(field, text);
+}
+
+QStringList FieldRange(int first, int last)
+{
+    QStringList fields;
+    for (int n = first; n <= last; ++n)
+        fields.append(u'p' + QString::number(n));
+    return fields;
+}
+
+const QStringList &PolaMalzonka_PIT37()
+{
+    static const QStringList fields = [] {
+        QStringList list{QStringLiteral("p2")};
+        list += FieldRange(21, 32);
+        for (int n : {60, 61, 64, 65, 67, 68, 69, 72, 73, 74, 77, 78, 79, 82, 88, 92, 103, 105})
+            list.append(u'p' + QString::number(n));
+        return list;
+    }();
+    return fields;
+}
+
+const QStringList &PolaWynikoweMalzonka_PIT37()
+{
+    static const QStringList fields = [] {
+        QStringList list;
+        for (int n : {62, 63, 66, 70, 71, 75, 76, 80, 81, 83, 84, 85, 86, 90})
+            list.append(u'p' + QString::number(n));
+        return list;
+    }();
+    return fields;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "forms/amount.h"
+
+#include <QString>
+#include <QStringList>
+
+// What every recalculation entry shares: the 2004 tax scale, the set's return and taxation
+// method, and the small field helpers. Field names are the lower-case box names ("p33").
+
+// Tax by the 2004 scale for a base in złoty; never below 0.
+Amount PodatekWgSkali(Amount base);
+
+// 0 PIT-28, 1 PIT-36, 2 PIT-36L, 3 PIT-37 by the open set's form mask; -1 for none.
+int ZeznanieZbioru();
+// 0 none, 1 individual, 2 joint with the spouse, 3 single parent; 2 for PIT-28.
+int SposobOpodatkowania();
+// PIT-28 only: 1 when p107a is marked, else 0; -1 for other returns.
+int ZwolnieniePIT28();
+
+// Writes the sum of the listed fields of the current section into target ("0.00" picture).
+void SumaPol(const QStringList &fields, const QString &target);
+Amount SumaPolSekcji(const QStringList &fields, const QString &section);
+void DochodLubStrata(const QString &revenue, const QString &cost, const QString &income,
+                     const QString &loss);
+void WypelnijPola(const QStringList &fields, const QString &text = {});
+
+// "p21" .. "p32" style runs for the field lists.
+QStringList FieldRange(int first, int last);
+
+const QStringList &PolaMalzonka_PIT37();
+const QStringList &PolaWynikoweMalzonka_PIT37();

@@ -1,0 +1,36 @@
+#include "recalculation.h"
+
+namespace {
+
+// Each form kind's entry is added here as its unit is written.
+const RecalculationRow table[] = {
+    {u"PIT28a", "Przelicz_PIT28", nullptr},
+    {u"PIT28Aa", "Przelicz_PIT28A", nullptr},
+    {u"PIT28Ba", "Przelicz_PIT28B", nullptr},
+    {u"PIT36a", "Przelicz_PIT36", nullptr},
+    {u"PIT36La", "Przelicz_PIT36L", nullptr},
+    {u"PIT37a", "Przelicz_PIT37", nullptr},
+    {u"PITBa", "Przelicz_PITB", nullptr},
+    {u"PITDa", "Przelicz_PITD", nullptr},
+    {u"PITMa", "Przelicz_PITM", nullptr},
+    {u"PITOa", "Przelicz_PITO", nullptr},
+    {u"PITZa", "Przelicz_PITZ", nullptr},
+    {u"PIT2Ka", "Przelicz_PIT2K", nullptr},
+};
+
+} // namespace
+
+std::span<const RecalculationRow> RecalculationEntries()
+{
+    return table;
+}
+
+RecalculationEntry RecalculationEntryFor(QStringView firstPageName)
+{
+    const QStringView name = firstPageName == u"PITMa_M" ? QStringView(u"PITMa") : firstPageName;
+    for (const RecalculationRow &row : table) {
+        if (QStringView(row.firstPageName) == name)
+            return row.entry;
+    }
+    return nullptr;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine:
+#   ./fiskalo.sh run    install what is missing, build, start the program
+#   ./fiskalo.sh test   install what is missing, build, run every test
+# Extra arguments after "run" are passed to the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libarchive-dev fonts-liberation)
+build_dir=${FISKALO_BUILD_DIR:-build}
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages. Please run:" >&2
+        echo "  sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+build() {
+    local extra=()
+    [ -n "${FISKALO_SANITIZE:-}" ] && extra+=(-DFISKALO_SANITIZE=ON)
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
+    cmake --build "$build_dir" -j "$(nproc)"
+}
+
+cmd=${1:-run}
+shift || true
+case "$cmd" in
+    run)
+        install_missing
+        build
+        if [ -x "$build_dir/bin/zeznik" ]; then
+            exec "$build_dir/bin/zeznik" "$@"
+        else
+            exec "$build_dir/bin/zeznik-cli" --help
+        fi
+        ;;
+    test)
+        install_missing
+        build
+        cd "$build_dir"
+        ctest --output-on-failure -j "$(nproc)" "$@"
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,209 @@
+#include "amount.h"
+
+#include <limits>
+
+namespace {
+
+// Products of two amounts need more than 64 bits before they are rounded back.
+__extension__ typedef __int128 Wide;
+
+QChar g_decimalSeparator = u',';
+
+// Rounds numerator/denominator to the nearest integer, ties to even.
+Wide divideTiesToEven(Wide numerator, Wide denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    Wide quotient = numerator / denominator;
+    Wide remainder = numerator % denominator;
+    if (remainder < 0) {
+        remainder += denominator;
+        --quotient;
+    }
+    const Wide twice = remainder * 2;
+    if (twice > denominator || (twice == denominator && (quotient & 1) != 0))
+        ++quotient;
+    return quotient;
+}
+
+std::int64_t saturate(Wide value)
+{
+    if (value > std::numeric_limits<std::int64_t>::max())
+        return std::numeric_limits<std::int64_t>::max();
+    if (value < std::numeric_limits<std::int64_t>::min())
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
+// Rounds units to a multiple of step (a power of ten below one złoty or one złoty), half away
+// from zero, and returns the count of steps.
+std::int64_t stepsHalfAway(std::int64_t units, std::int64_t step)
+{
+    const Wide magnitude = units < 0 ? -static_cast<Wide>(units) : units;
+    const Wide steps = (magnitude + step / 2) / step;
+    return saturate(units < 0 ? -steps : steps);
+}
+
+// Writes a count of 1/10^decimals zł with exactly that many decimals.
+QString formatFixed(std::int64_t count, int decimals)
+{
+    const bool negative = count < 0;
+    Wide magnitude = negative ? -static_cast<Wide>(count) : count;
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (digits.size() <= decimals)
+        digits.prepend(u'0');
+    if (decimals > 0)
+        digits.insert(digits.size() - decimals, g_decimalSeparator);
+    // A value that rounds to zero is written without a sign.
+    if (negative && count != 0)
+        digits.prepend(u'-');
+    return digits;
+}
+
+} // namespace
+
+Amount Amount::scaled(std::int64_t numerator, std::int64_t denominator) const
+{
+    if (denominator == 0)
+        return Amount();
+    return Amount(saturate(divideTiesToEven(static_cast<Wide>(m_units) * numerator, denominator)));
+}
+
+Amount Amount::roundedTo(std::int64_t step) const
+{
+    return Amount(saturate(static_cast<Wide>(stepsHalfAway(m_units, step)) * step));
+}
+
+QChar DecimalSeparator()
+{
+    return g_decimalSeparator;
+}
+
+void SetDecimalSeparator(QChar separator)
+{
+    g_decimalSeparator = separator;
+}
+
+Amount KwotaZTekstu(const QString &text, Amount defaultValue)
+{
+    const QStringView s = QStringView(text).trimmed();
+    if (s.isEmpty())
+        return defaultValue;
+
+    qsizetype i = 0;
+    bool negative = false;
+    if (s[i] == u'+' || s[i] == u'-') {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    QString mantissa; // significant digits, without leading zeros
+    int fractionDigits = 0;
+    int digitCount = 0;
+    bool afterSeparator = false;
+    for (; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (ch >= u'0' && ch <= u'9') {
+            ++digitCount;
+            if (afterSeparator)
+                ++fractionDigits;
+            if (!(mantissa.isEmpty() && ch == u'0'))
+                mantissa.append(ch);
+            else if (afterSeparator)
+                continue;
+        } else if (ch == g_decimalSeparator && !afterSeparator) {
+            afterSeparator = true;
+        } else {
+            break;
+        }
+    }
+    if (digitCount == 0)
+        return defaultValue;
+
+    long long exponent = 0;
+    if (i < s.size()) {
+        if (s[i] != u'E' && s[i] != u'e')
+            return defaultValue;
+        ++i;
+        bool exponentNegative = false;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+            exponentNegative = s[i] == u'-';
+            ++i;
+        }
+        if (i >= s.size())
+            return defaultValue;
+        for (; i < s.size(); ++i) {
+            const QChar ch = s[i];
+            if (ch < u'0' || ch > u'9')
+                return defaultValue;
+            if (exponent < 100000)
+                exponent = exponent * 10 + (ch.unicode() - u'0');
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+    if (mantissa.isEmpty())
+        return Amount();
+
+    // value × 10 000 = mantissa × 10^scale
+    const long long scale = exponent - fractionDigits + 4;
+    const long long integerDigits = mantissa.size() + scale;
+    if (integerDigits > 19)
+        return defaultValue;
+    Wide whole = 0;
+    const qsizetype wholeCount = integerDigits < 0 ? 0 : static_cast<qsizetype>(integerDigits);
+    for (qsizetype k = 0; k < wholeCount; ++k)
+        whole = whole * 10 + (k < mantissa.size() ? mantissa[k].unicode() - u'0' : 0);
+    if (wholeCount < mantissa.size()) {
+        // Round the dropped digits, ties to even. Digits before the mantissa (a negative
+        // integerDigits) are zeros, so the first dropped digit is then 0.
+        const QStringView dropped = QStringView(mantissa).mid(wholeCount);
+        const int first = integerDigits < 0 ? 0 : dropped[0].unicode() - u'0';
+        bool restNonZero = false;
+        for (qsizetype k = integerDigits < 0 ? 0 : 1; k < dropped.size(); ++k) {
+            if (dropped[k] != u'0')
+                restNonZero = true;
+        }
+        if (first > 5 || (first == 5 && (restNonZero || (whole & 1) != 0)))
+            ++whole;
+    }
+    if (whole > std::numeric_limits<std::int64_t>::max())
+        return defaultValue;
+    const auto units = static_cast<std::int64_t>(whole);
+    return Amount::fromUnits(negative ? -units : units);
+}
+
+QString FormatAmount(Amount amount)
+{
+    return formatFixed(stepsHalfAway(amount.units(), 100), 2);
+}
+
+QString FormatWholeZloty(Amount amount)
+{
+    return formatFixed(stepsHalfAway(amount.units(), Amount::UnitsPerZloty), 0);
+}
+
+QString FormatTensOfGrosze(Amount amount)
+{
+    return formatFixed(stepsHalfAway(amount.units(), 1000), 1) + u'0';
+}
+
+QString FormatSum(Amount amount)
+{
+    return FormatAmount(amount);
+}
+
+QString FormatPlain(Amount amount)
+{
+    QString text = formatFixed(amount.units(), 4);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(g_decimalSeparator))
+        text.chop(1);
+    return text;
+}

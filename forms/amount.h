@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+
+// An amount of money: a signed count of 1/10 000 zł. All arithmetic is on integers; a product or
+// quotient is rounded to the unit, ties to even.
+class Amount
+{
+public:
+    static constexpr std::int64_t UnitsPerZloty = 10000;
+
+    constexpr Amount() = default;
+    static constexpr Amount fromUnits(std::int64_t units) { return Amount(units); }
+    static constexpr Amount fromZloty(std::int64_t zloty) { return Amount(zloty * UnitsPerZloty); }
+    // fromGrosze(12345) is 123,45 zł.
+    static constexpr Amount fromGrosze(std::int64_t grosze) { return Amount(grosze * 100); }
+
+    constexpr std::int64_t units() const { return m_units; }
+    constexpr bool isZero() const { return m_units == 0; }
+
+    constexpr Amount operator+(Amount other) const { return Amount(m_units + other.m_units); }
+    constexpr Amount operator-(Amount other) const { return Amount(m_units - other.m_units); }
+    constexpr Amount operator-() const { return Amount(-m_units); }
+    constexpr Amount &operator+=(Amount other) { m_units += other.m_units; return *this; }
+    constexpr Amount &operator-=(Amount other) { m_units -= other.m_units; return *this; }
+    constexpr auto operator<=>(const Amount &) const = default;
+
+    // this × numerator / denominator, rounded to the unit, ties to even (19 % is scaled(19, 100)).
+    Amount scaled(std::int64_t numerator, std::int64_t denominator) const;
+    // this × rate, where the rate is itself an amount (3,0 % held as 0,03).
+    Amount times(Amount rate) const { return scaled(rate.m_units, UnitsPerZloty); }
+    // this / divisor as amounts (a share as a fraction), rounded to the unit, ties to even.
+    Amount dividedBy(Amount divisor) const { return scaled(UnitsPerZloty, divisor.m_units); }
+
+    // Rounded half away from zero to whole złoty, to grosze, to tens of grosze.
+    Amount roundedToZloty() const { return roundedTo(UnitsPerZloty); }
+    Amount roundedToGrosze() const { return roundedTo(100); }
+    Amount roundedToTensOfGrosze() const { return roundedTo(1000); }
+
+    static Amount min(Amount a, Amount b) { return a < b ? a : b; }
+    static Amount max(Amount a, Amount b) { return a < b ? b : a; }
+
+private:
+    constexpr explicit Amount(std::int64_t units) : m_units(units) {}
+    Amount roundedTo(std::int64_t step) const;
+
+    std::int64_t m_units = 0;
+};
+
+// The decimal separator of every amount text, whatever the process locale (default ',').
+QChar DecimalSeparator();
+void SetDecimalSeparator(QChar separator);
+
+// Text to amount: trimmed; empty or unconvertible text gives the default. A decimal number with
+// the decimal separator and an optional exponent written with E; no thousands separator, no inner
+// blank. Scaled to the unit exactly and rounded, ties to even.
+Amount KwotaZTekstu(const QString &text, Amount defaultValue = {});
+
+// The written forms of a computed amount.
+QString FormatAmount(Amount amount);        // "%.2f": two decimals, half away from zero
+QString FormatWholeZloty(Amount amount);    // "%.0f"
+QString FormatTensOfGrosze(Amount amount);  // "%.1f" followed by "0"
+QString FormatSum(Amount amount);           // the "0.00" picture, same look as "%.2f"
+inline QString ZeroAmountText() { return QStringLiteral("0,00"); }
+// Plain decimal text without trailing zeros ("1000", "1234,5"), used in correction links.
+QString FormatPlain(Amount amount);

@@ -1,0 +1,160 @@
+#include "catalogue.h"
+
+#include "storage/setfile.h"
+
+namespace {
+
+constexpr PageInfo pageTable[] = {
+    {u"PIT28a", u"TPIT28a", u"Formularz (1/4): PIT-28", u"PIT_28_1/4", 59, 36, u"1-61"},
+    {u"PIT28b", u"TPIT28b", u"Formularz (2/4): PIT-28", u"PIT_28_2/4", 25, 5, u"62-86"},
+    {u"PIT28c", u"TPIT28c", u"Formularz (3/4): PIT-28", u"PIT_28_3/4", 26, 12, u"87-110"},
+    {u"PIT28d", u"TPIT28d", u"Formularz (4/4): PIT-28", u"PIT_28_4/4", 27, 26, u"111-134"},
+    {u"PIT36a", u"TPIT36a", u"Formularz (1/4): PIT-36", u"PIT_36_1/4", 43, 43, u"1-38"},
+    {u"PIT36b", u"TPIT36b", u"Formularz (2/4): PIT-36", u"PIT_36_2/4", 90, 51, u"39-128"},
+    {u"PIT36c", u"TPIT36c", u"Formularz (3/4): PIT-36", u"PIT_36_3/4", 42, 34, u"129-169, 1311"},
+    {u"PIT36d", u"TPIT36d", u"Formularz (4/4): PIT-36", u"PIT_36_4/4", 36, 26, u"170-202"},
+    {u"PIT36La", u"TPIT36La", u"Formularz (1/4): PIT-36L", u"PIT_36L_1/4", 28, 23, u"1-29"},
+    {u"PIT36Lb", u"TPIT36Lb", u"Formularz (2/4): PIT-36L", u"PIT_36L_2/4", 21, 10, u"30-50"},
+    {u"PIT36Lc", u"TPIT36Lc", u"Formularz (3/4): PIT-36L", u"PIT_36L_3/4", 28, 22, u"51-78"},
+    {u"PIT36Ld", u"TPIT36Ld", u"Formularz (4/4): PIT-36L", u"PIT_36L_4/4", 26, 14, u"79-104"},
+    {u"PIT37a", u"TPIT37a", u"Formularz (1/3): PIT-37", u"pit37a", 33, 33, u"1-32"},
+    {u"PIT37b", u"TPIT37b", u"Formularz (2/3): PIT-37", u"pit37b", 69, 35, u"33-101"},
+    {u"PIT37c", u"TPIT37c", u"Formularz (3/3): PIT-37", u"pit37c", 25, 17, u"102-123"},
+    {u"PITBa", u"TPITBa", u"Formularz (1/2): PIT/B", u"PIT_B_1_2", 23, 21, u"1-23"},
+    {u"PITBb", u"TPITBb", u"Formularz (2/2): PIT/B", u"PIT_B_2_2", 32, 16, u"24-55"},
+    {u"PITDa", u"TPITDa", u"Formularz (1/4): PIT/D", u"PIT_D_1/4", 33, 32, u"1-33"},
+    {u"PITDb", u"TPITDb", u"Formularz (2/4): PIT/D", u"PIT_D_2/4", 20, 14, u"34-53"},
+    {u"PITDc", u"TPITDc", u"Formularz (3/4): PIT/D", u"PIT_D_3/4", 22, 9, u"55-74, 541, 542"},
+    {u"PITDd", u"TPITDd", u"Formularz (4/4): PIT/D", u"PIT_D_4/4", 19, 13, u"75-93"},
+    {u"PITMa", u"TPITMa", u"Formularz (1/1): PIT/M", u"PIT_M", 31, 18, u"1-30"},
+    {u"PITOa", u"TPITOa", u"Formularz (1/1): PIT/0 ", u"PIT_O_1/1", 22, 18, u"1-23"},
+    {u"PITZa", u"TPITZa", u"Formularz (1/2): PIT/Z", u"PIT_Z_1_2", 22, 11, u"1-22"},
+    {u"PITZb", u"TPITZb", u"Formularz (2/2): PIT/Z", u"PIT_Z_2_2", 13, 4, u"23-35"},
+    {u"PIT2Ka", u"TPIT2Ka", u"Formularz (1/2): PIT/2K", u"PIT_2K_1", 37, 37, u"1-34"},
+    {u"PIT2Kb", u"TPIT2Kb", u"Formularz (2/2): PIT/2K", u"PIT_2K_2", 0, 0, u""},
+    {u"PIT28Aa", u"TPIT28Aa", u"Formularz (1/1): PIT-28A", u"PIT_28A_1/1", 22, 22, u"1-22"},
+    {u"PIT28Ba", u"TPIT28Ba", u"Formularz (1/2): PIT-28B", u"PIT_28B_1/2", 48, 34, u"1-48"},
+    {u"PIT28Bb", u"TPIT28Bb", u"Formularz (2/2): PIT-28B", u"PIT_28B_2/2", 54, 28, u"49-102"},
+};
+
+// Rows of the set-kind table, flags in NazwyGlowne order.
+constexpr FormMask maskPit28 = {1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0};
+constexpr FormMask maskPit36 = {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1};
+constexpr FormMask maskPit36L = {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+constexpr FormMask maskPit37 = {0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
+
+FormMask g_setFormMask{};
+
+// The form code of a page name: the page name without its final page letter.
+QStringView formCode(QStringView pageName)
+{
+    return pageName.chopped(1);
+}
+
+} // namespace
+
+const std::array<QString, FormKindCount> &NazwyGlowne()
+{
+    static const std::array<QString, FormKindCount> names = {
+        QStringLiteral("PIT28a"), QStringLiteral("PIT36a"), QStringLiteral("PIT36La"),
+        QStringLiteral("PIT37a"), QStringLiteral("PITBa"),  QStringLiteral("PITDa"),
+        QStringLiteral("PITMa"),  QStringLiteral("PITOa"),  QStringLiteral("PITZa"),
+        QStringLiteral("PIT2Ka"), QStringLiteral("PIT28Aa"), QStringLiteral("PIT28Ba"),
+        QStringLiteral("PITMa_M"),
+    };
+    return names;
+}
+
+int IndeksNazwyGlownej(QStringView name)
+{
+    const auto &names = NazwyGlowne();
+    for (int i = FormKindCount - 1; i >= 0; --i) {
+        if (names[i] == name)
+            return i;
+    }
+    return -1;
+}
+
+QString PodzielNazwe(const QString &name, QChar separator, QChar mode)
+{
+    const qsizetype at = name.indexOf(separator);
+    if (at < 0)
+        return name;
+    if (mode == u'1')
+        return name.left(at);
+    if (mode == u'2')
+        return name.mid(at + 1);
+    return name;
+}
+
+std::span<const PageInfo> Pages()
+{
+    return pageTable;
+}
+
+const PageInfo *FindPage(QStringView pageName)
+{
+    for (const PageInfo &page : pageTable) {
+        if (QStringView(page.name) == pageName)
+            return &page;
+    }
+    return nullptr;
+}
+
+QString MainPageOf(QStringView pageName)
+{
+    if (!FindPage(pageName))
+        return {};
+    return formCode(pageName).toString() + u'a';
+}
+
+QList<const PageInfo *> PagesOfForm(QStringView mainPageName)
+{
+    QList<const PageInfo *> pages;
+    if (mainPageName.isEmpty())
+        return pages;
+    const QStringView code = formCode(mainPageName);
+    for (const PageInfo &page : pageTable) {
+        const QStringView name(page.name);
+        if (formCode(name) == code)
+            pages.append(&page);
+    }
+    return pages;
+}
+
+FormMask FormMaskForKind(int kindCode)
+{
+    switch (kindCode) {
+    case 28: return maskPit28;
+    case 36: return maskPit36;
+    case 136: return maskPit36L;
+    case 37: return maskPit37;
+    default: return FormMask{};
+    }
+}
+
+FormMask FormMaskForKind(QStringView kindName)
+{
+    if (kindName == u"PIT28")
+        return maskPit28;
+    if (kindName == u"PIT36")
+        return maskPit36;
+    if (kindName == u"PIT36L")
+        return maskPit36L;
+    if (kindName == u"PIT37")
+        return maskPit37;
+    return FormMask{};
+}
+
+FormMask &SetFormMask()
+{
+    return g_setFormMask;
+}
+
+int ApplySetKind(const QString &setFilePath)
+{
+    const int kind = SetKindOf(setFilePath);
+    if (kind != 0)
+        g_setFormMask = FormMaskForKind(kind);
+    return kind;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <span>
+
+// The fixed list of what the system fills in: thirteen form kinds, the thirty pages that make
+// them up, and the form kinds each set kind admits.
+
+constexpr int FormKindCount = 13;
+
+// The main page names, in the order that indices, masks and identification tables use.
+const std::array<QString, FormKindCount> &NazwyGlowne();
+
+// Index of name in NazwyGlowne, exact and case-sensitive, searched from the last entry so that
+// "PITMa_M" gives 12; -1 when none matches.
+int IndeksNazwyGlownej(QStringView name);
+
+// Cuts name at the first separator: mode '1' gives the part before it, '2' the part after it;
+// without the separator, or with any other mode, the whole name.
+QString PodzielNazwe(const QString &name, QChar separator, QChar mode);
+
+struct PageInfo
+{
+    const char16_t *name;        // "PIT37c"
+    const char16_t *pageClass;   // "TPIT37c"
+    const char16_t *caption;     // window caption
+    const char16_t *reportTitle; // title under which the page is printed
+    int fieldCount;              // fillable and computed fields
+    int editableCount;
+    const char16_t *fieldNumbers;
+
+    QString nameText() const { return QString::fromUtf16(name); }
+};
+
+std::span<const PageInfo> Pages();
+const PageInfo *FindPage(QStringView pageName);
+// Main page name of the form a page belongs to ("PIT37c" -> "PIT37a"), empty when unknown.
+QString MainPageOf(QStringView pageName);
+// Pages of the form kind with the given main page name, in order a, b, c, d.
+QList<const PageInfo *> PagesOfForm(QStringView mainPageName);
+
+using FormMask = std::array<int, FormKindCount>;
+
+// Flags for a set kind code (28, 36, 136, 37) or name ("PIT28" ...); all zero for anything else.
+FormMask FormMaskForKind(int kindCode);
+FormMask FormMaskForKind(QStringView kindName);
+
+// The form mask of the open set.
+FormMask &SetFormMask();
+// Fills SetFormMask from the kind code of a set file, as opening a set does; kind 0 leaves the
+// mask unchanged. Returns the kind code.
+int ApplySetKind(const QString &setFilePath);

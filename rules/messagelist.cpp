@@ -1,0 +1,59 @@
+#include "messagelist.h"
+
+namespace {
+QStringList g_lines;
+quint16 g_counter = 0;
+} // namespace
+
+const QStringList &MessageList()
+{
+    return g_lines;
+}
+
+int MessageCount()
+{
+    return g_counter;
+}
+
+QString MessageListText()
+{
+    return g_lines.join(u'\n');
+}
+
+QString MessagesHeader(int count)
+{
+    return QStringLiteral(
+               "<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b> %1<br>")
+        .arg(count);
+}
+
+void ResetMessageList()
+{
+    g_counter = 0;
+    g_lines.clear();
+    g_lines.append(NoMessagesHeader());
+}
+
+void AddMessage(const QString &text, const QString &value)
+{
+    if (!g_lines.isEmpty()) {
+        ++g_counter;
+        g_lines[0] = MessagesHeader(g_counter);
+    }
+    QString line = text;
+    const qsizetype at = line.indexOf(QLatin1String("%s"));
+    if (at >= 0)
+        line.replace(at, 2, value);
+    g_lines.append(line);
+}
+
+MessageListSnapshot TakeMessageListSnapshot()
+{
+    return {g_lines, g_counter};
+}
+
+void RestoreMessageList(const MessageListSnapshot &snapshot)
+{
+    g_lines = snapshot.lines;
+    g_counter = snapshot.counter;
+}

@@ -1,0 +1,261 @@
+#include "inifile.h"
+
+#include "textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// QHash of Qt 6.4 has no try_emplace; the first of equal names wins, as in the profile API.
+void insertFirst(QHash<QString, qsizetype> &hash, const QString &key, qsizetype value)
+{
+    if (!hash.contains(key))
+        hash.insert(key, value);
+}
+
+QString folded(QStringView name)
+{
+    return name.trimmed().toString().toCaseFolded();
+}
+
+// A value cannot hold a line break: one would split the key into two lines.
+QString singleLine(const QString &value)
+{
+    QString result = value;
+    for (QChar &ch : result) {
+        if (ch == u'\r' || ch == u'\n')
+            ch = u' ';
+    }
+    return result;
+}
+
+void syncFolder(const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void IniDocument::Section::index(qsizetype line)
+{
+    const QString &key = lines[line].key;
+    if (!key.isEmpty())
+        insertFirst(keyIndex, key.toCaseFolded(), line);
+}
+
+IniDocument IniDocument::parse(QByteArrayView bytes)
+{
+    IniDocument document;
+    const QString text = TextCodec::fromWindows1250(bytes);
+    QList<Line> *target = &document.m_preamble;
+    Section *section = nullptr;
+
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = size;
+        qsizetype lineEnd = end;
+        if (lineEnd > start && text.at(lineEnd - 1) == u'\r')
+            --lineEnd;
+        const QStringView raw = QStringView(text).mid(start, lineEnd - start);
+        start = end + 1;
+
+        const QStringView trimmed = raw.trimmed();
+        if (trimmed.startsWith(u'[')) {
+            qsizetype close = trimmed.indexOf(u']');
+            const QStringView name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            document.m_sections.append(Section{name.toString(), {}, {}});
+            section = &document.m_sections.last();
+            target = &section->lines;
+            continue;
+        }
+        Line line{raw.toString(), {}, 0};
+        if (section && !trimmed.startsWith(u';')) {
+            const qsizetype equals = raw.indexOf(u'=');
+            if (equals > 0) {
+                line.key = raw.left(equals).trimmed().toString();
+                line.valueStart = equals + 1;
+            }
+        }
+        target->append(std::move(line));
+        if (section)
+            section->index(section->lines.size() - 1);
+    }
+    document.rebuildSectionIndex();
+    return document;
+}
+
+QByteArray IniDocument::serialize() const
+{
+    QString text;
+    text.reserve(4096);
+    for (const Line &line : m_preamble) {
+        text += line.text;
+        text += u"\r\n";
+    }
+    for (const Section &section : m_sections) {
+        text += u'[';
+        text += section.name;
+        text += u"]\r\n";
+        for (const Line &line : section.lines) {
+            text += line.text;
+            text += u"\r\n";
+        }
+    }
+    return TextCodec::toWindows1250(text);
+}
+
+void IniDocument::rebuildSectionIndex()
+{
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        insertFirst(m_sectionIndex, m_sections[i].name.toCaseFolded(), i);
+}
+
+IniDocument::Section *IniDocument::findSection(QStringView name)
+{
+    const auto it = m_sectionIndex.constFind(folded(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+}
+
+const IniDocument::Section *IniDocument::findSection(QStringView name) const
+{
+    const auto it = m_sectionIndex.constFind(folded(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+}
+
+bool IniDocument::hasSection(QStringView section) const
+{
+    return findSection(section) != nullptr;
+}
+
+QStringList IniDocument::sectionNames() const
+{
+    QStringList names;
+    names.reserve(m_sections.size());
+    for (const Section &section : m_sections)
+        names.append(section.name);
+    return names;
+}
+
+QList<std::pair<QString, QString>> IniDocument::entries(QStringView sectionName) const
+{
+    QList<std::pair<QString, QString>> result;
+    if (const Section *section = findSection(sectionName)) {
+        for (const Line &line : section->lines) {
+            if (!line.key.isEmpty())
+                result.append({line.key, readerValue(QStringView(line.text).mid(line.valueStart))});
+        }
+    }
+    return result;
+}
+
+QString IniDocument::readerValue(QStringView raw)
+{
+    QStringView value = raw.trimmed();
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            value = value.mid(1, value.size() - 2);
+    }
+    return value.toString();
+}
+
+std::optional<QString> IniDocument::value(QStringView sectionName, QStringView key) const
+{
+    const Section *section = findSection(sectionName);
+    if (!section)
+        return std::nullopt;
+    const auto it = section->keyIndex.constFind(folded(key));
+    if (it == section->keyIndex.cend())
+        return std::nullopt;
+    const Line &line = section->lines[*it];
+    return readerValue(QStringView(line.text).mid(line.valueStart));
+}
+
+bool IniDocument::setValue(const QString &sectionName, const QString &key, const QString &value)
+{
+    const QString name = sectionName.trimmed();
+    const QString keyName = key.trimmed();
+    const QString stored = singleLine(value);
+    Section *section = findSection(name);
+    if (!section) {
+        m_sections.append(Section{name, {}, {}});
+        insertFirst(m_sectionIndex, name.toCaseFolded(), m_sections.size() - 1);
+        section = &m_sections.last();
+    }
+    const auto it = section->keyIndex.constFind(keyName.toCaseFolded());
+    if (it != section->keyIndex.cend()) {
+        Line &line = section->lines[*it];
+        if (QStringView(line.text).mid(line.valueStart) == stored)
+            return false;
+        line.text = line.key + u'=' + stored;
+        line.valueStart = line.key.size() + 1;
+        return true;
+    }
+    // After the last non-blank line, so that a blank line between sections stays between them.
+    qsizetype insertAt = section->lines.size();
+    while (insertAt > 0 && section->lines[insertAt - 1].text.trimmed().isEmpty())
+        --insertAt;
+    section->lines.insert(insertAt, Line{keyName + u'=' + stored, keyName, keyName.size() + 1});
+    if (insertAt != section->lines.size() - 1) {
+        section->keyIndex.clear();
+        for (qsizetype i = 0; i < section->lines.size(); ++i)
+            section->index(i);
+    } else {
+        section->index(insertAt);
+    }
+    return true;
+}
+
+bool IniDocument::eraseSection(QStringView sectionName)
+{
+    const QString key = folded(sectionName);
+    bool erased = false;
+    for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {
+        if (m_sections[i].name.toCaseFolded() == key) {
+            m_sections.removeAt(i);
+            erased = true;
+        }
+    }
+    if (erased)
+        rebuildSectionIndex();
+    return erased;
+}
+
+IniWriteError::IniWriteError(const QString &path)
+    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString())
+    , m_path(path)
+{
+}
+
+IniDocument IniFileIo::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return IniDocument::parse(file.readAll());
+}
+
+void IniFileIo::save(const QString &path, const IniDocument &document)
+{
+    const QByteArray bytes = document.serialize();
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw IniWriteError(QDir::toNativeSeparators(path));
+    syncFolder(QFileInfo(path).absolutePath());
+}

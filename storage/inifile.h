@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+// A profile (INI) file with the semantics of the Windows profile API: section and key names
+// match without regard to case, values read back trimmed and without one pair of enclosing
+// quotes, a rewritten key keeps its place, a new key goes to the end of its section and a new
+// section to the end of the file. Lines the API would not touch (comments, blank lines, the key
+// spelling of the first writer) survive a rewrite unchanged.
+class IniDocument
+{
+public:
+    static IniDocument parse(QByteArrayView windows1250Bytes);
+    QByteArray serialize() const;
+
+    bool hasSection(QStringView section) const;
+    QStringList sectionNames() const;
+    // Keys of a section in file order, with their values as a reader sees them.
+    QList<std::pair<QString, QString>> entries(QStringView section) const;
+
+    std::optional<QString> value(QStringView section, QStringView key) const;
+    // Returns whether the document changed.
+    bool setValue(const QString &section, const QString &key, const QString &value);
+    bool eraseSection(QStringView section);
+
+    static QString readerValue(QStringView rawValue);
+
+private:
+    struct Line
+    {
+        QString text;     // the line as it stands in the file, without its line end
+        QString key;      // empty for a line that holds no entry
+        qsizetype valueStart = 0;
+    };
+    struct Section
+    {
+        QString name;
+        QList<Line> lines;                  // the lines after the header
+        QHash<QString, qsizetype> keyIndex; // case-folded key -> first line holding it
+        void index(qsizetype line);
+    };
+
+    Section *findSection(QStringView name);
+    const Section *findSection(QStringView name) const;
+    void rebuildSectionIndex();
+
+    QList<Line> m_preamble;
+    QList<Section> m_sections;
+    QHash<QString, qsizetype> m_sectionIndex; // case-folded name -> first section of that name
+};
+
+// Raised when a file cannot be written; the file on disk is then as it was before.
+class IniWriteError : public std::runtime_error
+{
+public:
+    explicit IniWriteError(const QString &path);
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+namespace IniFileIo {
+
+// A missing or unreadable file reads as an empty document (the profile API's defaults).
+IniDocument load(const QString &path);
+// Writes through a temporary file in the same folder, synced and renamed over the old file,
+// then syncs the folder so that the new name survives a power cut. Throws IniWriteError.
+void save(const QString &path, const IniDocument &document);
+
+} // namespace IniFileIo

@@ -1,0 +1,310 @@
+#include "setfile.h"
+
+#include "programstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+struct BatchState
+{
+    IniDocument document;
+    bool loaded = false;
+    bool dirty = false;
+    int depth = 0;
+};
+
+QHash<QString, BatchState> g_batches;
+SetFileCounters g_counters;
+
+QString batchKey(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+IniDocument loadCounted(const QString &path)
+{
+    ++g_counters.parses;
+    return IniFileIo::load(path);
+}
+
+void saveCounted(const QString &path, const IniDocument &document)
+{
+    ++g_counters.writes;
+    IniFileIo::save(path, document);
+}
+
+BatchState *activeBatch(const QString &path)
+{
+    if (g_batches.isEmpty())
+        return nullptr;
+    const auto it = g_batches.find(batchKey(path));
+    if (it == g_batches.end())
+        return nullptr;
+    if (!it->loaded) {
+        it->document = loadCounted(path);
+        it->loaded = true;
+    }
+    return &*it;
+}
+
+template <typename Fn>
+auto readDocument(const QString &path, Fn &&fn)
+{
+    if (BatchState *batch = activeBatch(path))
+        return fn(std::as_const(batch->document));
+    const IniDocument document = loadCounted(path);
+    return fn(document);
+}
+
+// fn returns whether it changed the document. Outside a batch the file is rewritten for every
+// write, changed or not, as the profile API does.
+template <typename Fn>
+void writeDocument(const QString &path, Fn &&fn)
+{
+    if (BatchState *batch = activeBatch(path)) {
+        if (fn(batch->document))
+            batch->dirty = true;
+        return;
+    }
+    IniDocument document = loadCounted(path);
+    fn(document);
+    saveCounted(path, document);
+}
+
+} // namespace
+
+SetFileBatch::SetFileBatch(const QString &path)
+    : m_path(batchKey(path))
+    , m_uncaught(std::uncaught_exceptions())
+{
+    ++g_batches[m_path].depth;
+}
+
+SetFileBatch::~SetFileBatch()
+{
+    if (m_done)
+        return;
+    if (std::uncaught_exceptions() > m_uncaught) {
+        // Leaving by an exception: drop the edits rather than write a half-done recalculation.
+        auto it = g_batches.find(m_path);
+        if (it != g_batches.end() && --it->depth == 0)
+            g_batches.erase(it);
+        return;
+    }
+    try {
+        commit();
+    } catch (const SetFileWriteError &) {
+        // Reported by callers that commit themselves; here the file simply stays as it was.
+    }
+}
+
+void SetFileBatch::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    auto it = g_batches.find(m_path);
+    if (it == g_batches.end())
+        return;
+    if (--it->depth > 0)
+        return;
+    const BatchState state = std::move(*it);
+    g_batches.erase(it);
+    if (state.dirty)
+        saveCounted(m_path, state.document);
+}
+
+void withSetFileBatch(const QString &path, const std::function<void()> &fn)
+{
+    SetFileBatch batch(path);
+    fn();
+    batch.commit();
+}
+
+SetFileCounters setFileCounters()
+{
+    return g_counters;
+}
+
+void EraseFormSection(const QString &mode, const QString &section, const QString &path)
+{
+    if (mode != QLatin1String("DELETE"))
+        return;
+    writeDocument(path, [&](IniDocument &document) { return document.eraseSection(section); });
+}
+
+QString ReadSetKey(const QString &section, const QString &key, const QString &defaultValue,
+                   const QString &path)
+{
+    return readDocument(path, [&](const IniDocument &document) {
+        return document.value(section, key).value_or(defaultValue);
+    });
+}
+
+void WriteSetKey(const QString &section, const QString &key, const QString &value,
+                 const QString &path)
+{
+    writeDocument(path,
+                  [&](IniDocument &document) { return document.setValue(section, key, value); });
+}
+
+QStringList ReadSetKeys(const QString &section, const QStringList &keys,
+                        const QString &defaultValue, const QString &path)
+{
+    return readDocument(path, [&](const IniDocument &document) {
+        QStringList values;
+        values.reserve(keys.size());
+        for (const QString &key : keys)
+            values.append(document.value(section, key).value_or(defaultValue));
+        return values;
+    });
+}
+
+QStringList ListFormCopies(const QString &base, QChar separator, const QString &path)
+{
+    return readDocument(path, [&](const IniDocument &document) {
+        QStringList copies;
+        for (const QString &name : document.sectionNames()) {
+            const qsizetype at = name.indexOf(separator);
+            const QStringView head = at < 0 ? QStringView(name) : QStringView(name).left(at);
+            if (head.compare(base, Qt::CaseInsensitive) == 0)
+                copies.append(name);
+        }
+        return copies;
+    });
+}
+
+int IndexOfText(const QString &text, const QStringList &list)
+{
+    return static_cast<int>(list.indexOf(text));
+}
+
+bool SetFileHasSection(const QString &section, const QString &path)
+{
+    return readDocument(path,
+                        [&](const IniDocument &document) { return document.hasSection(section); });
+}
+
+QStringList SetFileSections(const QString &path)
+{
+    return readDocument(path, [](const IniDocument &document) { return document.sectionNames(); });
+}
+
+QList<std::pair<QString, QString>> SetFileEntries(const QString &section, const QString &path)
+{
+    return readDocument(path,
+                        [&](const IniDocument &document) { return document.entries(section); });
+}
+
+QString NextFreeSetNumber(const QString &folder)
+{
+    QString dir = folder.isEmpty() ? SaveDir() : folder;
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    for (qint64 n = 1;; ++n) {
+        const QString name = QString::number(n) + QStringLiteral(".qz5");
+        if (!QFileInfo::exists(dir + name))
+            return name;
+    }
+}
+
+int SetKindOf(const QString &path)
+{
+    const QString kind = ReadSetKey(QStringLiteral("MAIN"), QStringLiteral("PIT"), {}, path);
+    if (kind == QLatin1String("PIT28"))
+        return 28;
+    if (kind == QLatin1String("PIT36"))
+        return 36;
+    if (kind == QLatin1String("PIT36L"))
+        return 136;
+    if (kind == QLatin1String("PIT37"))
+        return 37;
+    return 0;
+}
+
+QString SetKindName(int kindCode)
+{
+    switch (kindCode) {
+    case 28: return QStringLiteral("PIT28");
+    case 36: return QStringLiteral("PIT36");
+    case 136: return QStringLiteral("PIT36L");
+    case 37: return QStringLiteral("PIT37");
+    default: return {};
+    }
+}
+
+QString SetDisplayName(const QString &path)
+{
+    struct NameKeys
+    {
+        int kind;
+        const char *section;
+        const char *surname;
+        const char *firstName;
+        const char *suffix;
+    };
+    static constexpr NameKeys table[] = {
+        {28, "PIT28a", "P6", "p7", "(PIT-28)"},
+        {36, "PIT36a", "P9", "p10", "(PIT-36)"},
+        {136, "PIT36La", "P7", "P8", "(PIT-36L)"},
+        {37, "PIT37a", "P9", "p10", "(PIT-37)"},
+    };
+    const int kind = SetKindOf(path);
+    QString first;
+    QString second;
+    QString suffix;
+    for (const NameKeys &row : table) {
+        if (row.kind != kind)
+            continue;
+        const QStringList values = ReadSetKeys(
+            QLatin1String(row.section),
+            {QLatin1String(row.surname), QLatin1String(row.firstName)}, {}, path);
+        first = values[0].trimmed();
+        second = values[1].trimmed();
+        suffix = QLatin1String(row.suffix);
+    }
+    if (!first.isEmpty() || !second.isEmpty())
+        return first + u' ' + second + u' ' + suffix;
+    return QStringLiteral("bez nazwy ") + suffix;
+}
+
+QString VersionText(const QString &folder, const QString &fileName)
+{
+    QString dir = folder.isEmpty() ? ProgramDir() : folder;
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    const QString path = dir + fileName;
+    const QString version = ReadSetKey(QStringLiteral("WERSJA"), QStringLiteral("Wersja"),
+                                       QStringLiteral("brak nazwy programu"), path);
+    const QString date = ReadSetKey(QStringLiteral("WERSJA"), QStringLiteral("Data"),
+                                    QStringLiteral("brak danych"), path);
+    return version + QStringLiteral("\n\rz dnia ") + date;
+}
+
+QString CreateNewSet(const QString &folder, const QString &kind, int method)
+{
+    const QString fileName = NextFreeSetNumber(folder);
+    QString dir = folder;
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    const QString path = dir + fileName;
+    withSetFileBatch(path, [&] {
+        WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("PIT"), kind, path);
+        if (kind == QLatin1String("PIT36") || kind == QLatin1String("PIT37")) {
+            const QString section = kind + u'a';
+            static const char *const keys[] = {"P6a", "P6b", "P6c"};
+            for (int i = 0; i < 3; ++i) {
+                WriteSetKey(section, QLatin1String(keys[i]),
+                            method == i + 1 ? QStringLiteral("[X]") : QStringLiteral("[  ]"),
+                            path);
+            }
+        }
+        WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("VER"), QStringLiteral("05"), path);
+    });
+    return fileName;
+}

@@ -244,6 +244,8 @@ IniWriteError::IniWriteError(const QString &path)
 
 IniDocument IniFileIo::load(const QString &path)
 {
+    if (path.isEmpty())
+        return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

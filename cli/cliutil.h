@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <stdexcept>
+
+// Bad input on the command line: reported on stderr, exit status 2, nothing written.
+class CliError : public std::runtime_error
+{
+public:
+    explicit CliError(const QString &message);
+    QString message() const;
+};
+
+QTextStream &out();
+QTextStream &err();
+
+// FILE is a path (anything with a '/'), or a bare set name ("3" or "3.qz5") in the SAVE folder.
+QString ResolveSetFile(const QString &argument);
+// Resolves FILE, checks that it is a readable set file (its [MAIN] "PIT" names a set kind),
+// makes it the open set and fills SetFormMask from its kind. Returns the path.
+QString OpenSetFile(const QString &argument);
+
+// Removes "--name" from arguments and returns whether it was there.
+bool TakeFlag(QStringList &arguments, const QString &name);
+// Removes "--name VALUE" from arguments and returns VALUE (empty when absent).
+QString TakeOption(QStringList &arguments, const QString &name);

@@ -1,0 +1,19 @@
+#include "commands.h"
+
+namespace {
+
+const CliCommand table[] = {
+    {"new", "PIT28|PIT36|PIT36L|PIT37 [--method 1|2|3]",
+     "create the next set as the set dialog does; prints its file name", RunNew},
+    {"list", "", "one line per stored set: number, tab, display name", RunList},
+    {"show", "FILE [SECTION]", "the stored sections and keys as they are", RunShow},
+    {"get", "FILE SECTION KEY", "read one key as text", RunGet},
+    {"set", "FILE SECTION KEY VALUE", "write one key as text", RunSet},
+};
+
+} // namespace
+
+std::span<const CliCommand> CliCommands()
+{
+    return table;
+}

@@ -1,0 +1,59 @@
+#include "cliutil.h"
+#include "commands.h"
+
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+void printUsage(QTextStream &stream)
+{
+    stream << "usage: zeznik-cli [--dir DIR] COMMAND ARGUMENTS\n\n"
+              "The sets are DIR/SAVE/N.qz5 (DIR: the program folder, or FISKALO_DIR).\n"
+              "FILE is a path, or a bare set name (3 or 3.qz5) in the SAVE folder.\n\n"
+              "Commands:\n";
+    for (const CliCommand &command : CliCommands()) {
+        stream << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
+               << '\n';
+    }
+    stream.flush();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty()) {
+        printUsage(err());
+        return 2;
+    }
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        printUsage(out());
+        return 0;
+    }
+    try {
+        const qsizetype dirAt = arguments.indexOf(QStringLiteral("--dir"));
+        if (dirAt >= 0 && dirAt + 1 >= arguments.size())
+            throw CliError(QStringLiteral("--dir needs a folder"));
+        ProgramState::initProgramDir(arguments);
+        if (arguments.isEmpty())
+            throw CliError(QStringLiteral("no command given"));
+        const QString name = arguments.takeFirst();
+        for (const CliCommand &command : CliCommands()) {
+            if (name == QLatin1String(command.name))
+                return command.run(arguments);
+        }
+        throw CliError(QStringLiteral("unknown command \"%1\"").arg(name));
+    } catch (const CliError &error) {
+        err() << "zeznik-cli: " << error.message() << '\n';
+        printUsage(err());
+        return 2;
+    } catch (const SetFileWriteError &error) {
+        err() << "zeznik-cli: " << error.what() << Qt::endl;
+        return 2;
+    }
+}

@@ -257,7 +257,10 @@ void IniFileIo::save(const QString &path, const IniDocument &document)
     const QByteArray bytes = document.serialize();
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s result:
+    // a buffered flush inside commit() would report a truncated file as written.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.commit())
         throw IniWriteError(QDir::toNativeSeparators(path));
     syncFolder(QFileInfo(path).absolutePath());
 }

@@ -1,0 +1,352 @@
+#include "storage/inifile.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+#include "storage/textcodec.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Lowers the largest file this process may write, so that a save fails even for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class StorageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        ProgramState::setProgramDir(m_dir.path());
+        m_path = SaveDir() + u"1.qz5"_s;
+        QFile::remove(m_path);
+    }
+
+    void readerSemantics_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+
+        const QByteArray file = "[Main]\r\nPIT=PIT37\r\n; comment=no\r\n[PIT37a]\r\n"
+                                "P9 =  Kowalski  \r\nP10='Jan'\r\nP11=\"Nowak\"\r\nP12='x\"\r\n"
+                                "P13=\r\nP14=a=b\r\nP9=second\r\n";
+        QTest::newRow("section and key ignore case") << file << u"MAIN"_s << u"pit"_s << u"PIT37"_s;
+        QTest::newRow("blanks trimmed") << file << u"PIT37a"_s << u"P9"_s << u"Kowalski"_s;
+        QTest::newRow("single quotes removed") << file << u"pit37A"_s << u"p10"_s << u"Jan"_s;
+        QTest::newRow("double quotes removed") << file << u"PIT37a"_s << u"P11"_s << u"Nowak"_s;
+        QTest::newRow("unmatched quotes kept") << file << u"PIT37a"_s << u"P12"_s << u"'x\""_s;
+        QTest::newRow("empty value") << file << u"PIT37a"_s << u"P13"_s << QString();
+        QTest::newRow("value keeps later equals") << file << u"PIT37a"_s << u"P14"_s << u"a=b"_s;
+        QTest::newRow("comment is no key") << file << u"Main"_s << u"; comment"_s << u"<missing>"_s;
+        QTest::newRow("missing section") << file << u"PITBa"_s << u"P1"_s << u"<missing>"_s;
+        QTest::newRow("lf line ends") << QByteArray("[A]\nk=v\n[B]\nk=w") << u"b"_s << u"K"_s << u"w"_s;
+    }
+
+    void readerSemantics()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        writeBytes(m_path, file);
+        QCOMPARE(ReadSetKey(section, key, u"<missing>"_s, m_path), expected);
+    }
+
+    void duplicateKeyReadsFirst()
+    {
+        writeBytes(m_path, "[S]\r\nk=first\r\nK=second\r\n");
+        QCOMPARE(ReadSetKey(u"s"_s, u"k"_s, {}, m_path), u"first"_s);
+    }
+
+    void writerPlacesKeysAndSections()
+    {
+        writeBytes(m_path, "; kept\r\n[MAIN]\r\nPIT=PIT36\r\n\r\n[PIT36a]\r\nP1=a\r\nP2 = b\r\n");
+        WriteSetKey(u"pit36A"_s, u"p2"_s, u"B"_s, m_path);     // in place, first spelling kept
+        WriteSetKey(u"main"_s, u"VER"_s, u"05"_s, m_path);     // end of its section, before the gap
+        WriteSetKey(u"PITBa"_s, u"P1"_s, u" x "_s, m_path);    // new section at the end
+        WriteSetKey(u"PIT36a"_s, u"P3"_s, QString(), m_path);  // empty value stays a key
+        QCOMPARE(readBytes(m_path),
+                 QByteArray("; kept\r\n[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n\r\n[PIT36a]\r\nP1=a\r\n"
+                            "p2=B\r\nP3=\r\n[PITBa]\r\nP1= x \r\n")
+                     .replace("p2=B", "P2=B"));
+        QCOMPARE(ReadSetKey(u"PITBa"_s, u"P1"_s, {}, m_path), u"x"_s);
+        QCOMPARE(ReadSetKey(u"PIT36a"_s, u"P3"_s, u"default"_s, m_path), QString());
+        QCOMPARE(SetFileSections(m_path), (QStringList{u"MAIN"_s, u"PIT36a"_s, u"PITBa"_s}));
+    }
+
+    void lineBreakInValueStaysOneKey()
+    {
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, u"Kowalski\r\nP10=Injected\nx"_s, m_path);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P10"_s, u"<missing>"_s, m_path), u"<missing>"_s);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_path), u"Kowalski  P10=Injected x"_s);
+        QCOMPARE(SetFileEntries(u"PIT37a"_s, m_path).size(), 1);
+    }
+
+    void polishLettersRoundTrip()
+    {
+        const QString letters = u"ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ"_s;
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, letters, m_path);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_path), letters);
+        QStringEncoder encoder("windows-1250");
+        QVERIFY(encoder.isValid());
+        const QByteArray expected = "[PIT37a]\r\nP9=" + QByteArray(encoder(letters)) + "\r\n";
+        QCOMPARE(readBytes(m_path), expected);
+        QCOMPARE(expected.size(), 10 + 3 + letters.size() + 2); // one byte per letter
+    }
+
+    void codecMatchesSystemTable()
+    {
+        // Our table against the platform's converter, for every byte.
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        QStringDecoder decoder("windows-1250");
+        QVERIFY(decoder.isValid());
+        const QString ours = TextCodec::fromWindows1250(all);
+        const QString theirs = decoder(all);
+        for (int b = 0; b < 256; ++b) {
+            if (theirs.at(b) != QChar::ReplacementCharacter)
+                QCOMPARE(ours.at(b), theirs.at(b));
+        }
+        QCOMPARE(TextCodec::toWindows1250(ours), all);
+        QCOMPARE(TextCodec::toWindows1250(u"€ → ł"_s), QByteArray("\x80 ? \xb3"));
+    }
+
+    void failedWriteKeepsOldFile()
+    {
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
+        const QByteArray before = readBytes(m_path);
+        {
+            FileSizeLimit limit(64);
+            try {
+                WriteSetKey(u"PIT37a"_s, u"P9"_s, QString(200, u'x'), m_path);
+                QFAIL("the write should have failed");
+            } catch (const SetFileWriteError &error) {
+                QCOMPARE(QString::fromUtf8(error.what()), u"Unable to write to "_s + m_path);
+                QCOMPARE(error.path(), m_path);
+            }
+        }
+        QCOMPARE(readBytes(m_path), before);
+        const QStringList leftovers = QDir(SaveDir()).entryList(QDir::Files);
+        QCOMPARE(leftovers, QStringList{u"1.qz5"_s});
+    }
+
+    void writeIntoMissingFolderFails()
+    {
+        const QString path = m_dir.path() + u"/no-such-folder/1.qz5"_s;
+        QVERIFY_THROWS_EXCEPTION(SetFileWriteError, WriteSetKey(u"A"_s, u"k"_s, u"v"_s, path));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(ReadSetKey(u"A"_s, u"k"_s, u"default"_s, path), u"default"_s);
+    }
+
+    void batchMatchesPerAccessByteForByte()
+    {
+        const QString batched = SaveDir() + u"2.qz5"_s;
+        QFile::remove(batched);
+        const auto edit = [](const QString &path) {
+            WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s, path);
+            WriteSetKey(u"PIT36a"_s, u"P9"_s, u"Żak"_s, path);
+            WriteSetKey(u"pit36a"_s, u"p9"_s, u"Zając"_s, path);
+            WriteSetKey(u"PITBa"_s, u"P1"_s, u"1"_s, path);
+            EraseFormSection(u"DELETE"_s, u"pitba"_s, path);
+            EraseFormSection(u"KEEP"_s, u"PIT36a"_s, path);
+            WriteSetKey(u"PITBa_1"_s, u"P1"_s, ReadSetKey(u"PIT36a"_s, u"P9"_s, {}, path), path);
+            WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
+        };
+        edit(m_path);
+
+        const SetFileCounters before = setFileCounters();
+        withSetFileBatch(batched, [&] {
+            edit(batched);
+            QVERIFY(!QFile::exists(batched)); // nothing on disk until the batch ends
+            SetFileBatch nested(batched);     // joins the outer batch
+            WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, batched);
+            nested.commit();
+            QVERIFY(!QFile::exists(batched));
+        });
+        const SetFileCounters after = setFileCounters();
+        QCOMPARE(after.parses - before.parses, 1);
+        QCOMPARE(after.writes - before.writes, 1);
+        QCOMPARE(readBytes(batched), readBytes(m_path));
+        QCOMPARE(ReadSetKey(u"PITBa_1"_s, u"P1"_s, {}, batched), u"Zając"_s);
+    }
+
+    void batchWithoutChangesWritesNothing()
+    {
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
+        const SetFileCounters before = setFileCounters();
+        withSetFileBatch(m_path, [&] { WriteSetKey(u"main"_s, u"pit"_s, u"PIT37"_s, m_path); });
+        QCOMPARE(setFileCounters().writes, before.writes);
+    }
+
+    void batchLeftByExceptionWritesNothing()
+    {
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
+        const QByteArray before = readBytes(m_path);
+        try {
+            SetFileBatch batch(m_path);
+            WriteSetKey(u"PIT37a"_s, u"P1"_s, u"half done"_s, m_path);
+            throw std::runtime_error("interrupted");
+        } catch (const std::runtime_error &) {
+        }
+        QCOMPARE(readBytes(m_path), before);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P1"_s, u"<missing>"_s, m_path), u"<missing>"_s);
+    }
+
+    void listFormCopies()
+    {
+        writeBytes(m_path, "[MAIN]\r\n[PIT36a]\r\n[PITBa]\r\n[pitba_2]\r\n[PITBa_1]\r\n[PITMa]\r\n"
+                           "[PITMa_M]\r\n[PITBax]\r\n");
+        QCOMPARE(ListFormCopies(u"PITBa"_s, u'_', m_path),
+                 (QStringList{u"PITBa"_s, u"pitba_2"_s, u"PITBa_1"_s}));
+        QCOMPARE(ListFormCopies(u"PITMa"_s, u'_', m_path), (QStringList{u"PITMa"_s, u"PITMa_M"_s}));
+        QVERIFY(ListFormCopies(u"PITBa"_s, u'_', m_path + u"-missing"_s).isEmpty());
+        QCOMPARE(IndexOfText(u"PITBa_1"_s, ListFormCopies(u"PITBa"_s, u'_', m_path)), 2);
+        QCOMPARE(IndexOfText(u"pitba_1"_s, ListFormCopies(u"PITBa"_s, u'_', m_path)), -1);
+        QCOMPARE(IndexOfText(u"x"_s, {}), -1);
+    }
+
+    void readSetKeysDefaults()
+    {
+        writeBytes(m_path, "[PITBa]\r\nP4=Nowak\r\nP5=Anna\r\n");
+        QCOMPARE(ReadSetKeys(u"PITBa"_s, {u"P4"_s, u"P5"_s, u"P1"_s}, u"----"_s, m_path),
+                 (QStringList{u"Nowak"_s, u"Anna"_s, u"----"_s}));
+    }
+
+    void nextFreeSetNumber()
+    {
+        for (const char *name : {"1.qz5", "2.qz5", "4.qz5"})
+            writeBytes(SaveDir() + QLatin1String(name), "[MAIN]\r\n");
+        QCOMPARE(NextFreeSetNumber(), u"3.qz5"_s);
+        QFile::remove(SaveDir() + u"2.qz5"_s);
+        QCOMPARE(NextFreeSetNumber(), u"2.qz5"_s);
+        QFile::remove(SaveDir() + u"4.qz5"_s);
+    }
+
+    void setKindAndDisplayName_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PIT-37 unnamed") << QByteArray("[MAIN]\r\nPIT=PIT37\r\n") << 37 << u"bez nazwy (PIT-37)"_s;
+        QTest::newRow("no kind") << QByteArray("[MAIN]\r\nVER=05\r\n[PIT37a]\r\nP9=X\r\n") << 0 << u"bez nazwy "_s;
+        QTest::newRow("unknown kind") << QByteArray("[MAIN]\r\nPIT=pit37\r\n") << 0 << u"bez nazwy "_s;
+        QTest::newRow("PIT-37 named") << QByteArray("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP9= Kowalski \r\nP10=Jan\r\n")
+                                      << 37 << u"Kowalski Jan (PIT-37)"_s;
+        QTest::newRow("PIT-28 surname only") << QByteArray("[MAIN]\r\nPIT=PIT28\r\n[PIT28a]\r\nP6=Nowak\r\n")
+                                             << 28 << u"Nowak  (PIT-28)"_s;
+        QTest::newRow("PIT-36") << QByteArray("[MAIN]\r\nPIT=PIT36\r\n[PIT36a]\r\nP9=Ząb\r\nP10=Ewa\r\n")
+                                << 36 << u"Ząb Ewa (PIT-36)"_s;
+        QTest::newRow("PIT-36L") << QByteArray("[MAIN]\r\nPIT=PIT36L\r\n[PIT36La]\r\nP7=Lis\r\nP8=Jan\r\n")
+                                 << 136 << u"Lis Jan (PIT-36L)"_s;
+    }
+
+    void setKindAndDisplayName()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        writeBytes(m_path, TextCodec::toWindows1250(QString::fromUtf8(file)));
+        QCOMPARE(SetKindOf(m_path), kind);
+        QCOMPARE(SetDisplayName(m_path), name);
+    }
+
+    void versionText()
+    {
+        QCOMPARE(VersionText(m_dir.path(), u"wersja.ini"_s),
+                 u"brak nazwy programu\n\rz dnia brak danych"_s);
+        writeBytes(m_dir.path() + u"/wersja.ini"_s, "[WERSJA]\r\nWersja=Fiskalo 2004 QZ\r\nData=15.01.2005\r\n");
+        QCOMPARE(VersionText(m_dir.path(), u"wersja.ini"_s), u"Fiskalo 2004 QZ\n\rz dnia 15.01.2005"_s);
+        QFile::remove(m_dir.path() + u"/wersja.ini"_s);
+    }
+
+    void createNewSet_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("PIT-36 joint") << u"PIT36"_s << 2
+            << QByteArray("[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n[PIT36a]\r\nP6a=[  ]\r\nP6b=[X]\r\nP6c=[  ]\r\n");
+        QTest::newRow("PIT-37 no method") << u"PIT37"_s << 0
+            << QByteArray("[MAIN]\r\nPIT=PIT37\r\nVER=05\r\n[PIT37a]\r\nP6a=[  ]\r\nP6b=[  ]\r\nP6c=[  ]\r\n");
+        QTest::newRow("PIT-28 has no method boxes") << u"PIT28"_s << 1 << QByteArray("[MAIN]\r\nPIT=PIT28\r\nVER=05\r\n");
+        QTest::newRow("PIT-36L has no method boxes") << u"PIT36L"_s << 0 << QByteArray("[MAIN]\r\nPIT=PIT36L\r\nVER=05\r\n");
+    }
+
+    void createNewSet()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, method);
+        QFETCH(QByteArray, expected);
+        const QString name = CreateNewSet(SaveDir(), kind, method);
+        QCOMPARE(name, u"1.qz5"_s);
+        QCOMPARE(readBytes(SaveDir() + name), expected);
+    }
+
+    void deletedNumberIsReused()
+    {
+        QCOMPARE(CreateNewSet(SaveDir(), u"PIT37"_s, 1), u"1.qz5"_s);
+        QCOMPARE(CreateNewSet(SaveDir(), u"PIT37"_s, 1), u"2.qz5"_s);
+        QCOMPARE(CreateNewSet(SaveDir(), u"PIT37"_s, 1), u"3.qz5"_s);
+        QFile::remove(SaveDir() + u"2.qz5"_s);
+        QFile::remove(SaveDir() + u"1.qz5"_s);
+        QCOMPARE(CreateNewSet(SaveDir(), u"PIT28"_s, 0), u"1.qz5"_s);
+        QFile::remove(SaveDir() + u"3.qz5"_s);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+QTEST_GUILESS_MAIN(StorageTest)
+#include "tst_storage.moc"

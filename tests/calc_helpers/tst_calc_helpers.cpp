@@ -1,0 +1,225 @@
+#include "calc/helpers.h"
+#include "calc/recalculation.h"
+#include "forms/catalogue.h"
+#include "forms/fieldvalues.h"
+#include "rules/messagelist.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class CalcHelpersTest : public QObject
+{
+    Q_OBJECT
+
+    void newSet(const QString &kind)
+    {
+        QFile::remove(SaveDir() + u"1.qz5"_s);
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, SetFilePath());
+        ApplySetKind(SetFilePath());
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        ProgramState::setProgramDir(m_dir.path());
+        SetCurrentSetFile(u"1.qz5"_s);
+        newSet(u"PIT37"_s);
+        SetBiezacaSekcja(u"PIT37a"_s);
+    }
+
+    void podatekWgSkali_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("tax");
+        QTest::newRow("zero") << u"0"_s << u"0,00"_s;
+        QTest::newRow("negative before the allowance") << u"2789"_s << u"0,00"_s;
+        QTest::newRow("first grosze") << u"2790"_s << u"0,02"_s;
+        QTest::newRow("10 000") << u"10000"_s << u"1369,92"_s;
+        QTest::newRow("first threshold") << u"37024"_s << u"6504,48"_s;
+        QTest::newRow("just above it") << u"37025"_s << u"6504,78"_s;
+        QTest::newRow("middle band") << u"50000"_s << u"10397,28"_s;
+        QTest::newRow("second threshold") << u"74048"_s << u"17611,68"_s;
+        QTest::newRow("just above that") << u"74049"_s << u"17612,08"_s;
+        QTest::newRow("top band") << u"100000"_s << u"27992,48"_s;
+        QTest::newRow("negative base") << u"-5000"_s << u"0,00"_s;
+        QTest::newRow("half złoty base of a joint return") << u"18512,5"_s << u"2987,30"_s;
+    }
+
+    void podatekWgSkali()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, tax);
+        QCOMPARE(FormatAmount(PodatekWgSkali(KwotaZTekstu(base))), tax);
+    }
+
+    void bandsJoinWithoutStep()
+    {
+        for (qint64 zloty : {37024, 74048}) {
+            const Amount at = PodatekWgSkali(Amount::fromZloty(zloty));
+            const Amount grosz = PodatekWgSkali(Amount::fromZloty(zloty) + Amount::fromGrosze(1));
+            QVERIFY(grosz > at);
+            QVERIFY(grosz - at <= Amount::fromGrosze(1));
+        }
+    }
+
+    void zeznanieZbioru_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("mainReturn");
+        QTest::newRow("PIT28") << u"PIT28"_s << 0;
+        QTest::newRow("PIT36") << u"PIT36"_s << 1;
+        QTest::newRow("PIT36L") << u"PIT36L"_s << 2;
+        QTest::newRow("PIT37") << u"PIT37"_s << 3;
+    }
+
+    void zeznanieZbioru()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, mainReturn);
+        newSet(kind);
+        QCOMPARE(ZeznanieZbioru(), mainReturn);
+        SetFormMask() = FormMask{};
+        QCOMPARE(ZeznanieZbioru(), -1);
+    }
+
+    void sposobOpodatkowania_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("boxes"); // p6a, p6b, p6c of the return
+        QTest::addColumn<int>("method");
+        const QString x = u"[X]"_s;
+        const QString o = u"[  ]"_s;
+        QTest::newRow("individual") << u"PIT37"_s << QStringList{x, o, o} << 1;
+        QTest::newRow("joint") << u"PIT37"_s << QStringList{o, x, o} << 2;
+        QTest::newRow("single parent") << u"PIT36"_s << QStringList{o, o, x} << 3;
+        QTest::newRow("a and b: a tested first") << u"PIT36"_s << QStringList{x, x, o} << 1;
+        QTest::newRow("none marked") << u"PIT36"_s << QStringList{o, o, o} << 0;
+        QTest::newRow("lower-case x") << u"PIT37"_s << QStringList{u"[x]"_s, o, o} << 0;
+        QTest::newRow("PIT-28 is joint without reading") << u"PIT28"_s << QStringList{x, o, o} << 2;
+        QTest::newRow("PIT-36L has none") << u"PIT36L"_s << QStringList{x, o, o} << 0;
+    }
+
+    void sposobOpodatkowania()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, method);
+        newSet(kind);
+        const QString section = kind + u'a';
+        ZapiszPole(u"p6a"_s, boxes[0], section);
+        ZapiszPole(u"p6b"_s, boxes[1], section);
+        ZapiszPole(u"p6c"_s, boxes[2], section);
+        QCOMPARE(SposobOpodatkowania(), method);
+    }
+
+    void zwolnieniePIT28()
+    {
+        newSet(u"PIT28"_s);
+        QCOMPARE(ZwolnieniePIT28(), 0);
+        ZapiszPole(u"P107A"_s, u"[X]"_s, u"PIT28a"_s);
+        QCOMPARE(ZwolnieniePIT28(), 1);
+        newSet(u"PIT36"_s);
+        QCOMPARE(ZwolnieniePIT28(), -1);
+    }
+
+    void dochodLubStrata_data()
+    {
+        QTest::addColumn<QString>("revenue");
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("loss");
+        QTest::newRow("equal") << u"100,00"_s << u"100,00"_s << u"0,00"_s << u"0,00"_s;
+        QTest::newRow("empty revenue") << QString() << u"50,00"_s << u"0,00"_s << u"50,00"_s;
+        QTest::newRow("income") << u"1000,5"_s << u"200,25"_s << u"800,25"_s << u"0,00"_s;
+        QTest::newRow("not a number counts as 0") << u"1.000,00"_s << u"10"_s << u"0,00"_s << u"10,00"_s;
+    }
+
+    void dochodLubStrata()
+    {
+        QFETCH(QString, revenue);
+        QFETCH(QString, cost);
+        QFETCH(QString, income);
+        QFETCH(QString, loss);
+        ZapiszPole(u"p33"_s, revenue);
+        ZapiszPole(u"p34"_s, cost);
+        DochodLubStrata(u"p33"_s, u"p34"_s, u"p35"_s, u"p36"_s);
+        QCOMPARE(CzytajPole(u"P35"_s, {}), income);
+        QCOMPARE(CzytajPole(u"P36"_s, {}), loss);
+    }
+
+    void sums()
+    {
+        ZapiszPole(u"p1"_s, u"10,10"_s);
+        ZapiszPole(u"p2"_s, u"abc"_s);
+        ZapiszPole(u"p3"_s, u"1 000"_s);
+        ZapiszPole(u"p4"_s, u"-0,1"_s);
+        SumaPol({u"p1"_s, u"p2"_s, u"p3"_s, u"p4"_s, u"p5"_s}, u"p6"_s);
+        QCOMPARE(CzytajPole(u"p6"_s, {}), u"10,00"_s);
+        QCOMPARE(SumaPolSekcji({u"p1"_s, u"p6"_s, u"p9"_s}, u"PIT37a"_s), KwotaZTekstu(u"20,10"_s));
+        QCOMPARE(SumaPolSekcji({u"p1"_s}, u"PITOa"_s), Amount());
+    }
+
+    void wypelnijPolaKeepsKeys()
+    {
+        WypelnijPola({u"p21"_s, u"p22"_s});
+        QCOMPARE(CzytajPole(u"p21"_s, u"<missing>"_s), QString());
+        WypelnijPola({u"p22"_s}, u"0,00"_s);
+        QCOMPARE(CzytajPole(u"p22"_s, {}), u"0,00"_s);
+    }
+
+    void spouseLists()
+    {
+        QCOMPARE(PolaMalzonka_PIT37().size(), 31);
+        QCOMPARE(PolaMalzonka_PIT37().first(), u"p2"_s);
+        QCOMPARE(PolaMalzonka_PIT37().at(1), u"p21"_s);
+        QCOMPARE(PolaMalzonka_PIT37().last(), u"p105"_s);
+        QCOMPARE(PolaWynikoweMalzonka_PIT37().size(), 14);
+        QCOMPARE(PolaWynikoweMalzonka_PIT37().last(), u"p90"_s);
+    }
+
+    void recalculationTable()
+    {
+        QCOMPARE(RecalculationEntries().size(), size_t(12));
+        QCOMPARE(QString::fromLatin1(RecalculationEntries()[5].entryName), u"Przelicz_PIT37"_s);
+        // The spouse's PIT/M is recalculated by the PIT/M entry.
+        QVERIFY(RecalculationEntryFor(u"PITMa_M") == RecalculationEntryFor(u"PITMa"));
+        QVERIFY(RecalculationEntryFor(u"PITBa_1") == nullptr); // instance names are cut first
+    }
+
+    void messageList()
+    {
+        RestoreMessageList({});
+        AddMessage(u"never reset %s"_s, u"1"_s);
+        QCOMPARE(MessageList(), QStringList{u"never reset 1"_s});
+        QCOMPARE(MessageCount(), 0);
+
+        ResetMessageList();
+        QCOMPARE(MessageListText(), u"<color=clNavy><b>Brak komunikatów</b>"_s);
+        AddMessage(u"<link=popraw#%s#PIT37b#P87>POPRAW</link>"_s, u"1234,5"_s);
+        AddMessage(u"no value"_s, u"ignored"_s);
+        QCOMPARE(MessageList().size(), 3);
+        QCOMPARE(MessageCount(), 2);
+        QCOMPARE(MessageList().at(0),
+                 u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b> 2<br>"_s);
+        QCOMPARE(MessageList().at(1), u"<link=popraw#1234,5#PIT37b#P87>POPRAW</link>"_s);
+        QCOMPARE(MessageList().at(2), u"no value"_s);
+
+        const MessageListSnapshot snapshot = TakeMessageListSnapshot();
+        ResetMessageList();
+        QCOMPARE(MessageList().size(), 1);
+        RestoreMessageList(snapshot);
+        QCOMPARE(MessageCount(), 2);
+        QCOMPARE(MessageList().size(), 3);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(CalcHelpersTest)
+#include "tst_calc_helpers.moc"

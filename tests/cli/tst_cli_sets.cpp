@@ -1,0 +1,164 @@
+#include "storage/setfile.h"
+#include "storage/textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// zeznik-cli as a user runs it: a real process on real set files.
+class CliSetsTest : public QObject
+{
+    Q_OBJECT
+
+    Run cli(const QStringList &arguments, const QString &dir = {})
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"FISKALO_DIR"_s);
+        process.setProcessEnvironment(environment);
+        QStringList all;
+        if (!dir.isNull())
+            all << u"--dir"_s << dir;
+        all += arguments;
+        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"), all);
+        if (!process.waitForFinished(20000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString save(const QString &name) const { return m_dir->path() + u"/SAVE/"_s + name; }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void newCreatesNumberedSets()
+    {
+        Run run = cli({u"new"_s, u"PIT36"_s, u"--method"_s, u"2"_s}, m_dir->path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, u"1.qz5\n"_s);
+        QCOMPARE(readBytes(save(u"1.qz5"_s)),
+                 QByteArray("[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n[PIT36a]\r\nP6a=[  ]\r\nP6b=[X]\r\nP6c=[  ]\r\n"));
+        run = cli({u"new"_s, u"PIT28"_s}, m_dir->path());
+        QCOMPARE(run.out, u"2.qz5\n"_s);
+        QCOMPARE(readBytes(save(u"2.qz5"_s)), QByteArray("[MAIN]\r\nPIT=PIT28\r\nVER=05\r\n"));
+    }
+
+    void badInputWritesNothing_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{u"frobnicate"_s};
+        QTest::newRow("unknown kind") << QStringList{u"new"_s, u"PIT99"_s};
+        QTest::newRow("kind in lower case") << QStringList{u"new"_s, u"pit37"_s};
+        QTest::newRow("method out of range") << QStringList{u"new"_s, u"PIT37"_s, u"--method"_s, u"4"_s};
+        QTest::newRow("method for PIT-28") << QStringList{u"new"_s, u"PIT28"_s, u"--method"_s, u"1"_s};
+        QTest::newRow("method without value") << QStringList{u"new"_s, u"PIT37"_s, u"--method"_s};
+        QTest::newRow("set on a missing set") << QStringList{u"set"_s, u"7"_s, u"PIT37a"_s, u"P9"_s, u"X"_s};
+        QTest::newRow("set on a file that is no set") << QStringList{u"set"_s, u"notaset.qz5"_s, u"A"_s, u"k"_s, u"v"_s};
+        QTest::newRow("set with too few arguments") << QStringList{u"set"_s, u"1"_s, u"PIT37a"_s, u"P9"_s};
+        QTest::newRow("get on a missing file") << QStringList{u"get"_s, u"/nonexistent/1.qz5"_s, u"MAIN"_s, u"PIT"_s};
+        QTest::newRow("show of a missing section") << QStringList{u"show"_s, u"1"_s, u"PITBa"_s};
+    }
+
+    void badInputWritesNothing()
+    {
+        QFETCH(QStringList, arguments);
+        QVERIFY(cli({u"new"_s, u"PIT37"_s}, m_dir->path()).status == 0);
+        QFile other(save(u"notaset.qz5"_s));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("[OTHER]\r\nk=v\r\n");
+        other.close();
+        const QByteArray before = readBytes(save(u"1.qz5"_s));
+
+        const Run run = cli(arguments, m_dir->path());
+        QCOMPARE(run.status, 2);
+        QVERIFY(!run.err.isEmpty());
+        QCOMPARE(readBytes(save(u"1.qz5"_s)), before);
+        QCOMPARE(readBytes(save(u"notaset.qz5"_s)), QByteArray("[OTHER]\r\nk=v\r\n"));
+        QCOMPARE(QDir(m_dir->path() + u"/SAVE"_s).entryList(QDir::Files).size(), 2);
+    }
+
+    void helpAndUsage()
+    {
+        const Run help = cli({u"--help"_s});
+        QCOMPARE(help.status, 0);
+        for (const char *command : {"new", "list", "show", "get", "set"})
+            QVERIFY2(help.out.contains(u"  "_s + QLatin1String(command) + u' '), command);
+    }
+
+    void setGetShowAndList()
+    {
+        QVERIFY(cli({u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s}, m_dir->path()).status == 0);
+        QCOMPARE(cli({u"set"_s, u"1"_s, u"PIT37a"_s, u"P9"_s, u"Świętosław"_s}, m_dir->path()).status, 0);
+        QCOMPARE(cli({u"set"_s, u"1.qz5"_s, u"pit37a"_s, u"p10"_s, u" Łucja "_s}, m_dir->path()).status, 0);
+        QCOMPARE(cli({u"set"_s, save(u"1.qz5"_s), u"PIT37b"_s, u"P33"_s, u"100,00"_s}).status, 0);
+
+        // The file is windows-1250 on disk.
+        QVERIFY(readBytes(save(u"1.qz5"_s)).contains(TextCodec::toWindows1250(u"P9=Świętosław"_s)));
+        Run run = cli({u"get"_s, u"1"_s, u"PIT37A"_s, u"P10"_s}, m_dir->path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, u"Łucja\n"_s);
+
+        run = cli({u"show"_s, u"1"_s, u"PIT37b"_s}, m_dir->path());
+        QCOMPARE(run.out, u"[PIT37b]\nP33=100,00\n"_s);
+        run = cli({u"show"_s, u"1"_s}, m_dir->path());
+        QVERIFY(run.out.startsWith(u"[MAIN]\nPIT=PIT37\nVER=05\n[PIT37a]\nP6a=[X]\n"_s));
+
+        for (int n = 2; n <= 10; ++n)
+            QVERIFY(cli({u"new"_s, u"PIT28"_s}, m_dir->path()).status == 0);
+        QFile::copy(save(u"2.qz5"_s), save(u"010.qz5"_s)); // not a name the program gives a set
+        run = cli({u"list"_s}, m_dir->path());
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.first(), u"1\tŚwiętosław Łucja (PIT-37)"_s);
+        QCOMPARE(lines.at(1), u"2\tbez nazwy (PIT-28)"_s);
+        QCOMPARE(lines.last(), u"10\tbez nazwy (PIT-28)"_s);
+    }
+
+    void folderFromEnvironment()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"FISKALO_DIR"_s, m_dir->path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"), {u"new"_s, u"PIT36L"_s});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(SetKindOf(save(u"1.qz5"_s)), 136);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(CliSetsTest)
+#include "tst_cli_sets.moc"

@@ -1,0 +1,153 @@
+#include "forms/edit/edittext.h"
+
+#include "forms/amount.h"
+
+#include <algorithm>
+
+namespace {
+
+QChar g_dateSeparator = u'-';
+
+// Beyond this many integer digits a number would not fit the platform's floating type.
+constexpr qsizetype MaxIntegerDigits = 309;
+
+struct DecimalNumber
+{
+    bool negative = false;
+    QString digits;       // significant digits, leading zeros removed
+    long long exponent = 0; // value = digits × 10^exponent
+};
+
+bool parseDecimal(QStringView text, DecimalNumber &number)
+{
+    const QStringView s = text.trimmed();
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        number.negative = s[i] == u'-';
+        ++i;
+    }
+    const QChar separator = DecimalSeparator();
+    int digitCount = 0;
+    long long fractionDigits = 0;
+    bool afterSeparator = false;
+    for (; i < s.size(); ++i) {
+        const QChar ch = s[i];
+        if (ch >= u'0' && ch <= u'9') {
+            ++digitCount;
+            if (afterSeparator)
+                ++fractionDigits;
+            if (!(number.digits.isEmpty() && ch == u'0'))
+                number.digits.append(ch);
+        } else if (ch == separator && !afterSeparator) {
+            afterSeparator = true;
+        } else {
+            break;
+        }
+    }
+    if (digitCount == 0)
+        return false;
+    long long exponent = 0;
+    if (i < s.size()) {
+        if (s[i] != u'E' && s[i] != u'e')
+            return false;
+        ++i;
+        bool exponentNegative = false;
+        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+            exponentNegative = s[i] == u'-';
+            ++i;
+        }
+        if (i >= s.size())
+            return false;
+        for (; i < s.size(); ++i) {
+            if (s[i] < u'0' || s[i] > u'9')
+                return false;
+            if (exponent < 100000)
+                exponent = exponent * 10 + (s[i].unicode() - u'0');
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+    number.exponent = exponent - fractionDigits;
+    if (!number.digits.isEmpty() && number.digits.size() + number.exponent > MaxIntegerDigits)
+        return false;
+    return true;
+}
+
+} // namespace
+
+QChar DateSeparator()
+{
+    return g_dateSeparator;
+}
+
+void SetDateSeparator(QChar separator)
+{
+    g_dateSeparator = separator;
+}
+
+bool TextConvertsAsNumber(const QString &text)
+{
+    DecimalNumber number;
+    return parseDecimal(text, number);
+}
+
+QString RoundedNumberText(const QString &text, int decimals)
+{
+    decimals = qMax(decimals, 0);
+    DecimalNumber number;
+    if (!parseDecimal(text, number))
+        number = DecimalNumber();
+
+    // The count of 10^-decimals units, as decimal digits.
+    QString count;
+    const long long shift = number.exponent + decimals;
+    if (number.digits.isEmpty()) {
+        count = QStringLiteral("0");
+    } else if (shift >= 0) {
+        count = number.digits + QString(static_cast<qsizetype>(shift), u'0');
+    } else {
+        const long long keep = static_cast<long long>(number.digits.size()) + shift;
+        if (keep <= 0) {
+            // Only a first dropped digit at its place can round up; digits further right cannot.
+            count = keep == 0 && number.digits[0] >= u'5' ? QStringLiteral("1") : QStringLiteral("0");
+        } else {
+            count = number.digits.left(static_cast<qsizetype>(keep));
+            if (number.digits[static_cast<qsizetype>(keep)] >= u'5') {
+                qsizetype k = count.size() - 1;
+                while (k >= 0 && count[k] == u'9') {
+                    count[k] = u'0';
+                    --k;
+                }
+                if (k < 0)
+                    count.prepend(u'1');
+                else
+                    count[k] = QChar(count[k].unicode() + 1);
+            }
+        }
+    }
+
+    while (count.size() <= decimals)
+        count.prepend(u'0');
+    if (decimals > 0)
+        count.insert(count.size() - decimals, DecimalSeparator());
+    const bool zero = !std::any_of(count.cbegin(), count.cend(),
+                                   [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
+    // A value that rounds to zero is written without a sign, as the calculations write it.
+    if (number.negative && !zero)
+        count.prepend(u'-');
+    return count;
+}
+
+QString TidyEditText(const QString &input, TEditTypes editType, int editPrecision)
+{
+    QString text = input.trimmed();
+    if (editType != klvString && editType != klvDate) {
+        const qsizetype minus = text.indexOf(u'-');
+        if (minus > 0)
+            text = u'-' + text.left(minus) + text.mid(minus + 1);
+    }
+    const bool amountMode = editType == klvFloat || editType == klvFloatMinus;
+    if (editPrecision > 0 && (amountMode || (editType == klvFloatANDNull && !text.isEmpty())))
+        text = RoundedNumberText(text, editPrecision);
+    return text;
+}

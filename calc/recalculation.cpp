@@ -1,5 +1,7 @@
 #include "recalculation.h"
 
+#include "unitPrzelicz_PIT36.h"
+#include "unitPrzelicz_PIT37.h"
 namespace {
 
 // Each form kind's entry is added here as its unit is written.
@@ -7,9 +9,9 @@ const RecalculationRow table[] = {
     {u"PIT28a", "Przelicz_PIT28", nullptr},
     {u"PIT28Aa", "Przelicz_PIT28A", nullptr},
     {u"PIT28Ba", "Przelicz_PIT28B", nullptr},
-    {u"PIT36a", "Przelicz_PIT36", nullptr},
+    {u"PIT36a", "Przelicz_PIT36", Przelicz_PIT36},
     {u"PIT36La", "Przelicz_PIT36L", nullptr},
-    {u"PIT37a", "Przelicz_PIT37", nullptr},
+    {u"PIT37a", "Przelicz_PIT37", Przelicz_PIT37},
     {u"PITBa", "Przelicz_PITB", nullptr},
     {u"PITDa", "Przelicz_PITD", nullptr},
     {u"PITMa", "Przelicz_PITM", nullptr},

@@ -9,6 +9,12 @@ const CliCommand table[] = {
     {"show", "FILE [SECTION]", "the stored sections and keys as they are", RunShow},
     {"get", "FILE SECTION KEY", "read one key as text", RunGet},
     {"set", "FILE SECTION KEY VALUE", "write one key as text", RunSet},
+    {"recalc", "FILE [--json]",
+     "recalculate every form of the set, store the results and print the whole-return check; "
+     "exit 1 when a form has messages", RunRecalc},
+    {"check", "FILE [FORM] [--json]",
+     "recalculate one form instance (PITBa_1) or every one and print its messages, one a line; "
+     "exit 1 when there are some", RunCheck},
 };
 
 } // namespace

@@ -22,3 +22,5 @@ int RunList(QStringList arguments);
 int RunShow(QStringList arguments);
 int RunGet(QStringList arguments);
 int RunSet(QStringList arguments);
+int RunRecalc(QStringList arguments);
+int RunCheck(QStringList arguments);

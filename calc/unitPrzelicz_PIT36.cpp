@@ -1,0 +1,395 @@
+#include "unitPrzelicz_PIT36.h"
+
+#include "calc/helpers.h"
+#include "forms/fieldvalues.h"
+#include "rules/messagelist.h"
+
+#include <QList>
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+QString pole(int number)
+{
+    return u'p' + QString::number(number);
+}
+
+Amount kwota(int number)
+{
+    return CzytajKwote(pole(number));
+}
+
+Amount suma(const QList<int> &numbers)
+{
+    Amount total;
+    for (int number : numbers)
+        total += kwota(number);
+    return total;
+}
+
+QStringList pola(const QList<int> &numbers)
+{
+    QStringList names;
+    for (int number : numbers)
+        names.append(pole(number));
+    return names;
+}
+
+void zapisz(int number, Amount value)
+{
+    ZapiszPole(pole(number), FormatAmount(value));
+}
+
+void sprawdz(bool failed, const QString &message, const QString &value = {})
+{
+    if (failed)
+        AddMessage(message, value);
+}
+
+const QString C1 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> "
+    "<color=clNavy>(<link=PIT36a#P6>POKAŻ >>></link>)<br><br>");
+const QString C2 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> "
+    "<color=clNavy>(<link=PIT36a#P8>POKAŻ >>></link>)<br><br>");
+const QString C3 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.133. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
+    "Odliczenie podatnika nie może przekroczyć sumy kwot z poz.80 i 125 pomniejszonej o kwoty z "
+    "poz.129 i 131. (<link=popraw#%s#PIT36c#P133>POPRAW</link>, "
+    "<link=PIT36c#P133>POKAŻ >>></link>)<br><br>");
+const QString C4 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.134. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
+    "Odliczenie małżonka nie może przekroczyć sumy kwot z poz.123 i 126 pomniejszonej o kwoty z "
+    "poz.130 i 132. (<link=popraw#%s#PIT36c#P134>POPRAW</link>, "
+    "<link=PIT36c#P134>POKAŻ >>></link>)<br><br>");
+const QString C5 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.135. Dochód po odliczeniu dochodu zwolnionego, strat i składek "
+    "na ubezpieczenia społeczne </b><br><color=clNavy>Suma odliczeń podatnika nie może "
+    "przekroczyć dochodu z poz.80 i 125, suma odliczeń małżonka nie może przekroczyć dochodu z "
+    "poz.123 i 126. (<link=popraw#%s#PIT36c#P133>POPRAW</link>, "
+    "<link=PIT36c#P133>POKAŻ >>></link>)<br><br>");
+const QString C6 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.136. Dochód po odliczeniu dochodu zwolnionego, strat i składek "
+    "na ubezpieczenia społeczne </b><br><color=clNavy>Suma odliczeń podatnika nie może "
+    "przekroczyć dochodu z poz.80 i 125, suma odliczeń małżonka nie może przekroczyć dochodu z "
+    "poz.123 i 126. (<link=popraw#%s#PIT36c#P134>POPRAW</link>, "
+    "<link=PIT36c#P134>POKAŻ >>></link>)<br><br>");
+const QString C7 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.137. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
+    "<color=clNavy>Odliczenie podatnika nie może przekroczyć kwoty z poz.135. "
+    "(<link=popraw#%s#PIT36c#P137>POPRAW</link>, <link=PIT36c#P137>POKAŻ >>></link>)<br><br>");
+const QString C8 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.138. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
+    "<color=clNavy>Odliczenie małżonka nie może przekroczyć kwoty z poz.136. "
+    "(<link=popraw#%s#PIT36c#P138>POPRAW</link>, <link=PIT36c#P138>POKAŻ >>></link>)<br><br>");
+const QString C9 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.139. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w "
+    "części B.1 załącznika PIT/D</b><br><color=clNavy>Kwota z poz.139 nie może przekroczyć kwoty "
+    "z poz.135 pomniejszonej o kwotę z poz.137.(<link=popraw#%s#PIT36c#P139>POPRAW</link>, "
+    "<link=PIT36c#P139>POKAŻ >>></link>)<br><br>");
+const QString C10 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.139. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w "
+    "części B.1 załącznika PIT/D</b><br><color=clNavy>Kwota z poz.139 nie może przekroczyć kwoty "
+    "z poz.135 pomniejszonej o kwoty z poz.137 i 138.(<link=popraw#%s#PIT36c#P139>POPRAW</link>, "
+    "<link=PIT36c#P139>POKAŻ >>></link>)<br><br>");
+const QString C11 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.140. Dodatkowa obniżka - na podstawie rozporządzenia Rady "
+    "Ministrów z dnia 24 stycznia 1995 r. (Dz.U. Nr 14, poz.63, z późn. zm.) - zgodnie z art.5 "
+    "ust.2 ustawy z dnia 21 listopada 1996 r.</b><br><color=clNavy>Kwota z poz.140 nie może "
+    "przekroczyć kwoty z poz.135 pomniejszonej o kwoty z poz.137 i 139"
+    "(<link=popraw#%s#PIT36c#P140>POPRAW</link>, <link=PIT36c#P140>POKAŻ >>></link>)<br><br>");
+const QString C12 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.141. Dodatkowa obniżka - na podstawie rozporządzenia Rady "
+    "Ministrów z dnia 24 stycznia 1995 r. (Dz.U. Nr 14, poz.63, z późn. zm.) - zgodnie z art.5 "
+    "ust.2 ustawy z dnia 21 listopada 1996 r.</b><br><color=clNavy>Kwota z poz.141 nie może "
+    "przekroczyć kwoty z poz.136 pomniejszonej o kwoty z poz.138 i 139"
+    "(<link=popraw#%s#PIT36c#P141>POPRAW</link>, <link=PIT36c#P141>POKAŻ >>></link>)<br><br>");
+const QString C13 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.145. Premia inwestycyjna na podstawie art.26a ustawy w "
+    "brzmieniu obowiązującym przed dniem 1 stycznia 2001 r.</b><br><color=clNavy>Kwota z poz.145 "
+    "nie może przekroczyć kwoty z poz.135 pomniejszonej o kwoty z poz.137, 139 i 143"
+    "(<link=popraw#%s#PIT36c#P145>POPRAW</link>, <link=PIT36c#P145>POKAŻ >>></link>)<br><br>");
+const QString C14 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.146. Premia inwestycyjna na podstawie art.26a ustawy w "
+    "brzmieniu obowiązującym przed dniem 1 stycznia 2001 r.</b><br><color=clNavy>Kwota z poz.146 "
+    "nie może przekroczyć kwoty z poz.136 pomniejszonej o kwoty z poz.138, 139 i 143"
+    "(<link=popraw#%s#PIT36c#P146>POPRAW</link>, <link=PIT36c#P146>POKAŻ >>></link>)<br><br>");
+const QString C15 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.147. Dochód zwolniony od podatku - na podstawie przepisów "
+    "wykonawczych do ustawy z dnia 20 października 1994 r. o specjalnych strefach "
+    "ekonomicznych</b><br><color=clNavy>Kwota z poz.147 nie może przekroczyć kwoty z poz.135 "
+    "pomniejszonej o kwoty z poz.137, 139 i 143(<link=popraw#%s#PIT36c#P147>POPRAW</link>, "
+    "<link=PIT36c#P147>POKAŻ >>></link>)<br><br>");
+const QString C16 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.148. Dochód zwolniony od podatku - na podstawie przepisów "
+    "wykonawczych do ustawy z dnia 20 października 1994 r. o specjalnych strefach "
+    "ekonomicznych</b><br><color=clNavy>Kwota z poz.148 nie może przekroczyć kwoty z poz.136 "
+    "pomniejszonej o kwoty z poz.138, 139 i 143(<link=popraw#%s#PIT36c#P148>POPRAW</link>, "
+    "<link=PIT36c#P148>POKAŻ >>></link>)<br><br>");
+const QString C17 = QStringLiteral(
+    "<color=clRed><b>PIT-36, F. ODLICZENIA OD DOCHODU / ZWOLNIENIE</b><br><color=clNavy>Suma "
+    "odliczeń podatnika nie może przekroczyć kwoty dochodu z poz.135. "
+    "(<link=PIT36c#P137>POKAŻ >>></link>)<br><br>");
+const QString C18 = QStringLiteral(
+    "<color=clRed><b>PIT-36, F. ODLICZENIA OD DOCHODU / ZWOLNIENIE</b><br><color=clNavy>Suma "
+    "odliczeń małżonka nie może przekroczyć kwoty dochodu z poz.136. "
+    "(<link=PIT36c#P138>POKAŻ >>></link>)<br><br>");
+const QString C19 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.170. Składka na ubezpieczenie zdrowotne</b><br><color=clNavy>"
+    "Suma kwot z poz.170 i 171 nie może przekroczyć kwoty z poz.169. "
+    "(<link=popraw#%s#PIT36d#P170>POPRAW</link>, <link=PIT36d#P170>POKAŻ >>></link>)<br><br>");
+const QString C20 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.170 i 171. Składka na ubezpieczenie zdrowotne</b><br>"
+    "<color=clNavy>Suma kwot z poz.170 i 171 nie może przekroczyć kwoty z poz.169. "
+    "(<link=PIT36d#P170>POKAŻ >>></link>)<br><br>");
+const QString C21 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.172. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br>"
+    "<color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.169 pomniejszonego o "
+    "kwoty z poz.170 i 171. (<link=popraw#%s#PIT36d#P172>POPRAW</link>, "
+    "<link=PIT36d#P172>POKAŻ >>></link>)<br><br>");
+const QString C22 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.172 i 173. Odliczenia od podatku - wykazane w załączniku "
+    "PIT/O</b><br><color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.169 "
+    "pomniejszonego o kwoty z poz.170 i 171. (<link=popraw#%s#PIT36d#P172>POPRAW</link>)<br><br>");
+const QString C23 = QStringLiteral(
+    "<color=clRed><b>PIT-36, I. ODLICZENIA OD PODATKU</b><br><color=clNavy>Suma odliczeń nie może "
+    "przekroczyć kwoty podatku wykazanej w poz.169. (<link=PIT36d#P170>POKAŻ >>></link>)<br><br>");
+const QString C24 = QStringLiteral(
+    "<color=clRed><b>PIT-36, Poz.181. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+    "organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.181 nie może przekroczyć "
+    "kwoty z poz.180 (<link=popraw#%s#PIT36d#P181>POPRAW</link>, "
+    "<link=PIT36d#P181>POKAŻ >>></link>)<br><br>");
+
+// One income table (taxpayer or spouse): the income/loss rows, the pension row whose income is
+// its revenue text as entered, and the four totals.
+struct IncomeTable
+{
+    QList<QList<int>> rows; // revenue, costs, income, loss
+    int pensionRevenue;
+    int pensionIncome;
+    int totals[4];          // revenue, costs, income, advances
+    QList<int> totalSources[4];
+};
+
+void przeliczTabele(const IncomeTable &table)
+{
+    const QList<int> &first = table.rows.first();
+    DochodLubStrata(pole(first[0]), pole(first[1]), pole(first[2]), pole(first[3]));
+    ZapiszPole(pole(table.pensionIncome), CzytajPole(pole(table.pensionRevenue), {}));
+    for (qsizetype i = 1; i < table.rows.size(); ++i) {
+        const QList<int> &row = table.rows[i];
+        DochodLubStrata(pole(row[0]), pole(row[1]), pole(row[2]), pole(row[3]));
+    }
+    for (int i = 0; i < 4; ++i)
+        SumaPol(pola(table.totalSources[i]), pole(table.totals[i]));
+}
+
+// Hundredths of a per cent, half away from zero: the rate the form's instructions round to two
+// decimals. A zero base has no rate; it is taken as 0.
+std::int64_t progressionRate(Amount tax, Amount base)
+{
+    if (base.isZero())
+        return 0;
+    Wide numerator = static_cast<Wide>(tax.units()) * 10000;
+    Wide denominator = base.units();
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const bool negative = numerator < 0;
+    const Wide magnitude = negative ? -numerator : numerator;
+    const Wide rounded = (magnitude * 2 + denominator) / (denominator * 2);
+    return static_cast<std::int64_t>(negative ? -rounded : rounded);
+}
+
+} // namespace
+
+const QStringList &PolaMalzonka_PIT36()
+{
+    static const QStringList fields = [] {
+        QStringList list{QStringLiteral("p2")};
+        list += FieldRange(21, 32);
+        list += {QStringLiteral("p33a"), QStringLiteral("p34a"), QStringLiteral("p35a"),
+                 QStringLiteral("p36a")};
+        list += pola({38, 82, 83, 86, 87, 89, 90, 91, 94, 95, 96, 97, 100, 101, 102, 105, 106,
+                      107, 110, 111, 112, 115, 116, 117, 120, 126, 128, 130, 132, 134, 138, 141,
+                      146, 148, 150, 152, 154, 156, 158, 160, 163, 168, 171, 173, 179, 190});
+        return list;
+    }();
+    return fields;
+}
+
+const QStringList &PolaCzyszczoneMalzonka_PIT36()
+{
+    static const QStringList fields = [] {
+        QStringList list;
+        for (const QString &field : PolaMalzonka_PIT36()) {
+            if (!ZnacznikiMalzonka_PIT36().contains(field))
+                list.append(field);
+        }
+        list += pola({84, 85, 92, 93, 98, 99, 103, 104, 108, 109, 113, 114, 118, 119, 136, 121,
+                      122, 123, 124});
+        return list;
+    }();
+    return fields;
+}
+
+const QStringList &ZnacznikiMalzonka_PIT36()
+{
+    static const QStringList fields{QStringLiteral("p33a"), QStringLiteral("p34a"),
+                                    QStringLiteral("p35a"), QStringLiteral("p36a")};
+    return fields;
+}
+
+void Przelicz_PIT36(const QString &instanceName)
+{
+    SetBiezacaSekcja(instanceName);
+    ResetMessageList();
+
+    const int method = SposobOpodatkowania();
+    const bool joint = method == 2;
+    sprawdz(method == 0, C1);
+    sprawdz(!IsChecked(CzytajPole(QStringLiteral("p8a"), {}))
+                && !IsChecked(CzytajPole(QStringLiteral("p8b"), {})),
+            C2);
+
+    if (joint) {
+        // First name and date of birth are the spouse's own and are never taken over.
+        for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
+            if (CzytajPole(pole(number), {}).isEmpty())
+                ZapiszPole(pole(number), CzytajPole(pole(number - 12), {}));
+        }
+    }
+
+    przeliczTabele({{{39, 40, 41, 42}, {47, 48, 49, 50}, {53, 54, 55, 56}, {58, 59, 60, 61},
+                     {63, 64, 65, 66}, {68, 69, 70, 71}, {73, 74, 75, 76}},
+                    44, 45, {78, 79, 80, 81},
+                    {{39, 44, 47, 53, 58, 63, 68, 73}, {40, 48, 54, 59, 64, 69, 74},
+                     {41, 45, 49, 52, 55, 60, 65, 70, 75}, {43, 46, 51, 57, 62, 67, 72, 77}}});
+
+    if (joint) {
+        przeliczTabele({{{82, 83, 84, 85}, {90, 91, 92, 93}, {96, 97, 98, 99},
+                         {101, 102, 103, 104}, {106, 107, 108, 109}, {111, 112, 113, 114},
+                         {116, 117, 118, 119}},
+                        87, 88, {121, 122, 123, 124},
+                        {{82, 87, 90, 96, 101, 106, 111, 116}, {83, 91, 97, 102, 107, 112, 117},
+                         {84, 88, 92, 95, 98, 103, 108, 113, 118},
+                         {86, 89, 94, 100, 105, 110, 115, 120}}});
+    } else {
+        WypelnijPola(PolaCzyszczoneMalzonka_PIT36());
+        WypelnijPola(ZnacznikiMalzonka_PIT36(), UncheckedText());
+    }
+
+    // Income after exempt income, losses and contributions.
+    const Amount limitA = suma({80, 125}) - suma({129, 131});
+    sprawdz(kwota(133) > limitA, C3, FormatPlain(limitA));
+    zapisz(135, suma({80, 125}) - suma({129, 131, 133}));
+    sprawdz(suma({129, 131, 133}) > suma({80, 125}), C5);
+    if (joint) {
+        const Amount limitB = suma({123, 126}) - suma({130, 132});
+        sprawdz(kwota(134) > limitB, C4, FormatPlain(limitB));
+        zapisz(136, suma({123, 126}) - suma({130, 132, 134}));
+        sprawdz(suma({130, 132, 134}) > suma({123, 126}), C6);
+    }
+
+    // Deductions from income.
+    sprawdz(kwota(137) > kwota(135), C7, FormatPlain(kwota(135)));
+    if (joint)
+        sprawdz(kwota(138) > kwota(136), C8, FormatPlain(kwota(136)));
+    {
+        const Amount limit = kwota(135) - kwota(137) - (joint ? kwota(138) : Amount());
+        sprawdz(kwota(139) > limit, joint ? C10 : C9, FormatPlain(limit));
+    }
+    {
+        const Amount limit = kwota(135) - suma({137, 139});
+        sprawdz(kwota(140) > limit, C11, FormatPlain(limit));
+    }
+    if (joint) {
+        const Amount limit = kwota(136) - suma({138, 139});
+        sprawdz(kwota(141) > limit, C12, FormatPlain(limit));
+    }
+    // These limits take p143 as the previous recalculation left it; it is recomputed below.
+    {
+        const Amount limit = kwota(135) - suma({137, 139, 143});
+        sprawdz(kwota(145) > limit && !kwota(145).isZero(), C13, FormatPlain(limit));
+    }
+    if (joint) {
+        const Amount limit = kwota(136) - suma({138, 139, 143});
+        sprawdz(kwota(146) > limit && !kwota(146).isZero(), C14, FormatPlain(limit));
+    }
+    {
+        const Amount limit = kwota(135) - suma({137, 139, 143});
+        sprawdz(kwota(147) > limit && !kwota(147).isZero(), C15, FormatPlain(limit));
+    }
+    if (joint) {
+        const Amount limit = kwota(136) - suma({138, 139, 143});
+        sprawdz(kwota(148) > limit && !kwota(148).isZero(), C16, FormatPlain(limit));
+    }
+    sprawdz(suma({137, 140, 145, 147}) > kwota(135), C17);
+    if (joint)
+        sprawdz(suma({138, 141, 146, 148}) > kwota(136), C18);
+
+    zapisz(143, Amount::min(kwota(142), suma({135, 136}) - suma({137, 138, 139, 140, 141})));
+    zapisz(144, kwota(142) - kwota(143));
+    zapisz(161, suma({135, 136}) - suma({137, 138, 139, 140, 141, 143, 145, 146, 147, 148})
+                    + suma({151, 152}));
+    ZapiszPole(pole(164), FormatWholeZloty(method == 1 ? kwota(161) : kwota(161).scaled(1, 2)));
+
+    // Tax; with foreign income the rate is the one of the income including it.
+    Amount tax;
+    if (kwota(162).isZero() && kwota(163).isZero()) {
+        tax = PodatekWgSkali(kwota(164));
+    } else {
+        const Amount base = (method == 1 ? suma({161, 162}) : suma({161, 162, 163}).scaled(1, 2))
+                                .roundedToZloty();
+        const std::int64_t rate = progressionRate(PodatekWgSkali(base), base);
+        tax = kwota(164).scaled(rate, 10000);
+    }
+    zapisz(165, method == 1 ? tax : tax + tax);
+
+    zapisz(169, Amount::max(Amount(), suma({165, 166}) - suma({167, 168})));
+
+    const Amount health = joint ? suma({170, 171}) : kwota(170);
+    if (joint)
+        sprawdz(health > kwota(169), C20);
+    else
+        sprawdz(health > kwota(169), C19, FormatPlain(kwota(169)));
+    {
+        const Amount limit = kwota(169) - suma({170, 171});
+        const Amount deductions = joint ? suma({172, 173}) : kwota(172);
+        if (joint)
+            sprawdz(deductions > limit, C22);
+        else
+            sprawdz(deductions > limit, C21, FormatPlain(limit));
+    }
+
+    {
+        const Amount available = kwota(169) - suma({170, 171, 172, 173});
+        zapisz(175, kwota(174) <= available ? kwota(174) : available);
+    }
+    zapisz(176, kwota(174) - kwota(175));
+    sprawdz(suma({170, 171, 172, 173}) > kwota(169), C23);
+    zapisz(177, kwota(169) - suma({170, 171, 172, 173, 175}));
+    ZapiszPole(pole(180), FormatTensOfGrosze(suma({177, 178, 179})));
+    sprawdz(kwota(181) > kwota(180), C24, FormatPlain(kwota(180)));
+    zapisz(182, kwota(180) - kwota(181));
+    zapisz(183, suma({81, 124, 127, 128}));
+
+    const Amount difference = kwota(182) - kwota(183);
+    if (difference >= Amount()) {
+        zapisz(184, difference);
+        ZapiszPole(pole(185), ZeroAmountText());
+    } else {
+        ZapiszPole(pole(184), ZeroAmountText());
+        zapisz(185, -difference);
+    }
+    const Amount settlement = kwota(182) - kwota(186);
+    if (settlement >= Amount()) {
+        zapisz(187, settlement);
+        ZapiszPole(pole(188), ZeroAmountText());
+    } else {
+        ZapiszPole(pole(187), ZeroAmountText());
+        zapisz(188, -settlement);
+    }
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Recomputes every derived box of a PIT-37 return stored in section instanceName ("PIT37a") and
+// fills the message list with the return's checks.
+void Przelicz_PIT37(const QString &instanceName);

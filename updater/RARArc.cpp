@@ -1,0 +1,239 @@
+#include "updater/RARArc.h"
+
+#include "updater/safepath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ReadDeleter
+{
+    void operator()(archive *a) const { archive_read_free(a); }
+};
+struct WriteDeleter
+{
+    void operator()(archive *a) const { archive_write_free(a); }
+};
+using ReadArchive = std::unique_ptr<archive, ReadDeleter>;
+using WriteArchive = std::unique_ptr<archive, WriteDeleter>;
+
+ReadArchive newReader()
+{
+    ReadArchive reader(archive_read_new());
+    if (!reader)
+        return {};
+    if (archive_read_support_format_rar(reader.get()) != ARCHIVE_OK
+        || archive_read_support_format_rar5(reader.get()) != ARCHIVE_OK
+        || archive_read_support_format_zip(reader.get()) != ARCHIVE_OK)
+        return {};
+    return reader;
+}
+
+// The secure flags need relative entry names, so the extraction runs with the staging folder as
+// the working directory; the program is single-threaded while it extracts.
+class WorkingDirectory
+{
+public:
+    explicit WorkingDirectory(const QString &folder) : m_previous(QDir::currentPath())
+    {
+        m_entered = QDir::setCurrent(folder);
+    }
+    ~WorkingDirectory() { QDir::setCurrent(m_previous); }
+    bool entered() const { return m_entered; }
+
+private:
+    QString m_previous;
+    bool m_entered = false;
+};
+
+QString entryName(archive_entry *entry)
+{
+    if (const wchar_t *wide = archive_entry_pathname_w(entry))
+        return QString::fromWCharArray(wide);
+    if (const char *utf8 = archive_entry_pathname_utf8(entry))
+        return QString::fromUtf8(utf8);
+    if (const char *plain = archive_entry_pathname(entry))
+        return QString::fromLocal8Bit(plain);
+    return {};
+}
+
+bool isPlainEntry(archive_entry *entry)
+{
+    const auto type = archive_entry_filetype(entry);
+    if (type != AE_IFREG && type != AE_IFDIR)
+        return false;
+    return !archive_entry_hardlink(entry) && !archive_entry_symlink(entry);
+}
+
+} // namespace
+
+TRAR::TRAR(QObject *parent) : QObject(parent)
+{
+    m_loaded = static_cast<bool>(newReader());
+}
+
+bool TRAR::ExtractArchive()
+{
+    if (!m_loaded) {
+        Q_EMIT error(NoLibrary);
+        return false;
+    }
+    if (archiveName.isEmpty()) {
+        Q_EMIT error(NoArchiveName);
+        return false;
+    }
+
+    QFile probe(archiveName);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        Q_EMIT error(OpenFailed);
+        return false;
+    }
+    probe.close();
+
+    ReadArchive reader = newReader();
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(archiveName).constData(), 64 * 1024)
+        != ARCHIVE_OK) {
+        Q_EMIT error(UnknownFormat);
+        return false;
+    }
+
+    const QString target = QDir(targetFolder).absolutePath();
+    QTemporaryDir staging(target + u"/.odnowik-XXXXXX"_s);
+    if (!staging.isValid()) {
+        Q_EMIT error(CreateFailed);
+        return false;
+    }
+
+    WriteArchive writer(archive_write_disk_new());
+    archive_write_disk_set_options(writer.get(),
+                                   ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT
+                                       | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS
+                                       | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+
+    bool result = true;
+    bool stopped = false;
+    QStringList stagedFiles;
+    QStringList stagedFolders;
+    {
+        WorkingDirectory inStaging(staging.path());
+        if (!inStaging.entered()) {
+            Q_EMIT error(CreateFailed);
+            return false;
+        }
+        for (;;) {
+            archive_entry *entry = nullptr;
+            const int header = archive_read_next_header(reader.get(), &entry);
+            if (header == ARCHIVE_EOF)
+                break;
+            if (header < ARCHIVE_WARN) {
+                result = false;
+                Q_EMIT error(BadData);
+                break;
+            }
+            if (stopRequest) {
+                stopRequest = false;
+                stopped = true;
+                break;
+            }
+
+            const QString name = entryName(entry);
+            if (!filesToExtract.isEmpty()
+                && !std::binary_search(filesToExtract.cbegin(), filesToExtract.cend(), name)) {
+                if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
+                    result = false;
+                    Q_EMIT error(BadData);
+                    break;
+                }
+                continue;
+            }
+
+            if (!isPlainEntry(entry) || !SafePath::inside(staging.path(), name)) {
+                result = false;
+                Q_EMIT refused(name);
+                Q_EMIT error(UnsafeEntry);
+                break;
+            }
+
+            int code = 0;
+            if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) {
+                code = CreateFailed;
+                archive_read_data_skip(reader.get());
+            } else if (archive_entry_filetype(entry) == AE_IFREG) {
+                for (;;) {
+                    const void *block = nullptr;
+                    size_t size = 0;
+                    la_int64_t offset = 0;
+                    const int read = archive_read_data_block(reader.get(), &block, &size, &offset);
+                    if (read == ARCHIVE_EOF)
+                        break;
+                    // A checksum failure shows up here, at the end of the entry's data.
+                    if (read != ARCHIVE_OK) {
+                        code = BadData;
+                        break;
+                    }
+                    if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_OK) {
+                        code = CreateFailed;
+                        break;
+                    }
+                }
+            }
+            if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN && code == 0)
+                code = CreateFailed;
+
+            Q_EMIT extracted(name, code == 0);
+            if (code != 0) {
+                result = false;
+                Q_EMIT error(code);
+                if (code != CreateFailed && code != BadData)
+                    break;
+            } else if (archive_entry_filetype(entry) == AE_IFREG) {
+                stagedFiles.append(name);
+            } else {
+                stagedFolders.append(name);
+            }
+        }
+        archive_write_close(writer.get());
+    }
+    archive_read_close(reader.get());
+
+    if (!result || stopped)
+        return false;
+
+    // Every entry ended cleanly: only now do the new copies reach the target folder.
+    for (const QString &folder : std::as_const(stagedFolders)) {
+        const std::optional<QString> path = SafePath::inside(target, folder);
+        if (!path || !QDir().mkpath(*path)) {
+            Q_EMIT refused(folder);
+            Q_EMIT error(path ? CreateFailed : UnsafeEntry);
+            return false;
+        }
+    }
+    for (const QString &file : std::as_const(stagedFiles)) {
+        const std::optional<QString> path = SafePath::inside(target, file);
+        if (!path) {
+            Q_EMIT refused(file);
+            Q_EMIT error(UnsafeEntry);
+            return false;
+        }
+        const QString staged = *SafePath::inside(staging.path(), file);
+        QDir().mkpath(QFileInfo(*path).absolutePath());
+        if (QFileInfo(*path).isFile())
+            QFile::remove(*path);
+        if (!QFile::rename(staged, *path)) {
+            Q_EMIT error(CreateFailed);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// The archive extractor the updater needs, on libarchive (RAR 4, RAR 5 and zip). Codes follow
+// the RAR library the updater was written against, so the updater's reactions stay the same.
+class TRAR : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Code {
+        EndOfArchive = 10,
+        BadData = 12,
+        NoArchiveName = 13,
+        UnknownFormat = 14,
+        OpenFailed = 15,
+        CreateFailed = 16,
+        NoLibrary = 50,
+        // An entry that would land outside the target folder, or is no plain file or folder.
+        UnsafeEntry = 60,
+    };
+
+    explicit TRAR(QObject *parent = nullptr);
+
+    // Whether this libarchive build reads RAR archives; decided once, at creation.
+    bool loaded() const { return m_loaded; }
+
+    QString archiveName;
+    QString targetFolder;
+    bool stopRequest = false;
+    // Names to extract, kept sorted; empty extracts every entry.
+    QStringList filesToExtract;
+
+    // Extracts into a fresh staging folder inside the target folder and moves the copies into
+    // place only when every entry of the archive ended cleanly. True when every step succeeded.
+    bool ExtractArchive();
+
+Q_SIGNALS:
+    void error(int code);
+    void extracted(const QString &name, bool success);
+    void refused(const QString &name);
+
+private:
+    bool m_loaded = false;
+};

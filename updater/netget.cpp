@@ -1,0 +1,310 @@
+#include "updater/netget.h"
+
+#include "updater/httptransfer.h"
+#include "updater/safepath.h"
+#include "updater/updateview.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString fileSha256(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!digest.addData(&file))
+        return {};
+    return QString::fromLatin1(digest.result().toHex());
+}
+
+bool isPending(const TZbiorInfo &entry)
+{
+    return entry.mark == u'P' && !entry.archiveName.isEmpty();
+}
+
+} // namespace
+
+TNetGet::TNetGet(UpdateView &view, HttpTransfer &files, std::function<QUrl(const QString &)> addressOf)
+    : m_view(view), m_files(files), m_addressOf(std::move(addressOf))
+{
+}
+
+void TNetGet::setUpdaterDir(const QString &folder)
+{
+    m_dir = folder;
+    if (!m_dir.isEmpty() && !m_dir.endsWith(u'/'))
+        m_dir += u'/';
+    localList.setPath(localListPath());
+    serverList.setPath(serverListPath());
+}
+
+bool TNetGet::isNewer(const TZbiorInfo &serverEntry, int *localIndex) const
+{
+    const int index = localList.indexOf(serverEntry.fileName);
+    if (localIndex)
+        *localIndex = index;
+    if (index < 0)
+        return true;
+    return ListVersion(localList.at(index)->version) < ListVersion(serverEntry.version);
+}
+
+int TNetGet::CountNewer() const
+{
+    int newer = 0;
+    for (int i = 0; i < serverList.count(); ++i) {
+        if (isNewer(*serverList.at(i), nullptr))
+            ++newer;
+    }
+    return newer;
+}
+
+bool TNetGet::acceptName(const QString &name)
+{
+    if (SafePath::inside(m_dir, name))
+        return true;
+    m_view.AddProgressLine(u"Niedozwolona nazwa pliku: "_s + name);
+    failed = true;
+    return false;
+}
+
+void TNetGet::reportTransferError()
+{
+    downloadDone = false;
+    m_view.AddProgressLine(u"Brak połączenia z serwerem"_s);
+    m_view.AddProgressLine(u"Proces aktualizacji przerwany"_s);
+    markAborted();
+    m_view.SetPageTexts(u"Aktualizacja przerwana."_s, QString());
+    m_view.SetButtons(u"< Wstecz"_s, QString(), u"Zakończ"_s);
+}
+
+void TNetGet::DownloadNewer()
+{
+    for (int i = 0; i < serverList.count(); ++i) {
+        const TZbiorInfo server = *serverList.at(i);
+        int localIndex = -1;
+        if (isNewer(server, &localIndex)) {
+            ++downloadedCount;
+            m_view.AddProgressLine(u"Pobieram : %1/%2 ..."_s.arg(downloadedCount).arg(newerCount));
+            const bool straight = server.archiveName.isEmpty();
+            const QString downloadName = straight ? server.fileName : server.archiveName;
+            if (acceptName(server.fileName) && acceptName(downloadName)
+                && (straight || acceptName(u'_' + server.fileName))) {
+                const QString target = *SafePath::inside(m_dir, downloadName);
+                bool stored = false;
+                for (int attempt = 0;; ++attempt) {
+                    downloadDone = false;
+                    const HttpTransfer::Result result = m_files.downloadFile(
+                        m_addressOf(downloadName), target, straight ? server.sha256 : QString());
+                    if (result.status == HttpTransfer::Status::Done) {
+                        downloadDone = true;
+                        stored = true;
+                    } else if (result.status == HttpTransfer::Status::Failed) {
+                        reportTransferError();
+                    } else if (result.status == HttpTransfer::Status::Aborted) {
+                        markAborted();
+                    } else if (attempt < m_maxRedownloads) {
+                        m_view.AddProgressLine(u"Uszkodzony plik - pobieram ponownie"_s);
+                        continue;
+                    } else {
+                        m_view.AddProgressLine(u"Plik %1 jest uszkodzony"_s.arg(downloadName));
+                        failed = true;
+                    }
+                    break;
+                }
+                if (stored) {
+                    TZbiorInfo *local = localList.at(localIndex);
+                    if (!local) {
+                        TZbiorInfo added;
+                        added.fileName = server.fileName;
+                        local = localList.append(std::move(added));
+                    }
+                    local->version = server.version;
+                    local->archiveName = server.archiveName;
+                    local->sha256 = server.sha256;
+                    local->mark = u'P';
+                }
+            }
+        }
+        if (aborted)
+            return;
+    }
+}
+
+bool TNetGet::extractEntry(TZbiorInfo &entry)
+{
+    const QString archive = *SafePath::inside(m_dir, entry.archiveName);
+    if (!entry.sha256.isEmpty() && fileSha256(archive) != entry.sha256)
+        return false;
+
+    QString refusedName;
+    bool refused = false;
+    const auto onRefused = QObject::connect(&rar, &TRAR::refused, [&](const QString &name) {
+        refused = true;
+        refusedName = name;
+    });
+    rar.stopRequest = false;
+    rar.archiveName = archive;
+    rar.targetFolder = m_dir;
+    const bool ok = rar.ExtractArchive();
+    QObject::disconnect(onRefused);
+    if (refused) {
+        m_view.AddProgressLine(u"Niedozwolona nazwa pliku w archiwum %1: %2"_s.arg(entry.archiveName, refusedName));
+        failed = true;
+        return true;
+    }
+    if (ok)
+        m_verified.insert(&entry);
+    return ok;
+}
+
+void TNetGet::VerifyAndExtract()
+{
+    m_view.AddProgressLine(u"Sprawdzanie plików ..."_s);
+    for (int i = 0; i < localList.count(); ++i) {
+        TZbiorInfo &entry = *localList.at(i);
+        if (!isPending(entry))
+            continue;
+        int redownloads = 0;
+        do {
+            damaged = false;
+            if (!QFileInfo::exists(*SafePath::inside(m_dir, entry.archiveName)))
+                break;
+            damaged = !extractEntry(entry);
+            if (!damaged)
+                break;
+            if (redownloads >= m_maxRedownloads) {
+                m_view.AddProgressLine(u"Plik %1 jest uszkodzony"_s.arg(entry.archiveName));
+                failed = true;
+                break;
+            }
+            ++redownloads;
+            rar.stopRequest = true;
+            m_view.AddProgressLine(u"Uszkodzony plik - pobieram ponownie"_s);
+            downloadDone = false;
+            const HttpTransfer::Result result = m_files.downloadFile(
+                m_addressOf(entry.archiveName), *SafePath::inside(m_dir, entry.archiveName));
+            if (result.status == HttpTransfer::Status::Done)
+                downloadDone = true;
+            else if (result.status == HttpTransfer::Status::Aborted)
+                markAborted();
+            else
+                reportTransferError();
+        } while (damaged && !aborted);
+    }
+}
+
+void TNetGet::InstallExtracted()
+{
+    for (int i = 0; i < localList.count(); ++i) {
+        const TZbiorInfo &entry = *localList.at(i);
+        if (!isPending(entry) || !m_verified.contains(&entry))
+            continue;
+        const std::optional<QString> extracted = SafePath::inside(m_dir, u'_' + entry.fileName);
+        const std::optional<QString> installed = SafePath::inside(m_dir, entry.fileName);
+        if (!extracted || !installed || !QFileInfo::exists(*extracted))
+            continue;
+        // An archive made on Windows carries no execute bit; the installed file's mode stays.
+        if (QFileInfo::exists(*installed)) {
+            QFile::setPermissions(*extracted, QFile::permissions(*installed));
+            QFile::remove(*installed);
+        }
+        if (!QFile::rename(*extracted, *installed))
+            failed = true;
+    }
+}
+
+void TNetGet::DeleteArchives()
+{
+    for (int i = 0; i < localList.count(); ++i) {
+        const TZbiorInfo &entry = *localList.at(i);
+        if (!isPending(entry))
+            continue;
+        if (const std::optional<QString> path = SafePath::inside(m_dir, entry.archiveName))
+            QFile::remove(*path);
+    }
+}
+
+void TNetGet::DeleteExtracted()
+{
+    for (int i = 0; i < localList.count(); ++i) {
+        const TZbiorInfo &entry = *localList.at(i);
+        if (!isPending(entry))
+            continue;
+        if (const std::optional<QString> path = SafePath::inside(m_dir, u'_' + entry.fileName))
+            QFile::remove(*path);
+    }
+}
+
+TNetGet::RunEnd TNetGet::UpdateRun(bool checkOnly)
+{
+    failed = false;
+    damaged = false;
+    downloadedCount = 0;
+    m_verified.clear();
+    for (TIOFile *list : {&localList, &serverList}) {
+        if (!list->ReadList()) {
+            QFile::remove(serverListPath());
+            m_view.FatalError(u"Nie można odczytać pliku %1"_s.arg(list->path()));
+            return RunEnd::Fatal;
+        }
+    }
+
+    newerCount = CountNewer();
+    if (newerCount <= 0) {
+        m_view.SetPageTexts(u"Aktualizacja zakończona."_s, QString());
+        m_view.AddProgressLine(u"Program nie wymaga aktualizacji"_s);
+    } else {
+        m_view.AddProgressLine(u"Liczba plików do pobrania: %1"_s.arg(newerCount));
+        if (checkOnly) {
+            QFile::remove(serverListPath());
+            m_view.AddProgressLine(u"Twój program wymaga aktualizacji..."_s);
+            m_view.AddProgressLine(u"Koniec"_s);
+            m_view.SetPageTexts(u"Sprawdzanie zakończone."_s, QString());
+            m_view.SetButtons(u"< Wstecz"_s, QString(), u"Zakończ"_s);
+            return RunEnd::Completed;
+        }
+
+        DownloadNewer();
+        if (aborted) {
+            failed = true;
+            m_view.AddProgressLine(u"Operacja przerwana"_s);
+        } else {
+            VerifyAndExtract();
+            if (aborted) {
+                failed = true;
+                m_view.AddProgressLine(u"Operacja przerwana"_s);
+                DeleteExtracted();
+            } else {
+                m_view.AddProgressLine(u"Aktualizacja ..."_s);
+                InstallExtracted();
+            }
+        }
+
+        if (!failed && !localList.WriteList()) {
+            DeleteArchives();
+            QFile::remove(serverListPath());
+            m_view.FatalError(u"Nie można zapisać pliku %1"_s.arg(localList.path()));
+            return RunEnd::Fatal;
+        }
+        DeleteArchives();
+
+        if (failed) {
+            m_view.SetPageTexts(u"Aktualizacja przerwana."_s, QString());
+            m_view.AddProgressLine(u"Aktualizacja przebiegła nieprawidłowo"_s);
+        } else {
+            m_view.SetPageTexts(u"Aktualizacja zakończona."_s, QString());
+            m_view.AddProgressLine(u"Aktualizacja przebiegła prawidłowo"_s);
+        }
+    }
+
+    QFile::remove(serverListPath());
+    m_view.AddProgressLine(u"Koniec"_s);
+    m_view.SetButtons(u"< Wstecz"_s, QString(), u"Zakończ"_s);
+    return RunEnd::Completed;
+}

@@ -29,6 +29,24 @@ bool isTypedCharacter(QChar ch)
     return c >= 32 && c != 127;
 }
 
+// The character a key types; the control keys the filter knows count even without a text.
+QChar typedCharacter(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        return QChar(Backspace);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(Enter);
+    case Qt::Key_Escape:
+        return QChar(Escape);
+    default:
+        break;
+    }
+    const QString text = event->text();
+    return text.isEmpty() ? QChar() : text.front();
+}
+
 // Leaving the window or opening a context menu takes the focus only for a while; the edit goes on.
 bool isPassingFocusChange(Qt::FocusReason reason)
 {
@@ -228,15 +246,15 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
         }
     }
 
-    const QString typed = event->text();
+    const QChar typed = typedCharacter(event);
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (typed.isEmpty() || shortcut || !isTypedCharacter(typed.front())) {
+    if (typed.isNull() || shortcut || !isTypedCharacter(typed)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
 
     event->accept();
-    QChar key = typed.front();
+    QChar key = typed;
     if (!admitCharacter(key) || !self)
         return;
     if (m_onKeyPress) {

@@ -1,0 +1,486 @@
+#include "forms/amount.h"
+#include "forms/edit/klvedit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// Types a text by real key events; \x1b is Escape, \b Backspace and \r Enter.
+void typeKeys(QWidget *widget, const QString &keys)
+{
+    for (const QChar ch : keys) {
+        switch (ch.unicode()) {
+        case 27:
+            QTest::keyClick(widget, Qt::Key_Escape);
+            break;
+        case 8:
+            QTest::keyClick(widget, Qt::Key_Backspace);
+            break;
+        case 13:
+            QTest::keyClick(widget, Qt::Key_Return);
+            break;
+        default:
+            if (ch.unicode() < 128)
+                QTest::keyClick(widget, ch.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+class TestKlvEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void filterAndTidy_data();
+    void filterAndTidy();
+    void dateCaret_data();
+    void dateCaret();
+    void tidyText_data();
+    void tidyText();
+    void roundedNumberText_data();
+    void roundedNumberText();
+    void decimalSeparatorFollowsSetting();
+    void entryAndExitColoursAndAlignment();
+    void hidingWhileFocusedEndsTheEdit();
+    void tabGoesToKeyDownWithShiftState();
+    void keyDownHandlerCanKeepTheFocus();
+    void keyByTabMovesFocusAndIsDropped();
+    void keyPressHandlerSeesFilteredCharacters();
+    void autoSelectAllOnFirstClick();
+    void constructionDefaults();
+
+private:
+    void focusEditor();
+
+    std::unique_ptr<QWidget> m_window;
+    TKLVEdit *m_edit = nullptr;
+    QLineEdit *m_other = nullptr;
+};
+
+void TestKlvEdit::init()
+{
+    SetDecimalSeparator(u',');
+    SetDateSeparator(u'-');
+    m_window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(m_window.get());
+    m_edit = new TKLVEdit(m_window.get());
+    m_other = new QLineEdit(m_window.get());
+    layout->addWidget(m_edit);
+    layout->addWidget(m_other);
+    m_other->setFocus();
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_other->hasFocus());
+}
+
+void TestKlvEdit::cleanup()
+{
+    m_window.reset();
+    m_edit = nullptr;
+    m_other = nullptr;
+}
+
+void TestKlvEdit::focusEditor()
+{
+    m_edit->setFocus(Qt::MouseFocusReason);
+    QVERIFY(m_edit->hasFocus());
+}
+
+void TestKlvEdit::filterAndTidy_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("admitKey");
+    QTest::addColumn<bool>("upperCase");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+
+    const QString none;
+    // klvFloat
+    QTest::newRow("float full stop becomes the separator") << int(klvFloat) << 2 << none << false << none
+        << u"12.5"_qs << u"12,5"_qs << u"12,50"_qs;
+    QTest::newRow("float second separator dropped") << int(klvFloat) << 2 << none << false << none
+        << u"1,2.3,4"_qs << u"1,234"_qs << u"1,23"_qs;
+    QTest::newRow("float minus, blank and letters dropped") << int(klvFloat) << 2 << none << false << none
+        << u"-1 2a"_qs << u"12"_qs << u"12,00"_qs;
+    QTest::newRow("float escape empties, empty leaves 0,00") << int(klvFloat) << 2 << none << false
+        << u"123,45"_qs << u"\x1b"_qs << QString() << u"0,00"_qs;
+    QTest::newRow("float 1,999 rounds up") << int(klvFloat) << 2 << none << false << none
+        << u"1,999"_qs << u"1,999"_qs << u"2,00"_qs;
+    QTest::newRow("float half rounds away from zero") << int(klvFloat) << 2 << none << false << none
+        << u"2,345"_qs << u"2,345"_qs << u"2,35"_qs;
+    QTest::newRow("float backspace") << int(klvFloat) << 2 << none << false << none
+        << u"12,5\b"_qs << u"12,"_qs << u"12,00"_qs;
+    QTest::newRow("float admit key lets a minus in, moved to the front") << int(klvFloat) << 2 << u"-"_qs
+        << false << none << u"12-"_qs << u"12-"_qs << u"-12,00"_qs;
+    QTest::newRow("float precision 0 keeps the text") << int(klvFloat) << 0 << none << false << none
+        << u"1,999"_qs << u"1,999"_qs << u"1,999"_qs;
+    QTest::newRow("float precision 3") << int(klvFloat) << 3 << none << false << none
+        << u"7"_qs << u"7"_qs << u"7,000"_qs;
+    // klvFloatMinus
+    QTest::newRow("float minus into an empty box") << int(klvFloatMinus) << 2 << none << false << none
+        << u"-5,5"_qs << u"-5,5"_qs << u"-5,50"_qs;
+    QTest::newRow("float minus refused after a digit") << int(klvFloatMinus) << 2 << none << false
+        << none << u"5-"_qs << u"5"_qs << u"5,00"_qs;
+    QTest::newRow("float minus after escape") << int(klvFloatMinus) << 2 << none << false << u"3"_qs
+        << u"\x1b-1"_qs << u"-1"_qs << u"-1,00"_qs;
+    // klvInteger
+    QTest::newRow("integer inner minus kept, moved on leaving") << int(klvInteger) << 0 << none << false
+        << none << u"12-3"_qs << u"12-3"_qs << u"-123"_qs;
+    QTest::newRow("integer trailing minus") << int(klvInteger) << 0 << none << false << none
+        << u"12-"_qs << u"12-"_qs << u"-12"_qs;
+    QTest::newRow("integer admits # $ % and apostrophe") << int(klvInteger) << 0 << none << false << none
+        << u"1#$%'"_qs << u"1#$%'"_qs << u"1#$%'"_qs;
+    QTest::newRow("integer drops letters, blanks, separators") << int(klvInteger) << 0 << none << false
+        << none << u"a1 b2,3.4"_qs << u"1234"_qs << u"1234"_qs;
+    QTest::newRow("integer empty stays empty") << int(klvInteger) << 0 << none << false << u"7"_qs
+        << u"\b"_qs << QString() << QString();
+    // klvString
+    QTest::newRow("string upper case, inner blanks stay") << int(klvString) << 0 << none << true << none
+        << u"ala ma kota"_qs << u"ALA MA KOTA"_qs << u"ALA MA KOTA"_qs;
+    QTest::newRow("string polish letters upper case") << int(klvString) << 0 << none << true << none
+        << u"łódź"_qs << u"ŁÓDŹ"_qs << u"ŁÓDŹ"_qs;
+    QTest::newRow("string outer blanks removed on leaving") << int(klvString) << 0 << none << true << none
+        << u"  ab  "_qs << u"  AB  "_qs << u"AB"_qs;
+    QTest::newRow("string keeps a minus where it is") << int(klvString) << 2 << none << false << none
+        << u"a-b"_qs << u"a-b"_qs << u"a-b"_qs;
+    QTest::newRow("string escape empties") << int(klvString) << 0 << none << false << u"abc"_qs
+        << u"\x1bx"_qs << u"x"_qs << u"x"_qs;
+    // klvFloatANDNull
+    QTest::newRow("float and null: empty stays empty") << int(klvFloatANDNull) << 2 << none << false
+        << u"5"_qs << u"\b"_qs << QString() << QString();
+    QTest::newRow("float and null: number tidied") << int(klvFloatANDNull) << 2 << none << false << none
+        << u"1,5"_qs << u"1,5"_qs << u"1,50"_qs;
+    QTest::newRow("float and null: only blanks are refused") << int(klvFloatANDNull) << 2 << none << false
+        << none << u"x y"_qs << u"xy"_qs << u"0,00"_qs;
+    // klvFloatORString
+    QTest::newRow("float or string: number typed") << int(klvFloatORString) << 2 << none << false << none
+        << u"1,5"_qs << u"1,5"_qs << u"1,5"_qs;
+    QTest::newRow("float or string: letters and blanks go in as text") << int(klvFloatORString) << 2
+        << none << false << none << u"1 a-b"_qs << u"1 a-b"_qs << u"-1 ab"_qs;
+    QTest::newRow("float or string: admit key takes the number filter") << int(klvFloatORString) << 2
+        << u"x"_qs << false << u"12"_qs << u"x"_qs << u"12x"_qs << u"12x"_qs;
+    QTest::newRow("float or string: second separator after a number") << int(klvFloatORString) << 2
+        << none << false << u"1,5"_qs << u","_qs << u"1,5,"_qs << u"1,5,"_qs;
+    // klvDate
+    QTest::newRow("date typed in full") << int(klvDate) << 0 << none << false << none
+        << u"12-09-20041"_qs << u"12-09-2004"_qs << u"12-09-2004"_qs;
+    QTest::newRow("date: digit at a separator position dropped") << int(klvDate) << 0 << none << false
+        << u"12"_qs << u"5-1"_qs << u"12-1"_qs << u"12-1"_qs;
+    QTest::newRow("date: first digit only 0 to 3") << int(klvDate) << 0 << none << false << none
+        << u"43"_qs << u"3"_qs << u"3"_qs;
+    QTest::newRow("date: wrong separator dropped") << int(klvDate) << 0 << none << false << u"01"_qs
+        << u".-"_qs << u"01-"_qs << u"01-"_qs;
+}
+
+void TestKlvEdit::filterAndTidy()
+{
+    QFETCH(int, mode);
+    QFETCH(int, precision);
+    QFETCH(QString, admitKey);
+    QFETCH(bool, upperCase);
+    QFETCH(QString, initial);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+
+    m_edit->setEditType(static_cast<TEditTypes>(mode));
+    m_edit->setEditPrecision(precision);
+    m_edit->setAdmitKey(admitKey);
+    m_edit->setCharCase(upperCase ? TKLVEdit::ecUpperCase : TKLVEdit::ecNormal);
+    m_edit->setText(initial);
+    focusEditor();
+    m_edit->end(false);
+    typeKeys(m_edit, keys);
+    QCOMPARE(m_edit->text(), typed);
+
+    QSignalSpy exits(m_edit, &TKLVEdit::exited);
+    m_other->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(exits.size(), 1);
+    QCOMPARE(m_edit->text(), left);
+}
+
+void TestKlvEdit::dateCaret_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caretAfter");
+
+    QTest::newRow("overwrite first digit") << u"12-09-2004"_qs << 0 << u"3"_qs << u"32-09-2004"_qs << 1;
+    QTest::newRow("caret jumps over the separator") << u"12-09-2004"_qs << 2 << u"1"_qs
+        << u"12-19-2004"_qs << 4;
+    QTest::newRow("after the jump only 0 to 3") << u"12-09-2004"_qs << 5 << u"5"_qs << u"12-09-5004"_qs << 7;
+    QTest::newRow("month tens refuses 4") << u"12-09-2004"_qs << 3 << u"4"_qs << u"12-09-2004"_qs << 3;
+    QTest::newRow("year digits overwritten in turn") << u"12-09-2004"_qs << 6 << u"1999"_qs
+        << u"12-09-1999"_qs << 10;
+    QTest::newRow("nothing added to a full date") << u"12-09-2004"_qs << 10 << u"1-"_qs
+        << u"12-09-2004"_qs << 10;
+}
+
+void TestKlvEdit::dateCaret()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, caretAfter);
+
+    m_edit->setEditType(klvDate);
+    m_edit->setEditPrecision(0);
+    m_edit->setText(initial);
+    focusEditor();
+    m_edit->setCursorPosition(caret);
+    typeKeys(m_edit, keys);
+    QCOMPARE(m_edit->text(), text);
+    QCOMPARE(m_edit->cursorPosition(), caretAfter);
+}
+
+void TestKlvEdit::tidyText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("tidy");
+
+    QTest::newRow("amount 1234,5") << u"1234,5"_qs << int(klvFloat) << 2 << u"1234,50"_qs;
+    QTest::newRow("amount half on the decimal digits") << u"1,005"_qs << int(klvFloat) << 2 << u"1,01"_qs;
+    QTest::newRow("amount negative half") << u"-1,005"_qs << int(klvFloat) << 2 << u"-1,01"_qs;
+    QTest::newRow("amount carry into a new digit") << u"9,995"_qs << int(klvFloat) << 2 << u"10,00"_qs;
+    QTest::newRow("amount small negative is zero") << u"-0,004"_qs << int(klvFloat) << 2 << u"0,00"_qs;
+    QTest::newRow("amount far below the precision") << u"0,0000007"_qs << int(klvFloat) << 2 << u"0,00"_qs;
+    QTest::newRow("amount exponent") << u"1E3"_qs << int(klvFloat) << 2 << u"1000,00"_qs;
+    // The minus of an exponent is moved to the front like any other.
+    QTest::newRow("amount exponent minus moved") << u"125E-2"_qs << int(klvFloat) << 1 << u"-12500,0"_qs;
+    QTest::newRow("amount full stop does not convert") << u"12.50"_qs << int(klvFloat) << 2 << u"0,00"_qs;
+    QTest::newRow("amount letters do not convert") << u"abc"_qs << int(klvFloat) << 2 << u"0,00"_qs;
+    QTest::newRow("amount blanks around") << u"  7,1  "_qs << int(klvFloat) << 2 << u"7,10"_qs;
+    QTest::newRow("amount trailing minus") << u"2,5-"_qs << int(klvFloatMinus) << 2 << u"-2,50"_qs;
+    QTest::newRow("amount digits beyond a double") << u"1"_qs + QString(400, u'0') << int(klvFloat) << 2
+        << u"0,00"_qs;
+    QTest::newRow("amount long but in range") << u"12345678901234567890,125"_qs << int(klvFloat) << 2
+        << u"12345678901234567890,13"_qs;
+    QTest::newRow("integer first minus moved, later ones kept") << u"1-2-3"_qs << int(klvInteger) << 0
+        << u"-12-3"_qs;
+    QTest::newRow("integer leading minus stays") << u"-12"_qs << int(klvInteger) << 0 << u"-12"_qs;
+    QTest::newRow("float and null empty") << QString() << int(klvFloatANDNull) << 2 << QString();
+    QTest::newRow("float and null blanks only") << u"   "_qs << int(klvFloatANDNull) << 2 << QString();
+    QTest::newRow("float or string not rounded") << u"1,999"_qs << int(klvFloatORString) << 2 << u"1,999"_qs;
+    QTest::newRow("string minus kept") << u" a-b "_qs << int(klvString) << 2 << u"a-b"_qs;
+    QTest::newRow("date minus kept") << u"12-09-2004"_qs << int(klvDate) << 0 << u"12-09-2004"_qs;
+}
+
+void TestKlvEdit::tidyText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QFETCH(int, precision);
+    QFETCH(QString, tidy);
+    QCOMPARE(TidyEditText(text, static_cast<TEditTypes>(mode), precision), tidy);
+    if (mode == klvFloat && precision == 2)
+        QCOMPARE(TidyAmountText(text), tidy);
+}
+
+void TestKlvEdit::roundedNumberText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("rounded");
+
+    QTest::newRow("negative exponent") << u"125E-2"_qs << 1 << u"1,3"_qs;
+    QTest::newRow("half of the last place up") << u"0,5"_qs << 0 << u"1"_qs;
+    QTest::newRow("negative half away from zero") << u"-2,5"_qs << 0 << u"-3"_qs;
+    QTest::newRow("just below half") << u"0,4999"_qs << 0 << u"0"_qs;
+    QTest::newRow("first dropped digit one place below") << u"0,005"_qs << 2 << u"0,01"_qs;
+    QTest::newRow("two places below") << u"0,0009"_qs << 2 << u"0,00"_qs;
+    QTest::newRow("not a number") << u"1,2,3"_qs << 2 << u"0,00"_qs;
+    QTest::newRow("plus sign") << u"+4"_qs << 2 << u"4,00"_qs;
+}
+
+void TestKlvEdit::roundedNumberText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, decimals);
+    QFETCH(QString, rounded);
+    QCOMPARE(RoundedNumberText(text, decimals), rounded);
+}
+
+void TestKlvEdit::decimalSeparatorFollowsSetting()
+{
+    SetDecimalSeparator(u'.');
+    m_edit->setEditType(klvFloat);
+    m_edit->setEditPrecision(2);
+    focusEditor();
+    typeKeys(m_edit, u"3,25,"_qs);
+    QCOMPARE(m_edit->text(), u"3.25"_qs);
+    m_other->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(m_edit->text(), u"3.25"_qs);
+    QCOMPARE(TidyAmountText(u"4.5"_qs), u"4.50"_qs);
+    QCOMPARE(TidyAmountText(u"4,5"_qs), u"0.00"_qs);
+}
+
+void TestKlvEdit::entryAndExitColoursAndAlignment()
+{
+    m_edit->setColorOnFocus(Qt::yellow);
+    m_edit->setColorOnNotFocus(Qt::gray);
+    QCOMPARE(m_edit->color(), QColor(Qt::gray));
+    m_edit->setEnterAlign(klvAlignRight);
+    m_edit->setExitAlign(klvAlignCenter);
+    m_edit->setText(u"  12  "_qs);
+
+    QSignalSpy enters(m_edit, &TKLVEdit::entered);
+    QSignalSpy exits(m_edit, &TKLVEdit::exited);
+    focusEditor();
+    QCOMPARE(enters.size(), 1);
+    QCOMPARE(m_edit->text(), u"12"_qs);
+    QCOMPARE(m_edit->color(), QColor(Qt::yellow));
+    QCOMPARE(m_edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    m_other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(exits.size(), 1);
+    QCOMPARE(m_edit->color(), QColor(Qt::gray));
+    QCOMPARE(m_edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+
+    // klvAlignNone leaves the alignment as it is.
+    m_edit->setEnterAlign(klvAlignNone);
+    focusEditor();
+    QCOMPARE(m_edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(enters.size(), 2);
+}
+
+void TestKlvEdit::hidingWhileFocusedEndsTheEdit()
+{
+    m_edit->setEditType(klvFloat);
+    m_edit->setEditPrecision(2);
+    focusEditor();
+    typeKeys(m_edit, u"5,5"_qs);
+    QSignalSpy exits(m_edit, &TKLVEdit::exited);
+    m_edit->hide();
+    QCOMPARE(exits.size(), 1);
+    QCOMPARE(m_edit->text(), u"5,50"_qs);
+    QCOMPARE(m_edit->color(), QColor(0xC0, 0xC0, 0xC0));
+}
+
+void TestKlvEdit::tabGoesToKeyDownWithShiftState()
+{
+    QList<QPair<int, Qt::KeyboardModifiers>> seen;
+    m_edit->setOnKeyDown([&seen](int &key, Qt::KeyboardModifiers shift) {
+        if (key == Qt::Key_Tab)
+            seen.append({key, shift});
+    });
+    focusEditor();
+    QTest::keyClick(m_edit, Qt::Key_Tab);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.at(0).second & Qt::ShiftModifier, Qt::NoModifier);
+    // The key was left alone, so the usual focus movement followed.
+    QVERIFY(m_other->hasFocus());
+
+    focusEditor();
+    QTest::keyClick(m_edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.at(1).first, int(Qt::Key_Tab));
+    QCOMPARE(seen.at(1).second & Qt::ShiftModifier, Qt::ShiftModifier);
+}
+
+void TestKlvEdit::keyDownHandlerCanKeepTheFocus()
+{
+    int tabs = 0;
+    m_edit->setOnKeyDown([&tabs](int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Tab) {
+            ++tabs;
+            key = 0;
+        }
+        if (key == Qt::Key_A)
+            key = 0;
+    });
+    focusEditor();
+    QTest::keyClick(m_edit, Qt::Key_Tab);
+    QCOMPARE(tabs, 1);
+    QVERIFY(m_edit->hasFocus());
+    // A key swallowed on its way down never reaches the text.
+    QTest::keyClicks(m_edit, u"bab"_qs);
+    QCOMPARE(m_edit->text(), u"bb"_qs);
+}
+
+void TestKlvEdit::keyByTabMovesFocusAndIsDropped()
+{
+    m_edit->setEditType(klvFloat);
+    m_edit->setEditPrecision(2);
+    m_edit->setKeyByTab(u'+');
+    focusEditor();
+    QSignalSpy exits(m_edit, &TKLVEdit::exited);
+    typeKeys(m_edit, u"4+"_qs);
+    QVERIFY(m_other->hasFocus());
+    QCOMPARE(exits.size(), 1);
+    QCOMPARE(m_edit->text(), u"4,00"_qs);
+    QVERIFY(m_other->text().isEmpty());
+}
+
+void TestKlvEdit::keyPressHandlerSeesFilteredCharacters()
+{
+    QString seen;
+    m_edit->setEditType(klvFloat);
+    m_edit->setOnKeyPress([this, &seen](QChar &key) {
+        seen.append(key);
+        if (key == QChar(13))
+            m_edit->hide();
+    });
+    focusEditor();
+    QSignalSpy exits(m_edit, &TKLVEdit::exited);
+    typeKeys(m_edit, u"1x.5\r"_qs);
+    QCOMPARE(seen, u"1,5\r"_qs);
+    QCOMPARE(exits.size(), 1);
+    QCOMPARE(m_edit->text(), u"1,50"_qs);
+}
+
+void TestKlvEdit::autoSelectAllOnFirstClick()
+{
+    m_edit->setAutoSelectAll(true);
+    m_edit->setText(u"123,45"_qs);
+    QSignalSpy clicks(m_edit, &TKLVEdit::clicked);
+    focusEditor();
+    m_edit->deselect();
+    QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, m_edit->height() / 2));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(m_edit->selectedText(), u"123,45"_qs);
+    QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, m_edit->height() / 2));
+    QCOMPARE(clicks.size(), 2);
+    QVERIFY(!m_edit->hasSelectedText());
+}
+
+void TestKlvEdit::constructionDefaults()
+{
+    TKLVEdit edit;
+    QCOMPARE(edit.editType(), klvString);
+    QCOMPARE(edit.editPrecision(), 2);
+    QCOMPARE(edit.keyByTab(), QChar(u'\t'));
+    QCOMPARE(edit.colorOnFocus(), QColor(Qt::white));
+    QCOMPARE(edit.colorOnNotFocus(), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(edit.color(), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(edit.enterAlign(), klvAlignNone);
+    QCOMPARE(edit.exitAlign(), klvAlignNone);
+    QVERIFY(!edit.firstUpp());
+    QVERIFY(!edit.autoSelectAll());
+}
+
+QTEST_MAIN(TestKlvEdit)
+#include "tst_klvedit.moc"

@@ -2,6 +2,12 @@
 
 #include "unitPrzelicz_PIT36.h"
 #include "unitPrzelicz_PIT37.h"
+#include "unitPrzelicz_PIT2K.h"
+#include "unitPrzelicz_PITB.h"
+#include "unitPrzelicz_PITD.h"
+#include "unitPrzelicz_PITM.h"
+#include "unitPrzelicz_PITO.h"
+#include "unitPrzelicz_PITZ.h"
 namespace {
 
 // Each form kind's entry is added here as its unit is written.
@@ -12,12 +18,12 @@ const RecalculationRow table[] = {
     {u"PIT36a", "Przelicz_PIT36", Przelicz_PIT36},
     {u"PIT36La", "Przelicz_PIT36L", nullptr},
     {u"PIT37a", "Przelicz_PIT37", Przelicz_PIT37},
-    {u"PITBa", "Przelicz_PITB", nullptr},
-    {u"PITDa", "Przelicz_PITD", nullptr},
-    {u"PITMa", "Przelicz_PITM", nullptr},
-    {u"PITOa", "Przelicz_PITO", nullptr},
-    {u"PITZa", "Przelicz_PITZ", nullptr},
-    {u"PIT2Ka", "Przelicz_PIT2K", nullptr},
+    {u"PITBa", "Przelicz_PITB", Przelicz_PITB},
+    {u"PITDa", "Przelicz_PITD", Przelicz_PITD},
+    {u"PITMa", "Przelicz_PITM", Przelicz_PITM},
+    {u"PITOa", "Przelicz_PITO", Przelicz_PITO},
+    {u"PITZa", "Przelicz_PITZ", Przelicz_PITZ},
+    {u"PIT2Ka", "Przelicz_PIT2K", Przelicz_PIT2K},
 };
 
 } // namespace

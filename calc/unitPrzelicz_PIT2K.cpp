@@ -1,0 +1,38 @@
+#include "unitPrzelicz_PIT2K.h"
+
+#include "calc/helpers.h"
+#include "forms/fieldvalues.h"
+#include "rules/messagelist.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+namespace {
+
+const QString K1 = QStringLiteral(
+    "<color=clRed><b>PIT-2K, Poz.33.</b><br><color=clNavy>Kwota z poz.33 nie może przekroczyć "
+    "kwoty z poz.32 (<link=popraw#%s#PIT2Ka#P33>POPRAW</link>, <link=PIT2Ka#P33>POKAŻ >>></link>)"
+    "<br><br>");
+
+void recalculate()
+{
+    if (SposobOpodatkowania() != 2)
+        WypelnijPola(PolaMalzonka_PIT2K());
+    const Amount total = CzytajKwote(QStringLiteral("p32"));
+    if (CzytajKwote(QStringLiteral("p33")) > total)
+        AddMessage(K1, FormatPlain(total));
+}
+
+} // namespace
+
+const QStringList &PolaMalzonka_PIT2K()
+{
+    static const QStringList fields = QStringList{QStringLiteral("p2")} + FieldRange(15, 26);
+    return fields;
+}
+
+void Przelicz_PIT2K(const QString &instanceName)
+{
+    SetBiezacaSekcja(instanceName);
+    ResetMessageList();
+    withSetFileBatch(SetFilePath(), recalculate);
+}

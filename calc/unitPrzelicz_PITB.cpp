@@ -1,0 +1,159 @@
+#include "unitPrzelicz_PITB.h"
+
+#include "calc/helpers.h"
+#include "forms/catalogue.h"
+#include "forms/fieldvalues.h"
+#include "rules/messagelist.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+namespace {
+
+enum MainReturn { Pit36 = 1, Pit36L = 2 };
+
+Amount kwota(const char *field)
+{
+    return CzytajKwote(QLatin1String(field));
+}
+
+void zapisz(const char *field, Amount value, const QString &section = {})
+{
+    ZapiszPole(QLatin1String(field), FormatAmount(value), section);
+}
+
+const QString B1 = QStringLiteral(
+    "<color=clRed><b>PIT/B, Poz.20. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
+    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>");
+const QString B2 = QStringLiteral(
+    "<color=clRed><b>PIT/B, Poz.31. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
+    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>");
+const QString B3 = QStringLiteral(
+    "<color=clRed><b>PIT/B, Poz.42. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
+    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>");
+const QString B4 = QStringLiteral("<color=clRed><b>PIT/B, Poz.1. Nie podano numeru NIP</b><br><br>");
+const QString B5 = QStringLiteral(
+    "<color=clRed><b>PIT/B, Poz.1. Podany NIP nie jest zgodny z numerem określonym na deklaracji "
+    "głównej </b><br><br>");
+
+struct PartnershipRow
+{
+    const char *share;
+    const char *revenue, *ownRevenue;
+    const char *costs, *ownCosts;
+    const char *income, *ownIncome;
+};
+
+const PartnershipRow partnerships[] = {
+    {"p20", "p24", "p25", "p26", "p27", "p28", "p29"},
+    {"p31", "p35", "p36", "p37", "p38", "p39", "p40"},
+    {"p42", "p46", "p47", "p48", "p49", "p50", "p51"},
+};
+
+void partnershipRow(const PartnershipRow &row)
+{
+    const Amount fraction = kwota(row.share).scaled(1, 100);
+    zapisz(row.ownRevenue, kwota(row.revenue).times(fraction));
+    zapisz(row.ownCosts, kwota(row.costs).times(fraction));
+    zapisz(row.income, kwota(row.revenue) - kwota(row.costs));
+    zapisz(row.ownIncome, kwota(row.ownRevenue) - kwota(row.ownCosts));
+}
+
+const QStringList revenueFields = {QStringLiteral("P10"), QStringLiteral("P16"),
+                                   QStringLiteral("P25"), QStringLiteral("P36"),
+                                   QStringLiteral("P47")};
+const QStringList costFields = {QStringLiteral("P11"), QStringLiteral("P17"),
+                                QStringLiteral("P27"), QStringLiteral("P38"),
+                                QStringLiteral("P49")};
+
+struct PersonTotals
+{
+    QString number;
+    Amount revenue;
+    Amount costs;
+    QString copy; // the copy that shows the totals; empty while none matched
+};
+
+void addCopy(PersonTotals &person, const QString &copy)
+{
+    person.revenue += SumaPolSekcji(revenueFields, copy);
+    person.costs += SumaPolSekcji(costFields, copy);
+    person.copy = copy;
+}
+
+void writeTotals(const PersonTotals &person)
+{
+    if (person.copy.isEmpty())
+        return;
+    zapisz("p52", person.revenue, person.copy);
+    zapisz("p53", person.costs, person.copy);
+    if (person.costs >= person.revenue) {
+        ZapiszPole(QStringLiteral("p54"), ZeroAmountText(), person.copy);
+        zapisz("p55", person.costs - person.revenue, person.copy);
+    } else {
+        zapisz("p54", person.revenue - person.costs, person.copy);
+        ZapiszPole(QStringLiteral("p55"), ZeroAmountText(), person.copy);
+    }
+}
+
+void recalculate()
+{
+    const int mainReturn = ZeznanieZbioru();
+
+    zapisz("p12", kwota("p10") - kwota("p11"));
+    zapisz("p18", kwota("p16") - kwota("p17"));
+
+    if (kwota("p20") > Amount::fromZloty(100))
+        AddMessage(B1);
+    if (kwota("p31") > Amount::fromZloty(100))
+        AddMessage(B2);
+    if (kwota("p42") > Amount::fromZloty(100))
+        AddMessage(B3);
+
+    for (const PartnershipRow &row : partnerships)
+        partnershipRow(row);
+
+    const QString ownNumber = CzytajPole(QStringLiteral("p1"), {}).trimmed();
+    PersonTotals taxpayer;
+    PersonTotals spouse;
+    if (mainReturn == Pit36) {
+        // A PIT-36 names both spouses; the copies are matched against the return's numbers.
+        const QString returnSection = NazwyGlowne()[Pit36];
+        taxpayer.number = CzytajPole(QStringLiteral("p1"), {}, returnSection).trimmed();
+        spouse.number = CzytajPole(QStringLiteral("p2"), {}, returnSection).trimmed();
+        if (spouse.number == taxpayer.number)
+            spouse.number.clear();
+    } else {
+        taxpayer.number = ownNumber;
+    }
+
+    if (ownNumber.isEmpty())
+        AddMessage(B4);
+    else if (ownNumber != taxpayer.number && ownNumber != spouse.number)
+        AddMessage(B5);
+
+    const QStringList copies = ListFormCopies(QStringLiteral("PITBa"), u'_', SetFilePath());
+    for (const QString &copy : copies) {
+        for (const char *field : {"p52", "p53", "p54", "p55"})
+            ZapiszPole(QLatin1String(field), QString(), copy);
+        if (mainReturn == Pit36L)
+            continue;
+        const QString number = CzytajPole(QStringLiteral("p1"), {}, copy).trimmed();
+        if (number.isEmpty())
+            continue;
+        if (number == taxpayer.number)
+            addCopy(taxpayer, copy);
+        else if (number == spouse.number)
+            addCopy(spouse, copy);
+    }
+    writeTotals(taxpayer);
+    writeTotals(spouse);
+}
+
+} // namespace
+
+void Przelicz_PITB(const QString &instanceName)
+{
+    SetBiezacaSekcja(instanceName);
+    ResetMessageList();
+    withSetFileBatch(SetFilePath(), recalculate);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// PIT/B, business and partnership income: recomputes the copy instanceName ("PITBa", "PITBa_2")
+// and writes each person's totals over all copies into one copy of that person.
+void Przelicz_PITB(const QString &instanceName);

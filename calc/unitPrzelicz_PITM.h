@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// PIT/M, income of minor children: recomputes "PITMa" (the taxpayer's) or "PITMa_M" (the
+// spouse's) and checks that the right to the children's income is stated.
+void Przelicz_PITM(const QString &instanceName);

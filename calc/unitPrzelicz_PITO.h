@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// PIT/O, deductions from income and from tax: recomputes section "PITOa" and checks its totals
+// against the set's main return.
+void Przelicz_PITO(const QString &instanceName);
+
+// The spouse's input boxes (read-only when the return is not joint) and computed boxes.
+const QStringList &PolaMalzonka_PITO();
+const QStringList &PolaWynikoweMalzonka_PITO();

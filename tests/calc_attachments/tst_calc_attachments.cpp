@@ -14,6 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -123,6 +127,36 @@ QByteArray fileBytes(const QString &path)
 }
 
 const QString missing = u"<missing>"_s;
+
+// The whole-return summary leaves out every bracketed link group "(<link ... </link>)".
+QString withoutLinkGroups(QString text)
+{
+    qsizetype at = 0;
+    while ((at = text.indexOf(u"(<link"_s, at)) >= 0) {
+        const qsizetype end = text.indexOf(u"</link>)"_s, at);
+        if (end < 0)
+            break;
+        text.remove(at, end + 8 - at);
+    }
+    return text;
+}
+
+struct CliRun
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+CliRun runCli(const QString &programDir, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
+                  QStringList{u"--dir"_s, programDir} + arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput()};
+}
 
 } // namespace
 
@@ -526,6 +560,109 @@ private slots:
     }
 
     void pit2k() { runEntryCase(); }
+
+    // The real command line program over whole sets: every form recalculated in one run, the
+    // results stored, the whole-return summary built from the main forms' messages.
+    void recalcCommand_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("inputs");
+        QTest::addColumn<QString>("expected");
+        // Form instance, then its messages, in the order the program checks them.
+        QTest::addColumn<QStringList>("forms");
+
+        QTest::newRow("PIT-36 with two PIT/B copies, both PIT/M and PIT/Z")
+            << u"PIT36"_s << 2
+            << u"PIT36a.p1=111; PIT36a.p2=222; PIT36a.p8a=[X]; "
+               "PITBa.p1=111; PITBa.p10=10000,00; PITBa.p11=4000,00; PITBa.p42=100,01; "
+               "PITBa_1.p1=111; PITBa_1.p20=50; PITBa_1.p24=8000,00; PITBa_1.p26=2000,00; "
+               "PITMa.p9=1000,01; PITMa.p13=200,01; PITMa.p28a=[X]; PITMa.p28b=[  ]; "
+               "PITMa_M.p19=300,00; PITMa_M.p28a=[  ]; PITMa_M.p28b=[  ]; "
+               "PITZa.p6=14000,00; PITZa.p7=5000,00; PITZa.p24=1000,00; PITZa.p28=1500,00"_s
+            << u"PITBa.p12=6000,00; PITBa.p52=; PITBa.p53=; PITBa.p54=; PITBa.p55=; "
+               "PITBa_1.p25=4000,00; PITBa_1.p27=1000,00; PITBa_1.p28=6000,00; "
+               "PITBa_1.p29=3000,00; PITBa_1.p52=14000,00; PITBa_1.p53=5000,00; "
+               "PITBa_1.p54=9000,00; PITBa_1.p55=0,00; "
+               "PITMa.p11=1000,01; PITMa.p26=1000,01; PITMa.p29=500,01; PITMa.p30=100,01; "
+               "PITMa_M.p21=300,00; PITMa_M.p29=300,00; PITMa_M.p30=0,00; "
+               "PITZa.p8=9000,00; PITZa.p9=0,00; PITZa.p18=14000,00; PITZa.p29=0,00; "
+               "PITZa.p30=500,00; PITZa.p31=500,00; PITZa.p34=500,00"_s
+            << QStringList{u"PIT36a"_s, u"PITBa"_s, u"B3"_s, u"PITBa_1"_s, u"PITMa"_s,
+                           u"PITMa_M"_s, u"M1b"_s, u"PITZa"_s};
+
+        QTest::newRow("individual PIT-37 with PIT/O, PIT/D and PIT-2K")
+            << u"PIT37"_s << 1
+            << u"PIT37a.p8a=[X]; PIT37a.p33=30000,00; PIT37a.p34=1227,00; PIT37a.p87=4113,00; "
+               "PIT37a.p37=2500,00; "
+               "PITOa.p2=123; PITOa.p10=400,00; PITOa.p18=4000,00; PITOa.p20=200,00; "
+               "PITDa.p31=10,00; PITDa.p541=100,00; PITDa.p57=40000,00; PITDa.p78=[X]; "
+               "PITDa.p79=[  ]; PITDa.p80=[  ]; PITDa.p84=500,00; "
+               "PIT2Ka.p2=9; PIT2Ka.p32=1000,00; PIT2Ka.p33=1200,00"_s
+            << u"PIT37a.p89=24660,00; PIT37a.p101=4155,32; "
+               "PITDa.p31=; PITDa.p542=6650,00; PITDa.p58=6650,00; PITDa.p81=4725,00; "
+               "PITDa.p85=0,00; PITDa.p87=6650,00; "
+               "PITOa.p2=; PITOa.p16=400,00; PITOa.p17=; PITOa.p22=4200,00; PIT2Ka.p2="_s
+            << QStringList{u"PIT37a"_s, u"PITDa"_s, u"C9=567"_s, u"PITOa"_s, u"O1=350"_s,
+                           u"O9"_s, u"PIT2Ka"_s, u"K1=1000"_s};
+    }
+
+    void recalcCommand()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, method);
+        QFETCH(QString, inputs);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, forms);
+
+        const QString path = makeSet(kind, method, inputs, {});
+        const CliRun first = runCli(m_dir.path(), {u"recalc"_s, u"--json"_s, path});
+        const QByteArray afterFirstRun = fileBytes(path);
+
+        // Expected messages per form, and the summary of the main forms.
+        QList<std::pair<QString, QStringList>> expectedForms;
+        for (const QString &item : forms) {
+            if (item.startsWith(u"PIT"_s))
+                expectedForms.append({item, {}});
+            else
+                expectedForms.last().second.append(expectedMessageList({item}).mid(1));
+        }
+        int total = 0;
+        QString summaryBody;
+        for (const auto &[form, messages] : expectedForms) {
+            if (form.contains(u'_') && form != u"PITMa_M"_s)
+                continue;
+            total += int(messages.size());
+            summaryBody += withoutLinkGroups(messages.join(u'\n'));
+        }
+        const QString summary =
+            total > 0 ? u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów "
+                        "(błędów):</b> %1<br>"_s.arg(total) + summaryBody
+                      : u"<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
+                        "załącznikach) nie występują błędy"_s;
+
+        QCOMPARE(first.exitCode, total > 0 ? 1 : 0);
+        const QJsonObject report = QJsonDocument::fromJson(first.output).object();
+        QCOMPARE(report.value(u"summaryMarkup"_s).toString(), summary);
+        const QJsonArray reportedForms = report.value(u"forms"_s).toArray();
+        QCOMPARE(reportedForms.size(), expectedForms.size());
+        for (qsizetype i = 0; i < expectedForms.size(); ++i) {
+            const QJsonObject form = reportedForms.at(i).toObject();
+            QCOMPARE(form.value(u"form"_s).toString(), expectedForms.at(i).first);
+            QStringList markups;
+            for (const QJsonValue &message : form.value(u"messages"_s).toArray())
+                markups.append(message.toObject().value(u"markup"_s).toString());
+            QCOMPARE(markups, expectedForms.at(i).second);
+        }
+
+        for (const FieldValue &field : parseFields(expected, {}))
+            QCOMPARE(ReadSetKey(field.section, field.key, missing, path), field.value);
+
+        const CliRun second = runCli(m_dir.path(), {u"recalc"_s, u"--json"_s, path});
+        QCOMPARE(second.exitCode, first.exitCode);
+        QCOMPARE(second.output, first.output);
+        QCOMPARE(fileBytes(path), afterFirstRun);
+    }
 
     // Every box of the spouse's lists is emptied when the return is not joint (for PIT/Z: under
     // PIT-36L) and kept otherwise; the taxpayer's boxes are never touched.

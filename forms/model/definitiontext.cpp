@@ -1,0 +1,448 @@
+#include "forms/model/definitiontext.h"
+
+#include "storage/textcodec.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr qsizetype StringPieceLength = 64;
+constexpr qsizetype HexDigitsPerLine = 64;
+const QString LineEnd = QStringLiteral("\r\n");
+
+bool isIdentifierStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
+
+class Parser
+{
+public:
+    explicit Parser(const QString &text) : m_text(text) {}
+
+    std::optional<DefinitionObject> parse(DefinitionError *error)
+    {
+        std::optional<DefinitionObject> root;
+        skipBlanks();
+        if (atEnd()) {
+            fail(QStringLiteral("the definition is empty"));
+        } else {
+            DefinitionObject object;
+            if (parseObject(object)) {
+                skipBlanks();
+                if (!atEnd())
+                    fail(QStringLiteral("text after the end of the definition"));
+                else
+                    root = std::move(object);
+            }
+        }
+        if (!root && error)
+            *error = m_error;
+        return root;
+    }
+
+private:
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
+
+    void skipBlanks()
+    {
+        while (!atEnd()) {
+            const QChar c = m_text.at(m_pos);
+            if (c == u'\n')
+                ++m_line;
+            else if (!c.isSpace())
+                return;
+            ++m_pos;
+        }
+    }
+
+    bool fail(const QString &message)
+    {
+        if (m_error.message.isEmpty()) {
+            m_error.line = m_line;
+            m_error.message = message;
+        }
+        return false;
+    }
+
+    QString readWord()
+    {
+        skipBlanks();
+        const qsizetype start = m_pos;
+        if (!atEnd() && isIdentifierStart(peek())) {
+            while (!atEnd() && isIdentifierChar(peek()))
+                ++m_pos;
+        }
+        return m_text.mid(start, m_pos - start);
+    }
+
+    bool expect(QChar c)
+    {
+        skipBlanks();
+        if (peek() != c)
+            return fail(QStringLiteral("'%1' expected").arg(c));
+        ++m_pos;
+        return true;
+    }
+
+    bool parseObject(DefinitionObject &object)
+    {
+        object.line = m_line;
+        const QString keyword = readWord();
+        if (keyword.compare(u"object", Qt::CaseInsensitive) != 0)
+            return fail(QStringLiteral("'object' expected"));
+        object.name = readWord();
+        if (object.name.isEmpty())
+            return fail(QStringLiteral("object name expected"));
+        if (!expect(u':'))
+            return false;
+        object.className = readWord();
+        if (object.className.isEmpty())
+            return fail(QStringLiteral("class name expected"));
+
+        while (true) {
+            skipBlanks();
+            if (atEnd())
+                return fail(QStringLiteral("'end' of object %1 missing").arg(object.name));
+            const qsizetype mark = m_pos;
+            const int markLine = m_line;
+            const QString word = readWord();
+            if (word.isEmpty())
+                return fail(QStringLiteral("property name expected"));
+            if (word.compare(u"end", Qt::CaseInsensitive) == 0)
+                return true;
+            if (word.compare(u"object", Qt::CaseInsensitive) == 0) {
+                m_pos = mark;
+                m_line = markLine;
+                DefinitionObject child;
+                if (!parseObject(child))
+                    return false;
+                object.children.append(std::move(child));
+                continue;
+            }
+            if (!object.children.isEmpty())
+                return fail(QStringLiteral("property %1 after the child objects of %2").arg(word, object.name));
+            DefinitionProperty property;
+            property.name = word;
+            property.line = markLine;
+            if (!expect(u'=') || !parseValue(property.value))
+                return false;
+            object.properties.append(std::move(property));
+        }
+    }
+
+    bool parseValue(DefinitionValue &value)
+    {
+        skipBlanks();
+        const QChar c = peek();
+        if (c == u'\'' || c == u'#')
+            return parseString(value);
+        if (c == u'[')
+            return parseSet(value);
+        if (c == u'{')
+            return parseBinary(value);
+        if (c == u'-' || c.isDigit())
+            return parseNumber(value);
+        if (isIdentifierStart(c)) {
+            value.kind = DefinitionValue::Kind::Identifier;
+            value.text = readWord();
+            return true;
+        }
+        return fail(QStringLiteral("value expected"));
+    }
+
+    bool parseNumber(DefinitionValue &value)
+    {
+        const qsizetype start = m_pos;
+        if (peek() == u'-')
+            ++m_pos;
+        bool real = false;
+        while (!atEnd() && (peek().isDigit() || peek() == u'.' || peek() == u'E' || peek() == u'e'
+                            || ((peek() == u'-' || peek() == u'+') && real))) {
+            if (!peek().isDigit())
+                real = true;
+            ++m_pos;
+        }
+        const QString digits = m_text.mid(start, m_pos - start);
+        bool ok = false;
+        if (real) {
+            value.kind = DefinitionValue::Kind::Float;
+            value.real = digits.toDouble(&ok);
+            value.text = digits;
+        } else {
+            value.kind = DefinitionValue::Kind::Integer;
+            value.integer = digits.toLongLong(&ok);
+        }
+        if (!ok)
+            return fail(QStringLiteral("bad number %1").arg(digits));
+        return true;
+    }
+
+    bool parseStringPieces(QString &out)
+    {
+        bool any = false;
+        while (!atEnd()) {
+            const QChar c = peek();
+            if (c == u'\'') {
+                ++m_pos;
+                while (true) {
+                    if (atEnd() || peek() == u'\n' || peek() == u'\r')
+                        return fail(QStringLiteral("string not closed"));
+                    const QChar s = m_text.at(m_pos++);
+                    if (s == u'\'') {
+                        if (peek() == u'\'') {
+                            out += u'\'';
+                            ++m_pos;
+                            continue;
+                        }
+                        break;
+                    }
+                    out += s;
+                }
+                any = true;
+            } else if (c == u'#') {
+                ++m_pos;
+                const qsizetype start = m_pos;
+                while (!atEnd() && peek().isDigit())
+                    ++m_pos;
+                bool ok = false;
+                const uint code = m_text.mid(start, m_pos - start).toUInt(&ok);
+                if (!ok || code > 0xFFFF)
+                    return fail(QStringLiteral("bad character code in a string"));
+                out += QChar(char16_t(code));
+                any = true;
+            } else {
+                break;
+            }
+        }
+        if (!any)
+            return fail(QStringLiteral("string expected"));
+        return true;
+    }
+
+    bool parseString(DefinitionValue &value)
+    {
+        value.kind = DefinitionValue::Kind::String;
+        if (!parseStringPieces(value.text))
+            return false;
+        while (true) {
+            const qsizetype mark = m_pos;
+            const int markLine = m_line;
+            skipBlanks();
+            if (peek() != u'+') {
+                m_pos = mark;
+                m_line = markLine;
+                return true;
+            }
+            ++m_pos;
+            skipBlanks();
+            if (!parseStringPieces(value.text))
+                return false;
+        }
+    }
+
+    bool parseSet(DefinitionValue &value)
+    {
+        value.kind = DefinitionValue::Kind::Set;
+        ++m_pos;
+        skipBlanks();
+        if (peek() == u']') {
+            ++m_pos;
+            return true;
+        }
+        while (true) {
+            const QString item = readWord();
+            if (item.isEmpty())
+                return fail(QStringLiteral("set element expected"));
+            value.items.append(item);
+            skipBlanks();
+            if (peek() == u']') {
+                ++m_pos;
+                return true;
+            }
+            if (!expect(u','))
+                return false;
+        }
+    }
+
+    bool parseBinary(DefinitionValue &value)
+    {
+        value.kind = DefinitionValue::Kind::Binary;
+        ++m_pos;
+        while (true) {
+            skipBlanks();
+            if (atEnd())
+                return fail(QStringLiteral("binary value not closed"));
+            const QChar c = m_text.at(m_pos++);
+            if (c == u'}')
+                break;
+            if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7F)
+                return fail(QStringLiteral("bad digit in a binary value"));
+            value.text += c.toUpper();
+        }
+        if (value.text.size() % 2 != 0)
+            return fail(QStringLiteral("odd number of digits in a binary value"));
+        return true;
+    }
+
+    const QString &m_text;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+    DefinitionError m_error;
+};
+
+QString quotePiece(QStringView piece)
+{
+    QString out;
+    bool open = false;
+    for (const QChar c : piece) {
+        if (c.unicode() < 0x20) {
+            if (open) {
+                out += u'\'';
+                open = false;
+            }
+            out += u'#' + QString::number(c.unicode());
+            continue;
+        }
+        if (!open) {
+            out += u'\'';
+            open = true;
+        }
+        if (c == u'\'')
+            out += QStringLiteral("''");
+        else
+            out += c;
+    }
+    if (open)
+        out += u'\'';
+    return out;
+}
+
+void writeProperty(QString &out, const DefinitionProperty &property, int indent)
+{
+    const QString pad(indent, u' ');
+    const DefinitionValue &value = property.value;
+    if (value.kind == DefinitionValue::Kind::String && value.text.size() > StringPieceLength) {
+        out += pad + property.name + QStringLiteral(" = ") + LineEnd;
+        const QString inner(indent + 2, u' ');
+        for (qsizetype at = 0; at < value.text.size(); at += StringPieceLength) {
+            out += inner + quotePiece(QStringView(value.text).mid(at, StringPieceLength));
+            out += at + StringPieceLength < value.text.size() ? QStringLiteral(" +") + LineEnd : LineEnd;
+        }
+        return;
+    }
+    if (value.kind == DefinitionValue::Kind::Binary) {
+        out += pad + property.name + QStringLiteral(" = {") + LineEnd;
+        const QString inner(indent + 2, u' ');
+        for (qsizetype at = 0; at < value.text.size(); at += HexDigitsPerLine) {
+            out += inner + value.text.mid(at, HexDigitsPerLine);
+            out += at + HexDigitsPerLine < value.text.size() ? LineEnd : QStringLiteral("}") + LineEnd;
+        }
+        if (value.text.isEmpty())
+            out += inner + QStringLiteral("}") + LineEnd;
+        return;
+    }
+    out += pad + property.name + QStringLiteral(" = ") + FormatDefinitionValue(value) + LineEnd;
+}
+
+void writeObject(QString &out, const DefinitionObject &object, int indent)
+{
+    const QString pad(indent, u' ');
+    out += pad + QStringLiteral("object ") + object.name + QStringLiteral(": ") + object.className + LineEnd;
+    for (const DefinitionProperty &property : object.properties)
+        writeProperty(out, property, indent + 2);
+    for (const DefinitionObject &child : object.children)
+        writeObject(out, child, indent + 2);
+    out += pad + QStringLiteral("end") + LineEnd;
+}
+
+} // namespace
+
+DefinitionValue DefinitionValue::fromInteger(qint64 value)
+{
+    DefinitionValue v;
+    v.kind = Kind::Integer;
+    v.integer = value;
+    return v;
+}
+
+DefinitionValue DefinitionValue::fromString(const QString &value)
+{
+    DefinitionValue v;
+    v.kind = Kind::String;
+    v.text = value;
+    return v;
+}
+
+DefinitionValue DefinitionValue::fromIdentifier(const QString &value)
+{
+    DefinitionValue v;
+    v.kind = Kind::Identifier;
+    v.text = value;
+    return v;
+}
+
+DefinitionValue DefinitionValue::fromSet(const QStringList &value)
+{
+    DefinitionValue v;
+    v.kind = Kind::Set;
+    v.items = value;
+    return v;
+}
+
+bool DefinitionValue::operator==(const DefinitionValue &other) const
+{
+    if (kind != other.kind)
+        return false;
+    switch (kind) {
+    case Kind::Integer: return integer == other.integer;
+    case Kind::Float: return real == other.real;
+    case Kind::Set: return items == other.items;
+    case Kind::Identifier: return text.compare(other.text, Qt::CaseInsensitive) == 0;
+    default: return text == other.text;
+    }
+}
+
+QString DefinitionValue::describe() const
+{
+    return FormatDefinitionValue(*this);
+}
+
+QString DefinitionError::toString() const
+{
+    return QStringLiteral("line %1: %2").arg(line).arg(message);
+}
+
+std::optional<DefinitionObject> ParseDefinitionString(const QString &text, DefinitionError *error)
+{
+    return Parser(text).parse(error);
+}
+
+std::optional<DefinitionObject> ParseDefinitionText(const QByteArray &bytes, DefinitionError *error)
+{
+    return ParseDefinitionString(TextCodec::fromWindows1250(bytes), error);
+}
+
+QString FormatDefinitionValue(const DefinitionValue &value)
+{
+    switch (value.kind) {
+    case DefinitionValue::Kind::Integer: return QString::number(value.integer);
+    case DefinitionValue::Kind::Float: return value.text.isEmpty() ? QString::number(value.real) : value.text;
+    case DefinitionValue::Kind::Identifier: return value.text;
+    case DefinitionValue::Kind::Set: return u'[' + value.items.join(QStringLiteral(", ")) + u']';
+    case DefinitionValue::Kind::Binary: return u'{' + value.text + u'}';
+    case DefinitionValue::Kind::String: break;
+    }
+    return value.text.isEmpty() ? QStringLiteral("''") : quotePiece(value.text);
+}
+
+QString WriteDefinitionString(const DefinitionObject &object)
+{
+    QString out;
+    writeObject(out, object, 0);
+    return out;
+}
+
+QByteArray WriteDefinitionText(const DefinitionObject &object)
+{
+    return TextCodec::toWindows1250(WriteDefinitionString(object));
+}

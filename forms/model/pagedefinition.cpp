@@ -1,0 +1,253 @@
+#include "forms/model/pagedefinition.h"
+
+#include "storage/programstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+namespace {
+
+struct Registry
+{
+    QHash<QString, ComponentFactory> factories;   // keyed by lower-case class name
+
+    Registry()
+    {
+        add<TKLVBand>(u"TKLVBand");
+        add<TKLVControl>(u"TKLVControl");
+        add<TKLVLabel>(u"TKLVLabel");
+        add<TKLVField>(u"TKLVField");
+        add<TKLVEditField>(u"TKLVEditField");
+        add<TKLVSysField>(u"TKLVSysField");
+        add<TKLVShape>(u"TKLVShape");
+        add<TKLVImage>(u"TKLVImage");
+        add<TKLVReport>(u"TKLVReport");
+        add<TKLVEdit>(u"TKLVEdit");
+    }
+
+    template<typename T>
+    void add(QStringView name)
+    {
+        factories.insert(name.toString().toLower(), [] { return std::make_unique<T>(); });
+    }
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+bool isEventName(const QString &name)
+{
+    return name.size() > 2 && name.startsWith(QLatin1String("On")) && name.at(2).isUpper();
+}
+
+class TreeReader
+{
+public:
+    TreeReader(const QStringList &handlers, DefinitionError *error) : m_handlers(handlers), m_error(error) {}
+
+    bool fail(int line, const QString &message)
+    {
+        if (m_error) {
+            m_error->line = line;
+            m_error->message = message;
+        }
+        return false;
+    }
+
+    bool readProperties(TComponent &component, const DefinitionObject &definition)
+    {
+        for (const DefinitionProperty &property : definition.properties) {
+            if (isEventName(property.name)) {
+                if (property.value.kind != DefinitionValue::Kind::Identifier)
+                    return fail(property.line, QStringLiteral("Error reading %1.%2: Invalid property value")
+                                                   .arg(definition.name, property.name));
+                if (!m_handlers.contains(property.value.text, Qt::CaseInsensitive))
+                    return fail(property.line, QStringLiteral("Error reading %1.%2: Method %3 not found")
+                                                   .arg(definition.name, property.name, property.value.text));
+            }
+            QString message;
+            if (!component.setProperty(property.name, property.value, &message))
+                return fail(property.line, QStringLiteral("Error reading %1.%2: %3")
+                                               .arg(definition.name, property.name, message));
+        }
+        return true;
+    }
+
+    bool readChildren(TComponent &parent, const DefinitionObject &definition)
+    {
+        for (const DefinitionObject &child : definition.children) {
+            std::unique_ptr<TComponent> component = CreateComponent(child.className);
+            if (!component)
+                return fail(child.line, QStringLiteral("Class %1 not found").arg(child.className));
+            component->Name = child.name;
+            component->setLoading(true);
+            QString message;
+            if (!component->acceptsParent(&parent, &message))
+                return fail(child.line, message);
+            TComponent *placed = parent.addChild(std::move(component));
+            if (!readProperties(*placed, child) || !readChildren(*placed, child))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    QStringList m_handlers;
+    DefinitionError *m_error;
+};
+
+void finishLoading(TComponent &component)
+{
+    for (const auto &child : component.children())
+        finishLoading(*child);
+    component.setLoading(false);
+    component.loaded();
+}
+
+struct PageHandlerRow
+{
+    const char16_t *page;
+    const char16_t *clickHandler;
+};
+
+constexpr PageHandlerRow clickHandlers[] = {
+    {u"PIT28a", u"p1Click"}, {u"PIT28b", u"p51Click"}, {u"PIT28c", u"p136Click"}, {u"PIT28d", u"p179Click"},
+    {u"PIT28Aa", u"p1Click"}, {u"PIT28Ba", u"p1Click"}, {u"PIT28Bb", u"p1Click"},
+    {u"PIT36a", u"p1Click"}, {u"PIT36b", u"p51Click"}, {u"PIT36c", u"p136Click"}, {u"PIT36d", u"p179Click"},
+    {u"PIT36La", u"p1Click"}, {u"PIT36Lb", u"p51Click"}, {u"PIT36Lc", u"p136Click"}, {u"PIT36Ld", u"p179Click"},
+    {u"PIT37a", u"p1Click"}, {u"PIT37b", u"p33Click"}, {u"PIT37c", u"p112Click"},
+    {u"PITBa", u"p1Click"}, {u"PITBb", u"p1Click"},
+    {u"PITDa", u"p1Click"}, {u"PITDb", u"p40Click"}, {u"PITDc", u"p55Click"}, {u"PITDd", u"p75Click"},
+    {u"PITMa", u"p1Click"}, {u"PITOa", u"p1Click"}, {u"PITZa", u"p1Click"}, {u"PITZb", u"p1Click"},
+    {u"PIT2Ka", u"p1Click"}, {u"PIT2Kb", u""},
+};
+
+} // namespace
+
+void RegisterComponentClass(const QString &className, ComponentFactory factory)
+{
+    registry().factories.insert(className.toLower(), std::move(factory));
+}
+
+bool IsComponentClassRegistered(const QString &className)
+{
+    return registry().factories.contains(className.toLower());
+}
+
+std::unique_ptr<TComponent> CreateComponent(const QString &className)
+{
+    const auto it = registry().factories.constFind(className.toLower());
+    if (it == registry().factories.constEnd())
+        return nullptr;
+    return (*it)();
+}
+
+std::unique_ptr<TPageForm> ReadPageDefinition(const DefinitionObject &definition, const QStringList &handlers,
+                                              DefinitionError *error)
+{
+    TreeReader reader(handlers, error);
+    if (definition.className.compare(u'T' + definition.name, Qt::CaseInsensitive) != 0) {
+        reader.fail(definition.line, QStringLiteral("Class %1 not found").arg(definition.className));
+        return nullptr;
+    }
+    auto page = std::make_unique<TPageForm>(definition.className);
+    page->Name = definition.name;
+    page->setLoading(true);
+    if (!reader.readProperties(*page, definition) || !reader.readChildren(*page, definition))
+        return nullptr;
+    finishLoading(*page);
+    return page;
+}
+
+std::unique_ptr<TPageForm> ReadPageDefinitionText(const QByteArray &bytes, const QStringList &handlers,
+                                                  DefinitionError *error)
+{
+    const std::optional<DefinitionObject> tree = ParseDefinitionText(bytes, error);
+    if (!tree)
+        return nullptr;
+    return ReadPageDefinition(*tree, handlers, error);
+}
+
+DefinitionObject PageDefinitionTree(const TComponent &component)
+{
+    DefinitionObject object;
+    object.name = component.Name;
+    object.className = component.className();
+    component.writeProperties(object.properties);
+    for (const auto &child : component.children())
+        object.children.append(PageDefinitionTree(*child));
+    return object;
+}
+
+QString PageDefinitionString(const TPageForm &page)
+{
+    return WriteDefinitionString(PageDefinitionTree(page));
+}
+
+QByteArray PageDefinitionBytes(const TPageForm &page)
+{
+    return WriteDefinitionText(PageDefinitionTree(page));
+}
+
+QString PageClickHandler(const QString &pageName)
+{
+    for (const PageHandlerRow &row : clickHandlers) {
+        if (pageName == QStringView(row.page))
+            return QString::fromUtf16(row.clickHandler);
+    }
+    return {};
+}
+
+QStringList PageHandlerNames(const QString &pageName)
+{
+    QStringList names{QStringLiteral("FormActivate"), QStringLiteral("FormClose")};
+    const bool bindsDeactivate = !pageName.startsWith(QLatin1String("PITD")) && pageName != QLatin1String("PIT2Kb");
+    if (bindsDeactivate)
+        names << QStringLiteral("FormDeactivate");
+    if (pageName == QLatin1String("PIT37c"))
+        names << QStringLiteral("FormCreate");
+    const QString click = PageClickHandler(pageName);
+    if (!click.isEmpty())
+        names << click << QStringLiteral("Ed1Exit") << QStringLiteral("Ed1KeyDown") << QStringLiteral("Ed1KeyPress");
+    return names;
+}
+
+QString DefinitionDirectory()
+{
+    const QString fromEnvironment = qEnvironmentVariable("FISKALO_DEFINITIONS");
+    if (!fromEnvironment.isEmpty())
+        return QDir(fromEnvironment).absolutePath();
+    const QString beside = ProgramDir() + QStringLiteral("definitions");
+    if (QDir(beside).exists())
+        return beside;
+    return QStringLiteral(FISKALO_DEFINITIONS_DIR);
+}
+
+QString DefinitionPath(const QString &pageName)
+{
+    return DefinitionDirectory() + u'/' + pageName + QStringLiteral(".txt");
+}
+
+std::unique_ptr<TPageForm> LoadPage(const QString &pageName, DefinitionError *error)
+{
+    const QString path = DefinitionPath(pageName);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            error->line = 0;
+            error->message = QStringLiteral("%1: %2").arg(path, file.errorString());
+        }
+        return nullptr;
+    }
+    DefinitionError own;
+    auto page = ReadPageDefinitionText(file.readAll(), PageHandlerNames(pageName), &own);
+    if (!page && error) {
+        *error = own;
+        error->message = QStringLiteral("%1: %2").arg(path, own.toString());
+    }
+    return page;
+}

@@ -1,0 +1,131 @@
+// render-page: paints one page definition to a PNG, as the page window shows it or as the print
+// canvas draws it, optionally filled from a section of a set file.
+
+#include "forms/model/pagedefinition.h"
+#include "forms/model/painting.h"
+#include "storage/setfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextStream>
+
+namespace {
+
+int usage()
+{
+    QTextStream(stderr) << "usage: render-page DEFINITION OUT.png [--zoom Z] [--set FILE --section S]"
+                           " [--print DPI]\n"
+                           "  DEFINITION is a definition file or a page name (looked up in "
+                        << DefinitionDirectory() << ")\n";
+    return 2;
+}
+
+int failWith(const QString &message)
+{
+    QTextStream(stderr) << "render-page: " << message << '\n';
+    return 2;
+}
+
+// The print canvas at a resolution: every element prints into its scaled rectangle cut to the band.
+void paintPrinted(QPainter &painter, TKLVBand &band, QPaintDevice *device, int dotsPerInch)
+{
+    const auto scale = [dotsPerInch](int v) { return int(qint64(v) * dotsPerInch / 96); };
+    const QRect bandRect(0, 0, scale(band.Width), scale(band.Height));
+    painter.fillRect(bandRect, Qt::white);
+    for (const auto &child : band.children()) {
+        auto *element = dynamic_cast<TKLVControl *>(child.get());
+        if (!element)
+            continue;
+        QRect rect(QPoint(scale(element->Left), scale(element->Top)),
+                   QPoint(scale(element->Left + element->Width) - 1, scale(element->Top + element->Height) - 1));
+        rect = element->adjustPrintRect(device, rect);
+        if (!rect.intersects(bandRect))
+            continue;
+        painter.save();
+        element->Print(painter, rect.intersected(bandRect));
+        painter.restore();
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+
+    double zoom = 1.0;
+    int printDpi = 0;
+    QString setFile, section;
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--zoom") && hasValue)
+            zoom = args.at(++i).toDouble();
+        else if (a == QLatin1String("--set") && hasValue)
+            setFile = args.at(++i);
+        else if (a == QLatin1String("--section") && hasValue)
+            section = args.at(++i);
+        else if (a == QLatin1String("--print") && hasValue)
+            printDpi = args.at(++i).toInt();
+        else if (a.startsWith(QLatin1String("--")))
+            return usage();
+        else
+            positional << a;
+    }
+    if (positional.size() != 2 || zoom <= 0 || zoom > 16 || printDpi < 0 || printDpi > 1200
+        || setFile.isEmpty() != section.isEmpty())
+        return usage();
+
+    QString path = positional.at(0);
+    if (!QFileInfo::exists(path) && !path.contains(u'/'))
+        path = DefinitionPath(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failWith(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    DefinitionError error;
+    const std::optional<DefinitionObject> tree = ParseDefinitionText(file.readAll(), &error);
+    if (!tree)
+        return failWith(QStringLiteral("%1: %2").arg(path, error.toString()));
+    std::unique_ptr<TPageForm> page = ReadPageDefinition(*tree, PageHandlerNames(tree->name), &error);
+    if (!page)
+        return failWith(QStringLiteral("%1: %2").arg(path, error.toString()));
+    TKLVBand *band = page->band();
+    if (!band)
+        return failWith(QStringLiteral("%1: the page holds no band").arg(path));
+
+    if (!setFile.isEmpty()) {
+        if (!QFileInfo::exists(setFile))
+            return failWith(QStringLiteral("%1: no such set file").arg(setFile));
+        for (TKLVEditField *field : page->editFields())
+            field->setCaption(ReadSetKey(section, field->Name.toUpper(), field->ClearValue, setFile));
+    }
+
+    QImage image;
+    if (printDpi > 0) {
+        const int w = int(qint64(band->Width) * printDpi / 96), h = int(qint64(band->Height) * printDpi / 96);
+        image = QImage(w, h, QImage::Format_RGB32);
+        const int dotsPerMeter = qRound(printDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        QPainter painter(&image);
+        paintPrinted(painter, *band, &image, printDpi);
+    } else {
+        image = QImage(qRound(band->Width * zoom), qRound(band->Height * zoom), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(zoom, zoom);
+        band->paint(painter);
+    }
+    if (!image.save(positional.at(1), "PNG"))
+        return failWith(QStringLiteral("%1: cannot write the picture").arg(positional.at(1)));
+    QTextStream(stdout) << positional.at(1) << ": " << image.width() << "x" << image.height() << ", "
+                        << page->components().size() << " objects\n";
+    return 0;
+}

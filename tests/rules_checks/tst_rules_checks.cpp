@@ -1,0 +1,352 @@
+#include "calc/recalculation.h"
+#include "forms/catalogue.h"
+#include "forms/fieldvalues.h"
+#include "rules/checks.h"
+#include "rules/messagelist.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CleanSummary =
+    u"<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i załącznikach) nie "
+    "występują błędy"_s;
+// PIT-37 without a purpose and with the 1 % reduction over p110 = 123,50: two messages.
+const QString TwoMessagesInputs = u"P100=123,45;P111=123,51"_s;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class RulesChecksTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+
+    // A new set as the set dialog makes it; sections maps a section to "KEY=VALUE;..." inputs.
+    void makeSet(const QString &kind, int method, const QList<std::pair<QString, QString>> &sections)
+    {
+        m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
+        SetCurrentSetPath(m_path);
+        ApplySetKind(m_path);
+        withSetFileBatch(m_path, [&] {
+            for (const auto &[section, inputs] : sections) {
+                for (const QString &pair : inputs.split(u';', Qt::SkipEmptyParts)) {
+                    const qsizetype at = pair.indexOf(u'=');
+                    WriteSetKey(section, pair.left(at), pair.mid(at + 1), m_path);
+                }
+            }
+        });
+    }
+
+    QString stored(const QString &section, const QString &key) const
+    {
+        return ReadSetKey(section, key, u"<missing>"_s, m_path);
+    }
+
+    CliRun cli(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
+                      QStringList{u"--dir"_s, m_dir.path()} + arguments);
+        CliRun run;
+        if (!process.waitForFinished(30000))
+            return run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(RecalculationEntryFor(u"PIT37a"));
+        QVERIFY(RecalculationEntryFor(u"PIT36a"));
+    }
+
+    void cleanup()
+    {
+        SetSpouseFieldAccessHook({});
+    }
+
+    void checkFormRunsTheEntryOfTheBase()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X];P33=1000,00"_s}});
+        const SetFileCounters before = setFileCounters();
+        QVERIFY(CheckForm(u"PIT37a"_s));
+        const SetFileCounters after = setFileCounters();
+        QCOMPARE(stored(u"PIT37a"_s, u"p35"_s), u"1000,00"_s);
+        QCOMPARE(MessageList(), QStringList{NoMessagesHeader()});
+        // One batch: the file is parsed once and written once.
+        QCOMPARE(after.parses - before.parses, 1);
+        QCOMPARE(after.writes - before.writes, 1);
+    }
+
+    void checkFormPerAccessGivesTheSameFile()
+    {
+        makeSet(u"PIT36"_s, 2, {{u"PIT36a"_s, u"P8a=[X];P47=90000;P48=1000;P90=20000;P166=10"_s}});
+        const QByteArray original = fileBytes(m_path);
+        QVERIFY(CheckForm(u"PIT36a"_s));
+        const QByteArray batched = fileBytes(m_path);
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(original);
+        file.close();
+        const SetFileCounters before = setFileCounters();
+        QVERIFY(CheckForm(u"PIT36a"_s, SetFileAccess::PerAccess));
+        QVERIFY(setFileCounters().writes - before.writes > 1);
+        QCOMPARE(fileBytes(m_path), batched);
+    }
+
+    void checkFormOfTheSpousePitMUsesItsOwnSection()
+    {
+        if (!RecalculationEntryFor(u"PITMa"))
+            QSKIP("no PIT/M entry yet");
+        makeSet(u"PIT36"_s, 2, {{u"PITMa_M"_s, u"P10=1"_s}});
+        QVERIFY(CheckForm(u"PITMa_M"_s));
+        QCOMPARE(BiezacaSekcja(), u"PITMa_M"_s);
+    }
+
+    void checkFormOfAnUnknownFormRunsNothing()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P33=1000,00"_s}});
+        const QByteArray before = fileBytes(m_path);
+        ResetMessageList();
+        AddMessage(u"kept"_s);
+        QVERIFY(!CheckForm(u"PIT99a_1"_s));
+        QCOMPARE(fileBytes(m_path), before);
+        QCOMPARE(MessageList().last(), u"kept"_s);
+    }
+
+    void checkFormCallsTheSpouseHookAfterStoring()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X];P33=1000,00"_s}});
+        QStringList calls;
+        SetSpouseFieldAccessHook([&](const QString &name) {
+            calls.append(name + u'=' + ReadSetKey(u"PIT37a"_s, u"p35"_s, {}, m_path));
+        });
+        CheckForm(u"PIT37a"_s);
+        CheckForm(u"PIT99a"_s);
+        QCOMPARE(calls, (QStringList{u"PIT37a=1000,00"_s, u"PIT99a=1000,00"_s}));
+    }
+
+    void checkReturnWithoutMessages()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X];P33=1000,00"_s}});
+        ResetMessageList();
+        AddMessage(u"<b>earlier</b>"_s);
+        const QStringList earlier = MessageList();
+        QCOMPARE(CheckReturn(), CleanSummary);
+        QCOMPARE(MessageList(), earlier);
+        QCOMPARE(stored(u"PIT37a"_s, u"p35"_s), u"1000,00"_s);
+    }
+
+    void checkReturnSummarisesWithoutLinks()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, TwoMessagesInputs}});
+        const QString expected =
+            u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> 2<br>"
+            "<color=clRed><b>PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy "
+            "kwadrat)</b> <color=clNavy><br><br>\n"
+            "<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na "
+            "rzecz organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może "
+            "przekroczyć kwoty z poz.110 <br><br>"_s;
+        const SetFileCounters before = setFileCounters();
+        QCOMPARE(CheckReturn(), expected);
+        QCOMPARE(setFileCounters().parses - before.parses, 1);
+        QCOMPARE(setFileCounters().writes - before.writes, 1);
+    }
+
+    void checkReturnSkipsFurtherCopies()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X]"_s}, {u"PIT37a_1"_s, u"P33=100"_s}});
+        QCOMPARE(CheckReturn(), CleanSummary);
+        QCOMPARE(stored(u"PIT37a_1"_s, u"p35"_s), u"<missing>"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"p35"_s), u"0,00"_s);
+    }
+
+    void returnSummaryAddsTheCountsOfEveryForm()
+    {
+        const QList<FormMessages> forms{
+            {u"PIT36a"_s, MessagesHeader(2), {u"a (<link=x>X</link>)"_s, u"b"_s}},
+            {u"PITBa"_s, NoMessagesHeader(), {u"ignored"_s}},
+            {u"PITDa"_s, u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów "
+                          "(błędów):</b> x<br>"_s, {u"c"_s}},
+            {u"PITOa"_s, MessagesHeader(1), {u"d"_s}}};
+        QCOMPARE(ReturnSummary(forms),
+                 u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
+                 "3<br>a \nbcd"_s);
+    }
+
+    void messageCountOfHeader_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<int>("count");
+        QTest::newRow("count") << MessagesHeader(3) << 3;
+        QTest::newRow("blanks") << u"<color=clRed><b>W formularzu występują błędy - liczba "
+                                   "komunikatów (błędów):</b>  12 <br>"_s << 12;
+        QTest::newRow("not a number") << u"<color=clRed><b>W formularzu występują błędy - "
+                                         "liczba komunikatów (błędów):</b> dwa<br>"_s << 0;
+        QTest::newRow("no messages") << NoMessagesHeader() << 0;
+    }
+
+    void messageCountOfHeader()
+    {
+        QFETCH(QString, header);
+        QFETCH(int, count);
+        QCOMPARE(MessageCountOfHeader(header), count);
+    }
+
+    void withoutLinkGroups_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two links in one group")
+            << u"x (<link=popraw#5#PIT36c#P133>POPRAW</link>, <link=PIT36c#P133>POKAŻ >>></link>)<br>"_s
+            << u"x <br>"_s;
+        QTest::newRow("two groups") << u"(<link=a>A</link>)-(<link=b>B</link>)"_s << u"-"_s;
+        QTest::newRow("unclosed group stays") << u"y (<link=a>A</link> z"_s
+                                              << u"y (<link=a>A</link> z"_s;
+    }
+
+    void withoutLinkGroups()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(WithoutLinkGroups(text), expected);
+    }
+
+    void storedInstancesPutPitBCopiesAfterPitB()
+    {
+        if (!RecalculationEntryFor(u"PITBa"))
+            QSKIP("no PIT/B entry yet");
+        makeSet(u"PIT37"_s, 1, {{u"PITBa_10"_s, u"P1=1"_s}, {u"PIT37a"_s, u"P8a=[X]"_s},
+                                {u"PITBa_2"_s, u"P1=1"_s}, {u"PITBa"_s, u"P1=1"_s},
+                                {u"PITBa_1"_s, u"P1=1"_s}});
+        QCOMPARE(StoredFormInstances(), (QStringList{u"PIT37a"_s, u"PITBa"_s, u"PITBa_1"_s,
+                                                     u"PITBa_2"_s, u"PITBa_10"_s}));
+    }
+
+    void cliRecalcCleanSet()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X];P33=30000,00;P34=1227,00;P87=4113,00;"
+                                              "P37=2500,00"_s}});
+        const CliRun run = cli({u"recalc"_s, m_path});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, u"W wypełnionych formularzach (deklaracji głównej i załącznikach) nie "
+                          "występują błędy\n"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"p114"_s), u"1655,30"_s);
+    }
+
+    void cliRecalcWithMessagesAndTwice()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, TwoMessagesInputs}});
+        const CliRun first = cli({u"recalc"_s, m_path});
+        QCOMPARE(first.exitCode, 1);
+        QCOMPARE(first.out,
+                 u"W zeznaniu występują błędy - liczba komunikatów (błędów): 2\n"
+                 "PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat) \n\n\n"
+                 "PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+                 "organizacji pożytku publicznego\nKwota z poz.111 nie może przekroczyć kwoty z "
+                 "poz.110\n"_s);
+        const QByteArray afterFirst = fileBytes(m_path);
+        QCOMPARE(cli({u"recalc"_s, m_path}).exitCode, 1);
+        QCOMPARE(fileBytes(m_path), afterFirst);
+    }
+
+    void cliCheckOneForm()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, TwoMessagesInputs}});
+        const CliRun run = cli({u"check"_s, m_path, u"PIT37a"_s});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out,
+                 u"PIT37a: PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat) "
+                 "(POKAŻ >>>)\n"
+                 "PIT37a: PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+                 "organizacji pożytku publicznego Kwota z poz.111 nie może przekroczyć kwoty z "
+                 "poz.110 (POPRAW, POKAŻ >>>)\n"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"p110"_s), u"123,50"_s);
+    }
+
+    void cliCheckJson()
+    {
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, TwoMessagesInputs}});
+        const CliRun run = cli({u"check"_s, m_path, u"--json"_s});
+        QCOMPARE(run.exitCode, 1);
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root.value(u"total"_s).toInt(), 2);
+        const QJsonArray forms = root.value(u"forms"_s).toArray();
+        QCOMPARE(forms.size(), 1);
+        const QJsonObject form = forms.at(0).toObject();
+        QCOMPARE(form.value(u"form"_s).toString(), u"PIT37a"_s);
+        const QJsonObject message = form.value(u"messages"_s).toArray().at(1).toObject();
+        QCOMPARE(message.value(u"title"_s).toString(),
+                 u"PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+                 "organizacji pożytku publicznego"_s);
+        QCOMPARE(message.value(u"text"_s).toString(),
+                 u"Kwota z poz.111 nie może przekroczyć kwoty z poz.110"_s);
+        const QJsonArray links = message.value(u"links"_s).toArray();
+        QCOMPARE(links.size(), 2);
+        const QJsonObject correct = links.at(0).toObject();
+        QCOMPARE(correct.value(u"parameter"_s).toString(), u"popraw#123,5#PIT37c#P111"_s);
+        QCOMPARE(correct.value(u"kind"_s).toString(), u"correct"_s);
+        QCOMPARE(correct.value(u"value"_s).toString(), u"123,5"_s);
+        QCOMPARE(correct.value(u"page"_s).toString(), u"PIT37c"_s);
+        QCOMPARE(correct.value(u"field"_s).toString(), u"P111"_s);
+        QCOMPARE(links.at(1).toObject().value(u"kind"_s).toString(), u"show"_s);
+        QCOMPARE(links.at(1).toObject().value(u"caption"_s).toString(), u"POKAŻ >>>"_s);
+    }
+
+    void cliErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no such file") << QStringList{u"recalc"_s, u"/nonexistent/9.qz5"_s};
+        QTest::newRow("no such form") << QStringList{u"check"_s, u"SET"_s, u"PITBa_7"_s};
+        QTest::newRow("unknown form kind") << QStringList{u"check"_s, u"SET"_s, u"MAIN"_s};
+        QTest::newRow("too many arguments") << QStringList{u"recalc"_s, u"SET"_s, u"x"_s};
+    }
+
+    void cliErrors()
+    {
+        QFETCH(QStringList, arguments);
+        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X]"_s}});
+        arguments.replaceInStrings(u"SET"_s, m_path);
+        const QByteArray before = fileBytes(m_path);
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!run.err.isEmpty());
+        QCOMPARE(fileBytes(m_path), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(RulesChecksTest)
+#include "tst_rules_checks.moc"

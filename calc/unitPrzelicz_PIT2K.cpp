@@ -3,8 +3,6 @@
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
 
 namespace {
 
@@ -34,5 +32,5 @@ void Przelicz_PIT2K(const QString &instanceName)
 {
     SetBiezacaSekcja(instanceName);
     ResetMessageList();
-    withSetFileBatch(SetFilePath(), recalculate);
+    recalculate();
 }

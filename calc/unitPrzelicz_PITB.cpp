@@ -155,5 +155,5 @@ void Przelicz_PITB(const QString &instanceName)
 {
     SetBiezacaSekcja(instanceName);
     ResetMessageList();
-    withSetFileBatch(SetFilePath(), recalculate);
+    recalculate();
 }

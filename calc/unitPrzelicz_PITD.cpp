@@ -3,8 +3,6 @@
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
 
 namespace {
 
@@ -225,5 +223,5 @@ void Przelicz_PITD(const QString &instanceName)
 {
     SetBiezacaSekcja(instanceName);
     ResetMessageList();
-    withSetFileBatch(SetFilePath(), recalculate);
+    recalculate();
 }

@@ -3,8 +3,6 @@
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
 
 namespace {
 
@@ -69,5 +67,5 @@ void Przelicz_PITM(const QString &instanceName)
 {
     SetBiezacaSekcja(instanceName);
     ResetMessageList();
-    withSetFileBatch(SetFilePath(), [&] { recalculate(instanceName); });
+    recalculate(instanceName);
 }

@@ -4,8 +4,6 @@
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
 
 namespace {
 
@@ -165,5 +163,5 @@ void Przelicz_PITO(const QString &instanceName)
 {
     SetBiezacaSekcja(instanceName);
     ResetMessageList();
-    withSetFileBatch(SetFilePath(), recalculate);
+    recalculate();
 }

@@ -3,8 +3,6 @@
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
 
 namespace {
 
@@ -84,5 +82,5 @@ void Przelicz_PITZ(const QString &instanceName)
 {
     SetBiezacaSekcja(instanceName);
     ResetMessageList();
-    withSetFileBatch(SetFilePath(), recalculate);
+    recalculate();
 }

@@ -196,8 +196,9 @@ private:
         QTest::addColumn<QStringList>("messages");
     }
 
-    // Runs the instance's entry through the recalculation table and compares the stored texts
-    // and the whole message list; a second run must leave the file byte for byte as it was.
+    // Runs the instance's entry through the recalculation table in one batch, as a form check
+    // does, and compares the stored texts and the whole message list; a second run must leave
+    // the file byte for byte as it was.
     void runEntryCase()
     {
         QFETCH(QString, kind);
@@ -213,7 +214,7 @@ private:
 
         ResetMessageList();
         AddMessage(u"left over from the form checked before"_s);
-        entry(instance);
+        withSetFileBatch(path, [&] { entry(instance); });
 
         for (const FieldValue &field : parseFields(expected, instance)) {
             const QString stored = ReadSetKey(field.section, field.key, missing, path);
@@ -224,6 +225,7 @@ private:
         QCOMPARE(MessageList(), expectedMessageList(messages));
         QCOMPARE(BiezacaSekcja(), instance);
 
+        // Again with every field access on its own: the same texts, byte for byte.
         const QByteArray afterFirstRun = fileBytes(path);
         entry(instance);
         QCOMPARE(fileBytes(path), afterFirstRun);
@@ -716,7 +718,9 @@ private slots:
         for (const QString &field : cleared + untouched)
             inputs += field + u"=7,00; "_s;
         const QString path = makeSet(kind, method, inputs, instance);
-        RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance);
+        withSetFileBatch(path, [&] {
+            RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance);
+        });
 
         for (const QString &field : untouched)
             QCOMPARE(ReadSetKey(instance, field, missing, path), u"7,00"_s);
@@ -753,7 +757,9 @@ private slots:
         for (int n = 1; n <= 100; ++n)
             inputs += u'p' + QString::number(n) + u"=1,00; "_s;
         const QString path = makeSet(kind, 1, inputs, instance);
-        RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance);
+        withSetFileBatch(path, [&] {
+            RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance);
+        });
 
         int emptied = 0;
         for (const auto &[key, value] : SetFileEntries(instance, path)) {

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// PIT-28/A has no computed boxes: the entry only makes it the current section and clears the
+// message list, so a check of it reports nothing.
+void Przelicz_PIT28A(const QString &instanceName);

@@ -1,0 +1,65 @@
+#include "unitPrzelicz_PIT28B.h"
+
+#include "forms/fieldvalues.h"
+#include "rules/messagelist.h"
+
+namespace {
+
+QString pole(int number)
+{
+    return u'p' + QString::number(number);
+}
+
+Amount kwota(int number)
+{
+    return CzytajKwote(pole(number));
+}
+
+void zapisz(int number, Amount value)
+{
+    ZapiszPole(pole(number), FormatAmount(value));
+}
+
+const QString C5 = QStringLiteral(
+    "<color=clRed><b>PIT-28/B, Poz.22. Udział podatnika w przychodach spółki </b><br>"
+    "<color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent "
+    "(<link=popraw#100#PIT28Ba#P22>POPRAW</link>, <link=PIT28Ba#P22>POKAŻ >>></link>)<br><br>");
+const QString C6 = QStringLiteral(
+    "<color=clRed><b>PIT-28/B, Poz.64. Udział podatnika w przychodach spółki </b><br>"
+    "<color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent "
+    "(<link=popraw#100#PIT28Bb#P64>POPRAW</link>, <link=PIT28Bb#P64>POKAŻ >>></link>)<br><br>");
+
+// One partnership: the revenue total of its twelve rate cells and the taxpayer's part of the
+// total and of every cell, by the share read from shareField.
+void spolka(int shareField, int totalField, int firstCell, int taxpayerTotalField,
+            int firstTaxpayerCell)
+{
+    Amount revenue;
+    for (int k = 0; k < 12; ++k)
+        revenue += kwota(firstCell + k);
+    zapisz(totalField, revenue);
+    const Amount share = kwota(shareField).scaled(1, 100);
+    zapisz(taxpayerTotalField, kwota(totalField).times(share));
+    for (int k = 0; k < 12; ++k)
+        zapisz(firstTaxpayerCell + k, kwota(firstCell + k).times(share));
+}
+
+} // namespace
+
+void Przelicz_PIT28B(const QString &instanceName)
+{
+    SetBiezacaSekcja(instanceName);
+    ResetMessageList();
+
+    const Amount hundred = Amount::fromZloty(100);
+    if (kwota(22) > hundred)
+        AddMessage(C5);
+    spolka(22, 23, 24, 36, 37);
+
+    if (kwota(64) > hundred)
+        AddMessage(C6);
+    spolka(64, 65, 66, 78, 79);
+
+    for (int k = 0; k < 12; ++k)
+        zapisz(91 + k, kwota(37 + k) + kwota(79 + k));
+}

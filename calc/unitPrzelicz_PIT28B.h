@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Recomputes the taxpayer's part of the revenue of both partnerships of a PIT-28/B stored in
+// section instanceName ("PIT28Ba") and checks the two shares.
+void Przelicz_PIT28B(const QString &instanceName);

@@ -1,0 +1,100 @@
+#include "orderform/ofertix.h"
+
+#include "forms/amount.h"
+#include "forms/edit/edittext.h"
+#include "orderform/Unit1.h"
+#include "orderform/upleasewait.h"
+
+#include <QApplication>
+#include <QNetworkAccessManager>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+#include <dlfcn.h>
+
+namespace {
+
+// Settings of the library's own copies of the number and date formats, made on loading.
+const bool g_formatsSet = [] {
+    SetDecimalSeparator(u',');
+    SetDateSeparator(u'-');
+    return true;
+}();
+
+// The network library comes in with this one when the program has no network use of its own,
+// and it leaves hooks on the application object; it must outlive the unloading of this library.
+const bool g_networkPinned = [] {
+    Dl_info info{};
+    const void *inNetwork = &QNetworkAccessManager::staticMetaObject;
+    if (dladdr(inNetwork, &info) == 0 || !info.dli_fname)
+        return false;
+    return dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}();
+
+QPointer<TForm1> g_orderWindow;
+
+// The folder of the running program, found as the program itself finds it.
+QString programFolder()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--dir"));
+    QString folder;
+    if (at >= 0 && at + 1 < arguments.size())
+        folder = arguments.at(at + 1);
+    else if (qEnvironmentVariableIsSet("FISKALO_DIR"))
+        folder = qEnvironmentVariable("FISKALO_DIR");
+    else
+        folder = QCoreApplication::applicationDirPath();
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+// The caller's window with the given native handle; never creates a native window.
+QWidget *windowOfHandle(quintptr handle)
+{
+    if (handle == 0)
+        return nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->internalWinId() == static_cast<WId>(handle))
+            return window;
+    }
+    return nullptr;
+}
+
+// Shortens the countdown for tests of the program start; it can never be made longer.
+int startCountdown()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("OFERTIX_COUNTDOWN", &ok);
+    return ok && seconds >= 0 && seconds < TForm1::DefaultCountdown ? seconds : TForm1::DefaultCountdown;
+}
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT void FormRej(quintptr applicationHandle)
+{
+    Q_UNUSED(g_formatsSet);
+    Q_UNUSED(g_networkPinned);
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    if (g_orderWindow) {
+        g_orderWindow->show();
+        return;
+    }
+
+    auto window = std::make_unique<TForm1>(programFolder(), windowOfHandle(applicationHandle));
+    g_orderWindow = window.get();
+    window->setCountdown(startCountdown());
+    window->setOrderUrl(QUrl(qEnvironmentVariable("FISKALO_ORDER_URL")));
+    window->exec();
+    // The window and its wait window go before the call returns, so the library can be unloaded.
+    window.reset();
+}

@@ -1,0 +1,160 @@
+#include "orderform/ofertix.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLibrary>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+bool libraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libofertix.so");
+}
+
+QWidget *orderWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qstrcmp(window->metaObject()->className(), "TForm1") == 0)
+            return window;
+    }
+    return nullptr;
+}
+
+// What a scripted user saw of the order window while FormRej ran.
+struct Observation
+{
+    bool seen = false;
+    bool modal = false;
+    QString caption;
+    QString text;
+    QWidget *parent = nullptr;
+    bool closeRefusedDuringCountdown = false;
+    QStringList buttonCaptions;
+    bool closedByButton = false;
+};
+
+// Polls for the order window, tries to close it during the countdown, and clicks "Uruchom program"
+// once it appears. A window that never lets go is forced shut so that the test cannot hang.
+void scriptUser(Observation &observation, QTimer &poll)
+{
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&observation, &poll] {
+        static int rounds = 0;
+        QWidget *window = orderWindow();
+        if (!window || !window->isVisible())
+            return;
+        auto *button = window->findChild<QPushButton *>(QStringLiteral("SpeedButton2"));
+        if (!observation.seen) {
+            observation.seen = true;
+            rounds = 0;
+            observation.modal = QApplication::activeModalWidget() == window;
+            observation.caption = window->windowTitle();
+            observation.parent = window->parentWidget();
+            if (auto *text = window->findChild<QTextEdit *>(QStringLiteral("RichEdit1")))
+                observation.text = text->toPlainText();
+            observation.closeRefusedDuringCountdown = !window->close() && window->isVisible();
+        }
+        if (button && (observation.buttonCaptions.isEmpty() || observation.buttonCaptions.last() != button->text()))
+            observation.buttonCaptions.append(button->text());
+        if (button && button->text() == u"Uruchom program"_qs) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            observation.closedByButton = !window->isVisible();
+            poll.stop();
+        } else if (++rounds > 500) {
+            poll.stop();
+            QMetaObject::invokeMethod(window, "done", Q_ARG(int, 0));
+        }
+    });
+    poll.start();
+}
+
+} // namespace
+
+class TestOfertixLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void loadCallUnload();
+    void adoptsTheCallersWindow();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestOfertixLibrary::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QFile text(m_dir.filePath(QStringLiteral("tx01.dll")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Oferta \xA3\xF3\x64\x9F\r\n"); // "Oferta Łódź" in windows-1250
+    text.close();
+    qputenv("FISKALO_DIR", QFile::encodeName(m_dir.path()));
+    qputenv("OFERTIX_COUNTDOWN", "0");
+    qunsetenv("FISKALO_ORDER_URL");
+}
+
+void TestOfertixLibrary::loadCallUnload()
+{
+    QLibrary library(QStringLiteral(OFERTIX_DIR "/ofertix"));
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    auto formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
+    QVERIFY(formRej);
+    QVERIFY(libraryMapped());
+
+    Observation observation;
+    QTimer poll;
+    scriptUser(observation, poll);
+    formRej(0);
+
+    QVERIFY(observation.seen);
+    QVERIFY(observation.modal);
+    QCOMPARE(observation.caption, u"Fiskalo QZ 2004"_qs);
+    QCOMPARE(observation.text, u"Oferta Łódź\n"_qs);
+    QVERIFY(!observation.parent);
+    QVERIFY(observation.closeRefusedDuringCountdown);
+    QCOMPARE(observation.buttonCaptions, (QStringList{u"Proszę czekać... 0 s"_qs, u"Uruchom program"_qs}));
+    QVERIFY(observation.closedByButton);
+    // The library frees its windows before it returns.
+    QVERIFY(!orderWindow());
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+    QVERIFY(library.unload());
+    QVERIFY(!libraryMapped());
+}
+
+void TestOfertixLibrary::adoptsTheCallersWindow()
+{
+    QWidget mainWindow;
+    mainWindow.resize(800, 600);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+
+    QLibrary library(QStringLiteral(OFERTIX_DIR "/ofertix"));
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    auto formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
+    QVERIFY(formRej);
+
+    Observation observation;
+    QTimer poll;
+    scriptUser(observation, poll);
+    formRej(static_cast<quintptr>(mainWindow.winId()));
+
+    QVERIFY(observation.seen);
+    QCOMPARE(observation.parent, &mainWindow);
+    QVERIFY(observation.closedByButton);
+    QVERIFY(!orderWindow());
+    QVERIFY(library.unload());
+    QVERIFY(!libraryMapped());
+    QVERIFY(mainWindow.isVisible());
+}
+
+QTEST_MAIN(TestOfertixLibrary)
+#include "tst_ofertix_library.moc"

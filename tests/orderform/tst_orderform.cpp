@@ -1,0 +1,551 @@
+#include "forms/amount.h"
+#include "forms/edit/klvedit.h"
+#include "orderform/Unit1.h"
+#include "orderform/orderbody.h"
+#include "orderform/upleasewait.h"
+#include "storage/textcodec.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString ThankYou = QStringLiteral(
+    "Dziękujemy za złożenie zamówienia.\n\rSkontaktujemy się z Państwem telefonicznie w celu "
+    "weryfikacji zamówienia.");
+const QString Failure = QStringLiteral(
+    "Operacja nie powiodła się, sprawdź czy jesteś połączony z internetem lub zadzwoń pod nasz "
+    "numer telefonu.");
+const QString SampleText = QStringLiteral("Oferta programów\r\nŻółć gęślą jaźń\r\n");
+
+struct RecordingMessages final : OrderFormMessages
+{
+    void showMessage(QWidget *, const QString &text) override { texts.append(text); }
+    QStringList texts;
+};
+
+// One HTTP request as the server saw it.
+struct ReceivedRequest
+{
+    QByteArray method;
+    QByteArray path;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+};
+
+// A small HTTP/1.1 server on 127.0.0.1 that answers every request with a fixed body.
+class OrderServer : public QTcpServer
+{
+public:
+    OrderServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/zamow").arg(serverPort())); }
+
+    QByteArray replyBody = "KLV";
+    std::function<void()> onRequest;
+    QList<ReceivedRequest> requests;
+
+private:
+    void readFrom(QTcpSocket *socket)
+    {
+        QByteArray &buffer = m_buffers[socket];
+        buffer.append(socket->readAll());
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        ReceivedRequest request;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+        request.method = start.value(0);
+        request.path = start.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        }
+        const qsizetype length = request.headers.value("content-length").toLongLong();
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        request.body = buffer.mid(headerEnd + 4, length);
+        m_buffers.remove(socket);
+        requests.append(request);
+        if (onRequest)
+            onRequest();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                      + QByteArray::number(replyBody.size()) + "\r\n\r\n" + replyBody);
+        socket->disconnectFromHost();
+    }
+
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};
+
+// The body's fields in order, values decoded from application/x-www-form-urlencoded, windows-1250.
+QList<QPair<QString, QString>> decodeBody(const QByteArray &body)
+{
+    QList<QPair<QString, QString>> fields;
+    for (const QByteArray &pair : body.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        QByteArray value = pair.mid(equals + 1);
+        value.replace('+', ' ');
+        fields.append({QString::fromLatin1(pair.left(equals)),
+                       TextCodec::fromWindows1250(QByteArray::fromPercentEncoding(value))});
+    }
+    return fields;
+}
+
+} // namespace
+
+class TestOrderForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowAsDesigned();
+    void textAreaReadsWindows1250();
+    void missingTextLeavesTheAreaEmpty();
+    void netPriceShownOnceOnActivation();
+    void grossTotalAndMethod_data();
+    void grossTotalAndMethod();
+    void clearedQuantityBecomesZero();
+    void sendEnabledByPhoneLength_data();
+    void sendEnabledByPhoneLength();
+    void countdownCaptionsAndRefusedClose();
+    void countdownRunsOnItsTimer();
+    void pleaseWaitAnimation();
+    void formUrlEncode_data();
+    void formUrlEncode();
+    void orderReachesTheServer();
+    void replyWithoutMarkerFails();
+    void refusedConnectionFails();
+    void noEndpointFails();
+
+private:
+    void setQuantity(int row, const QString &keys);
+    void stopCountdown();
+    template<typename T> T *child(const QString &name) const
+    {
+        T *widget = m_form->findChild<T *>(name);
+        if (!widget)
+            qFatal("no child %s", qPrintable(name));
+        return widget;
+    }
+    QPushButton *sendButton() const { return child<QPushButton>(QStringLiteral("SpeedButton1")); }
+    QPushButton *closeButton() const { return child<QPushButton>(QStringLiteral("SpeedButton2")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+    RecordingMessages m_messages;
+};
+
+void TestOrderForm::init()
+{
+    SetDecimalSeparator(u',');
+    m_messages.texts.clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QFile text(m_dir->filePath(QStringLiteral("tx01.dll")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(TextCodec::toWindows1250(SampleText));
+    text.close();
+
+    m_form = std::make_unique<TForm1>(m_dir->path() + u'/');
+    m_form->setMessages(&m_messages);
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestOrderForm::cleanup()
+{
+    m_form.reset();
+    m_dir.reset();
+}
+
+void TestOrderForm::setQuantity(int row, const QString &keys)
+{
+    auto *field = child<TKLVEdit>(u"Ilosc"_qs + QString::number(row));
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(4, field->height() / 2));
+    QVERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, keys);
+}
+
+void TestOrderForm::stopCountdown()
+{
+    m_form->setCountdown(0);
+    m_form->Timer1Timer();
+    QVERIFY(!m_form->countdownRunning());
+}
+
+void TestOrderForm::windowAsDesigned()
+{
+    QCOMPARE(m_form->windowTitle(), u"Fiskalo QZ 2004"_qs);
+    QCOMPARE(m_form->size(), QSize(656, 528));
+    QVERIFY(!(m_form->windowFlags() & Qt::WindowCloseButtonHint));
+
+    QStringList captions;
+    for (const QLabel *label : m_form->findChildren<QLabel *>())
+        captions.append(label->text());
+    for (const QString &caption : {u"Imie i nazwisko osoby kontaktowej:"_qs, u"Nazwa firmy:"_qs,
+                                   u"Pełny adres:"_qs, u"Kod pocztowy i miasto:"_qs,
+                                   u"Telefon kontaktowy:  np.(xxx)xxx-xxx-xxxxx"_qs, u"Adres e-mail:"_qs,
+                                   u"NIP firmy:"_qs, u"Metoda płatności"_qs, u"Razem"_qs})
+        QVERIFY2(captions.contains(caption), qPrintable(caption));
+    QCOMPARE(captions.count(u"Ilość"_qs), 9);
+    QCOMPARE(captions.count(u"X"_qs), 9);
+    QCOMPARE(captions.count(u"(brutto)"_qs), 10);
+
+    auto *method = child<QLineEdit>(QStringLiteral("Metoda1"));
+    QCOMPARE(method->text(), u"Za pobraniem pocztowym"_qs);
+    QVERIFY(method->isReadOnly());
+    QVERIFY(!method->isEnabled());
+    QVERIFY(child<QTextEdit>(QStringLiteral("RichEdit1"))->isReadOnly());
+    QCOMPARE(sendButton()->text(), u" Wyślij zamówienie"_qs);
+    QVERIFY(!sendButton()->isEnabled());
+    QCOMPARE(closeButton()->text(), u"Proszę czekać... 5 s"_qs);
+
+    // The product names come from the data shipped with the library.
+    QFile names(QStringLiteral(FISKALO_SOURCE_DIR "/data/ofertix_towary.txt"));
+    QVERIFY(names.open(QIODevice::ReadOnly));
+    const QStringList lines = TextCodec::fromWindows1250(names.readAll()).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 9);
+    for (int n = 1; n <= 9; ++n) {
+        const QString number = QString::number(n);
+        QCOMPARE(child<QLabel>(u"OP"_qs + number)->text(), lines.at(n - 1));
+        auto *quantity = child<TKLVEdit>(u"Ilosc"_qs + number);
+        QCOMPARE(quantity->text(), u"0"_qs);
+        QCOMPARE(quantity->editType(), klvInteger);
+        QCOMPARE(quantity->property("tag").toInt(), n);
+        QVERIFY(child<QLineEdit>(u"Cena"_qs + number)->isReadOnly());
+        QCOMPARE(child<QLineEdit>(u"Cena"_qs + number)->text(), u"0,00"_qs);
+    }
+    QVERIFY(child<QLineEdit>(QStringLiteral("Razem"))->isReadOnly());
+}
+
+void TestOrderForm::textAreaReadsWindows1250()
+{
+    QCOMPARE(child<QTextEdit>(QStringLiteral("RichEdit1"))->toPlainText(),
+             u"Oferta programów\nŻółć gęślą jaźń\n"_qs);
+}
+
+void TestOrderForm::missingTextLeavesTheAreaEmpty()
+{
+    QTemporaryDir empty;
+    TForm1 form(empty.path() + u'/');
+    form.setMessages(&m_messages);
+    form.show();
+    QVERIFY(form.findChild<QTextEdit *>(QStringLiteral("RichEdit1"))->toPlainText().isEmpty());
+    QVERIFY(m_messages.texts.isEmpty());
+}
+
+void TestOrderForm::netPriceShownOnceOnActivation()
+{
+    const QStringList prices = {u"130,00"_qs, u"190,00"_qs, u"400,00"_qs, u"200,00"_qs, u"200,00"_qs,
+                                u"100,00"_qs, u"100,00"_qs, u"300,00"_qs, u"500,00"_qs};
+    m_form->FormActivate();
+    m_form->hide();
+    m_form->show();
+    for (int n = 1; n <= 9; ++n)
+        QCOMPARE(child<QLabel>(u"LB"_qs + QString::number(n))->text(), prices.at(n - 1) + u" zł (netto) = "_qs);
+}
+
+void TestOrderForm::grossTotalAndMethod_data()
+{
+    QTest::addColumn<QList<int>>("quantities"); // rows 1..9
+    QTest::addColumn<QStringList>("gross");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("method");
+
+    const QString cash = u"Za pobraniem pocztowym"_qs;
+    const QString proForma = u"Faktura Pro-forma"_qs;
+    const QString z = u"0,00"_qs;
+    QTest::newRow("two of row 1") << QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 0}
+        << QStringList{u"317,20"_qs, z, z, z, z, z, z, z, z} << u"317,20"_qs << cash;
+    QTest::newRow("row 3 alone") << QList<int>{0, 0, 1, 0, 0, 0, 0, 0, 0}
+        << QStringList{z, z, u"488,00"_qs, z, z, z, z, z, z} << u"488,00"_qs << proForma;
+    QTest::newRow("row 3 and another") << QList<int>{0, 0, 1, 0, 0, 1, 0, 0, 0}
+        << QStringList{z, z, u"488,00"_qs, z, z, u"122,00"_qs, z, z, z} << u"610,00"_qs << cash;
+    QTest::newRow("one of each") << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1}
+        << QStringList{u"158,60"_qs, u"231,80"_qs, u"488,00"_qs, u"244,00"_qs, u"244,00"_qs, u"122,00"_qs,
+                       u"122,00"_qs, u"366,00"_qs, u"610,00"_qs}
+        << u"2586,40"_qs << cash;
+    QTest::newRow("large quantity") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 123}
+        << QStringList{z, z, z, z, z, z, z, z, u"75030,00"_qs} << u"75030,00"_qs << cash;
+}
+
+void TestOrderForm::grossTotalAndMethod()
+{
+    QFETCH(QList<int>, quantities);
+    QFETCH(QStringList, gross);
+    QFETCH(QString, total);
+    QFETCH(QString, method);
+
+    for (int n = 1; n <= 9; ++n) {
+        if (quantities.at(n - 1) != 0)
+            setQuantity(n, QString::number(quantities.at(n - 1)));
+    }
+    for (int n = 1; n <= 9; ++n)
+        QCOMPARE(child<QLineEdit>(u"Cena"_qs + QString::number(n))->text(), gross.at(n - 1));
+    QCOMPARE(child<QLineEdit>(QStringLiteral("Razem"))->text(), total);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("Metoda1"))->text(), method);
+}
+
+void TestOrderForm::clearedQuantityBecomesZero()
+{
+    setQuantity(2, u"3"_qs);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("Cena2"))->text(), u"695,40"_qs);
+    auto *field = child<TKLVEdit>(QStringLiteral("Ilosc2"));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), u"0"_qs);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("Cena2"))->text(), u"0,00"_qs);
+    QCOMPARE(child<QLineEdit>(QStringLiteral("Razem"))->text(), u"0,00"_qs);
+    // Letters never reach a quantity.
+    QTest::keyClicks(field, u"a b"_qs);
+    QCOMPARE(field->text(), u"0"_qs);
+}
+
+void TestOrderForm::sendEnabledByPhoneLength_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("five characters") << u"12345"_qs << false;
+    QTest::newRow("six characters") << u"123456"_qs << true;
+    QTest::newRow("five between blanks") << u"  12345  "_qs << false;
+    QTest::newRow("written with brackets") << u"(22)123"_qs << true;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestOrderForm::sendEnabledByPhoneLength()
+{
+    QFETCH(QString, phone);
+    QFETCH(bool, enabled);
+    auto *telefon = child<QLineEdit>(QStringLiteral("Telefon1"));
+    QTest::mouseClick(telefon, Qt::LeftButton);
+    QTest::keyClicks(telefon, phone);
+    QCOMPARE(sendButton()->isEnabled(), enabled);
+    // Any other contact field applies the same rule.
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Firma1")), u"X"_qs);
+    QCOMPARE(sendButton()->isEnabled(), enabled);
+}
+
+void TestOrderForm::countdownCaptionsAndRefusedClose()
+{
+    QVERIFY(m_form->countdownRunning());
+    QStringList captions;
+    for (int tick = 0; tick < 6; ++tick) {
+        QVERIFY(!m_form->close());
+        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+        QTest::mouseClick(closeButton(), Qt::LeftButton);
+        QVERIFY(m_form->isVisible());
+        m_form->Timer1Timer();
+        captions.append(closeButton()->text());
+    }
+    QCOMPARE(captions, (QStringList{u"Proszę czekać... 4 s"_qs, u"Proszę czekać... 3 s"_qs,
+                                    u"Proszę czekać... 2 s"_qs, u"Proszę czekać... 1 s"_qs,
+                                    u"Proszę czekać... 0 s"_qs, u"Uruchom program"_qs}));
+    QVERIFY(!m_form->countdownRunning());
+    QTest::mouseClick(closeButton(), Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(m_form->result(), int(QDialog::Rejected));
+}
+
+void TestOrderForm::countdownRunsOnItsTimer()
+{
+    m_form->setCountdown(1);
+    QCOMPARE(closeButton()->text(), u"Proszę czekać... 1 s"_qs);
+    QVERIFY(!m_form->close());
+    QTRY_COMPARE_WITH_TIMEOUT(closeButton()->text(), u"Proszę czekać... 0 s"_qs, 5000);
+    QVERIFY(!m_form->close());
+    QTRY_COMPARE_WITH_TIMEOUT(closeButton()->text(), u"Uruchom program"_qs, 5000);
+    QVERIFY(m_form->close());
+}
+
+void TestOrderForm::pleaseWaitAnimation()
+{
+    TPleaseWait wait;
+    QCOMPARE(wait.windowTitle(), u"Informacja"_qs);
+    QCOMPARE(wait.size(), QSize(350, 91));
+    QVERIFY(!wait.animationRunning());
+    wait.show();
+    QVERIFY(wait.animationRunning());
+    QCOMPARE(wait.title(), u"Proszę czekać"_qs);
+    QStringList titles;
+    for (int tick = 0; tick < 6; ++tick) {
+        wait.Timer1Timer();
+        titles.append(wait.title());
+    }
+    QCOMPARE(titles, (QStringList{u"Proszę czekać.."_qs, u"Proszę czekać..."_qs, u"Proszę czekać...."_qs,
+                                  u"Proszę czekać....."_qs, u"Proszę czekać"_qs, u"Proszę czekać.."_qs}));
+    wait.hide();
+    QVERIFY(!wait.animationRunning());
+}
+
+void TestOrderForm::formUrlEncode_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("encoded");
+    QTest::newRow("reserved characters") << u"A&B=C+D E"_qs << QByteArray("A%26B%3DC%2BD+E");
+    QTest::newRow("polish letters as windows-1250") << u"Łódź"_qs << QByteArray("%A3%F3d%9F");
+    QTest::newRow("kept as they are") << u"az09*-._"_qs << QByteArray("az09*-._");
+    QTest::newRow("tilde, comma, brackets") << u"~,[1]"_qs << QByteArray("%7E%2C%5B1%5D");
+    QTest::newRow("e-mail") << u"jan+zam@example.com"_qs << QByteArray("jan%2Bzam%40example.com");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("outside windows-1250") << u"日"_qs << QByteArray("%3F");
+}
+
+void TestOrderForm::formUrlEncode()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, encoded);
+    QCOMPARE(FormUrlEncode(value), encoded);
+}
+
+void TestOrderForm::orderReachesTheServer()
+{
+    OrderServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    server.replyBody = "<html>zamowienie przyjete KLV</html>";
+    bool waitShown = false;
+    bool formDisabled = false;
+    bool buttonsDisabled = false;
+    bool closeRefused = false;
+    server.onRequest = [&] {
+        waitShown = m_form->pleaseWait()->isVisible();
+        formDisabled = !m_form->isEnabled();
+        buttonsDisabled = !sendButton()->isEnabled() && !closeButton()->isEnabled();
+        closeRefused = !m_form->canClose();
+    };
+    m_form->setOrderUrl(server.url());
+    stopCountdown();
+
+    const QString company = u"Łódź & Syn = A+B"_qs;
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Nazwisko1")), u"Jan Kowalski"_qs);
+    child<QLineEdit>(QStringLiteral("Firma1"))->setText(company);
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Adres1")), u"ul. Polna 1/2"_qs);
+    child<QLineEdit>(QStringLiteral("Miasto1"))->setText(u"00-950 Żórawina"_qs);
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"(022)123-45-67"_qs);
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Mail1")), u"jan+zam@example.com"_qs);
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Nip1")), u"123-456-78-90"_qs);
+    setQuantity(1, u"2"_qs);
+    setQuantity(4, u"1"_qs);
+    QVERIFY(sendButton()->isEnabled());
+
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+
+    QCOMPARE(server.requests.size(), 1);
+    const ReceivedRequest &request = server.requests.first();
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(request.path, QByteArray("/zamow"));
+    QCOMPARE(request.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(request.headers.value("user-agent"), QByteArray("KLV UTILHTTP"));
+    QCOMPARE(request.headers.value("accept"), QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+    QCOMPARE(request.headers.value("cache-control"), QByteArray("no-cache"));
+    QVERIFY(request.body.contains("&firma=%A3%F3d%9F+%26+Syn+%3D+A%2BB&"));
+
+    const QList<QPair<QString, QString>> expected = {
+        {u"org"_qs, u"zam09"_qs},
+        {u"nazwisko"_qs, u"Jan Kowalski"_qs},
+        {u"firma"_qs, company},
+        {u"adres"_qs, u"ul. Polna 1/2"_qs},
+        {u"miasto"_qs, u"00-950 Żórawina"_qs},
+        {u"telefon"_qs, u"(022)123-45-67"_qs},
+        {u"mail"_qs, u"jan+zam@example.com"_qs},
+        {u"nip"_qs, u"123-456-78-90"_qs},
+        {u"metoda"_qs, u"Za pobraniem pocztowym"_qs},
+        {u"ilosc[1]"_qs, u"2"_qs},
+        {u"towar[1]"_qs, child<QLabel>(QStringLiteral("OP1"))->text()},
+        {u"cena[1]"_qs, u"317,20"_qs},
+        {u"ilosc[4]"_qs, u"1"_qs},
+        {u"towar[4]"_qs, child<QLabel>(QStringLiteral("OP4"))->text()},
+        {u"cena[4]"_qs, u"244,00"_qs},
+        {u"razem"_qs, u"561,20"_qs},
+    };
+    QCOMPARE(decodeBody(request.body), expected);
+
+    QVERIFY(waitShown);
+    QVERIFY(formDisabled);
+    QVERIFY(buttonsDisabled);
+    QVERIFY(closeRefused);
+    QCOMPARE(m_messages.texts, QStringList{ThankYou});
+    QVERIFY(!m_form->pleaseWait()->isVisible());
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(sendButton()->isEnabled());
+    QVERIFY(closeButton()->isEnabled());
+}
+
+void TestOrderForm::replyWithoutMarkerFails()
+{
+    OrderServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    server.replyBody = "<html>blad klv</html>";
+    m_form->setOrderUrl(server.url());
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"123456"_qs);
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    QCOMPARE(server.requests.size(), 1);
+    // Nothing ordered: no row goes into the body.
+    QVERIFY(!server.requests.first().body.contains("ilosc"));
+    QVERIFY(server.requests.first().body.endsWith("&razem=0%2C00"));
+    QCOMPARE(m_messages.texts, QStringList{Failure});
+    QVERIFY(sendButton()->isEnabled());
+
+    // The user may send again.
+    server.replyBody = "KLV";
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    QCOMPARE(server.requests.size(), 2);
+    QCOMPARE(m_messages.texts, (QStringList{Failure, ThankYou}));
+}
+
+void TestOrderForm::refusedConnectionFails()
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    m_form->setOrderUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/zamow").arg(port)));
+    stopCountdown();
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"123456"_qs);
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    QCOMPARE(m_messages.texts, QStringList{Failure});
+    QVERIFY(sendButton()->isEnabled());
+    QVERIFY(closeButton()->isEnabled());
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(!m_form->pleaseWait()->isVisible());
+    QVERIFY(m_form->canClose());
+}
+
+void TestOrderForm::noEndpointFails()
+{
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"123456"_qs);
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    QCOMPARE(m_messages.texts, QStringList{Failure});
+    m_form->setOrderUrl(QUrl(QStringLiteral("file:///etc/passwd")));
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    QCOMPARE(m_messages.texts, (QStringList{Failure, Failure}));
+}
+
+QTEST_MAIN(TestOrderForm)
+#include "tst_orderform.moc"

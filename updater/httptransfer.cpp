@@ -114,7 +114,9 @@ HttpTransfer::Result HttpTransfer::downloadFile(const QUrl &url, const QString &
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https"))
         return {Status::Failed, {}, u"not a web address"_s};
     QSaveFile file(targetPath);
-    if (!file.open(QIODevice::WriteOnly))
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that a short write shows at once instead of passing in commit().
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {Status::Failed, {}, file.errorString()};
 
     QCryptographicHash digest(QCryptographicHash::Sha256);

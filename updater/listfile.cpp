@@ -71,7 +71,10 @@ bool TIOFile::WriteList() const
         text += entry->fileName + u';' + entry->version + u"\r\n"_s;
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    file.setDirectWriteFallback(false);
+    // Unbuffered: a short write (full disk, size limit) must show in write()'s result, since a
+    // buffered flush inside commit() would pass a truncated file as written.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = TextCodec::toWindows1250(text);
     if (file.write(bytes) != bytes.size()) {

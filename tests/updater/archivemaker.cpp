@@ -1,0 +1,153 @@
+#include "archivemaker.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <array>
+
+namespace ArchiveMaker {
+
+namespace {
+
+quint32 crc32(const QByteArray &bytes)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void put16(QByteArray &out, quint32 value)
+{
+    out.append(static_cast<char>(value & 0xFF));
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void put32(QByteArray &out, quint32 value)
+{
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// A block is its 16-bit header CRC followed by the fields it covers.
+QByteArray block(const QByteArray &fields)
+{
+    QByteArray out;
+    put16(out, crc32(fields) & 0xFFFF);
+    return out + fields;
+}
+
+constexpr quint32 UnixHost = 3;
+constexpr quint32 DosTime2004 = (24u << 25) | (12u << 21) | (1u << 16);
+
+} // namespace
+
+QByteArray rar4(const QList<Entry> &entries)
+{
+    QByteArray out("Rar!\x1a\x07\x00", 7);
+    QByteArray main;
+    main.append(char(0x73));
+    put16(main, 0);
+    put16(main, 13);
+    put16(main, 0);
+    put32(main, 0);
+    out += block(main);
+
+    for (const Entry &entry : entries) {
+        const bool folder = entry.kind == Entry::Kind::Folder;
+        const QByteArray data = folder ? QByteArray() : entry.data;
+        quint32 mode = 0100644;
+        if (folder)
+            mode = 040755;
+        else if (entry.kind == Entry::Kind::Symlink)
+            mode = 0120777;
+
+        QByteArray fields;
+        fields.append(char(0x74));
+        put16(fields, 0x8000 | (folder ? 0x00E0 : 0));
+        put16(fields, 32 + static_cast<quint32>(entry.name.size()));
+        put32(fields, static_cast<quint32>(data.size()));
+        put32(fields, static_cast<quint32>(data.size()));
+        fields.append(static_cast<char>(UnixHost));
+        put32(fields, crc32(data));
+        put32(fields, DosTime2004);
+        fields.append(char(20));
+        fields.append(char(0x30));
+        put16(fields, static_cast<quint32>(entry.name.size()));
+        put32(fields, mode);
+        fields += entry.name;
+        out += block(fields) + data;
+    }
+
+    QByteArray end;
+    end.append(char(0x7B));
+    put16(end, 0x4000);
+    put16(end, 7);
+    out += block(end);
+    return out;
+}
+
+qsizetype rar4HeaderOffset(const QByteArray &archive, int entryIndex)
+{
+    qsizetype position = 7 + 13;
+    for (int i = 0; i < entryIndex; ++i) {
+        const auto byteAt = [&](qsizetype at) { return static_cast<quint8>(archive.at(at)); };
+        const quint32 headSize = byteAt(position + 5) | (byteAt(position + 6) << 8);
+        const quint32 packSize = byteAt(position + 7) | (byteAt(position + 8) << 8) | (byteAt(position + 9) << 16)
+                                 | (quint32(byteAt(position + 10)) << 24);
+        position += headSize + packSize;
+    }
+    return position + 2;
+}
+
+QByteArray zip(const QList<Entry> &entries)
+{
+    QByteArray out;
+    archive *writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    archive_write_set_bytes_in_last_block(writer, 1);
+    archive_write_open(
+        writer, &out, nullptr,
+        [](archive *, void *target, const void *buffer, size_t length) -> la_ssize_t {
+            static_cast<QByteArray *>(target)->append(static_cast<const char *>(buffer),
+                                                       static_cast<qsizetype>(length));
+            return static_cast<la_ssize_t>(length);
+        },
+        nullptr);
+    for (const Entry &entry : entries) {
+        archive_entry *item = archive_entry_new();
+        archive_entry_set_pathname(item, entry.name.constData());
+        archive_entry_set_mtime(item, 1101859200, 0);
+        if (entry.kind == Entry::Kind::Folder) {
+            archive_entry_set_filetype(item, AE_IFDIR);
+            archive_entry_set_perm(item, 0755);
+        } else if (entry.kind == Entry::Kind::Symlink) {
+            archive_entry_set_filetype(item, AE_IFLNK);
+            archive_entry_set_perm(item, 0777);
+            archive_entry_set_symlink(item, entry.data.constData());
+        } else {
+            archive_entry_set_filetype(item, AE_IFREG);
+            archive_entry_set_perm(item, 0644);
+            archive_entry_set_size(item, entry.data.size());
+        }
+        archive_write_header(writer, item);
+        if (entry.kind == Entry::Kind::File)
+            archive_write_data(writer, entry.data.constData(), static_cast<size_t>(entry.data.size()));
+        archive_entry_free(item);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    return out;
+}
+
+} // namespace ArchiveMaker

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// Archives for the updater's tests: RAR 4 with stored entries from a generator of our own, and
+// zip written by libarchive.
+namespace ArchiveMaker {
+
+struct Entry
+{
+    enum class Kind { File, Folder, Symlink };
+    QByteArray name;
+    QByteArray data; // the link target for a symbolic link
+    Kind kind = Kind::File;
+};
+
+QByteArray rar4(const QList<Entry> &entries);
+QByteArray zip(const QList<Entry> &entries);
+
+// Offset of the first byte of an entry's header fields after its CRC, for damaging it.
+qsizetype rar4HeaderOffset(const QByteArray &archive, int entryIndex);
+
+} // namespace ArchiveMaker

@@ -17,7 +17,9 @@ namespace {
 int usage()
 {
     QTextStream(stderr) << "usage: render-page DEFINITION OUT.png [--zoom Z] [--set FILE --section S]"
-                           " [--print DPI]\n"
+                           " [--print DPI] [--check-sizes] [--crop X,Y,W,H]\n"
+                           "  --crop keeps a part of the page, in design pixels\n"
+                           "  --check-sizes lists the auto-sized labels whose stored size differs from the measured one\n"
                            "  DEFINITION is a definition file or a page name (looked up in "
                         << DefinitionDirectory() << ")\n";
     return 2;
@@ -61,6 +63,8 @@ int main(int argc, char *argv[])
 
     double zoom = 1.0;
     int printDpi = 0;
+    bool checkSizes = false;
+    QRect crop;
     QString setFile, section;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
@@ -74,6 +78,13 @@ int main(int argc, char *argv[])
             section = args.at(++i);
         else if (a == QLatin1String("--print") && hasValue)
             printDpi = args.at(++i).toInt();
+        else if (a == QLatin1String("--crop") && hasValue) {
+            const QStringList parts = args.at(++i).split(u',');
+            if (parts.size() != 4)
+                return usage();
+            crop = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+        } else if (a == QLatin1String("--check-sizes"))
+            checkSizes = true;
         else if (a.startsWith(QLatin1String("--")))
             return usage();
         else
@@ -100,6 +111,24 @@ int main(int argc, char *argv[])
     if (!band)
         return failWith(QStringLiteral("%1: the page holds no band").arg(path));
 
+    if (checkSizes) {
+        QTextStream out(stdout);
+        for (TComponent *component : page->components()) {
+            auto *label = dynamic_cast<TKLVLabel *>(component);
+            if (!label || !label->autoSize())
+                continue;
+            const QFont font = ScreenFont(label->effectiveFont());
+            QSize measured = MeasureText(font, label->caption(), label->WordWrap, label->Width);
+            if (label->escapement() != 0) {
+                const RotatedTextGeometry g = RotatedTextPlacement(measured.width(), measured.height(), label->escapement());
+                measured = QSize(g.width, g.height);
+            }
+            if (measured != QSize(label->Width, label->Height))
+                out << label->Name << ": stored " << label->Width << "x" << label->Height << ", measured "
+                    << measured.width() << "x" << measured.height() << '\n';
+        }
+    }
+
     if (!setFile.isEmpty()) {
         if (!QFileInfo::exists(setFile))
             return failWith(QStringLiteral("%1: no such set file").arg(setFile));
@@ -122,6 +151,11 @@ int main(int argc, char *argv[])
         QPainter painter(&image);
         painter.scale(zoom, zoom);
         band->paint(painter);
+    }
+    if (!crop.isEmpty()) {
+        const double factor = printDpi > 0 ? printDpi / 96.0 : zoom;
+        image = image.copy(QRect(qRound(crop.x() * factor), qRound(crop.y() * factor),
+                                 qRound(crop.width() * factor), qRound(crop.height() * factor)));
     }
     if (!image.save(positional.at(1), "PNG"))
         return failWith(QStringLiteral("%1: cannot write the picture").arg(positional.at(1)));

@@ -153,24 +153,17 @@ private:
     bool parseNumber(DefinitionValue &value)
     {
         const qsizetype start = m_pos;
-        if (peek() == u'-')
+        ++m_pos;
+        while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'.' || peek() == u'-' || peek() == u'+'))
             ++m_pos;
-        bool real = false;
-        while (!atEnd() && (peek().isDigit() || peek() == u'.' || peek() == u'E' || peek() == u'e'
-                            || ((peek() == u'-' || peek() == u'+') && real))) {
-            if (!peek().isDigit())
-                real = true;
-            ++m_pos;
-        }
         const QString digits = m_text.mid(start, m_pos - start);
         bool ok = false;
-        if (real) {
+        value.integer = digits.toLongLong(&ok);
+        value.kind = DefinitionValue::Kind::Integer;
+        if (!ok && (digits.contains(u'.') || digits.contains(u'E', Qt::CaseInsensitive))) {
             value.kind = DefinitionValue::Kind::Float;
             value.real = digits.toDouble(&ok);
             value.text = digits;
-        } else {
-            value.kind = DefinitionValue::Kind::Integer;
-            value.integer = digits.toLongLong(&ok);
         }
         if (!ok)
             return fail(QStringLiteral("bad number %1").arg(digits));

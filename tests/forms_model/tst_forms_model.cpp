@@ -1,0 +1,581 @@
+#include "forms/model/pagedefinition.h"
+#include "forms/model/painting.h"
+#include "storage/textcodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+const QString dataDir = QStringLiteral(FISKALO_SOURCE_DIR "/tests/forms_model/data");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// A page around the given band content, with the handlers of PIT37c.
+QByteArray pageText(const QString &bandContent, const QString &bandClass = QStringLiteral("TKLVBand"))
+{
+    QString text = QStringLiteral("object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n  object KLVBand1: ") + bandClass
+        + QStringLiteral("\r\n    Left = 0\r\n    Top = 0\r\n    Width = 793\r\n    Height = 1121\r\n")
+        + bandContent + QStringLiteral("  end\r\nend\r\n");
+    return TextCodec::toWindows1250(text);
+}
+
+std::unique_ptr<TPageForm> readPage(const QByteArray &bytes, DefinitionError *error = nullptr)
+{
+    DefinitionError own;
+    return ReadPageDefinitionText(bytes, PageHandlerNames(QStringLiteral("PIT37c")), error ? error : &own);
+}
+
+QImage blankImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Bounding box of the pixels that are not white.
+QRect inkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+class TestFormsModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void malformed_data();
+    void malformed();
+    void stringsAndValues();
+    void writerOmitsDefaults();
+    void readerKeepsObjectsAndEditor();
+    void escapement_data();
+    void escapement();
+    void nextRecordAndPrintText();
+    void trailingUnderscoreField();
+    void systemFieldPlaceholder();
+    void reportMargins();
+    void shapeGeometry_data();
+    void shapeGeometry();
+    void rotatedPlacement_data();
+    void rotatedPlacement();
+    void rotatedAutoSize();
+    void transparentAndOpaqueLabel();
+    void wordWrapAndClipping();
+    void ampersandIsOrdinary();
+    void printAutoSizeMeasuresBlank();
+    void printFontKeepsPointSize();
+};
+
+void TestFormsModel::roundTrip_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("test page PIT37c") << dataDir + QStringLiteral("/PIT37c.txt");
+    const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
+    for (const QString &name : definitions.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << definitions.filePath(name);
+}
+
+void TestFormsModel::roundTrip()
+{
+    QFETCH(QString, path);
+    const QByteArray original = readFile(path);
+    QVERIFY(!original.isEmpty());
+    const QString pageName = QFileInfo(path).completeBaseName();
+    DefinitionError error;
+    std::unique_ptr<TPageForm> page = ReadPageDefinitionText(original, PageHandlerNames(pageName), &error);
+    QVERIFY2(page, qPrintable(error.toString()));
+    QCOMPARE(page->Name, pageName);
+    const QByteArray written = PageDefinitionBytes(*page);
+    if (written != original) {
+        // Point at the first line that differs, which is what a reader of the failure needs.
+        const QList<QByteArray> a = original.split('\n'), b = written.split('\n');
+        for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+            QVERIFY2(a.at(i) == b.at(i), qPrintable(QStringLiteral("line %1: read '%2', written '%3'")
+                .arg(i + 1).arg(TextCodec::fromWindows1250(a.at(i)).trimmed(), TextCodec::fromWindows1250(b.at(i)).trimmed())));
+        QCOMPARE(b.size(), a.size());
+    }
+    // The written text is read again to the same text.
+    std::unique_ptr<TPageForm> again = ReadPageDefinitionText(written, PageHandlerNames(pageName), &error);
+    QVERIFY(again);
+    QCOMPARE(PageDefinitionBytes(*again), written);
+}
+
+void TestFormsModel::malformed_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+    const auto page = [](const char *band) { return pageText(QString::fromLatin1(band)); };
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("the definition is empty");
+    QTest::newRow("no end") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n") << QStringLiteral("'end' of object PIT37c missing");
+    QTest::newRow("open string") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = 'x\r\nend\r\n") << QStringLiteral("string not closed");
+    QTest::newRow("no value") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = ,\r\nend\r\n") << QStringLiteral("value expected");
+    QTest::newRow("open set") << QByteArray("object PIT37c: TPIT37c\r\n  BorderIcons = [biMinimize\r\nend\r\n") << QStringLiteral("',' expected");
+    QTest::newRow("trailing text") << QByteArray("object PIT37c: TPIT37c\r\nend\r\nend\r\n") << QStringLiteral("text after the end of the definition");
+    QTest::newRow("bad number") << QByteArray("object PIT37c: TPIT37c\r\n  Left = 12-3\r\nend\r\n") << QStringLiteral("bad number 12-3");
+    QTest::newRow("huge number") << QByteArray("object PIT37c: TPIT37c\r\n  Left = 99999999999999999999\r\nend\r\n") << QStringLiteral("bad number 99999999999999999999");
+    QTest::newRow("wrong page class") << QByteArray("object PIT37c: TPIT37b\r\nend\r\n") << QStringLiteral("Class TPIT37b not found");
+    QTest::newRow("unknown class") << page("    object L1: TKLVGadget\r\n    end\r\n") << QStringLiteral("Class TKLVGadget not found");
+    QTest::newRow("unknown property") << page("    object L1: TKLVLabel\r\n      Colour = clRed\r\n    end\r\n")
+                                      << QStringLiteral("Error reading L1.Colour: Property Colour does not exist");
+    QTest::newRow("bad enum") << page("    object L1: TKLVLabel\r\n      Alignment = taMiddle\r\n    end\r\n")
+                              << QStringLiteral("Error reading L1.Alignment: Invalid property value taMiddle for Alignment");
+    QTest::newRow("string for integer") << page("    object L1: TKLVLabel\r\n      Left = '5'\r\n    end\r\n")
+                                        << QStringLiteral("Error reading L1.Left: Invalid property value '5' for Left");
+    QTest::newRow("unknown handler") << page("    object p1: TKLVEditField\r\n      OnClick = p7Click\r\n    end\r\n")
+                                     << QStringLiteral("Error reading p1.OnClick: Method p7Click not found");
+    QTest::newRow("label on the page") << QByteArray("object PIT37c: TPIT37c\r\n  object L1: TKLVLabel\r\n  end\r\nend\r\n")
+                                       << QStringLiteral("This component must be placed on a TKLVBand.");
+    QTest::newRow("band in a band") << page("    object B2: TKLVBand\r\n    end\r\n") << QStringLiteral("This component must be placed on a TForm.");
+    QTest::newRow("property after child") << page("    object L1: TKLVLabel\r\n    end\r\n    Left = 3\r\n")
+                                          << QStringLiteral("property Left after the child objects of KLVBand1");
+    QTest::newRow("bad binary") << page("    object I1: TKLVImage\r\n      Picture.Data = {0A1}\r\n    end\r\n")
+                                << QStringLiteral("odd number of digits in a binary value");
+}
+
+void TestFormsModel::malformed()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    DefinitionError error;
+    std::unique_ptr<TPageForm> page = readPage(text, &error);
+    QVERIFY(!page);
+    QCOMPARE(error.message, message);
+    QVERIFY(error.line >= 1 || text.isEmpty());
+}
+
+void TestFormsModel::stringsAndValues()
+{
+    DefinitionObject object;
+    object.name = QStringLiteral("PIT37c");
+    object.className = QStringLiteral("TPIT37c");
+    const QString awkward = QStringLiteral("Zażółć 'gęślą'\r\njaźń\t&");
+    const QString longText = QString(70, u'ą') + u'\'';
+    object.properties.append({QStringLiteral("Caption"), DefinitionValue::fromString(awkward), 0});
+    object.properties.append({QStringLiteral("Hint"), DefinitionValue::fromString(longText), 0});
+    object.properties.append({QStringLiteral("BorderIcons"), DefinitionValue::fromSet({QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize")}), 0});
+    object.properties.append({QStringLiteral("Left"), DefinitionValue::fromInteger(-12), 0});
+    const QString text = WriteDefinitionString(object);
+    QVERIFY(text.contains(QStringLiteral("  Caption = 'Zażółć ''gęślą'''#13#10'jaźń'#9'&'\r\n")));
+    // Long strings go to their own lines in pieces of 64 characters.
+    QVERIFY(text.contains(QStringLiteral("  Hint = \r\n    '") + QString(64, u'ą') + QStringLiteral("' +\r\n    '")
+                          + QString(6, u'ą') + QStringLiteral("'''\r\n")));
+    QVERIFY(text.contains(QStringLiteral("  BorderIcons = [biSystemMenu, biMinimize]\r\n")));
+    const QByteArray bytes = WriteDefinitionText(object);
+    QVERIFY(bytes.contains("\xBF\xF3\xB3\xE6"));   // "żółć" in windows-1250
+
+    DefinitionError error;
+    const std::optional<DefinitionObject> back = ParseDefinitionText(bytes, &error);
+    QVERIFY2(back, qPrintable(error.toString()));
+    QCOMPARE(back->properties.size(), 4);
+    QCOMPARE(back->properties.at(0).value.text, awkward);
+    QCOMPARE(back->properties.at(1).value.text, longText);
+    QCOMPARE(back->properties.at(2).value.items, QStringList({QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize")}));
+    QCOMPARE(back->properties.at(3).value.integer, qint64(-12));
+
+    // Indentation is ignored and LF-only lines are read as well.
+    const std::optional<DefinitionObject> loose = ParseDefinitionString(
+        QStringLiteral("object A: TA\nCaption = 'a' +\n'b'#65\n   object B: TB\nend\nend"), &error);
+    QVERIFY(loose);
+    QCOMPARE(loose->properties.at(0).value.text, QStringLiteral("abA"));
+    QCOMPARE(loose->children.size(), 1);
+}
+
+void TestFormsModel::writerOmitsDefaults()
+{
+    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
+        "    object L1: TKLVLabel\r\n      Left = 1\r\n      Top = 2\r\n      Width = 30\r\n      Height = 13\r\n"
+        "      Caption = 'a'\r\n      Alignment = taLeftJustify\r\n      AutoSize = True\r\n      Escapement = 0\r\n    end\r\n"
+        "    object S1: TKLVShape\r\n      Left = 1\r\n      Top = 2\r\n      Shape = stRectangle\r\n    end\r\n"
+        "    object p1: TKLVEditField\r\n      Left = 1\r\n      Top = 2\r\n      Width = 3\r\n      Height = 4\r\n      Escapement = 0\r\n"
+        "      TagPop = 0\r\n      TagIndex = 0\r\n      ShowHint = False\r\n    end\r\n")));
+    QVERIFY(page);
+    QList<DefinitionProperty> label, shape, field;
+    page->findComponent(QStringLiteral("L1"))->writeProperties(label);
+    page->findComponent(QStringLiteral("S1"))->writeProperties(shape);
+    page->findComponent(QStringLiteral("p1"))->writeProperties(field);
+    const auto names = [](const QList<DefinitionProperty> &list) {
+        QStringList out;
+        for (const DefinitionProperty &p : list)
+            out << p.name;
+        return out;
+    };
+    // Values equal to the class defaults are left out; Escapement, Shape, TagPop and TagIndex stay.
+    QCOMPARE(names(label), QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Caption"_qs, u"Escapement"_qs}));
+    QCOMPARE(names(shape), QStringList({u"Left"_qs, u"Top"_qs, u"Shape"_qs}));
+    // An explicit ShowHint = False is kept, as the definitions carry it.
+    QCOMPARE(names(field), QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Escapement"_qs,
+                                        u"TagPop"_qs, u"TagIndex"_qs, u"ShowHint"_qs}));
+    // A shape read without a size has the construction size 65 by 65.
+    auto *s1 = dynamic_cast<TKLVShape *>(page->findComponent(QStringLiteral("S1")));
+    QCOMPARE(s1->boundsRect().size(), QSize(65, 65));
+}
+
+void TestFormsModel::readerKeepsObjectsAndEditor()
+{
+    DefinitionError error;
+    std::unique_ptr<TPageForm> page = readPage(readFile(dataDir + QStringLiteral("/PIT37c.txt")), &error);
+    QVERIFY2(page, qPrintable(error.toString()));
+    QCOMPARE(page->caption(), QStringLiteral("Formularz (3/3): PIT-37"));
+    QCOMPARE(page->integerProperty(QStringLiteral("Width"), 0), 817);
+    TKLVBand *band = page->band();
+    QVERIFY(band);
+    QCOMPARE(band->BandType, TKLVBandType::klv_Detail);
+    QCOMPARE(band->effectiveFont().name, QStringLiteral("Arial"));
+    // Children are attached in text order, which is the drawing and storing order.
+    QStringList order;
+    for (const auto &child : band->children())
+        order << child->Name;
+    QCOMPARE(order, QStringList({u"KLVShape1"_qs, u"KLVLabel1"_qs, u"KLVLabel2"_qs, u"p112"_qs, u"p113"_qs,
+                                 u"p120a"_qs, u"p113_"_qs, u"pnr"_qs, u"Ed1"_qs}));
+    QCOMPARE(page->editFields().size(), 4);
+    auto *p112 = dynamic_cast<TKLVEditField *>(page->findComponent(QStringLiteral("P112")));
+    QVERIFY(p112);
+    QCOMPARE(p112->Tag, 1);
+    QVERIFY(p112->showHint());
+    QCOMPARE(p112->OnClick, QStringLiteral("p112Click"));
+    QCOMPARE(p112->effectiveFont().height, -16);
+    QVERIFY(p112->effectiveFont().bold);
+    // A label without a font of its own uses the band's.
+    auto *label2 = dynamic_cast<TKLVLabel *>(page->findComponent(QStringLiteral("KLVLabel2")));
+    QVERIFY(label2->parentFont());
+    QCOMPARE(label2->effectiveFont().height, -11);
+    QVERIFY(label2->caption().endsWith(QStringLiteral("na kawałki")));
+    TKLVEdit *editor = page->editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->boundsRect(), QRect(432, 8, 177, 18));
+    QCOMPARE(editor->textProperty(QStringLiteral("EditType")), QStringLiteral("klvString"));
+    QCOMPARE(editor->textProperty(QStringLiteral("KeyByTab")), QStringLiteral("\t"));
+    QCOMPARE(editor->textProperty(QStringLiteral("OnExit")), QStringLiteral("Ed1Exit"));
+    QVERIFY(!editor->booleanProperty(QStringLiteral("Visible"), true));
+    QVERIFY(page->report());
+    QCOMPARE(page->report()->ReportTitle, QStringLiteral("pit37c"));
+}
+
+void TestFormsModel::escapement_data()
+{
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("read");
+    QTest::newRow("-10") << -10 << 350;
+    QTest::newRow("-361") << -361 << 359;
+    QTest::newRow("-720") << -720 << 0;
+    QTest::newRow("720") << 720 << 360;
+    QTest::newRow("361") << 361 << 1;
+    QTest::newRow("360") << 360 << 360;
+    QTest::newRow("90") << 90 << 90;
+}
+
+void TestFormsModel::escapement()
+{
+    QFETCH(int, written);
+    QFETCH(int, read);
+    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
+        "    object L1: TKLVLabel\r\n      AutoSize = False\r\n      Escapement = %1\r\n    end\r\n").arg(written)));
+    QVERIFY(page);
+    auto *label = dynamic_cast<TKLVLabel *>(page->findComponent(QStringLiteral("L1")));
+    QCOMPARE(label->escapement(), read);
+    QList<DefinitionProperty> out;
+    label->writeProperties(out);
+    QCOMPARE(out.last().value.integer, qint64(read));
+}
+
+void TestFormsModel::nextRecordAndPrintText()
+{
+    TKLVField field;
+    field.NoValue = QStringLiteral("brak");
+    QCOMPARE(field.GetPrintText(), QStringLiteral("brak"));
+    QVERIFY(!field.NextRecord());
+
+    field.addValue(QStringLiteral("one"));
+    QVERIFY(!field.NextRecord());   // a single value never asks for more
+    QCOMPARE(field.GetPrintText(), QStringLiteral("one"));
+
+    field.addValue(QStringLiteral("two"));
+    QCOMPARE(field.GetPrintText(), QStringLiteral("one"));
+    QVERIFY(field.NextRecord());
+    QCOMPARE(field.valueCursor(), 1);
+    QCOMPARE(field.GetPrintText(), QStringLiteral("two"));
+    QVERIFY(!field.NextRecord());
+    QCOMPARE(field.valueCursor(), 2);
+    QCOMPARE(field.GetPrintText(), QStringLiteral("brak"));
+    QVERIFY(!field.NextRecord());
+    QCOMPARE(field.valueCursor(), 2);
+
+    field.ResetRecords();
+    QCOMPARE(field.GetPrintText(), QStringLiteral("one"));
+
+    field.setAutoSize(false);
+    field.ClearValue = QStringLiteral("0,00");
+    field.setCaption(QStringLiteral("12,00"));
+    field.ClearValues();
+    QCOMPARE(field.caption(), QStringLiteral("0,00"));
+    QVERIFY(field.values().isEmpty());
+    QCOMPARE(field.GetPrintText(), QStringLiteral("brak"));
+
+    // With one value the cursor does not matter.
+    TKLVField single;
+    single.addValue(QStringLiteral("only"));
+    single.addValue(QStringLiteral("x"));
+    single.NextRecord();
+    single.NextRecord();
+    TKLVField lone;
+    lone.addValue(QStringLiteral("only"));
+    lone.NextRecord();
+    QCOMPARE(lone.GetPrintText(), QStringLiteral("only"));
+}
+
+void TestFormsModel::trailingUnderscoreField()
+{
+    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
+        "    object p7: TKLVEditField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'n7'\r\n      TagPop = 0\r\n      TagIndex = 0\r\n    end\r\n"
+        "    object p7__: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'own'\r\n    end\r\n"
+        "    object p9_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'nine'\r\n    end\r\n")));
+    QVERIFY(page);
+    auto *p7 = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7")));
+    auto *copy = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7__")));
+    auto *orphan = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p9_")));
+    QCOMPARE(copy->GetPrintText(), QStringLiteral("n7"));
+    p7->addValue(QStringLiteral("123,00"));
+    QCOMPARE(copy->GetPrintText(), QStringLiteral("123,00"));
+    // Values of its own win over the other field's.
+    copy->addValue(QStringLiteral("mine"));
+    QCOMPARE(copy->GetPrintText(), QStringLiteral("mine"));
+    QCOMPARE(orphan->GetPrintText(), QStringLiteral("nine"));
+}
+
+void TestFormsModel::systemFieldPlaceholder()
+{
+    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
+        "    object S1: TKLVSysField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      DataType = klv_FormName\r\n    end\r\n"
+        "    object S2: TKLVSysField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      DataType = klv_Counter\r\n    end\r\n")));
+    QVERIFY(page);
+    auto *name = dynamic_cast<TKLVSysField *>(page->findComponent(QStringLiteral("S1")));
+    auto *counter = dynamic_cast<TKLVSysField *>(page->findComponent(QStringLiteral("S2")));
+    QCOMPARE(name->caption(), QStringLiteral("#PIT37c#"));
+    QCOMPARE(name->GetPrintText(), QStringLiteral("PIT37c"));
+    QCOMPARE(counter->caption(), QStringLiteral("#Counter#"));
+    QCOMPARE(counter->GetPrintText(), QStringLiteral("1"));
+    QVERIFY(!counter->NextRecord());
+    QCOMPARE(counter->GetPrintText(), QStringLiteral("2"));
+    TKLVSysField fresh;
+    QCOMPARE(fresh.caption(), QStringLiteral("#hh:mm:ss#"));
+    fresh.setDataType(TKLVSysDataType::klv_Date);
+    QCOMPARE(fresh.caption(), QStringLiteral("#tt.mm.jjjj#"));
+}
+
+void TestFormsModel::reportMargins()
+{
+    TKLVReport report;
+    report.setTopMarginMM(297);
+    QCOMPARE(report.topMarginMM(), 0);
+    report.setTopMarginMM(296);
+    QCOMPARE(report.topMarginMM(), 296);
+    report.setLeftMarginMM(210);
+    QCOMPARE(report.leftMarginMM(), 0);
+    report.setRightMarginMM(-1);
+    QCOMPARE(report.rightMarginMM(), 0);
+}
+
+void TestFormsModel::shapeGeometry_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("ink");
+    const QPoint at(5, 5);
+    QTest::newRow("thin rectangle is a horizontal line") << int(TKLVShapeType::stRectangle) << QSize(741, 1) << QRect(at, QSize(741, 1));
+    QTest::newRow("narrow rectangle is a vertical line") << int(TKLVShapeType::stRectangle) << QSize(1, 60) << QRect(at, QSize(1, 60));
+    QTest::newRow("rectangle") << int(TKLVShapeType::stRectangle) << QSize(100, 60) << QRect(at, QSize(100, 60));
+    QTest::newRow("circle centred") << int(TKLVShapeType::stCircle) << QSize(100, 60) << QRect(at + QPoint(20, 0), QSize(60, 60));
+    QTest::newRow("square centred") << int(TKLVShapeType::stSquare) << QSize(60, 100) << QRect(at + QPoint(0, 20), QSize(60, 60));
+    QTest::newRow("line along the top") << int(TKLVShapeType::stLineH) << QSize(100, 60) << QRect(at, QSize(100, 1));
+    QTest::newRow("line along the left") << int(TKLVShapeType::stLineW) << QSize(100, 60) << QRect(at, QSize(1, 60));
+}
+
+void TestFormsModel::shapeGeometry()
+{
+    QFETCH(int, shape);
+    QFETCH(QSize, size);
+    QFETCH(QRect, ink);
+    TKLVShape element;
+    element.Left = 5;
+    element.Top = 5;
+    element.Width = size.width();
+    element.Height = size.height();
+    element.Shape = TKLVShapeType(shape);
+    element.Brush.color = Colors::clWhite;
+    QImage image = blankImage(800, 120);
+    {
+        QPainter painter(&image);
+        element.paint(painter);
+    }
+    QCOMPARE(inkBox(image), ink);
+    // The print canvas draws the same figure into the rectangle it is given.
+    QImage printed = blankImage(800, 120);
+    {
+        QPainter painter(&printed);
+        element.PrintTo(painter, element.boundsRect(), QString());
+    }
+    QCOMPARE(inkBox(printed), ink);
+}
+
+void TestFormsModel::rotatedPlacement_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("down");
+    QTest::addColumn<QSize>("extent");
+    QTest::newRow("90") << 90 << 0 << 80 << QSize(12, 80);
+    QTest::newRow("180") << 180 << 80 << 12 << QSize(80, 12);
+    QTest::newRow("270") << 270 << 12 << 0 << QSize(12, 80);
+    QTest::newRow("45") << 45 << 0 << 56 << QSize(56 + 8, 56 + 8);
+    QTest::newRow("360") << 360 << 0 << 0 << QSize(80, 12);
+}
+
+void TestFormsModel::rotatedPlacement()
+{
+    QFETCH(int, angle);
+    QFETCH(int, right);
+    QFETCH(int, down);
+    QFETCH(QSize, extent);
+    const RotatedTextGeometry g = RotatedTextPlacement(80, 12, angle);
+    QCOMPARE(g.moveRight, right);
+    QCOMPARE(g.moveDown, down);
+    QCOMPARE(QSize(g.width, g.height), extent);
+}
+
+void TestFormsModel::rotatedAutoSize()
+{
+    TKLVLabel label;
+    label.setCaption(QStringLiteral("Podpis"));
+    const QSize flat(label.Width, label.Height);
+    QVERIFY(flat.width() > flat.height());
+    label.setEscapement(90);
+    QCOMPARE(QSize(label.Width, label.Height), flat.transposed());
+    // Painted at 90 degrees the text stands inside the label's own rectangle.
+    label.Left = 10;
+    label.Top = 10;
+    QImage image = blankImage(200, 200);
+    {
+        QPainter painter(&image);
+        label.paint(painter);
+    }
+    const QRect ink = inkBox(image);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(label.boundsRect().contains(ink));
+    QVERIFY(ink.height() > ink.width());
+}
+
+void TestFormsModel::transparentAndOpaqueLabel()
+{
+    TKLVLabel label;
+    label.setAutoSize(false);
+    label.Left = 10;
+    label.Top = 10;
+    label.Width = 100;
+    label.Height = 20;
+    label.setCaption(QStringLiteral("i"));
+    label.Color = Colors::clAqua;
+    QImage image = blankImage(130, 40);
+    {
+        QPainter painter(&image);
+        label.paint(painter);
+    }
+    QCOMPARE(image.pixel(100, 25), qRgb(255, 255, 255));
+    label.Transparent = false;
+    {
+        QPainter painter(&image);
+        label.paint(painter);
+    }
+    QCOMPARE(image.pixel(100, 25), qRgb(0, 255, 255));
+    QCOMPARE(image.pixel(10, 10), qRgb(0, 255, 255));
+    QCOMPARE(image.pixel(110, 30), qRgb(255, 255, 255));
+}
+
+void TestFormsModel::wordWrapAndClipping()
+{
+    TKLVLabel label;
+    label.setAutoSize(false);
+    label.Width = 120;
+    label.Height = 60;
+    label.setCaption(QStringLiteral("słowo słowo słowo słowo słowo słowo"));
+    const auto paint = [&label]() {
+        QImage image = blankImage(400, 100);
+        QPainter painter(&image);
+        label.paint(painter);
+        painter.end();
+        return inkBox(image);
+    };
+    const QRect clipped = paint();
+    QVERIFY(clipped.right() < 120);
+    const int lineHeight = QFontMetrics(ScreenFont(label.effectiveFont())).height();
+    QVERIFY(clipped.bottom() < lineHeight);
+    label.WordWrap = true;
+    const QRect wrapped = paint();
+    QVERIFY(wrapped.right() < 120);
+    QVERIFY(wrapped.bottom() > lineHeight);
+}
+
+void TestFormsModel::ampersandIsOrdinary()
+{
+    const QFont font = ScreenFont(TFont());
+    QVERIFY(MeasureText(font, QStringLiteral("A&B"), false, 0).width() > MeasureText(font, QStringLiteral("AB"), false, 0).width());
+    TKLVLabel label;
+    label.setCaption(QStringLiteral("&&"));
+    TKLVLabel single;
+    single.setCaption(QStringLiteral("&"));
+    QVERIFY(label.Width > single.Width);
+}
+
+void TestFormsModel::printAutoSizeMeasuresBlank()
+{
+    TKLVField field;
+    field.Alignment = TAlignment::taRightJustify;
+    QImage device = blankImage(10, 10);
+    device.setDotsPerMeterX(qRound(300 / 0.0254));
+    device.setDotsPerMeterY(qRound(300 / 0.0254));
+    const QRect given(100, 50, 200, 40);
+    const QRect empty = field.adjustPrintRect(&device, given);
+    const QFontMetrics metrics(DeviceFont(field.effectiveFont(), 300));
+    QCOMPARE(empty.height(), metrics.height());
+    QVERIFY(empty.width() > 0);
+    QCOMPARE(empty.right(), given.right());   // right-aligned keeps its right edge
+    field.addValue(QStringLiteral("1234,00"));
+    const QRect filled = field.adjustPrintRect(&device, given);
+    QVERIFY(filled.width() > empty.width());
+    QCOMPARE(filled.right(), given.right());
+    field.setEscapement(90);
+    QCOMPARE(field.adjustPrintRect(&device, given), given);
+}
+
+void TestFormsModel::printFontKeepsPointSize()
+{
+    TFont font;
+    font.height = -16;   // 12 points at 96 per inch
+    QCOMPARE(ScreenFont(font).pixelSize(), 16);
+    QCOMPARE(DeviceFont(font, 600).pixelSize(), 100);
+    font.name = QStringLiteral("Arial Narrow");
+    QCOMPARE(ScreenFont(font).family(), QStringLiteral("Liberation Sans Narrow"));
+    QCOMPARE(QFontInfo(ScreenFont(font)).family(), QStringLiteral("Liberation Sans Narrow"));
+}
+
+QTEST_MAIN(TestFormsModel)
+#include "tst_forms_model.moc"

@@ -30,14 +30,19 @@ class Font:
                 ("Font.Height", self.height), ("Font.Name", self.name), ("Font.Style", Set(style))]
 
     def size(self, text):
-        return metrics.text_size(text if text else " ", self.name, -self.height, self.bold, self.italic)
+        """Size of an auto-sized label with this font (the painter's measure)."""
+        return metrics.text_size(text, self.name, -self.height, self.bold, self.italic)
+
+    def estimate(self, text):
+        """Estimated size, for breaking running text into lines."""
+        return metrics.estimate_size(text if text else " ", self.name, -self.height, self.bold, self.italic)
 
 
 def wrap(text, font, width):
     lines, line = [], ""
     for word in text.split(" "):
         candidate = (line + " " + word) if line else word
-        if line and font.size(candidate)[0] > width:
+        if line and font.estimate(candidate)[0] > width:
             lines.append(line)
             line = word
         else:
@@ -103,7 +108,7 @@ class Page:
             auto = True
         else:
             w = width
-            h = height if height is not None else font.size(caption)[1]
+            h = height if height is not None else font.estimate(caption)[1]
             auto = False
         props = [("Left", x), ("Top", y), ("Width", w), ("Height", h)]
         if caption:
@@ -125,7 +130,7 @@ class Page:
         """Running text of the sheet broken into lines of the given width, one label per
         printed line (as the sheet sets it, not as a word-wrapping box)."""
         font = font or Font()
-        lh = line_height or font.size("Ag")[1]
+        lh = line_height or font.estimate("Ag")[1]
         lines = wrap(text, font, width)
         for i, line in enumerate(lines):
             self.text(x, y + i * lh, line, font)

@@ -103,7 +103,53 @@ def line_height(name, pixels, bold, italic):
     return ascent + descent
 
 
-def text_size(text, name, pixels, bold, italic):
+def estimate_size(text, name, pixels, bold, italic):
     lines = text.split("\r\n") if "\r\n" in text else text.split("\n")
     w = max(line_width(line.replace("\t", "        "), name, pixels, bold, italic) for line in lines)
     return w, line_height(name, pixels, bold, italic) * len(lines)
+
+
+# Sizes measured by the painter's own measure (measure/), keyed by font and text.
+SIZES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "textsizes.txt")
+_sizes = None
+missing = set()
+
+
+def _key(text, name, pixels, bold, italic):
+    return (name, int(pixels), int(bool(bold)), int(bool(italic)), text)
+
+
+def load_sizes():
+    global _sizes
+    _sizes = {}
+    if os.path.exists(SIZES_FILE):
+        with open(SIZES_FILE, encoding="utf-8", newline="\n") as f:
+            for line in f:
+                parts = line.rstrip("\n").split("\t")
+                if len(parts) >= 7:
+                    name, px, b, i = parts[0], int(parts[1]), int(parts[2]), int(parts[3])
+                    text = "\t".join(parts[4:-2])
+                    _sizes[(name, px, b, i, text)] = (int(parts[-2]), int(parts[-1]))
+    return _sizes
+
+
+def add_sizes(entries):
+    """entries: {key: (w, h)}; merged into the table file, kept sorted for quiet diffs."""
+    if _sizes is None:
+        load_sizes()
+    _sizes.update(entries)
+    with open(SIZES_FILE, "w", encoding="utf-8", newline="\n") as f:
+        for key in sorted(_sizes):
+            w, h = _sizes[key]
+            f.write("%s\t%d\t%d\t%d\t%s\t%d\t%d\n" % (key + (w, h)))
+
+
+def text_size(text, name, pixels, bold, italic):
+    """The size an auto-sized label takes: measured when known, else estimated (and noted)."""
+    if _sizes is None:
+        load_sizes()
+    key = _key(text, name, pixels, bold, italic)
+    if key in _sizes:
+        return _sizes[key]
+    missing.add(key)
+    return estimate_size(text, name, pixels, bold, italic)

@@ -1,6 +1,6 @@
 """The three sheets of the 2004 PIT-37 return."""
 
-from kit import (AMOUNT, CHECK, GREY, LEFT, NUMBER, RIGHT, TEXT, WIDTH, Font, Page)
+from kit import AMOUNT, GREY, LEFT, NUMBER, RIGHT, TEXT, WIDTH, Font, Page, wrap
 
 INDENT = LEFT + 16       # boxes start right of the grey margin strip
 INNER = RIGHT - INDENT
@@ -89,7 +89,7 @@ def pit37a():
     rows = []
     for head, body in items:
         rows.append((y, head, body))
-        lines_h = len(__import__("kit").wrap(body, Font(-9), WIDTH - 116)) * 11
+        lines_h = len(wrap(body, Font(-9), WIDTH - 116)) * Font(-9).estimate("Ag")[1]
         y += lines_h + 3
     p.grey(LEFT, top, WIDTH + 1, y - top + 2)
     for ry, head, body in rows:
@@ -231,8 +231,8 @@ def pit37b():
     top = y
     y = column_heads(p, y)
     h = 34
-    y = desc_row(p, y, h, "Składki na ubezpieczenia społeczne (zapłacone w roku podatkowym, "
-                 "nieodliczone od przychodu)", [("p87", AMOUNT, False), ("p88", AMOUNT, False)])
+    y = desc_row(p, y, h, "Składki na ubezpieczenia społeczne, o których mowa w art. 26 ust. 1 pkt 2 "
+                 "ustawy, zapłacone w roku podatkowym", [("p87", AMOUNT, False), ("p88", AMOUNT, False)])
     y = desc_row(p, y, h, "Dochód po odliczeniu składek (kwota z poz. 58 pomniejszona o kwotę "
                  "z poz. 87; kwota z poz. 85 pomniejszona o kwotę z poz. 88)",
                  [("p89", AMOUNT, True), ("p90", AMOUNT, True)])
@@ -280,8 +280,8 @@ def pit37c():
     y = p.section(y, "F. ODLICZENIA OD PODATKU")
     top = y
     y = column_heads(p, y)
-    y = desc_row(p, y, h, "Składka na ubezpieczenie zdrowotne (zapłacona w roku podatkowym; "
-                 "nie może przekroczyć 7,75% podstawy jej wymiaru)",
+    y = desc_row(p, y, h, "Składka na ubezpieczenie zdrowotne, o której mowa w art. 27b ustawy "
+                 "(nie może przekroczyć 7,75% podstawy jej wymiaru)",
                  [("p102", AMOUNT, False), ("p103", AMOUNT, False)])
     y = desc_row(p, y, h, "Odliczenia od podatku - wykazane w załączniku PIT/O",
                  [("p104", AMOUNT, False), ("p105", AMOUNT, False)])
@@ -307,7 +307,8 @@ def pit37c():
     y = p.section(y, "H. KWOTA ZMNIEJSZENIA PODATKU NA RZECZ ORGANIZACJI POŻYTKU PUBLICZNEGO")
     top = y
     y = desc_row(p, y, h, "Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz organizacji "
-                 "pożytku publicznego (nie może przekroczyć 1% kwoty z poz. 110)",
+                 "pożytku publicznego, o której mowa w art. 27d ustawy (nie może przekroczyć "
+                 "1% kwoty z poz. 110)",
                  [("p111", AMOUNT, False)], spans=True)
     y = desc_row(p, y, h, "Podatek należny po zmniejszeniu (kwota z poz. 110 pomniejszona o kwotę "
                  "z poz. 111)", [("p112", AMOUNT, True)], spans=True)

@@ -20,13 +20,11 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// Characters that reach the filter; other control codes (Delete, arrows) are editing keys.
+// Characters that reach the filter; Delete and the navigation keys are editing keys.
 bool isTypedCharacter(QChar ch)
 {
     const char16_t c = ch.unicode();
-    if (c == Backspace || c == Tab || c == Enter || c == Escape)
-        return true;
-    return c >= 32 && c != 127;
+    return c != 0 && c != 127;
 }
 
 // The character a key types; the control keys the filter knows count even without a text.
@@ -43,6 +41,9 @@ QChar typedCharacter(const QKeyEvent *event)
     default:
         break;
     }
+    // Ctrl with a letter types a control character (Ctrl+V is 22), which the filter judges too.
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return QChar(static_cast<char16_t>(event->key() - Qt::Key_A + 1));
     const QString text = event->text();
     return text.isEmpty() ? QChar() : text.front();
 }
@@ -247,8 +248,8 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
     }
 
     const QChar typed = typedCharacter(event);
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    if (typed.isNull() || shortcut || !isTypedCharacter(typed)) {
+    const bool otherShortcut = typed.unicode() >= 32 && (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (typed.isNull() || otherShortcut || !isTypedCharacter(typed)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -263,6 +264,7 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
             return;
     }
 
+    const bool unchanged = key == typed;
     switch (key.unicode()) {
     case 0:
     case Tab:
@@ -270,17 +272,22 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
         break;
     case Backspace: {
         QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        QLineEdit::keyPressEvent(&backspace);
+        QLineEdit::keyPressEvent(unchanged ? event : &backspace);
         break;
     }
     case Enter: {
         QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QLineEdit::keyPressEvent(&enterKey);
+        QLineEdit::keyPressEvent(unchanged ? event : &enterKey);
+        event->accept();
         break;
     }
     default:
-        if (key.unicode() < 32)
+        if (key.unicode() < 32) {
+            // An admitted Ctrl+letter does what the box does with it (copy, paste, select all).
+            if (unchanged)
+                QLineEdit::keyPressEvent(event);
             break;
+        }
         if (m_charCase == ecUpperCase)
             key = key.toUpper();
         else if (m_charCase == ecLowerCase)

@@ -2,6 +2,7 @@
 #include "forms/edit/klvedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +63,8 @@ private slots:
     void keyByTabMovesFocusAndIsDropped();
     void keyPressHandlerSeesFilteredCharacters();
     void autoSelectAllOnFirstClick();
+    void controlLettersPassTheFilter_data();
+    void controlLettersPassTheFilter();
     void constructionDefaults();
 
 private:
@@ -465,6 +468,30 @@ void TestKlvEdit::autoSelectAllOnFirstClick()
     QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, m_edit->height() / 2));
     QCOMPARE(clicks.size(), 2);
     QVERIFY(!m_edit->hasSelectedText());
+}
+
+void TestKlvEdit::controlLettersPassTheFilter_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("after");
+    // Ctrl+V types character 22, which only the text modes admit.
+    QTest::newRow("text mode pastes") << int(klvString) << u"12ab c"_qs;
+    QTest::newRow("integer mode refuses") << int(klvInteger) << u"12"_qs;
+    QTest::newRow("amount mode refuses") << int(klvFloat) << u"12"_qs;
+    QTest::newRow("float and null admits") << int(klvFloatANDNull) << u"12ab c"_qs;
+}
+
+void TestKlvEdit::controlLettersPassTheFilter()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, after);
+    QApplication::clipboard()->setText(u"ab c"_qs);
+    m_edit->setEditType(static_cast<TEditTypes>(mode));
+    m_edit->setText(u"12"_qs);
+    focusEditor();
+    m_edit->end(false);
+    QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_edit->text(), after);
 }
 
 void TestKlvEdit::constructionDefaults()

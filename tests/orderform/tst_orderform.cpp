@@ -188,7 +188,8 @@ void TestOrderForm::setQuantity(int row, const QString &keys)
     auto *field = child<TKLVEdit>(u"Ilosc"_qs + QString::number(row));
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(4, field->height() / 2));
     QVERIFY(field->hasFocus());
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(field, keys);
 }
 

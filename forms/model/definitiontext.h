@@ -57,7 +57,7 @@
 //   TKLVReport:     Tag, Left, Top (designer position, 0), Orientation (poPortrait),
 //                   Papersize (klv_A4), LeftMarginMM, RightMarginMM, TopMarginMM (0),
 //                   ReportTitle ('')
-// The page object and the editor "Ed1" (TKLVEdit) keep the properties they were read with and
+// The page object and the editor "Ed1" (class TKLVEdit) keep the properties they were read with and
 // write them back in the order read. Setting any Font.* property makes ParentFont False; the
 // default font is MS Sans Serif, height -11, DEFAULT_CHARSET, clWindowText, [].
 

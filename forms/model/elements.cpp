@@ -1135,13 +1135,13 @@ bool isEventName(const QString &name)
 
 } // namespace
 
-QRect TKLVEdit::boundsRect() const
+QRect TKLVEditDefinition::boundsRect() const
 {
     return QRect(integerProperty(QStringLiteral("Left"), 0), integerProperty(QStringLiteral("Top"), 0),
                  integerProperty(QStringLiteral("Width"), 121), integerProperty(QStringLiteral("Height"), 21));
 }
 
-bool TKLVEdit::knowsProperty(const QString &name) const
+bool TKLVEditDefinition::knowsProperty(const QString &name) const
 {
     if (isEventName(name) || name.startsWith(QLatin1String("Font."), Qt::CaseInsensitive)
         || name.startsWith(QLatin1String("Constraints."), Qt::CaseInsensitive))
@@ -1189,10 +1189,10 @@ TKLVReport *TPageForm::report() const
     return found;
 }
 
-TKLVEdit *TPageForm::editor() const
+TKLVEditDefinition *TPageForm::editor() const
 {
     for (TComponent *c : components()) {
-        if (auto *e = dynamic_cast<TKLVEdit *>(c))
+        if (auto *e = dynamic_cast<TKLVEditDefinition *>(c))
             return e;
     }
     return nullptr;

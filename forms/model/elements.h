@@ -426,7 +426,7 @@ private:
 };
 
 // The in-place editor "Ed1" as data.
-class TKLVEdit : public TPropertyBag
+class TKLVEditDefinition : public TPropertyBag
 {
 public:
     QString className() const override { return QStringLiteral("TKLVEdit"); }
@@ -448,7 +448,7 @@ public:
     // The first band, report and editor among the children, or nullptr.
     TKLVBand *band() const;
     TKLVReport *report() const;
-    TKLVEdit *editor() const;
+    TKLVEditDefinition *editor() const;
     // Every component below the page in text order (depth first), the band's elements included.
     QList<TComponent *> components() const;
     // A component of the page by name, without regard to case.

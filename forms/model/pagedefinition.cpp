@@ -23,7 +23,7 @@ struct Registry
         add<TKLVShape>(u"TKLVShape");
         add<TKLVImage>(u"TKLVImage");
         add<TKLVReport>(u"TKLVReport");
-        add<TKLVEdit>(u"TKLVEdit");
+        add<TKLVEditDefinition>(u"TKLVEdit");
     }
 
     template<typename T>

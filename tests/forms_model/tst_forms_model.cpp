@@ -260,7 +260,7 @@ void TestFormsModel::readerKeepsObjectsAndEditor()
     QVERIFY(label2->parentFont());
     QCOMPARE(label2->effectiveFont().height, -11);
     QVERIFY(label2->caption().endsWith(QStringLiteral("na kawałki")));
-    TKLVEdit *editor = page->editor();
+    TKLVEditDefinition *editor = page->editor();
     QVERIFY(editor);
     QCOMPARE(editor->boundsRect(), QRect(432, 8, 177, 18));
     QCOMPARE(editor->textProperty(QStringLiteral("EditType")), QStringLiteral("klvString"));

@@ -186,12 +186,12 @@ class Page:
             self.text(x + 3, y + 2, label, font or Font(-9))
 
     def value_box(self, x, y, w, h, name, kind, caption="", computed=False, default=None,
-                  align=None, number=None):
+                  align=None, number=None, font=None):
         """A box with its field at the bottom, the field as wide as the box allows."""
         number = number if number is not None else re.sub(r"^p", "", name)
         self.box(x, y, w, h, number, caption)
         self.field(name, kind, x + 4, y + h - 21, w - 8, computed=computed, default=default,
-                   align=align)
+                   align=align, font=font)
 
     def check(self, name, x, y, caption, computed=False):
         """A box to mark (the field's brackets are the square), the option's caption to its right."""

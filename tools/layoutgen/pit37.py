@@ -116,7 +116,7 @@ def pit37a():
     p.check("p8b", INDENT + 400, y + 22, "2. korekta zeznania")
     y += 50
     margin(p, a_top, y)
-    y += 8
+    y += 14
 
     # B. identification and address
     y = p.section(y, "B. DANE IDENTYFIKACYJNE I AKTUALNY ADRES ZAMIESZKANIA")
@@ -133,7 +133,7 @@ def person(p, y, first, title, note):
     """Twelve boxes of one person: name, birth date and address."""
     y = p.subsection(y, title, note)
     top = y
-    h = 56
+    h = 62
     rows = [
         [(300, "Nazwisko"), (240, "Pierwsze imię"), (None, "Data urodzenia (dzień - miesiąc - rok)")],
         [(242, "Województwo"), (242, "Powiat"), (None, "Gmina")],
@@ -205,7 +205,8 @@ def income_table(p, y, first, title):
                 p.rect(x, y, w, h + 1, GREY)
                 continue
             computed = col in (2, 3) or row == 5
-            p.value_box(x, y, w, h + 1, "p%d" % n, AMOUNT, computed=computed)
+            # the narrow table cells take a size smaller, so that millions still fit
+            p.value_box(x, y, w, h + 1, "p%d" % n, AMOUNT, computed=computed, font=Font(-15, bold=True))
             n += 1
         y += h
     margin(p, top, y)
@@ -275,7 +276,7 @@ def pit37b():
 
 def pit37c():
     p = Page("PIT37c", "Formularz (3/3): PIT-37", "pit37c", "p112Click", on_create=True)
-    h = 37
+    h = 41
     y = 14
     y = p.section(y, "F. ODLICZENIA OD PODATKU")
     top = y
@@ -328,7 +329,7 @@ def pit37c():
 
     y = p.section(y, "J. INFORMACJA O ZAŁĄCZNIKACH")
     top = y
-    bh = 44
+    bh = 50
     bw = INNER // 4
     for i, (name, caption) in enumerate([("p116", "Liczba załączników PIT/O"),
                                           ("p117", "Liczba załączników PIT/D"),

@@ -223,10 +223,9 @@ class Page:
             ("Font.Height", -11), ("Font.Name", "MS Sans Serif"), ("Font.Style", Set()),
             ("FormStyle", Ident("fsMDIChild")), ("Position", Ident("poDesktopCenter")),
             ("Scaled", False), ("Visible", True),
-            ("OnActivate", Ident("FormActivate")), ("OnClose", Ident("FormClose")),
-            ("OnDeactivate", Ident("FormDeactivate"))]
+            ("OnActivate", Ident("FormActivate")), ("OnClose", Ident("FormClose"))]
             + ([("OnCreate", Ident("FormCreate"))] if self.on_create else [])
-            + [("PixelsPerInch", 96), ("TextHeight", 13)])
+            + [("OnDeactivate", Ident("FormDeactivate")), ("PixelsPerInch", 96), ("TextHeight", 13)])
         band = page.add(Obj(self.band_name, "TKLVBand", [
             ("Left", 0), ("Top", 0), ("Width", BAND_WIDTH), ("Height", self.height),
             ("Align", Ident("alTop")), ("Color", Ident("clWhite"))]

@@ -15,6 +15,15 @@ const CliCommand table[] = {
     {"check", "FILE [FORM] [--json]",
      "recalculate one form instance (PITBa_1) or every one and print its messages, one a line; "
      "exit 1 when there are some", RunCheck},
+    {"compare", "INCOME1 DEDUCT1 TAXDEDUCT1 INCOME2 DEDUCT2 TAXDEDUCT2",
+     "joint against separate taxation of spouses: every value of the comparison, then the totals "
+     "\"osobno\" and \"razem\"", RunCompare},
+    {"transfers", "FILE PAGE",
+     "the rule markers PAGE (PIT28b) shows: field, kind, header, text, carried value, tab-separated "
+     "(line breaks as \\n)", RunTransfers},
+    {"transfer", "FILE PAGE FIELD",
+     "carry the marker's amount into FIELD as a balloon click does, recalculate and store the form; "
+     "prints FIELD=new value", RunTransfer},
 };
 
 } // namespace

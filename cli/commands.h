@@ -24,3 +24,6 @@ int RunGet(QStringList arguments);
 int RunSet(QStringList arguments);
 int RunRecalc(QStringList arguments);
 int RunCheck(QStringList arguments);
+int RunCompare(QStringList arguments);
+int RunTransfers(QStringList arguments);
+int RunTransfer(QStringList arguments);

@@ -1,0 +1,113 @@
+#include "cliutil.h"
+#include "commands.h"
+
+#include "calc/unitRazemosobno.h"
+#include "forms/catalogue.h"
+#include "rules/pagemarkers.h"
+#include "storage/setfile.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+void expectCount(const QStringList &arguments, qsizetype count)
+{
+    if (arguments.size() != count)
+        throw CliError(QStringLiteral("wrong number of arguments"));
+}
+
+Amount amountArgument(const QString &text)
+{
+    // A sentinel default tells an unreadable text from a typed zero.
+    const Amount unreadable = Amount::fromUnits(std::numeric_limits<std::int64_t>::min());
+    const Amount amount = KwotaZTekstu(text, unreadable);
+    if (amount == unreadable || text.trimmed().isEmpty())
+        throw CliError(QStringLiteral("\"%1\" is not an amount (write it with a comma: 1234,50)")
+                           .arg(text));
+    return amount;
+}
+
+// One line per marker: breaks inside a balloon text are written as "\n", backslashes doubled.
+QString escaped(const QString &text)
+{
+    QString result = text;
+    result.replace(u'\\', QStringLiteral("\\\\"));
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    result.replace(u'\n', QStringLiteral("\\n"));
+    result.replace(u'\t', QStringLiteral("\\t"));
+    return result;
+}
+
+// The form window a page belongs to, for the pages of the returns that have rules.
+QString windowOfPage(const QString &page)
+{
+    const QString window = MainPageOf(page);
+    if (window.isEmpty())
+        throw CliError(QStringLiteral("unknown page \"%1\"").arg(page));
+    return window;
+}
+
+} // namespace
+
+int RunCompare(QStringList arguments)
+{
+    expectCount(arguments, 6);
+    RazemOsobnoWejscie in;
+    in.przychod1 = amountArgument(arguments.at(0));
+    in.odliczenia1 = amountArgument(arguments.at(1));
+    in.odliczenia11 = amountArgument(arguments.at(2));
+    in.przychod2 = amountArgument(arguments.at(3));
+    in.odliczenia2 = amountArgument(arguments.at(4));
+    in.odliczenia22 = amountArgument(arguments.at(5));
+    const RazemOsobnoWynik r = PrzeliczRazemOsobno(in);
+
+    const auto row = [](const char *caption, const QString &taxpayer, const QString &spouse,
+                        const QString &joint) {
+        out() << QString::fromUtf8(caption) << '\t' << taxpayer << '\t'
+              << spouse << '\t' << joint << '\n';
+    };
+    out() << "\tPodatnik\tMałżonek\tWspólnie\n";
+    row("Przychód", FormatAmount(in.przychod1), FormatAmount(in.przychod2), QString());
+    row("Odliczenia od przychodu", FormatAmount(in.odliczenia1), FormatAmount(in.odliczenia2),
+        QString());
+    row("Dochód", r.dochod1, r.dochod2, r.dochod3);
+    row("Podatek wg skali", r.podatek1, r.podatek2, r.podatek3);
+    row("Odliczenia od podatku", FormatAmount(in.odliczenia11), FormatAmount(in.odliczenia22),
+        r.odliczenia33);
+    row("Podatek do zapłaty", r.doZaplaty1, r.doZaplaty2, r.dozaplaty3);
+    out() << "osobno\t" << r.osobno << '\n' << "razem\t" << r.razem << '\n';
+    out().flush();
+    return 0;
+}
+
+int RunTransfers(QStringList arguments)
+{
+    expectCount(arguments, 2);
+    OpenSetFile(arguments.at(0));
+    const QString page = arguments.at(1);
+    const QString window = windowOfPage(page);
+    const QList<PageMarker> markers = PageMarkers(window, page, LockedFieldsOfWindow(window));
+    for (const PageMarker &marker : markers) {
+        const bool transfer = marker.kind == MarkerKind::Transfer;
+        out() << marker.targetField << '\t' << (transfer ? "transfer" : "information") << '\t'
+              << escaped(marker.header) << '\t' << escaped(marker.text) << '\t'
+              << (transfer ? marker.value : QString()) << '\n';
+    }
+    out().flush();
+    return 0;
+}
+
+int RunTransfer(QStringList arguments)
+{
+    expectCount(arguments, 3);
+    OpenSetFile(arguments.at(0));
+    const QString page = arguments.at(1);
+    const QString window = windowOfPage(page);
+    const std::optional<CarriedTransfer> done = CarryTransfer(window, page, arguments.at(2));
+    if (!done)
+        throw CliError(QStringLiteral("page %1 shows no transfer for %2").arg(page, arguments.at(2)));
+    out() << done->field << '=' << done->stored << '\n';
+    out().flush();
+    return 0;
+}

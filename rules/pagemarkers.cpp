@@ -1,0 +1,266 @@
+#include "pagemarkers.h"
+
+#include "calc/helpers.h"
+#include "calc/unitPrzelicz_PIT28.h"
+#include "calc/unitPrzelicz_PIT36.h"
+#include "forms/catalogue.h"
+#include "forms/edit/edittext.h"
+#include "forms/fieldvalues.h"
+#include "rules/checks.h"
+#include "rules/ruleeval.h"
+#include "rules/ruletables.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+#include <initializer_list>
+
+namespace {
+
+const QString PitBSection = QStringLiteral("PITBa");
+
+// Field access reads the form being evaluated without naming it; put back what was current.
+class CurrentSectionGuard
+{
+public:
+    explicit CurrentSectionGuard(const QString &section) : m_saved(BiezacaSekcja())
+    {
+        SetBiezacaSekcja(section);
+    }
+    ~CurrentSectionGuard() { SetBiezacaSekcja(m_saved); }
+    CurrentSectionGuard(const CurrentSectionGuard &) = delete;
+    CurrentSectionGuard &operator=(const CurrentSectionGuard &) = delete;
+
+private:
+    QString m_saved;
+};
+
+QStringList fieldList(std::initializer_list<int> numbers)
+{
+    QStringList fields;
+    for (int number : numbers)
+        fields.append(u'p' + QString::number(number));
+    return fields;
+}
+
+bool sameField(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool containsField(const QStringList &fields, const QString &field)
+{
+    return fields.contains(field, Qt::CaseInsensitive);
+}
+
+PageMarker informationMarker(const RuleParts &parts, Amount value)
+{
+    QString message = parts.message;
+    message.replace(QLatin1String("%.2f"), FormatAmount(value));
+    PageMarker marker = InfoBalloon(parts.kind + u'|' + message);
+    marker.targetField = parts.targetField;
+    return marker;
+}
+
+} // namespace
+
+bool PageHasField(const QString &pageName, const QString &field)
+{
+    const PageInfo *page = FindPage(pageName);
+    if (!page || !field.startsWith(u'P', Qt::CaseInsensitive))
+        return false;
+    // Lettered boxes ("p107a") lie on the page of their number.
+    QString digits = field.mid(1);
+    while (!digits.isEmpty() && digits.back().isLetter())
+        digits.chop(1);
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    if (!ok)
+        return false;
+    const QStringList runs = QString::fromUtf16(page->fieldNumbers).split(u',', Qt::SkipEmptyParts);
+    for (const QString &run : runs) {
+        const QStringList bounds = run.trimmed().split(u'-');
+        const int first = bounds.value(0).toInt();
+        const int last = bounds.size() > 1 ? bounds.value(1).toInt() : first;
+        if (number >= first && number <= last)
+            return true;
+    }
+    return false;
+}
+
+QStringList LockedFieldsOfWindow(const QString &windowName)
+{
+    const int method = SposobOpodatkowania();
+    const bool joint = method == 2;
+    if (windowName == QLatin1String("PIT36a"))
+        return joint ? QStringList() : PolaMalzonka_PIT36();
+    if (windowName == QLatin1String("PIT28a"))
+        return ZwolnieniePIT28() == 1 ? PolaWplatPIT28() : QStringList();
+    if (windowName == QLatin1String("PIT37a"))
+        return joint ? QStringList() : PolaMalzonka_PIT37();
+    if (windowName == QLatin1String("PITDa"))
+        return joint ? QStringList()
+                     : QStringList{QStringLiteral("p2")} + FieldRange(15, 26) +
+                           fieldList({31, 33, 51, 53, 91, 93});
+    if (windowName == QLatin1String("PITOa"))
+        return joint ? QStringList() : fieldList({2, 7, 8, 9, 11, 13, 15, 19, 21});
+    if (windowName == QLatin1String("PITZa"))
+        return ZeznanieZbioru() == 2 ? fieldList({6, 7, 10, 11, 14, 15}) : QStringList();
+    if (windowName == QLatin1String("PIT2Ka"))
+        return joint ? QStringList() : QStringList{QStringLiteral("p2")} + FieldRange(15, 26);
+    return {};
+}
+
+std::optional<QString> GeneratedPitBRule(const QString &windowName, const QString &targetField,
+                                         const QString &sourceField)
+{
+    const QString path = SetFilePath();
+    if (SetFileHasSection(QStringLiteral("PITZa"), path))
+        return std::nullopt;
+    QString taxNumberKey;
+    if (sameField(targetField, QStringLiteral("P47")) || sameField(targetField, QStringLiteral("P48")))
+        taxNumberKey = QStringLiteral("p1");
+    else if (sameField(targetField, QStringLiteral("P90")) || sameField(targetField, QStringLiteral("P91")))
+        taxNumberKey = QStringLiteral("p2");
+    else
+        return std::nullopt;
+    const QString taxNumber = CzytajPole(taxNumberKey, {}, QStringLiteral("PIT36a"));
+    if (taxNumber.isEmpty())
+        return std::nullopt;
+    for (const QString &copy : ListFormCopies(PitBSection, u'_', path)) {
+        if (CzytajKwote(sourceField, copy) > Amount() &&
+            CzytajPole(QStringLiteral("p1"), {}, copy) == taxNumber) {
+            return QStringLiteral("Przeniesienie|") + windowName + u'#' + targetField + u'#' +
+                   copy + u'#' + sourceField + QStringLiteral("##") +
+                   QStringLiteral("Kwota wykazana w załączniku ") + QStringLiteral("PIT/B") +
+                   QStringLiteral(" poz.%s wynosi %s");
+        }
+    }
+    return std::nullopt;
+}
+
+PageMarker RuleBalloon(const QString &hint)
+{
+    PageMarker marker;
+    marker.kind = MarkerKind::Transfer;
+    marker.hint = hint;
+    if (hint.isEmpty())
+        return marker;
+    const RuleParts parts = SplitRule(hint);
+    marker.header = parts.title;
+    marker.targetField = parts.targetField;
+    marker.targetWindow = FormWindowOfPage(parts.targetPage);
+
+    QString value = CzytajPole(parts.sourceField, QStringLiteral("0"), parts.sourcePage);
+    QString number = PositionNumber(parts.sourceField);
+    if (parts.op == QLatin1String("0<")) {
+        if (CzytajKwote(parts.secondField, parts.secondPage) > Amount()) {
+            value = CzytajPole(parts.secondField, QStringLiteral("0"), parts.secondPage);
+            number = PositionNumber(parts.secondField);
+        }
+    } else if (parts.op == QLatin1String("+")) {
+        const qsizetype split = parts.message.indexOf(u'#');
+        const QString first = (split < 0 ? parts.message : parts.message.left(split)).trimmed();
+        const QString second = (split < 0 ? QString() : parts.message.mid(split + 1)).trimmed();
+        const Amount a = CzytajKwote(parts.sourceField, parts.sourcePage);
+        const Amount b = CzytajKwote(parts.secondField, parts.secondPage);
+        QString text;
+        Amount carried;
+        if (a > Amount()) {
+            text = FillPlaces(first, {PositionNumber(parts.sourceField), FormatAmount(a)});
+            carried += a;
+        }
+        if (b > Amount()) {
+            if (!text.isEmpty())
+                text += QStringLiteral("\r\n");
+            text += FillPlaces(second, {PositionNumber(parts.secondField), FormatAmount(b)});
+            carried += b;
+        }
+        if (a > Amount() && b > Amount())
+            text += QStringLiteral("\r\nSuma kwot wynosi ") + FormatAmount(a + b);
+        marker.text = text;
+        marker.value = FormatAmount(carried);
+        return marker;
+    }
+    marker.value = value;
+    marker.text = FillPlaces(parts.message, {number, value});
+    return marker;
+}
+
+PageMarker InfoBalloon(const QString &hint)
+{
+    PageMarker marker;
+    marker.kind = MarkerKind::Information;
+    marker.hint = hint;
+    const qsizetype bar = hint.indexOf(u'|');
+    if (bar < 0) {
+        marker.text = hint;
+    } else {
+        marker.header = hint.left(bar);
+        marker.text = hint.mid(bar + 1);
+    }
+    return marker;
+}
+
+QList<PageMarker> PageMarkers(const QString &windowName, const QString &pageName,
+                              const QStringList &lockedFields)
+{
+    QList<PageMarker> markers;
+    const CurrentSectionGuard current(windowName);
+    for (const QString &rule : RuleListForForm(windowName)) {
+        const RuleParts parts = SplitRule(rule);
+        if (!PageHasField(pageName, parts.targetField))
+            continue;
+        if (parts.information) {
+            Amount value;
+            if (EvaluateCondition(parts.condition(), value) == 1)
+                markers.append(informationMarker(parts, value));
+            continue;
+        }
+        if (containsField(lockedFields, parts.targetField))
+            continue;
+        QString hint = rule;
+        if (parts.sourcePage == PitBSection) {
+            const std::optional<QString> generated =
+                GeneratedPitBRule(windowName, parts.targetField, parts.sourceField);
+            if (!generated)
+                continue;
+            hint = *generated;
+        } else {
+            const Amount a = CzytajKwote(parts.sourceField, parts.sourcePage);
+            bool applies = a > Amount();
+            if (!parts.op.isEmpty()) {
+                const Amount b =
+                    CzytajKwote(parts.secondField, FormWindowOfPage(parts.secondPage));
+                applies = applies || b > Amount();
+            }
+            if (!applies)
+                continue;
+        }
+        PageMarker marker = RuleBalloon(hint);
+        marker.targetField = parts.targetField;
+        markers.append(marker);
+    }
+    return markers;
+}
+
+std::optional<CarriedTransfer> CarryTransfer(const QString &windowName, const QString &pageName,
+                                             const QString &field)
+{
+    const QList<PageMarker> markers =
+        PageMarkers(windowName, pageName, LockedFieldsOfWindow(windowName));
+    for (const PageMarker &marker : markers) {
+        if (marker.kind != MarkerKind::Transfer || !sameField(marker.targetField, field))
+            continue;
+        CarriedTransfer done;
+        done.window = marker.targetWindow;
+        done.field = marker.targetField;
+        done.carried = TidyAmountText(marker.value);
+        SetFileBatch batch(SetFilePath());
+        ZapiszPole(done.field, done.carried, done.window);
+        CheckForm(done.window);
+        done.stored = CzytajPole(done.field, {}, done.window);
+        batch.commit();
+        return done;
+    }
+    return std::nullopt;
+}

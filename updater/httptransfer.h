@@ -49,7 +49,7 @@ public:
     bool isRunning() const { return m_reply != nullptr; }
 
 Q_SIGNALS:
-    void progress(qint64 total, qint64 received);
+    void progress(qint64 received, qint64 total);
 
 private:
     QNetworkRequest makeRequest(const QUrl &url) const;

@@ -22,9 +22,9 @@ UpdateSession::UpdateSession(const QString &updaterDir, const UpdaterSettings &s
         transfer->setCredentials(credentials);
         transfer->setTimeout(5000);
     }
-    connect(&m_login, &HttpTransfer::progress, this, [this](qint64 t, qint64 r) { onProgress(t, r, false); });
-    connect(&m_list, &HttpTransfer::progress, this, [this](qint64 t, qint64 r) { onProgress(t, r, false); });
-    connect(&m_files, &HttpTransfer::progress, this, [this](qint64 t, qint64 r) { onProgress(t, r, true); });
+    connect(&m_login, &HttpTransfer::progress, this, [this](qint64 r, qint64 t) { onProgress(t, r, false); });
+    connect(&m_list, &HttpTransfer::progress, this, [this](qint64 r, qint64 t) { onProgress(t, r, false); });
+    connect(&m_files, &HttpTransfer::progress, this, [this](qint64 r, qint64 t) { onProgress(t, r, true); });
 }
 
 QByteArray UpdateSession::LoginBody(const QString &mail, const QString &password, bool checkOnly)

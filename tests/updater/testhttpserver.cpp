@@ -128,7 +128,12 @@ void TestHttpServer::respond(QTcpSocket *socket, const Request &request)
     case Response::Mode::StallHalfway:
         socket->write(half);
         socket->flush();
-        QTimer::singleShot(50, this, [this, path = request.path] { Q_EMIT stalled(path); });
+        // A little more after a pause, so that the client's throttled progress report shows it.
+        QTimer::singleShot(150, socket, [this, socket, more = response.body.mid(half.size(), qMin<qsizetype>(16, (response.body.size() - half.size()) / 2)), path = request.path] {
+            socket->write(more);
+            socket->flush();
+            QTimer::singleShot(50, this, [this, path] { Q_EMIT stalled(path); });
+        });
         break;
     case Response::Mode::Trickle: {
         const qsizetype piece = qMax<qsizetype>(1, response.body.size() / response.pieces);

@@ -1,5 +1,6 @@
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
+#include "rules/checks.h"
 #include "rules/pagemarkers.h"
 #include "rules/ruleeval.h"
 #include "rules/ruletables.h"
@@ -415,6 +416,21 @@ private slots:
                  u"Przeniesienie|PIT36a#P48#PITBa_4#P53##Kwota wykazana w załączniku PIT/B "
                  "poz.%s wynosi %s"_s);
         QVERIFY(!GeneratedPitBRule(u"PIT36a"_s, u"P137"_s, u"P53"_s));
+    }
+
+    void informationAfterRecalculation()
+    {
+        newSet(u"PIT28"_s, {u"PIT28a/P19=0,06"_s, u"PIT28a/P20=999,94"_s, u"PIT28a/P62=1000,00"_s});
+        QVERIFY(CheckForm(u"PIT28a"_s));
+        QCOMPARE(CzytajPole(u"p72"_s, {}, u"PIT28a"_s), u"0,06"_s);
+        const QList<PageMarker> markers =
+            PageMarkers(u"PIT28a"_s, u"PIT28b"_s, LockedFieldsOfWindow(u"PIT28a"_s));
+        QCOMPARE(markers.size(), 1);
+        QCOMPARE(markers.at(0).targetField, u"P72"_s);
+        QCOMPARE(markers.at(0).kind, MarkerKind::Information);
+        QVERIFY(markers.at(0).text.startsWith(u"Wartość wynikająca z wyliczenia wynosi 0,10\r\n"_s));
+        QVERIFY(markers.at(0).hint.startsWith(u"Informacja|Wartość"_s));
+        QVERIFY(!CarryTransfer(u"PIT28a"_s, u"PIT28b"_s, u"P72"_s));
     }
 
     void infoBalloonWithoutBar()

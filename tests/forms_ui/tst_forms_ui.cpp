@@ -1,0 +1,216 @@
+#include "forms/edit/klvedit.h"
+#include "forms/model/pagedefinition.h"
+#include "forms/ui/pagewindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+std::unique_ptr<PageWindow> testWindow()
+{
+    QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/tests/forms_model/data/PIT37c.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    DefinitionError error;
+    std::unique_ptr<TPageForm> page = ReadPageDefinitionText(file.readAll(), PageHandlerNames(QStringLiteral("PIT37c")), &error);
+    if (!page)
+        return nullptr;
+    return std::make_unique<PageWindow>(std::move(page), QStringLiteral("PIT37a"));
+}
+
+QPoint centreOf(const PageWindow &window, const QString &fieldName)
+{
+    return window.sheetRect(*window.field(fieldName)).center();
+}
+
+} // namespace
+
+class TestFormsUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windowFromDefinition_data();
+    void windowFromDefinition();
+    void clickOpensEditorAndEnterWritesTidiedText();
+    void computedFieldIgnoresClicks();
+    void clickOnAnotherFieldEndsTheEdit();
+    void blankAmountBecomesZero();
+    void checkBoxToggles();
+    void hoverHighlightsOpenFields();
+    void sheetScrollsToFullExtent();
+
+private:
+    std::unique_ptr<PageWindow> m_window;
+    int m_commits = 0;
+};
+
+void TestFormsUi::init()
+{
+    m_window = testWindow();
+    QVERIFY(m_window);
+    m_commits = 0;
+    m_window->setCommitHandler([this] { ++m_commits; });
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestFormsUi::cleanup()
+{
+    m_window.reset();
+}
+
+void TestFormsUi::windowFromDefinition_data()
+{
+    QTest::addColumn<QString>("pageName");
+    const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
+    for (const QString &name : definitions.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << QFileInfo(name).completeBaseName();
+    if (definitions.entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty())
+        QTest::newRow("none yet") << QString();
+}
+
+void TestFormsUi::windowFromDefinition()
+{
+    QFETCH(QString, pageName);
+    if (pageName.isEmpty())
+        QSKIP("no page definitions yet");
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
+    QString error;
+    std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(pageName, QStringLiteral("W"), &error);
+    QVERIFY2(window, qPrintable(error));
+    QCOMPARE(window->objectName(), QStringLiteral("W"));
+    QCOMPARE(window->windowTitle(), window->page().caption());
+    QVERIFY(window->maximumWidth() <= 817);
+    QVERIFY(window->sheet()->width() >= 793);
+    QVERIFY(window->sheet()->height() >= 1121);
+    if (pageName != QLatin1String("PIT2Kb")) {
+        QVERIFY(window->editor());
+        QVERIFY(window->editor()->isHidden());
+    }
+}
+
+void TestFormsUi::clickOpensEditorAndEnterWritesTidiedText()
+{
+    PageWindow &w = *m_window;
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    TKLVEdit *editor = w.editor();
+    QVERIFY(editor->isVisible());
+    QCOMPARE(w.currentField(), QStringLiteral("p112"));
+    const QRect fieldRect = w.sheetRect(*w.field(QStringLiteral("p112")));
+    QCOMPARE(editor->geometry().topLeft(), fieldRect.topLeft());
+    QCOMPARE(editor->width(), fieldRect.width());
+    QCOMPARE(editor->height(), 18);   // the editor keeps its own height
+    QCOMPARE(editor->text(), QStringLiteral("0,00"));
+    QTRY_VERIFY(editor->hasFocus());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("1234"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(w.field(QStringLiteral("p112"))->caption(), QStringLiteral("1234,00"));
+    QVERIFY(w.currentField().isEmpty());
+    QVERIFY(m_commits >= 1);
+}
+
+void TestFormsUi::computedFieldIgnoresClicks()
+{
+    PageWindow &w = *m_window;
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    QTRY_VERIFY(w.editor()->hasFocus());
+    QTest::keyClicks(w.editor(), QStringLiteral("5"));
+    // p113 is computed (ShowHint False): the click neither opens it nor ends the edit.
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p113")));
+    QVERIFY(w.editor()->isVisible());
+    QCOMPARE(w.currentField(), QStringLiteral("p112"));
+    QCOMPARE(m_commits, 0);
+    QCOMPARE(w.field(QStringLiteral("p113"))->caption(), QStringLiteral("0,00"));
+}
+
+void TestFormsUi::clickOnAnotherFieldEndsTheEdit()
+{
+    PageWindow &w = *m_window;
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    QTRY_VERIFY(w.editor()->hasFocus());
+    w.editor()->selectAll();
+    QTest::keyClicks(w.editor(), QStringLiteral("7.5"));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
+    // The first field holds the tidied text; the check box toggled without the editor.
+    QCOMPARE(w.field(QStringLiteral("p112"))->caption(), QStringLiteral("7,50"));
+    QCOMPARE(w.field(QStringLiteral("p120a"))->caption(), QStringLiteral("[X]"));
+    QVERIFY(!w.editor()->isVisible());
+    QVERIFY(w.currentField().isEmpty());
+    QVERIFY(m_commits >= 2);
+}
+
+void TestFormsUi::blankAmountBecomesZero()
+{
+    PageWindow &w = *m_window;
+    w.field(QStringLiteral("p112"))->setCaption(QStringLiteral("15,00"));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    QTRY_VERIFY(w.editor()->hasFocus());
+    QTest::keyClick(w.editor(), Qt::Key_Escape);
+    QCOMPARE(w.editor()->text(), QString());
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    QCOMPARE(w.field(QStringLiteral("p112"))->caption(), QStringLiteral("0,00"));
+}
+
+void TestFormsUi::checkBoxToggles()
+{
+    PageWindow &w = *m_window;
+    TKLVEditField *box = w.field(QStringLiteral("p120a"));
+    QCOMPARE(box->caption(), QStringLiteral("[  ]"));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
+    QCOMPARE(box->caption(), QStringLiteral("[X]"));
+    QVERIFY(!w.editor()->isVisible());
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
+    QCOMPARE(box->caption(), QStringLiteral("[  ]"));
+    QCOMPARE(m_commits, 2);
+    // A locked box ignores the click.
+    box->setShowHint(false);
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
+    QCOMPARE(box->caption(), QStringLiteral("[  ]"));
+    QCOMPARE(m_commits, 2);
+}
+
+void TestFormsUi::hoverHighlightsOpenFields()
+{
+    PageWindow &w = *m_window;
+    TKLVEditField *open = w.field(QStringLiteral("p112"));
+    QTest::mouseMove(w.sheet(), centreOf(w, QStringLiteral("p112")));
+    QTRY_COMPARE(w.highlightedField(), open);
+    QVERIFY(!open->Transparent);
+    QCOMPARE(open->Color, Colors::clAqua);
+    QCOMPARE(w.sheet()->cursor().shape(), Qt::PointingHandCursor);
+    // The sheet shows the aqua background.
+    const QImage shot = w.sheet()->grab(w.sheetRect(*open)).toImage();
+    QCOMPARE(QColor(shot.pixel(1, 1)), QColor(0, 255, 255));
+    // A computed field is not highlighted; the open one is restored.
+    QTest::mouseMove(w.sheet(), centreOf(w, QStringLiteral("p113")));
+    QTRY_VERIFY(w.highlightedField() == nullptr);
+    QVERIFY(open->Transparent);
+    QVERIFY(w.field(QStringLiteral("p113"))->Transparent);
+}
+
+void TestFormsUi::sheetScrollsToFullExtent()
+{
+    PageWindow &w = *m_window;
+    QCOMPARE(w.sheet()->size(), QSize(793, 1122));
+    QCOMPARE(w.width(), 817);
+    QScrollBar *vertical = w.scrollArea()->verticalScrollBar();
+    QVERIFY(vertical->maximum() > 0);
+    vertical->setValue(vertical->maximum());
+    // The footer near the bottom of the band can be scrolled into view.
+    const QRect footer = w.sheetRect(*dynamic_cast<TControlBase *>(w.page().findComponent(QStringLiteral("pnr"))));
+    QVERIFY(w.scrollArea()->viewport()->rect().contains(w.sheet()->mapTo(w.scrollArea()->viewport(), footer.center())));
+}
+
+QTEST_MAIN(TestFormsUi)
+#include "tst_forms_ui.moc"

@@ -1,14 +1,31 @@
 #include "testhttpserver.h"
 
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
-TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent)
+TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent), m_server(std::make_unique<QTcpServer>())
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &TestHttpServer::onConnection);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::onConnection);
+}
+
+TestHttpServer::TestHttpServer(const QByteArray &certificatePem, const QByteArray &keyPem, QObject *parent)
+    : QObject(parent), m_tls(true)
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(certificatePem, QSsl::Pem));
+    configuration.setPrivateKey(QSslKey(keyPem, QSsl::Rsa, QSsl::Pem));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(configuration);
+    m_server = std::move(server);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::onConnection);
 }
 
 TestHttpServer::~TestHttpServer()
@@ -22,12 +39,12 @@ TestHttpServer::~TestHttpServer()
 
 bool TestHttpServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 QString TestHttpServer::baseUrl() const
 {
-    return u"http://127.0.0.1:%1/"_s.arg(m_server.serverPort());
+    return (m_tls ? u"https://127.0.0.1:%1/"_s : u"http://127.0.0.1:%1/"_s).arg(m_server->serverPort());
 }
 
 void TestHttpServer::setCredentials(const QString &user, const QString &password)
@@ -54,7 +71,7 @@ const TestHttpServer::Request *TestHttpServer::lastRequest(const QByteArray &pat
 
 void TestHttpServer::onConnection()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         m_buffers.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <memory>
+
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1 for the updater's tests: fixed replies per path (or a
@@ -34,11 +36,13 @@ public:
     };
 
     explicit TestHttpServer(QObject *parent = nullptr);
+    // Serves https with the test's own certificate for 127.0.0.1 (a self-signed one).
+    explicit TestHttpServer(const QByteArray &certificatePem, const QByteArray &keyPem, QObject *parent = nullptr);
     ~TestHttpServer() override;
 
     bool listen();
-    QString baseUrl() const; // "http://127.0.0.1:PORT/"
-    quint16 port() const { return m_server.serverPort(); }
+    QString baseUrl() const; // "http://127.0.0.1:PORT/" or "https://..."
+    quint16 port() const { return m_server->serverPort(); }
 
     void setCredentials(const QString &user, const QString &password);
     void serve(const QByteArray &path, const QByteArray &body) { serve(path, Response{200, body, {}, 25}); }
@@ -58,7 +62,8 @@ private:
     void onReadable(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Request &request);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     QByteArray m_authorization;
     QHash<QByteArray, QList<Response>> m_routes;
     QHash<QByteArray, int> m_served;

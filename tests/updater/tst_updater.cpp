@@ -15,6 +15,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -525,6 +527,50 @@ private Q_SLOTS:
         QCOMPARE(requests.at(0).body, QByteArray("mail=jan%2Bola%40poczta.pl&haslo=za%C5%BC%C3%B3%C5%82%C4%87+%26%3D%3F"));
         QCOMPARE(requests.at(1).path, QByteArray("/upd/data41.dat"));
         QCOMPARE(requests.at(2).path, QByteArray("/upd/a.exe"));
+    }
+
+    void https_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("trusted certificate") << true;
+        QTest::newRow("unknown certificate") << false;
+    }
+    void https()
+    {
+        QFETCH(bool, trusted);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS backend");
+        const auto readFixture = [](const char *name) {
+            QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/tests/updater/") + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray certificate = readFixture("localhost-test.crt");
+        QVERIFY(!certificate.isEmpty());
+        m_server = std::make_unique<TestHttpServer>(certificate, readFixture("localhost-test.key"));
+        QVERIFY(m_server->listen());
+        m_server->setCredentials(User, Password);
+        m_settings.scriptUrl = u"https://127.0.0.1:%1/login.php"_s.arg(m_server->port());
+
+        const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration configuration = original;
+            configuration.addCaCertificates(QSslCertificate::fromData(certificate));
+            QSslConfiguration::setDefaultConfiguration(configuration);
+        }
+        write(u"data041.dat"_s, "a.exe;5\r\n");
+        serveUpdate("a.exe;6\r\n", {{u"a.exe"_s, "przez https"}});
+        const UpdateSession::End end = session().SendLogin(false);
+        QSslConfiguration::setDefaultConfiguration(original);
+
+        if (trusted) {
+            QCOMPARE(end, UpdateSession::End::Completed);
+            QCOMPARE(read(u"a.exe"_s), QByteArray("przez https"));
+            QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;6\r\n"));
+        } else {
+            QCOMPARE(end, UpdateSession::End::TransferError);
+            QVERIFY(m_view->lines.contains(u"Brak połączenia z serwerem"_s));
+            QVERIFY(m_server->requests().isEmpty());
+        }
     }
 
     void wrongCredentials()

@@ -84,6 +84,9 @@ private slots:
     void ampersandIsOrdinary();
     void printAutoSizeMeasuresBlank();
     void printFontKeepsPointSize();
+    void imageFrameAndPicture();
+    void pageTextReadsBackAsReport();
+    void damagedTextNeverCrashes();
 };
 
 void TestFormsModel::roundTrip_data()
@@ -575,6 +578,108 @@ void TestFormsModel::printFontKeepsPointSize()
     font.name = QStringLiteral("Arial Narrow");
     QCOMPARE(ScreenFont(font).family(), QStringLiteral("Liberation Sans Narrow"));
     QCOMPARE(QFontInfo(ScreenFont(font)).family(), QStringLiteral("Liberation Sans Narrow"));
+}
+
+void TestFormsModel::imageFrameAndPicture()
+{
+    TKLVImage image;
+    QCOMPARE(image.boundsRect().size(), QSize(100, 100));
+    image.Left = 10;
+    image.Top = 10;
+    QImage canvas = blankImage(150, 150);
+    {
+        QPainter painter(&canvas);
+        image.paint(painter);
+    }
+    // Without a picture only the dash-dot frame is drawn.
+    QCOMPARE(inkBox(canvas), QRect(10, 10, 100, 100));
+    QCOMPARE(canvas.pixel(60, 60), qRgb(255, 255, 255));
+
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    image.Stretch = false;
+    image.setPicture(picture);
+    canvas = blankImage(150, 150);
+    {
+        QPainter painter(&canvas);
+        image.paint(painter);
+    }
+    QCOMPARE(inkBox(canvas), QRect(10 + 40, 10 + 45, 20, 10));
+    image.setAutosize(true);
+    QCOMPARE(image.boundsRect().size(), QSize(20, 10));
+}
+
+void TestFormsModel::pageTextReadsBackAsReport()
+{
+    // A live page written out, stripped of events, editor and edit-field class, and renamed,
+    // reads back as a plain report form with the page's current texts.
+    std::unique_ptr<TPageForm> page = readPage(readFile(dataDir + QStringLiteral("/PIT37c.txt")));
+    QVERIFY(page);
+    dynamic_cast<TKLVEditField *>(page->findComponent(QStringLiteral("p112")))->setCaption(QStringLiteral("99,00"));
+    QString text = PageDefinitionString(*page);
+    QStringList kept;
+    const QStringList cut{u"OnActivate"_qs, u"OnDeactivate"_qs, u"OnCreate"_qs, u"OnClose"_qs, u"OnClick"_qs,
+                          u"OnKeyDown"_qs, u"OnKeyPress"_qs, u"OnExit"_qs, u"ShowHint"_qs, u"Visible = True"_qs,
+                          u"FormStyle = fsMDIChild"_qs, u"TagPop = "_qs, u"TagIndex = "_qs};
+    bool inEditor = false;
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("object Ed1: TKLVEdit")))
+            inEditor = true;
+        if (inEditor) {
+            inEditor = trimmed != QLatin1String("end");
+            continue;
+        }
+        if (std::any_of(cut.begin(), cut.end(), [&](const QString &m) { return trimmed.startsWith(m); }))
+            continue;
+        kept << line;
+    }
+    text = kept.join(QStringLiteral("\r\n"));
+    text.replace(QStringLiteral("TKLVEditField"), QStringLiteral("TKLVField"), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("PIT37c"), QStringLiteral("PIT37cbak"), Qt::CaseInsensitive);
+    DefinitionError error;
+    std::unique_ptr<TPageForm> report = ReadPageDefinitionText(TextCodec::toWindows1250(text), {}, &error);
+    QVERIFY2(report, qPrintable(error.toString()));
+    QCOMPARE(report->Name, QStringLiteral("PIT37cbak"));
+    QVERIFY(report->editFields().isEmpty());
+    QVERIFY(!report->editor());
+    QCOMPARE(report->report()->Name, QStringLiteral("PIT37cbak"));
+    QCOMPARE(report->report()->ReportTitle, QStringLiteral("PIT37cbak"));
+    auto *field = dynamic_cast<TKLVField *>(report->findComponent(QStringLiteral("p112")));
+    QVERIFY(field);
+    QCOMPARE(field->caption(), QStringLiteral("99,00"));
+    QCOMPARE(field->NoValue, QStringLiteral("0,00"));
+    QCOMPARE(field->Tag, 1);
+}
+
+void TestFormsModel::damagedTextNeverCrashes()
+{
+    const QByteArray original = readFile(dataDir + QStringLiteral("/PIT37c.txt"));
+    QVERIFY(!original.isEmpty());
+    int failures = 0;
+    // Every cut of the text either reads or reports an error with a message.
+    for (qsizetype length = 0; length < original.size(); length += 37) {
+        DefinitionError error;
+        if (!readPage(original.left(length), &error)) {
+            ++failures;
+            QVERIFY(!error.message.isEmpty());
+        }
+    }
+    QVERIFY(failures > 0);
+    // Bytes overwritten here and there, from a fixed seed so that a failure repeats.
+    quint32 seed = 20041;
+    for (int round = 0; round < 200; ++round) {
+        QByteArray damaged = original;
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const qsizetype at = qsizetype(seed % quint32(damaged.size()));
+            seed = seed * 1103515245u + 12345u;
+            damaged[at] = char("'#=[]{}+\r\n :0aZ-"[seed % 17]);
+        }
+        DefinitionError error;
+        if (!readPage(damaged, &error))
+            QVERIFY(!error.message.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestFormsModel)

@@ -161,16 +161,17 @@ void recalculate()
     } else {
         // The saving row gets at most half of the limit, but rows 2-3 never more than they are
         // due (the paper form caps column f at each row's own amount); what that frees goes back
-        // to the saving row.
+        // to the saving row. Each share is taken from the other as written, so the two written
+        // boxes never exceed the limit by a rounded grosz.
         const Amount half = limit.scaled(1, 2).roundedToGrosze();
-        Amount savingsShare = Amount::min(savings, limit - half);
-        Amount constructionShare = limit - savingsShare;
+        zapisz("p66", Amount::min(savings, limit - half));
+        const Amount constructionShare = limit - kwota("p66");
         if (constructionShare > construction) {
-            constructionShare = construction;
-            savingsShare = Amount::min(savings, limit - construction);
+            zapisz("p63", construction);
+            zapisz("p66", Amount::min(savings, limit - kwota("p63")));
+        } else {
+            zapisz("p63", constructionShare);
         }
-        zapisz("p66", savingsShare);
-        zapisz("p63", constructionShare);
     }
 
     zapisz("p67", kwota("p55") + kwota("p60"));

@@ -295,6 +295,15 @@ private slots:
             u"p61=10000,00; p63=3800,00; p66=6200,00; p70=10000,00"_s);
         row("shared limit with an odd grosz", u"p60=25909,99; p62=100000,00; p65=40000,00"_s,
             u"p61=10000,01; p63=5000,01; p66=5000,00"_s);
+        // S = 370,365 is written 370,37; rows 2-3 get the limit less the written saving share,
+        // so the two never add up to more than the limit.
+        row("shared limit short: rows 2-3 get the limit less p66 as written",
+            u"p60=34910,00; p62=10000,00; p65=1234,55"_s,
+            u"p61=1000,00; p63=629,63; p66=370,37; p70=1000,00"_s);
+        // H = 190,095 is written 190,10; the saving row gets the limit less that.
+        row("shared limit short: rows 2-3 capped, saving row gets the rest as written",
+            u"p60=34910,00; p62=1000,50; p65=40000,00"_s,
+            u"p61=1000,00; p63=190,10; p66=809,90; p70=1000,00"_s);
         row("D.2 and D.3 reductions", u"p541=100,00; p57=10000,00; p73=5000,00; p75=2000,00"_s,
             u"p58=1900,00; p70=1900,00; p72=10000,00; p74=500,00; p76=400,00; p77=1000,00"_s);
         row("p77 never negative", u"p57=10000,00; p73=5000,00; p75=20000,00"_s,

@@ -121,6 +121,8 @@ bool TRAR::ExtractArchive()
                                        | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS
                                        | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
 
+    QStringList wanted = filesToExtract;
+    wanted.sort();
     bool result = true;
     bool stopped = false;
     QStringList stagedFiles;
@@ -148,8 +150,7 @@ bool TRAR::ExtractArchive()
             }
 
             const QString name = entryName(entry);
-            if (!filesToExtract.isEmpty()
-                && !std::binary_search(filesToExtract.cbegin(), filesToExtract.cend(), name)) {
+            if (!wanted.isEmpty() && !std::binary_search(wanted.cbegin(), wanted.cend(), name)) {
                 if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
                     result = false;
                     Q_EMIT error(BadData);

@@ -31,7 +31,7 @@ public:
     QString archiveName;
     QString targetFolder;
     bool stopRequest = false;
-    // Names to extract, kept sorted; empty extracts every entry.
+    // Names to extract; empty extracts every entry.
     QStringList filesToExtract;
 
     // Extracts into a fresh staging folder inside the target folder and moves the copies into

@@ -318,6 +318,7 @@ private Q_SLOTS:
         QTest::newRow("truncated") << twoFiles.left(twoFiles.size() - 1000) << false
                                    << QList<int>{TRAR::BadData, TRAR::BadData}
                                    << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}};
+        QTest::newRow("empty file") << QByteArray() << false << QList<int>{TRAR::UnknownFormat} << Files{};
         QTest::newRow("not an archive") << QByteArray("to nie jest archiwum") << false
                                         << QList<int>{TRAR::UnknownFormat} << Files{};
         QTest::newRow("parent entry") << rarWith("../_x", "zły") << false << QList<int>{TRAR::UnsafeEntry}
@@ -481,13 +482,23 @@ private Q_SLOTS:
 
     void installedFileKeepsItsMode()
     {
-        write(u"data041.dat"_s, "zeznik;5\r\n");
+        write(u"data041.dat"_s, "zeznik;5\r\nodnowik;5\r\n");
         write(u"zeznik"_s, "stary program");
-        QVERIFY(QFile::setPermissions(path(u"zeznik"_s), QFile::permissions(path(u"zeznik"_s)) | QFile::ExeOwner));
-        serveUpdate("zeznik;6;;z.rar\r\n", {{u"z.rar"_s, rarWith("_zeznik", "nowy program")}});
+        write(u"odnowik"_s, "stary aktualizator");
+        for (const QString &name : {u"zeznik"_s, u"odnowik"_s})
+            QVERIFY(QFile::setPermissions(path(name), QFile::permissions(path(name)) | QFile::ExeOwner));
+        serveUpdate("zeznik;6;;z.rar\r\nodnowik;6\r\nnowy.txt;1\r\n",
+                    {{u"z.rar"_s, rarWith("_zeznik", "nowy program")},
+                     {u"odnowik"_s, "nowy aktualizator"},
+                     {u"nowy.txt"_s, "nowy plik"}});
         QCOMPARE(session().SendLogin(false), UpdateSession::End::Completed);
         QCOMPARE(read(u"zeznik"_s), QByteArray("nowy program"));
+        QCOMPARE(read(u"odnowik"_s), QByteArray("nowy aktualizator"));
         QVERIFY(QFile::permissions(path(u"zeznik"_s)) & QFile::ExeOwner);
+        QVERIFY(QFile::permissions(path(u"odnowik"_s)) & QFile::ExeOwner);
+        // A file new to the folder is readable by others like any file the user makes.
+        QVERIFY(QFile::permissions(path(u"nowy.txt"_s)) & QFile::ReadOwner);
+        QVERIFY(QFile::permissions(path(u"nowy.txt"_s)) & QFile::ReadOther);
     }
 
     void checkOnly()

@@ -87,6 +87,8 @@ private slots:
     void imageFrameAndPicture();
     void pageTextReadsBackAsReport();
     void damagedTextNeverCrashes();
+    void printCanvasLayout_data();
+    void printCanvasLayout();
 };
 
 void TestFormsModel::roundTrip_data()
@@ -680,6 +682,55 @@ void TestFormsModel::damagedTextNeverCrashes()
         if (!readPage(damaged, &error))
             QVERIFY(!error.message.isEmpty());
     }
+}
+
+void TestFormsModel::printCanvasLayout_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("nearTop");
+    QTest::addColumn<bool>("nearBottom");
+    QTest::newRow("top") << int(TTextLayout::tlTop) << true << false;
+    QTest::newRow("center") << int(TTextLayout::tlCenter) << false << false;
+    QTest::newRow("bottom") << int(TTextLayout::tlBottom) << false << true;
+}
+
+void TestFormsModel::printCanvasLayout()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, nearTop);
+    QFETCH(bool, nearBottom);
+    TKLVField field;
+    field.setAutoSize(false);
+    field.Layout = TTextLayout(layout);
+    field.addValue(QStringLiteral("Xy"));
+    QImage canvas = blankImage(200, 200);
+    const QRect rect(0, 0, 200, 200);
+    {
+        QPainter painter(&canvas);
+        field.Print(painter, rect);
+    }
+    const QRect ink = inkBox(canvas);
+    QVERIFY(!ink.isEmpty());
+    QCOMPARE(ink.top() < 40, nearTop);
+    QCOMPARE(ink.bottom() > 160, nearBottom);
+    // On the screen the layout does not apply: the caption stands at the top.
+    field.setCaption(QStringLiteral("Xy"));
+    field.Width = 200;
+    field.Height = 200;
+    QImage screen = blankImage(200, 200);
+    {
+        QPainter painter(&screen);
+        field.paint(painter);
+    }
+    QVERIFY(inkBox(screen).top() < 40);
+    // An invisible element does not print.
+    field.visible = false;
+    QImage hidden = blankImage(200, 200);
+    {
+        QPainter painter(&hidden);
+        field.Print(painter, rect);
+    }
+    QVERIFY(inkBox(hidden).isEmpty());
 }
 
 QTEST_MAIN(TestFormsModel)

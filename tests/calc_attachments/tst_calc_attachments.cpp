@@ -327,6 +327,8 @@ private slots:
         row("renovation box with another text", u"p78=[X]; p79=[x]; p80=[  ]"_s, u"p81=0,00"_s);
         row("renovation below 567 zł", boxes100 + u"p84=566,99"_s, u"p81=4725,00; p85=0,00; p87=0,00"_s,
             {u"C9=567"_s});
+        row("renovation with negative expenses: no message", boxes100 + u"p84=-100,00"_s,
+            u"p81=4725,00; p85=0,00; p87=0,00"_s);
         row("renovation at 567 zł", boxes100 + u"p84=567,00"_s, u"p85=107,73; p87=107,73"_s);
         row("renovation within what is left of the limit", boxes100 + u"p83=1000,00; p84=40000,00"_s,
             u"p85=3725,00; p87=3725,00; p89=3725,00"_s);
@@ -429,6 +431,9 @@ private slots:
             "PIT36a.p170=600,00; PIT36a.p171=200,00"_s, u"p23=100,01"_s, {u"O10"_s});
         row("O10 at the limit", u"PIT36"_s, 2, pit36 + u"p20=100,00; p21=100,00; "
             "PIT36a.p169=1000,00; PIT36a.p170=600,00; PIT36a.p171=200,00"_s, u"p23=100,00"_s);
+
+        row("PIT-36L: no check against the main return", u"PIT36L"_s, 0,
+            u"p10=100,00; p11=5,00; p18=500,00"_s, u"p11=; p16=100,00; p17=; p22=500,00"_s);
 
         row("O3 raised", u"PIT28"_s, 0, u"p10=100,00; PIT28a.p42=1000,00; PIT28a.p49=500,00; "
             "PIT28a.p62=700,00; PIT28a.p63=700,01"_s, u"p16=100,00"_s, {u"O3"_s});

@@ -210,7 +210,7 @@ void TNetGet::InstallExtracted()
         if (!extracted || !installed || !QFileInfo::exists(*extracted))
             continue;
         // An archive made on Windows carries no execute bit; the installed file's mode stays.
-        if (QFileInfo::exists(*installed)) {
+        if (QFileInfo(*installed).isFile()) {
             QFile::setPermissions(*extracted, QFile::permissions(*installed));
             QFile::remove(*installed);
         }

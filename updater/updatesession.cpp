@@ -45,12 +45,16 @@ void UpdateSession::ParseServerReply(const QString &reply, QString &base, QStrin
     const qsizetype marker = reply.indexOf(u"KLV");
     if (marker < 0)
         return;
+    // A field without its closing bar reads as empty, and nothing is dropped after it.
+    const auto beforeBar = [](const QString &text) {
+        const qsizetype bar = text.indexOf(u'|');
+        return bar < 0 ? QString() : text.left(bar);
+    };
     QString rest = reply.mid(marker + 4);
-    qsizetype bar = rest.indexOf(u'|');
-    base = rest.left(bar);
-    rest = bar < 0 ? QString() : rest.mid(bar + 1);
-    bar = rest.indexOf(u'|');
-    path = rest.left(bar);
+    base = beforeBar(rest);
+    if (const qsizetype bar = rest.indexOf(u'|'); bar >= 0)
+        rest = rest.mid(bar + 1);
+    path = beforeBar(rest);
 }
 
 QUrl UpdateSession::addressOf(const QString &name) const

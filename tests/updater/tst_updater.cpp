@@ -302,30 +302,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QList<int>>("errors");
         QTest::addColumn<Files>("written");
+        QTest::addColumn<int>("extractEvents");
 
         const QByteArray good = ArchiveMaker::rar4({{"_a.exe", "nowy a", Entry::Kind::File},
                                                     {"pomoc", {}, Entry::Kind::Folder},
                                                     {"pomoc/_b.hlp", "nowy b", Entry::Kind::File}});
         QTest::newRow("rar 4") << good << true << QList<int>{}
-                               << Files{{u"_a.exe"_s, "nowy a"}, {u"pomoc/_b.hlp"_s, "nowy b"}};
+                               << Files{{u"_a.exe"_s, "nowy a"}, {u"pomoc/_b.hlp"_s, "nowy b"}} << 3;
         QTest::newRow("zip") << ArchiveMaker::zip({{"_a.exe", "z zipa", Entry::Kind::File}}) << true << QList<int>{}
-                             << Files{{u"_a.exe"_s, "z zipa"}};
+                             << Files{{u"_a.exe"_s, "z zipa"}} << 1;
         QTest::newRow("header crc") << damagedHeader(good) << false << QList<int>{TRAR::BadData}
-                                    << Files{{u"_a.exe"_s, {}}};
+                                    << Files{{u"_a.exe"_s, {}}} << 0;
         const QByteArray twoFiles = ArchiveMaker::rar4({{"_a.exe", "pierwszy", Entry::Kind::File},
                                                         {"_b.exe", QByteArray(4000, 'b'), Entry::Kind::File}});
         // The second entry's data ends early, and with it the archive.
         QTest::newRow("truncated") << twoFiles.left(twoFiles.size() - 1000) << false
                                    << QList<int>{TRAR::BadData, TRAR::BadData}
-                                   << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}};
-        QTest::newRow("empty file") << QByteArray() << false << QList<int>{TRAR::UnknownFormat} << Files{};
+                                   << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}} << 2;
+        // The second entry needs a folder where the first left a file; the third still goes on.
+        QTest::newRow("cannot create")
+            << ArchiveMaker::rar4({{"_a", "plik", Entry::Kind::File}, {"_a/b", "pod plikiem", Entry::Kind::File},
+                                   {"_c", "trzeci", Entry::Kind::File}})
+            << false << QList<int>{TRAR::CreateFailed} << Files{{u"_a"_s, {}}, {u"_c"_s, {}}} << 3;
+        QTest::newRow("empty file") << QByteArray() << false << QList<int>{TRAR::UnknownFormat} << Files{} << 0;
         QTest::newRow("not an archive") << QByteArray("to nie jest archiwum") << false
-                                        << QList<int>{TRAR::UnknownFormat} << Files{};
+                                        << QList<int>{TRAR::UnknownFormat} << Files{} << 0;
         QTest::newRow("parent entry") << rarWith("../_x", "zły") << false << QList<int>{TRAR::UnsafeEntry}
-                                      << Files{};
+                                      << Files{} << 0;
         QTest::newRow("symlink entry")
             << ArchiveMaker::rar4({{"_a.exe", "/etc/passwd", Entry::Kind::Symlink}}) << false
-            << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}};
+            << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;
     }
     void rarExtraction()
     {
@@ -333,11 +339,13 @@ private Q_SLOTS:
         QFETCH(bool, result);
         QFETCH(QList<int>, errors);
         QFETCH(Files, written);
+        QFETCH(int, extractEvents);
 
         write(u"a.rar"_s, archive);
         TRAR rar;
         QVERIFY(rar.loaded());
         QSignalSpy errorSpy(&rar, &TRAR::error);
+        QSignalSpy extractedSpy(&rar, &TRAR::extracted);
         rar.archiveName = path(u"a.rar"_s);
         rar.targetFolder = m_dir->path();
         QCOMPARE(rar.ExtractArchive(), result);
@@ -345,6 +353,7 @@ private Q_SLOTS:
         for (const QList<QVariant> &signal : std::as_const(errorSpy))
             codes.append(signal.at(0).toInt());
         QCOMPARE(codes, errors);
+        QCOMPARE(extractedSpy.size(), extractEvents);
         for (auto it = written.cbegin(); it != written.cend(); ++it) {
             if (it.value().isEmpty())
                 QVERIFY2(!QFileInfo::exists(path(it.key())) && !QFileInfo(path(it.key())).isSymLink(),
@@ -501,6 +510,23 @@ private Q_SLOTS:
         QVERIFY(QFile::permissions(path(u"nowy.txt"_s)) & QFile::ReadOther);
     }
 
+    void failedRename()
+    {
+        // a.exe cannot be replaced (a folder holds its name); b.dll still is, the list stays.
+        write(u"data041.dat"_s, "a.exe;5\r\nb.dll;1\r\n");
+        write(u"a.exe/zajete"_s, "x");
+        write(u"b.dll"_s, "stara");
+        serveUpdate("a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n",
+                    {{u"a.rar"_s, rarWith("_a.exe", "nowy")}, {u"b.rar"_s, rarWith("_b.dll", "nowa")}});
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
+        QVERIFY(m_view->lines.contains(u"Aktualizacja przebiegła nieprawidłowo"_s));
+        QCOMPARE(m_view->title, u"Aktualizacja przerwana."_s);
+        QCOMPARE(read(u"b.dll"_s), QByteArray("nowa"));
+        QCOMPARE(read(u"_a.exe"_s), QByteArray("nowy"));
+        QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\nb.dll;1\r\n"));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
     void checkOnly()
     {
         write(u"data041.dat"_s, "a.exe;5\r\n");
@@ -643,6 +669,12 @@ private Q_SLOTS:
         UpdateSession::ParseServerReply(u"xKLV;http://h/|a/b/|reszta|KLV;zle|"_s, base, path);
         QCOMPARE(base, u"http://h/"_s);
         QCOMPARE(path, u"a/b/"_s);
+        UpdateSession::ParseServerReply(u"KLV|base/|upd/"_s, base, path);
+        QCOMPARE(base, u"base/"_s);
+        QCOMPARE(path, QString());
+        UpdateSession::ParseServerReply(u"KLV|bez kresek"_s, base, path);
+        QCOMPARE(base, QString());
+        QCOMPARE(path, QString());
     }
 
     void transferBreaksOff_data()

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -89,6 +91,7 @@ private slots:
     void damagedTextNeverCrashes();
     void printCanvasLayout_data();
     void printCanvasLayout();
+    void renderToolFillsFromSetFile();
 };
 
 void TestFormsModel::roundTrip_data()
@@ -731,6 +734,52 @@ void TestFormsModel::printCanvasLayout()
         field.Print(painter, rect);
     }
     QVERIFY(inkBox(hidden).isEmpty());
+}
+
+void TestFormsModel::renderToolFillsFromSetFile()
+{
+    const QString tool = QStringLiteral(FISKALO_BINARY_DIR "/bin/render-page");
+    if (!QFile::exists(tool))
+        QSKIP("render-page is not built");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString setPath = dir.filePath(QStringLiteral("1.qz5"));
+    {
+        QFile set(setPath);
+        QVERIFY(set.open(QIODevice::WriteOnly));
+        set.write("[PIT37a]\r\nP112=4321,00\r\nP120A=[X]\r\n");
+    }
+    const QString definition = dataDir + QStringLiteral("/PIT37c.txt");
+    const auto run = [&](const QStringList &arguments, QString *errorText = nullptr) {
+        QProcess process;
+        process.start(tool, arguments);
+        process.waitForFinished(30000);
+        if (errorText)
+            *errorText = QString::fromLocal8Bit(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    const QString empty = dir.filePath(QStringLiteral("empty.png"));
+    const QString filled = dir.filePath(QStringLiteral("filled.png"));
+    QCOMPARE(run({definition, empty}), 0);
+    QCOMPARE(run({definition, filled, QStringLiteral("--set"), setPath, QStringLiteral("--section"), QStringLiteral("PIT37a")}), 0);
+    const QImage a(empty), b(filled);
+    QCOMPARE(a.size(), QSize(793, 1121));
+    QCOMPARE(b.size(), a.size());
+    // The amount box and the check box show the stored texts; the rest of the sheet is the same.
+    const QRect amountBox(600, 100, 160, 19), checkBox(40, 160, 20, 19), label(32, 48, 300, 15);
+    QVERIFY(a.copy(amountBox) != b.copy(amountBox));
+    QVERIFY(a.copy(checkBox) != b.copy(checkBox));
+    QCOMPARE(a.copy(label), b.copy(label));
+
+    const QString zoomed = dir.filePath(QStringLiteral("zoomed.png"));
+    QCOMPARE(run({definition, zoomed, QStringLiteral("--zoom"), QStringLiteral("2")}), 0);
+    QCOMPARE(QImage(zoomed).size(), QSize(1586, 2242));
+
+    QString message;
+    QCOMPARE(run({dir.filePath(QStringLiteral("none.txt")), empty}, &message), 2);
+    QVERIFY(message.contains(QStringLiteral("none.txt")));
+    QCOMPARE(run({definition}, &message), 2);
+    QVERIFY(message.contains(QStringLiteral("usage")));
 }
 
 QTEST_MAIN(TestFormsModel)

@@ -39,19 +39,27 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("forms"); // in the order the whole-return check visits them
+        // PIT-28/A has no computed box; PIT-2K only clears its spouse boxes, and a PIT-28 set is
+        // always joint.
+        QTest::addColumn<QStringList>("storingNothing");
         QTest::newRow("PIT28") << u"PIT28"_s
-                               << QStringList{u"PIT28a"_s, u"PIT28Aa"_s, u"PIT28Ba"_s, u"PITDa"_s, u"PITOa"_s, u"PIT2Ka"_s};
+                               << QStringList{u"PIT28a"_s, u"PIT28Aa"_s, u"PIT28Ba"_s, u"PITDa"_s, u"PITOa"_s, u"PIT2Ka"_s}
+                               << QStringList{u"PIT28Aa"_s, u"PIT2Ka"_s};
         QTest::newRow("PIT36") << u"PIT36"_s
                                << QStringList{u"PIT36a"_s, u"PITBa"_s, u"PITBa_1"_s, u"PITDa"_s, u"PITMa"_s,
-                                              u"PITMa_M"_s, u"PITOa"_s, u"PITZa"_s, u"PIT2Ka"_s};
-        QTest::newRow("PIT36L") << u"PIT36L"_s << QStringList{u"PIT36La"_s, u"PITBa"_s, u"PITZa"_s};
-        QTest::newRow("PIT37") << u"PIT37"_s << QStringList{u"PIT37a"_s, u"PITDa"_s, u"PITOa"_s, u"PIT2Ka"_s};
+                                              u"PITMa_M"_s, u"PITOa"_s, u"PITZa"_s, u"PIT2Ka"_s}
+                               << QStringList{};
+        QTest::newRow("PIT36L") << u"PIT36L"_s << QStringList{u"PIT36La"_s, u"PITBa"_s, u"PITZa"_s}
+                                << QStringList{};
+        QTest::newRow("PIT37") << u"PIT37"_s << QStringList{u"PIT37a"_s, u"PITDa"_s, u"PITOa"_s, u"PIT2Ka"_s}
+                               << QStringList{};
     }
 
     void everyFormOfEveryKind()
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, forms);
+        QFETCH(QStringList, storingNothing);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         int status = -1;
@@ -76,8 +84,7 @@ private slots:
 
         for (const QString &form : forms) {
             const int keys = int(SetFileEntries(form, path).size());
-            // PIT-28/A is the one form without a computed box.
-            if (form == u"PIT28Aa"_s)
+            if (storingNothing.contains(form))
                 QCOMPARE(keys, keysBefore.value(form));
             else
                 QVERIFY2(keys > keysBefore.value(form), qPrintable(form + u": no computed box was stored"_s));

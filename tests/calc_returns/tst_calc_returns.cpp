@@ -279,6 +279,9 @@ void CalcReturnsTest::pit37Values_data()
     QTest::newRow("housing with negative available income") << 1
         << u"P8a=[X];P33=1000,00;P87=2000,00;P94=300,00"_s
         << u"p89=-1000,00;p95=-1000,00;p96=1300,00;p97=0,00"_s;
+    QTest::newRow("joint housing from both columns") << 2
+        << u"P8a=[X];P33=1000;P60=500;P91=100;P92=100;P93=200;P94=5000"_s
+        << u"p89=1000,00;p90=500,00;p95=1100,00;p96=3900,00;p97=0,00"_s;
     QTest::newRow("housing relief above the tax") << 1 << u"P8a=[X];P100=500;P107=800"_s
         << u"p101=500,00;p106=500,00;p108=500,00;p109=300,00;p110=0,00"_s;
     QTest::newRow("tens of grosze round up") << 1 << u"P8a=[X];P100=123,45"_s
@@ -321,12 +324,18 @@ void CalcReturnsTest::pit37Messages_data()
     QTest::newRow("C6 at limit") << 2 << p8 + u"P60=1000;P92=1000"_s << u"C6"_s << QString() << false;
     QTest::newRow("C7 over") << 1 << p8 + u"P33=1000;P91=200;P93=800,01"_s << u"C7"_s << u"800"_s << true;
     QTest::newRow("C7 at limit") << 1 << p8 + u"P33=1000;P91=200;P93=800"_s << u"C7"_s << QString() << false;
+    QTest::newRow("C7 joint over") << 2 << p8 + u"P33=1000;P60=500;P91=200;P92=100;P93=1200,01"_s << u"C7"_s << u"1200"_s << true;
+    QTest::newRow("C7 joint at limit") << 2 << p8 + u"P33=1000;P60=500;P91=200;P92=100;P93=1200"_s << u"C7"_s << QString() << false;
     QTest::newRow("C8 over") << 2 << p8 + u"P100=500;P102=300;P103=200,01"_s << u"C8"_s << QString() << true;
     QTest::newRow("C8 at limit") << 2 << p8 + u"P100=500;P102=300;P103=200"_s << u"C8"_s << QString() << false;
+    QTest::newRow("C8 not on an individual return") << 1 << p8 + u"P100=500;P102=500,01"_s << u"C8"_s << QString() << false;
+    QTest::newRow("C9 not on a joint return") << 2 << p8 + u"P100=500;P102=300;P103=200,01"_s << u"C9"_s << QString() << false;
     QTest::newRow("C9 over") << 1 << p8 + u"P100=500;P102=500,01"_s << u"C9"_s << u"500"_s << true;
     QTest::newRow("C9 at limit") << 1 << p8 + u"P100=500;P102=500"_s << u"C9"_s << QString() << false;
     QTest::newRow("C10 over") << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200,01"_s << u"C10"_s << QString() << true;
     QTest::newRow("C10 at limit") << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200"_s << u"C10"_s << QString() << false;
+    QTest::newRow("C10 not on an individual return") << 1 << p8 + u"P100=500;P102=100;P104=400,01"_s << u"C10"_s << QString() << false;
+    QTest::newRow("C11 not on a joint return") << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200,01"_s << u"C11"_s << QString() << false;
     QTest::newRow("C11 over") << 1 << p8 + u"P100=500;P102=100;P104=400,01"_s << u"C11"_s << u"400"_s << true;
     QTest::newRow("C11 at limit") << 1 << p8 + u"P100=500;P102=100;P104=400"_s << u"C11"_s << QString() << false;
     QTest::newRow("C12 over") << 1 << p8 + u"P100=123,45;P111=123,51"_s << u"C12"_s << u"123,5"_s << true;
@@ -405,6 +414,13 @@ void CalcReturnsTest::pit36Values_data()
         << u"p161=40000,00;p164=40000;p165=8316,00"_s;
     QTest::newRow("progression base rounded to whole zloty") << 1
         << u"P8a=[X];P47=40000,00;P162=0,50"_s << u"p164=40000;p165=7396,00"_s;
+    // 34 988,50 rounds up to 34 989; 6 117,83 / 34 989 = 17,485 % rounds up to 17,49 %.
+    QTest::newRow("progression base and rate rounded half up") << 1
+        << u"P8a=[X];P47=30000;P162=4988,50"_s << u"p164=30000;p165=5247,00"_s;
+    QTest::newRow("single parent halves and doubles") << 3 << u"P8a=[X];P47=80000;P82=100"_s
+        << u"p161=80000,00;p164=40000;p165=14794,56;p82="_s;
+    QTest::newRow("single parent with foreign income") << 3
+        << u"P8a=[X];P47=80000;P162=20000"_s << u"p164=40000;p165=16632,00"_s;
     QTest::newRow("joint, no foreign income") << 2 << u"P8a=[X];P47=80000,00"_s
         << u"p161=80000,00;p164=40000;p165=14794,56"_s;
     QTest::newRow("joint, spouse's foreign income") << 2
@@ -426,6 +442,12 @@ void CalcReturnsTest::pit36Values_data()
         << u"p169=500,00;p175=400,00;p176=200,00;p177=0,00"_s;
     QTest::newRow("amounts increasing the base") << 1 << u"P8a=[X];P47=1000;P151=100"_s
         << u"p161=1100,00;p164=1100"_s;
+    QTest::newRow("joint deductions from income") << 2
+        << u"P8a=[X];P47=1000;P90=1000;P137=100;P138=200;P139=300;P140=50;P141=50;P142=1500;"
+           "P146=10;P148=20;P152=5"_s
+        << u"p135=1000,00;p136=1000,00;p143=1300,00;p144=200,00;p161=-25,00;p164=-13;p165=0,00"_s;
+    QTest::newRow("advances of the spouse and from PIT/M") << 2 << u"P8a=[X];P86=10;P127=1;P128=5"_s
+        << u"p124=10,00;p183=16,00"_s;
     QTest::newRow("joint spouse table") << 2
         << u"P8a=[X];P82=500;P83=100;P87=7,5;P90=1000;P91=1500;P95=20;P86=30;P89=40"_s
         << u"p84=400,00;p85=0,00;p88=7,5;p92=0,00;p93=500,00;p121=1507,50;p122=1600,00;"
@@ -452,8 +474,10 @@ void CalcReturnsTest::pit36Messages_data()
     QTest::newRow("C2 correction marked") << 1 << u"P8b=[X]"_s << u"C2"_s << QString() << false;
     QTest::newRow("C3 over") << 1 << p8 + u"P47=1000;P133=1000,01"_s << u"C3"_s << u"1000"_s << true;
     QTest::newRow("C3 at limit") << 1 << p8 + u"P47=1000;P133=1000"_s << u"C3"_s << QString() << false;
+    QTest::newRow("C3 with PIT/M income and exemptions") << 1 << p8 + u"P47=1000;P125=500;P129=100;P131=200;P133=1200,01"_s << u"C3"_s << u"1200"_s << true;
     QTest::newRow("C4 over") << 2 << p8 + u"P90=1000;P134=1000,01"_s << u"C4"_s << u"1000"_s << true;
     QTest::newRow("C4 at limit") << 2 << p8 + u"P90=1000;P134=1000"_s << u"C4"_s << QString() << false;
+    QTest::newRow("C4 with PIT/M income and exemptions") << 2 << p8 + u"P90=1000;P126=500;P130=100;P132=200;P134=1200,01"_s << u"C4"_s << u"1200"_s << true;
     QTest::newRow("C5 over") << 1 << p8 + u"P47=1000;P129=600;P131=400,01"_s << u"C5"_s << QString() << true;
     QTest::newRow("C5 at limit") << 1 << p8 + u"P47=1000;P129=600;P131=400"_s << u"C5"_s << QString() << false;
     QTest::newRow("C6 over") << 2 << p8 + u"P90=1000;P130=600;P132=400,01"_s << u"C6"_s << QString() << true;
@@ -466,6 +490,8 @@ void CalcReturnsTest::pit36Messages_data()
     QTest::newRow("C9 at limit") << 1 << p8 + u"P47=1000;P137=300;P139=700"_s << u"C9"_s << QString() << false;
     QTest::newRow("C10 over") << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500,01"_s << u"C10"_s << u"500"_s << true;
     QTest::newRow("C10 at limit") << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500"_s << u"C10"_s << QString() << false;
+    QTest::newRow("C9 not on a joint return") << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500,01"_s << u"C9"_s << QString() << false;
+    QTest::newRow("C10 not on an individual return") << 1 << p8 + u"P47=1000;P137=300;P139=700,01"_s << u"C10"_s << QString() << false;
     QTest::newRow("C11 over") << 1 << p8 + u"P47=1000;P137=300;P139=200;P140=500,01"_s << u"C11"_s << u"500"_s << true;
     QTest::newRow("C11 at limit") << 1 << p8 + u"P47=1000;P137=300;P139=200;P140=500"_s << u"C11"_s << QString() << false;
     QTest::newRow("C12 over") << 2 << p8 + u"P90=1000;P138=300;P139=200;P141=500,01"_s << u"C12"_s << u"500"_s << true;
@@ -488,10 +514,14 @@ void CalcReturnsTest::pit36Messages_data()
     QTest::newRow("C19 at limit") << 1 << p8 + u"P166=500;P170=500"_s << u"C19"_s << QString() << false;
     QTest::newRow("C20 over") << 2 << p8 + u"P166=500;P170=300;P171=200,01"_s << u"C20"_s << QString() << true;
     QTest::newRow("C20 at limit") << 2 << p8 + u"P166=500;P170=300;P171=200"_s << u"C20"_s << QString() << false;
+    QTest::newRow("C19 not on a joint return") << 2 << p8 + u"P166=500;P170=300;P171=200,01"_s << u"C19"_s << QString() << false;
+    QTest::newRow("C20 not on an individual return") << 1 << p8 + u"P166=500;P170=500,01"_s << u"C20"_s << QString() << false;
     QTest::newRow("C21 over") << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C21"_s << u"400"_s << true;
     QTest::newRow("C21 at limit") << 1 << p8 + u"P166=500;P170=100;P172=400"_s << u"C21"_s << QString() << false;
     QTest::newRow("C22 over") << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100,01"_s << u"C22"_s << QString() << true;
     QTest::newRow("C22 at limit") << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100"_s << u"C22"_s << QString() << false;
+    QTest::newRow("C21 not on a joint return") << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100,01"_s << u"C21"_s << QString() << false;
+    QTest::newRow("C22 not on an individual return") << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C22"_s << QString() << false;
     QTest::newRow("C23 over") << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C23"_s << QString() << true;
     QTest::newRow("C23 at limit") << 1 << p8 + u"P166=500;P170=100;P172=400"_s << u"C23"_s << QString() << false;
     QTest::newRow("C24 over") << 1 << p8 + u"P166=123,45;P181=123,51"_s << u"C24"_s << u"123,5"_s << true;

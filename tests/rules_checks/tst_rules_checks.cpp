@@ -183,6 +183,32 @@ private slots:
         QCOMPARE(setFileCounters().writes - before.writes, 1);
     }
 
+    void checkReturnVisitsMainFormsInItsOrder()
+    {
+        if (!RecalculationEntryFor(u"PITMa"))
+            QSKIP("no PIT/M entry yet");
+        // The spouse's PIT/M is stored before the taxpayer's; the check still visits PIT36a,
+        // PITMa, PITMa_M and leaves out the further PIT/B copy.
+        makeSet(u"PIT36"_s, 1, {{u"PITMa_M"_s, u"P6=100"_s}, {u"PITBa_1"_s, u"P1=1"_s},
+                                {u"PITMa"_s, u"P6=200"_s}, {u"PIT36a"_s, u"P47=10"_s}});
+        ResetMessageList();
+        const QStringList earlier = MessageList();
+        const QString expected =
+            u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> 3<br>"
+            "<color=clRed><b>PIT-36, Poz.8. Cel złożenia formularza (zaznaczyć właściwy "
+            "kwadrat)</b> <color=clNavy><br><br>"
+            "<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci "
+            "przysługuje (zaznaczyć właściwy kwadrat)</b> <br><br>"
+            "<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci "
+            "przysługuje (zaznaczyć właściwy kwadrat)</b> <br>"_s;
+        QCOMPARE(CheckReturn(), expected);
+        QCOMPARE(MessageList(), earlier);
+        QCOMPARE(stored(u"PIT36a"_s, u"p49"_s), u"10,00"_s);
+        QCOMPARE(stored(u"PITMa"_s, u"p24"_s), u"200,00"_s);
+        QCOMPARE(stored(u"PITMa_M"_s, u"p24"_s), u"100,00"_s);
+        QCOMPARE(stored(u"PITBa_1"_s, u"p1"_s), u"1"_s);
+    }
+
     void checkReturnSkipsFurtherCopies()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X]"_s}, {u"PIT37a_1"_s, u"P33=100"_s}});

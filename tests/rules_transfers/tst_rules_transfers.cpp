@@ -195,6 +195,10 @@ private slots:
             << QChar(u'*') << u"-0,25"_s << u"0,5"_s << u"-0,1300"_s;
         QTest::newRow("sum to grosze") << QChar(u'+') << u"1,005"_s << u"0"_s << u"1,0100"_s;
         QTest::newRow("quotient to grosze") << QChar(u'/') << u"1"_s << u"3"_s << u"0,3300"_s;
+        QTest::newRow("quotient rounded up, not cut")
+            << QChar(u'/') << u"2"_s << u"3"_s << u"0,6700"_s;
+        QTest::newRow("negative quotient away from zero")
+            << QChar(u'/') << u"-2"_s << u"3"_s << u"-0,6700"_s;
         QTest::newRow("unknown operator") << QChar(u'-') << u"1,2345"_s << u"1"_s << u"1,2345"_s;
     }
 
@@ -219,6 +223,10 @@ private slots:
         QTest::newRow("<= on equal sides") << u"[P1<=5]"_s << 1 << u"5,00"_s;
         QTest::newRow("> holds, left side") << u"[P2>P1]"_s << 1 << u"7,00"_s;
         QTest::newRow(">= fails") << u"[P1>=P2]"_s << 0 << u"5,00"_s;
+        QTest::newRow(">= on equal sides") << u"[P1>=5]"_s << 1 << u"5,00"_s;
+        QTest::newRow("> fails, still the left side") << u"[P1>P2]"_s << 0 << u"5,00"_s;
+        QTest::newRow("<= fails, still the right side") << u"[P2<=P1]"_s << 0 << u"5,00"_s;
+        QTest::newRow("= fails, still the left side") << u"[P1=P2]"_s << 0 << u"5,00"_s;
         QTest::newRow("= holds, left side") << u"[P1+2=P2]"_s << 1 << u"7,00"_s;
         QTest::newRow("expression on the right") << u"[P2>P1*2/100]"_s << 1 << u"7,00"_s;
         QTest::newRow("no comparison") << u"[P1+P2]"_s << 2 << QString();
@@ -267,6 +275,17 @@ private slots:
             << u"PIT28b"_s << none
             << QStringList{u"P66 transfer | Przenieś | "_s + PitDText.arg(u"30"_s, u"300,00"_s) +
                            u" | 300,00"_s};
+        QTest::newRow("0< applies on the second source alone")
+            << u"PIT28"_s << QStringList{u"PITDa/P30=300,00"_s} << u"PIT28b"_s << none
+            << QStringList{u"P66 transfer | Przenieś | "_s + PitDText.arg(u"30"_s, u"300,00"_s) +
+                           u" | 300,00"_s};
+        QTest::newRow("0< keeps the first source over a negative second")
+            << u"PIT28"_s << QStringList{u"PITDa/P28=500,00"_s, u"PITDa/P30=-300,00"_s}
+            << u"PIT28b"_s << none
+            << QStringList{u"P66 transfer | Przenieś | "_s + PitDText.arg(u"28"_s, u"500,00"_s) +
+                           u" | 500,00"_s};
+        QTest::newRow("negative source gives no marker")
+            << u"PIT28"_s << QStringList{u"PITOa/P16=-5,00"_s} << u"PIT28b"_s << none << none;
         QTest::newRow("value carried as stored")
             << u"PIT28"_s << QStringList{u"PITDa/P48=12,5"_s} << u"PIT28b"_s << none
             << QStringList{u"P68 transfer | Przenieś | "_s + PitDText.arg(u"48"_s, u"12,5"_s) +
@@ -390,6 +409,16 @@ private slots:
                            u"P91 transfer | Przenieś | "_s + text.arg(u"53"_s, u"40,00"_s) + u" | 40,00 | PITBa_2"_s};
         QTest::newRow("a stored PIT/Z turns PIT/B transfers off")
             << copies + QStringList{u"PITZa/p6=1,00"_s} << QStringList{};
+        QTest::newRow("first matching copy in file order, tax number compared whole")
+            << QStringList{u"PIT36a/p6b=[X]"_s, u"PIT36a/p1=111"_s, u"PITBa/p1=1111"_s,
+                           u"PITBa/P52=7,00"_s, u"PITBa_2/p1=111"_s, u"PITBa_2/P52=5,00"_s,
+                           u"PITBa_1/p1=111"_s, u"PITBa_1/P52=6,00"_s}
+            << QStringList{u"P47 transfer | Przenieś | "_s + text.arg(u"52"_s, u"5,00"_s) + u" | 5,00 | PITBa_2"_s};
+        QTest::newRow("individual return: no marker on the spouse's boxes")
+            << QStringList{u"PIT36a/p6a=[X]"_s, u"PIT36a/p1=111"_s, u"PIT36a/p2=222"_s,
+                           u"PITBa/p1=111"_s, u"PITBa/P52=1,00"_s, u"PITBa_1/p1=222"_s,
+                           u"PITBa_1/P52=2,00"_s}
+            << QStringList{u"P47 transfer | Przenieś | "_s + text.arg(u"52"_s, u"1,00"_s) + u" | 1,00 | PITBa"_s};
         QTest::newRow("no tax number on the return")
             << QStringList{u"PIT36a/p6b=[X]"_s, u"PITBa/p1="_s, u"PITBa/P52=10,00"_s}
             << QStringList{};

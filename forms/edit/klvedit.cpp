@@ -4,6 +4,7 @@
 
 #include <QFocusEvent>
 #include <QHideEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -288,12 +289,60 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
                 QLineEdit::keyPressEvent(event);
             break;
         }
-        if (m_charCase == ecUpperCase)
-            key = key.toUpper();
-        else if (m_charCase == ecLowerCase)
-            key = key.toLower();
-        insert(QString(key));
+        insertTyped(key);
         break;
+    }
+}
+
+void TKLVEdit::insertTyped(QChar key)
+{
+    if (m_charCase == ecUpperCase)
+        key = key.toUpper();
+    else if (m_charCase == ecLowerCase)
+        key = key.toLower();
+    insert(QString(key));
+}
+
+void TKLVEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString committed = event->commitString();
+    if (committed.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // A character composed by an input method (a dead key, a compose sequence) is typed too, so
+    // it is judged like a key; only the text still being composed is left to the box.
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    composing.setCommitString(QString(), event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&composing);
+    event->accept();
+
+    const QPointer<TKLVEdit> self(this);
+    for (const QChar typed : committed) {
+        if (!self || !m_entered)
+            return;
+        QChar key = typed;
+        if (!isTypedCharacter(key) || !admitCharacter(key) || !self)
+            continue;
+        if (m_onKeyPress) {
+            m_onKeyPress(key);
+            if (!self)
+                return;
+        }
+        switch (key.unicode()) {
+        case Backspace:
+            backspace();
+            break;
+        case Enter: {
+            QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QLineEdit::keyPressEvent(&enterKey);
+            break;
+        }
+        default:
+            if (key.unicode() >= 32)
+                insertTyped(key);
+            break;
+        }
     }
 }
 

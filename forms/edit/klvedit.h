@@ -83,6 +83,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -94,6 +95,7 @@ private:
     void applyBackground(const QColor &color);
     void applyAlign(TEditAlign align);
     bool filterInMode(TEditTypes mode, QChar &key);
+    void insertTyped(QChar key);
 
     TEditTypes m_editType = klvString;
     int m_editPrecision = 2;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,6 +67,10 @@ private slots:
     void controlLettersPassTheFilter_data();
     void controlLettersPassTheFilter();
     void constructionDefaults();
+    void firstUppOnlyIntoAnEmptyBox_data();
+    void firstUppOnlyIntoAnEmptyBox();
+    void inputMethodTextPassesTheFilter_data();
+    void inputMethodTextPassesTheFilter();
 
 private:
     void focusEditor();
@@ -507,6 +512,76 @@ void TestKlvEdit::constructionDefaults()
     QCOMPARE(edit.exitAlign(), klvAlignNone);
     QVERIFY(!edit.firstUpp());
     QVERIFY(!edit.autoSelectAll());
+}
+
+void TestKlvEdit::firstUppOnlyIntoAnEmptyBox_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("first character of an empty box") << QString() << u"ala"_qs << u"Ala"_qs;
+    QTest::newRow("box already holds text") << u"x"_qs << u"ala"_qs << u"xala"_qs;
+    QTest::newRow("emptied by escape") << u"abc"_qs << u"\x1bola"_qs << u"Ola"_qs;
+    QTest::newRow("emptied by backspace") << u"a"_qs << u"\bźle"_qs << u"Źle"_qs;
+}
+
+void TestKlvEdit::firstUppOnlyIntoAnEmptyBox()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    m_edit->setFirstUpp(true);
+    m_edit->setText(initial);
+    focusEditor();
+    m_edit->end(false);
+    typeKeys(m_edit, keys);
+    QCOMPARE(m_edit->text(), typed);
+}
+
+void TestKlvEdit::inputMethodTextPassesTheFilter_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("upperCase");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("seen");
+
+    QTest::newRow("amount drops letters and blanks") << int(klvFloat) << false << QString()
+        << u"1a 2,5é"_qs << u"12,5"_qs << u"12,5"_qs;
+    QTest::newRow("amount full stop becomes the separator, second dropped") << int(klvFloat) << false
+        << u"7"_qs << u".5,1"_qs << u"7,51"_qs << u",51"_qs;
+    QTest::newRow("integer keeps only its characters") << int(klvInteger) << false << QString()
+        << u"1-ó#"_qs << u"1-#"_qs << u"1-#"_qs;
+    QTest::newRow("float minus only into an empty box") << int(klvFloatMinus) << false << QString()
+        << u"-3-"_qs << u"-3"_qs << u"-3"_qs;
+    QTest::newRow("text upper case") << int(klvString) << true << u"A"_qs << u"żółw"_qs
+        << u"AŻÓŁW"_qs << u"żółw"_qs;
+}
+
+void TestKlvEdit::inputMethodTextPassesTheFilter()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, upperCase);
+    QFETCH(QString, initial);
+    QFETCH(QString, committed);
+    QFETCH(QString, typed);
+    QFETCH(QString, seen);
+
+    QString handled;
+    m_edit->setOnKeyPress([&handled](QChar &key) { handled.append(key); });
+    m_edit->setEditType(static_cast<TEditTypes>(mode));
+    m_edit->setCharCase(upperCase ? TKLVEdit::ecUpperCase : TKLVEdit::ecNormal);
+    m_edit->setText(initial);
+    focusEditor();
+    m_edit->end(false);
+    // What an input method commits, such as a letter composed with a dead key.
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    QApplication::sendEvent(m_edit, &commit);
+    QCOMPARE(m_edit->text(), typed);
+    QCOMPARE(handled, seen);
 }
 
 QTEST_MAIN(TestKlvEdit)

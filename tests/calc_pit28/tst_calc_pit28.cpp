@@ -155,6 +155,54 @@ private slots:
             << QStringList{u"p96=300,49"_s, u"p100=150,44"_s, u"p101=0,00"_s,
                            u"p102=50,10"_s, u"p104=40,10"_s, u"p109=45,10"_s}
             << QStringList{};
+        QTest::newRow("every rate of row 4 taxed at its own percentage")
+            << QStringList{u"p19=100,00"_s, u"p20=3,00"_s, u"p21=1,00"_s, u"p22=10,00"_s,
+                           u"p23=1,00"_s, u"p24=1,00"_s}
+            << QStringList{u"p42=116,00"_s, u"p50=86,21"_s, u"p51=2,59"_s, u"p52=0,86"_s,
+                           u"p53=8,62"_s, u"p54=0,86"_s, u"p55=0,86"_s, u"p79=100"_s,
+                           u"p80=3"_s, u"p81=1"_s, u"p82=10"_s, u"p83=1"_s, u"p84=1"_s,
+                           u"p86=116"_s, u"p87=3,00"_s, u"p88=0,17"_s, u"p89=0,09"_s,
+                           u"p90=1,00"_s, u"p91=0,17"_s, u"p92=0,20"_s, u"p94=4,63"_s,
+                           u"p102=4,60"_s, u"p109=4,60"_s}
+            << QStringList{};
+        QTest::newRow("every rate of row 5 rounded to grosze before the sum")
+            << QStringList{u"p43=100,00"_s, u"p44=3,00"_s, u"p45=1,00"_s, u"p46=10,00"_s,
+                           u"p47=1,00"_s, u"p48=1,00"_s}
+            << QStringList{u"p49=116,00"_s, u"p56=86,21"_s, u"p57=2,59"_s, u"p58=0,86"_s,
+                           u"p59=8,62"_s, u"p60=0,86"_s, u"p61=0,86"_s, u"p50=0,00"_s,
+                           u"p85=116"_s, u"p86=116"_s, u"p93=4,63"_s, u"p94=4,63"_s}
+            << QStringList{};
+        QTest::newRow("a rounded-up row-5 share is capped at its revenue")
+            << QStringList{u"p43=0,06"_s, u"p20=999,94"_s, u"p62=1000,00"_s}
+            << QStringList{u"p56=0,01"_s, u"p51=99,99"_s, u"p73=999,90"_s, u"p78=0,06"_s,
+                           u"p85=0"_s, u"p93=0,00"_s, u"p80=0"_s}
+            << QStringList{};
+        QTest::newRow("a zero revenue total gives no shares")
+            << QStringList{u"p19=100,00"_s, u"p20=-100,00"_s}
+            << QStringList{u"p42=0,00"_s, u"p50=0,00"_s, u"p51=0,00"_s, u"p65=0,00"_s}
+            << QStringList{};
+        QTest::newRow("a negative revenue total gives no shares")
+            << QStringList{u"p19=-100,00"_s, u"p43=50,00"_s}
+            << QStringList{u"p42=-100,00"_s, u"p49=50,00"_s, u"p50=0,00"_s, u"p56=0,00"_s,
+                           u"p65=-50,00"_s}
+            << QStringList{u"PIT-28, D1."_s, u"popraw#-50#PIT28b#P66"_s};
+        QTest::newRow("deductions equal to the revenue raise nothing")
+            << QStringList{u"p19=1000,00"_s, u"p62=600,00"_s, u"p63=300,00"_s,
+                           u"p64=100,00"_s}
+            << QStringList{u"p65=0,00"_s, u"p67=0,00"_s, u"p71=1000,00"_s, u"p79=0"_s}
+            << QStringList{};
+        QTest::newRow("housing interest equal to the revenue left raises nothing")
+            << QStringList{u"p19=1000,00"_s, u"p62=800,00"_s, u"p66=200,00"_s}
+            << QStringList{u"p65=200,00"_s, u"p67=0,00"_s, u"p71=1000,00"_s}
+            << QStringList{};
+        QTest::newRow("health contribution equal to the lump sum raises nothing")
+            << QStringList{u"p19=10000,00"_s, u"p97=300,00"_s}
+            << QStringList{u"p96=300,00"_s, u"p100=0,00"_s, u"p102=0,00"_s}
+            << QStringList{};
+        QTest::newRow("PIT/O deductions equal to what the contribution leaves raise nothing")
+            << QStringList{u"p19=10000,00"_s, u"p97=100,00"_s, u"p98=200,00"_s}
+            << QStringList{u"p100=0,00"_s, u"p102=0,00"_s}
+            << QStringList{};
     }
 
     void pit28()
@@ -175,6 +223,91 @@ private slots:
                  "wykazane w części B.1 załącznika PIT/D </b><br><color=clNavy>Kwota odliczanych "
                  "odsetek nie może być większa niż kwota z poz.65. (<link=popraw#200#PIT28b#P66>"
                  "POPRAW</link>, <link=PIT28b#P66>POKAŻ >>></link>)<br><br>"_s);
+    }
+
+    // Whole message lines, in the order of the checks, for inputs that fail every check.
+    void checkMessagesAreExact_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("PIT-28")
+            << u"PIT28"_s << u"PIT28a"_s
+            << QStringList{u"p19=1000,00"_s, u"p62=1500,00"_s, u"p97=10,00"_s}
+            << QStringList{
+                   u"<color=clRed><b>PIT-28, D1. ODLICZENIA OD PRZYCHODÓW NA PODSTAWIE ART.1 1 "
+                   u"USTAWY</b><br><color=clNavy>Suma odliczeń nie może przekroczyć sumy "
+                   u"przychodów z poz.42 i 49. (<link=PIT28b#P62>POKAŻ >>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-28, Poz.66. Odsetki od kredytu (pożyczki) mieszkaniowego "
+                   u"wykazane w części B.1 załącznika PIT/D </b><br><color=clNavy>Kwota "
+                   u"odliczanych odsetek nie może być większa niż kwota z poz.65. "
+                   u"(<link=popraw#-500#PIT28b#P66>POPRAW</link>, <link=PIT28b#P66>POKAŻ "
+                   u">>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-28, Poz.97. Składka na ubezpieczenie zdrowotne opłacona "
+                   u"przez podatnika w roku podatkowym, o ile nie została odliczona od podatku "
+                   u"dochodowego </b><br><color=clNavy>Odliczana kwota nie może przekroczyć kwoty "
+                   u"ryczałtu z poz.96. (<link=popraw#0#PIT28c#P97>POPRAW</link>, "
+                   u"<link=PIT28c#P97>POKAŻ >>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-28, Poz.98. Odliczenia od ryczałtu - wykazane w "
+                   u"załączniku PIT/O </b><br><color=clNavy>Odliczana kwota nie może przekroczyć "
+                   u"kwoty ryczałtu z poz.96 pomniejszonej o kwotę z poz.97. "
+                   u"(<link=popraw#-10#PIT28c#P98>POPRAW</link>, <link=PIT28c#P98>POKAŻ "
+                   u">>></link>)<br><br>"_s};
+        QTest::newRow("PIT-28/B")
+            << u"PIT28"_s << u"PIT28Ba"_s << QStringList{u"p22=150,00"_s, u"p64=120,00"_s}
+            << QStringList{
+                   u"<color=clRed><b>PIT-28/B, Poz.22. Udział podatnika w przychodach spółki "
+                   u"</b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być "
+                   u"większy od 100 procent (<link=popraw#100#PIT28Ba#P22>POPRAW</link>, "
+                   u"<link=PIT28Ba#P22>POKAŻ >>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-28/B, Poz.64. Udział podatnika w przychodach spółki "
+                   u"</b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być "
+                   u"większy od 100 procent (<link=popraw#100#PIT28Bb#P64>POPRAW</link>, "
+                   u"<link=PIT28Bb#P64>POKAŻ >>></link>)<br><br>"_s};
+        QTest::newRow("PIT-36L")
+            << u"PIT36L"_s << u"PIT36La"_s
+            << QStringList{u"p64=101,00"_s, u"p75=101,00"_s, u"p86=101,00"_s, u"p27=1,00"_s,
+                           u"p40=1,00"_s}
+            << QStringList{
+                   u"<color=clRed><b>PIT-36L, Poz.64. Udział podatnika w przychodach spółki "
+                   u"</b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być "
+                   u"większy od 100 procent (<link=popraw#100#PIT36Lc#P64>POPRAW</link>, "
+                   u"<link=PIT36Lc#P64>POKAŻ >>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-36L, Poz.75. Udział podatnika w przychodach spółki "
+                   u"</b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być "
+                   u"większy od 100 procent (<link=popraw#100#PIT36Lc#P75>POPRAW</link>, "
+                   u"<link=PIT36Lc#P75>POKAŻ >>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-36L, Poz.86. Udział podatnika w przychodach spółki "
+                   u"</b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być "
+                   u"większy od 100 procent (<link=popraw#100#PIT36Ld#P86>POPRAW</link>, "
+                   u"<link=PIT36Ld#P86>POKAŻ >>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-36L, Poz.6. Cel złożenia formularza (zaznaczyć właściwy "
+                   u"kwadrat)</b> <color=clNavy>(<link=PIT36La#P6>POKAŻ >>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-36L, E. ODLICZENIE STRAT l SKŁADEK NA UBEZPIECZENIA "
+                   u"SPOŁECZNE</b><br><color=clNavy>Suma kwot z poz.27 i 28 nie może przekroczyć "
+                   u"kwoty z poz.24. (<link=PIT36La#P27>POKAŻ >>></link>)<br><br>"_s,
+                   u"<color=clRed><b>PIT-36L, Poz.40 Składka na ubezpieczenie zdrowotne "
+                   u"</b><br><color=clNavy>Odliczenie nie może przekroczyć kwoty podatku wykazanej "
+                   u"w poz.39. (<link=popraw##PIT36Lb#P40>POPRAW</link>, <link=PIT36Lb#P40>POKAŻ "
+                   u">>></link>)<br><br>"_s};
+    }
+
+    void checkMessagesAreExact()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, section);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, messages);
+        newSet(kind);
+        for (const auto &[key, value] : pairs(inputs))
+            ZapiszPole(key, value, section);
+        const RecalculationEntry entry = RecalculationEntryFor(section);
+        QVERIFY(entry);
+        entry(section);
+        QCOMPARE(MessageList().mid(1), messages);
+        QCOMPARE(MessageList().at(0), MessagesHeader(int(messages.size())));
     }
 
     void pit28a()
@@ -222,6 +355,11 @@ private slots:
             << QStringList{u"p23=0,00"_s, u"p36=0,00"_s, u"p37=0,00"_s, u"p48=0,00"_s,
                            u"p65=0,00"_s, u"p78=0,00"_s, u"p90=0,00"_s, u"p91=0,00"_s,
                            u"p102=0,00"_s}
+            << QStringList{};
+        QTest::newRow("shares of exactly 100 raise nothing")
+            << QStringList{u"p22=100,00"_s, u"p24=10,00"_s, u"p64=100,00"_s, u"p77=5,00"_s}
+            << QStringList{u"p36=10,00"_s, u"p37=10,00"_s, u"p78=5,00"_s, u"p90=5,00"_s,
+                           u"p91=10,00"_s, u"p102=5,00"_s}
             << QStringList{};
     }
 
@@ -292,6 +430,13 @@ private slots:
             << QStringList{u"p91=20,00"_s}
             << QStringList{u"popraw#100#PIT36Lc#P64"_s, u"popraw#100#PIT36Lc#P75"_s,
                            u"popraw#100#PIT36Ld#P86"_s};
+        QTest::newRow("every check exactly at its limit raises nothing")
+            << QStringList{u"p6b=[X]"_s, u"p64=100,00"_s, u"p68=1000,00"_s, u"p75=100,00"_s,
+                           u"p86=100,00"_s, u"p27=600,00"_s, u"p28=400,00"_s,
+                           u"p31=1000,00"_s, u"p40=190,00"_s}
+            << QStringList{u"p69=1000,00"_s, u"p24=1000,00"_s, u"p29=0,00"_s,
+                           u"p35=1000"_s, u"p36=190,00"_s, u"p39=190,00"_s, u"p41=0,00"_s}
+            << QStringList{};
     }
 
     void pit36l()

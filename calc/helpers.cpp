@@ -95,6 +95,46 @@ QStringList FieldRange(int first, int last)
     return fields;
 }
 
+QString FieldName(int number)
+{
+    return u'p' + QString::number(number);
+}
+
+QStringList FieldNames(const QList<int> &numbers)
+{
+    QStringList names;
+    names.reserve(numbers.size());
+    for (int number : numbers)
+        names.append(FieldName(number));
+    return names;
+}
+
+Amount FieldAmount(int number)
+{
+    return CzytajKwote(FieldName(number));
+}
+
+Amount SumOfFields(const QList<int> &numbers)
+{
+    Amount total;
+    for (int number : numbers)
+        total += FieldAmount(number);
+    return total;
+}
+
+Amount SumOfFieldRange(int first, int last)
+{
+    Amount total;
+    for (int number = first; number <= last; ++number)
+        total += FieldAmount(number);
+    return total;
+}
+
+void WriteAmount(int number, Amount value)
+{
+    ZapiszPole(FieldName(number), FormatAmount(value));
+}
+
 const QStringList &PolaMalzonka_PIT37()
 {
     static const QStringList fields = [] {

@@ -28,5 +28,14 @@ void WypelnijPola(const QStringList &fields, const QString &text = {});
 // "p21" .. "p32" style runs for the field lists.
 QStringList FieldRange(int first, int last);
 
+// Boxes of the current section by their number on the paper form.
+QString FieldName(int number); // "p33"
+QStringList FieldNames(const QList<int> &numbers);
+Amount FieldAmount(int number);
+Amount SumOfFields(const QList<int> &numbers);
+Amount SumOfFieldRange(int first, int last);
+// Written as "%.2f".
+void WriteAmount(int number, Amount value);
+
 const QStringList &PolaMalzonka_PIT37();
 const QStringList &PolaWynikoweMalzonka_PIT37();

@@ -13,29 +13,6 @@ __extension__ typedef __int128 Wide;
 // The six lump-sum rates as amounts: 3,0 %, 5,5 %, 8,5 %, 10 %, 17 %, 20 %.
 constexpr std::array<std::int64_t, 6> rateUnits = {30000, 55000, 85000, 100000, 170000, 200000};
 
-QString pole(int number)
-{
-    return u'p' + QString::number(number);
-}
-
-Amount kwota(int number)
-{
-    return CzytajKwote(pole(number));
-}
-
-Amount suma(int first, int last)
-{
-    Amount total;
-    for (int number = first; number <= last; ++number)
-        total += kwota(number);
-    return total;
-}
-
-void zapisz(int number, Amount value)
-{
-    ZapiszPole(pole(number), FormatAmount(value));
-}
-
 // numerator / denominator rounded half away from zero, then expressed in units of `step`.
 Amount roundedQuotient(Wide numerator, Wide denominator, std::int64_t step)
 {
@@ -113,42 +90,42 @@ void Przelicz_PIT28(const QString &instanceName)
     ResetMessageList();
     const int zwolnienie = ZwolnieniePIT28();
 
-    zapisz(25, suma(19, 24));
-    zapisz(32, suma(26, 31));
-    zapisz(35, kwota(33) + kwota(34));
+    WriteAmount(25, SumOfFieldRange(19, 24));
+    WriteAmount(32, SumOfFieldRange(26, 31));
+    WriteAmount(35, FieldAmount(33) + FieldAmount(34));
 
-    zapisz(36, kwota(19) + kwota(26));
-    zapisz(37, kwota(20) + kwota(27));
-    zapisz(38, kwota(21) + kwota(28) + kwota(33));
-    zapisz(39, kwota(22) + kwota(29));
-    zapisz(40, kwota(23) + kwota(30));
-    zapisz(41, kwota(24) + kwota(31) + kwota(34));
-    zapisz(42, kwota(25) + kwota(32) + kwota(35));
-    zapisz(49, suma(43, 48));
+    WriteAmount(36, FieldAmount(19) + FieldAmount(26));
+    WriteAmount(37, FieldAmount(20) + FieldAmount(27));
+    WriteAmount(38, FieldAmount(21) + FieldAmount(28) + FieldAmount(33));
+    WriteAmount(39, FieldAmount(22) + FieldAmount(29));
+    WriteAmount(40, FieldAmount(23) + FieldAmount(30));
+    WriteAmount(41, FieldAmount(24) + FieldAmount(31) + FieldAmount(34));
+    WriteAmount(42, FieldAmount(25) + FieldAmount(32) + FieldAmount(35));
+    WriteAmount(49, SumOfFieldRange(43, 48));
 
-    const Amount przychody = kwota(42) + kwota(49);
+    const Amount przychody = FieldAmount(42) + FieldAmount(49);
     for (int k = 0; k < 6; ++k) {
-        zapisz(50 + k, udzial(kwota(36 + k), przychody));
-        zapisz(56 + k, udzial(kwota(43 + k), przychody));
+        WriteAmount(50 + k, udzial(FieldAmount(36 + k), przychody));
+        WriteAmount(56 + k, udzial(FieldAmount(43 + k), przychody));
     }
 
-    const Amount odliczenia = kwota(62) + kwota(63) + kwota(64);
+    const Amount odliczenia = FieldAmount(62) + FieldAmount(63) + FieldAmount(64);
     if (odliczenia > przychody)
         AddMessage(C1);
-    zapisz(65, przychody - odliczenia);
+    WriteAmount(65, przychody - odliczenia);
 
-    if (kwota(66) > kwota(65))
-        AddMessage(C2, FormatPlain(kwota(65)));
-    zapisz(67, kwota(65) - kwota(66));
+    if (FieldAmount(66) > FieldAmount(65))
+        AddMessage(C2, FormatPlain(FieldAmount(65)));
+    WriteAmount(67, FieldAmount(65) - FieldAmount(66));
 
-    zapisz(69, Amount::min(kwota(68), kwota(67)));
-    zapisz(70, kwota(68) - kwota(69));
-    zapisz(71, kwota(62) + kwota(63) + kwota(64) + kwota(66) + kwota(69));
+    WriteAmount(69, Amount::min(FieldAmount(68), FieldAmount(67)));
+    WriteAmount(70, FieldAmount(68) - FieldAmount(69));
+    WriteAmount(71, FieldAmount(62) + FieldAmount(63) + FieldAmount(64) + FieldAmount(66) + FieldAmount(69));
 
-    const Amount odliczeniaRazem = kwota(71);
+    const Amount odliczeniaRazem = FieldAmount(71);
     for (int k = 0; k < 6; ++k) {
-        const Amount przychod = kwota(36 + k);
-        zapisz(72 + k, Amount::min(czescWgUdzialu(odliczeniaRazem, kwota(50 + k)), przychod));
+        const Amount przychod = FieldAmount(36 + k);
+        WriteAmount(72 + k, Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(50 + k)), przychod));
     }
 
     // Row 5 is taxed rate by rate but shown as one line, so its three values are accumulated.
@@ -156,9 +133,9 @@ void Przelicz_PIT28(const QString &instanceName)
     Amount podstawaWiersz5;
     Amount ryczaltWiersz5;
     for (int k = 0; k < 6; ++k) {
-        const Amount przychod = kwota(43 + k);
+        const Amount przychod = FieldAmount(43 + k);
         const Amount odliczenie =
-            Amount::min(czescWgUdzialu(odliczeniaRazem, kwota(56 + k)), przychod);
+            Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(56 + k)), przychod);
         const Amount podstawa = (przychod - odliczenie).roundedToZloty();
         const Amount ryczalt = roundedQuotient(Wide(rateUnits[static_cast<std::size_t>(k)]) *
                                                    podstawa.units(),
@@ -167,32 +144,32 @@ void Przelicz_PIT28(const QString &instanceName)
         podstawaWiersz5 += podstawa;
         ryczaltWiersz5 += ryczalt;
     }
-    zapisz(78, odliczeniaWiersz5);
-    ZapiszPole(pole(85), FormatWholeZloty(podstawaWiersz5));
-    zapisz(93, ryczaltWiersz5);
+    WriteAmount(78, odliczeniaWiersz5);
+    ZapiszPole(FieldName(85), FormatWholeZloty(podstawaWiersz5));
+    WriteAmount(93, ryczaltWiersz5);
 
     for (int k = 0; k < 6; ++k)
-        ZapiszPole(pole(79 + k), FormatWholeZloty(kwota(36 + k) - kwota(72 + k)));
-    ZapiszPole(pole(86), FormatWholeZloty(suma(79, 85)));
+        ZapiszPole(FieldName(79 + k), FormatWholeZloty(FieldAmount(36 + k) - FieldAmount(72 + k)));
+    ZapiszPole(FieldName(86), FormatWholeZloty(SumOfFieldRange(79, 85)));
 
     for (int k = 0; k < 6; ++k) {
-        const Amount podstawa = kwota(79 + k);
-        zapisz(87 + k, podstawa.scaled(rateUnits[static_cast<std::size_t>(k)],
+        const Amount podstawa = FieldAmount(79 + k);
+        WriteAmount(87 + k, podstawa.scaled(rateUnits[static_cast<std::size_t>(k)],
                                        Amount::UnitsPerZloty * 100));
     }
-    zapisz(94, suma(87, 93));
-    zapisz(96, kwota(94) + kwota(95));
+    WriteAmount(94, SumOfFieldRange(87, 93));
+    WriteAmount(96, FieldAmount(94) + FieldAmount(95));
 
-    if (kwota(97) > kwota(96))
-        AddMessage(C3, FormatPlain(kwota(96)));
-    if (kwota(98) > kwota(96) - kwota(97))
-        AddMessage(C4, FormatPlain(kwota(96) - kwota(97)));
+    if (FieldAmount(97) > FieldAmount(96))
+        AddMessage(C3, FormatPlain(FieldAmount(96)));
+    if (FieldAmount(98) > FieldAmount(96) - FieldAmount(97))
+        AddMessage(C4, FormatPlain(FieldAmount(96) - FieldAmount(97)));
 
-    zapisz(100, Amount::min(kwota(99), kwota(96) - (kwota(97) + kwota(98))));
-    zapisz(101, kwota(99) - kwota(100));
-    ZapiszPole(pole(102),
-               FormatTensOfGrosze(kwota(96) - (kwota(97) + kwota(98) + kwota(100))));
-    zapisz(104, kwota(102) - kwota(103));
+    WriteAmount(100, Amount::min(FieldAmount(99), FieldAmount(96) - (FieldAmount(97) + FieldAmount(98))));
+    WriteAmount(101, FieldAmount(99) - FieldAmount(100));
+    ZapiszPole(FieldName(102),
+               FormatTensOfGrosze(FieldAmount(96) - (FieldAmount(97) + FieldAmount(98) + FieldAmount(100))));
+    WriteAmount(104, FieldAmount(102) - FieldAmount(103));
 
     if (zwolnienie == 1) {
         WypelnijPola(PolaWplatPIT28());
@@ -200,17 +177,17 @@ void Przelicz_PIT28(const QString &instanceName)
         return;
     }
 
-    const Amount saldo = kwota(104) + kwota(106) - kwota(108);
+    const Amount saldo = FieldAmount(104) + FieldAmount(106) - FieldAmount(108);
     if (saldo >= Amount()) {
-        zapisz(109, saldo);
-        ZapiszPole(pole(110), ZeroAmountText());
+        WriteAmount(109, saldo);
+        ZapiszPole(FieldName(110), ZeroAmountText());
     } else {
-        ZapiszPole(pole(109), ZeroAmountText());
-        zapisz(110, -saldo);
+        ZapiszPole(FieldName(109), ZeroAmountText());
+        WriteAmount(110, -saldo);
     }
 
     for (int number = 111; number <= 121; ++number)
-        ZapiszPole(pole(number), FormatTensOfGrosze(kwota(number)));
-    zapisz(122, suma(111, 121));
-    ZapiszPole(pole(123), FormatTensOfGrosze(kwota(123)));
+        ZapiszPole(FieldName(number), FormatTensOfGrosze(FieldAmount(number)));
+    WriteAmount(122, SumOfFieldRange(111, 121));
+    ZapiszPole(FieldName(123), FormatTensOfGrosze(FieldAmount(123)));
 }

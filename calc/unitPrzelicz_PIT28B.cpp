@@ -1,24 +1,10 @@
 #include "unitPrzelicz_PIT28B.h"
 
+#include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
 namespace {
-
-QString pole(int number)
-{
-    return u'p' + QString::number(number);
-}
-
-Amount kwota(int number)
-{
-    return CzytajKwote(pole(number));
-}
-
-void zapisz(int number, Amount value)
-{
-    ZapiszPole(pole(number), FormatAmount(value));
-}
 
 const QString C5 = QStringLiteral(
     "<color=clRed><b>PIT-28/B, Poz.22. Udział podatnika w przychodach spółki </b><br>"
@@ -36,12 +22,12 @@ void spolka(int shareField, int totalField, int firstCell, int taxpayerTotalFiel
 {
     Amount revenue;
     for (int k = 0; k < 12; ++k)
-        revenue += kwota(firstCell + k);
-    zapisz(totalField, revenue);
-    const Amount share = kwota(shareField).scaled(1, 100);
-    zapisz(taxpayerTotalField, kwota(totalField).times(share));
+        revenue += FieldAmount(firstCell + k);
+    WriteAmount(totalField, revenue);
+    const Amount share = FieldAmount(shareField).scaled(1, 100);
+    WriteAmount(taxpayerTotalField, FieldAmount(totalField).times(share));
     for (int k = 0; k < 12; ++k)
-        zapisz(firstTaxpayerCell + k, kwota(firstCell + k).times(share));
+        WriteAmount(firstTaxpayerCell + k, FieldAmount(firstCell + k).times(share));
 }
 
 } // namespace
@@ -52,14 +38,14 @@ void Przelicz_PIT28B(const QString &instanceName)
     ResetMessageList();
 
     const Amount hundred = Amount::fromZloty(100);
-    if (kwota(22) > hundred)
+    if (FieldAmount(22) > hundred)
         AddMessage(C5);
     spolka(22, 23, 24, 36, 37);
 
-    if (kwota(64) > hundred)
+    if (FieldAmount(64) > hundred)
         AddMessage(C6);
     spolka(64, 65, 66, 78, 79);
 
     for (int k = 0; k < 12; ++k)
-        zapisz(91 + k, kwota(37 + k) + kwota(79 + k));
+        WriteAmount(91 + k, FieldAmount(37 + k) + FieldAmount(79 + k));
 }

@@ -10,37 +10,6 @@ namespace {
 
 __extension__ typedef __int128 Wide;
 
-QString pole(int number)
-{
-    return u'p' + QString::number(number);
-}
-
-Amount kwota(int number)
-{
-    return CzytajKwote(pole(number));
-}
-
-Amount suma(const QList<int> &numbers)
-{
-    Amount total;
-    for (int number : numbers)
-        total += kwota(number);
-    return total;
-}
-
-QStringList pola(const QList<int> &numbers)
-{
-    QStringList names;
-    for (int number : numbers)
-        names.append(pole(number));
-    return names;
-}
-
-void zapisz(int number, Amount value)
-{
-    ZapiszPole(pole(number), FormatAmount(value));
-}
-
 void sprawdz(bool failed, const QString &message, const QString &value = {})
 {
     if (failed)
@@ -175,14 +144,14 @@ struct IncomeTable
 void przeliczTabele(const IncomeTable &table)
 {
     const QList<int> &first = table.rows.first();
-    DochodLubStrata(pole(first[0]), pole(first[1]), pole(first[2]), pole(first[3]));
-    ZapiszPole(pole(table.pensionIncome), CzytajPole(pole(table.pensionRevenue), {}));
+    DochodLubStrata(FieldName(first[0]), FieldName(first[1]), FieldName(first[2]), FieldName(first[3]));
+    ZapiszPole(FieldName(table.pensionIncome), CzytajPole(FieldName(table.pensionRevenue), {}));
     for (qsizetype i = 1; i < table.rows.size(); ++i) {
         const QList<int> &row = table.rows[i];
-        DochodLubStrata(pole(row[0]), pole(row[1]), pole(row[2]), pole(row[3]));
+        DochodLubStrata(FieldName(row[0]), FieldName(row[1]), FieldName(row[2]), FieldName(row[3]));
     }
     for (int i = 0; i < 4; ++i)
-        SumaPol(pola(table.totalSources[i]), pole(table.totals[i]));
+        SumaPol(FieldNames(table.totalSources[i]), FieldName(table.totals[i]));
 }
 
 // Hundredths of a per cent, half away from zero: the rate the form's instructions round to two
@@ -212,7 +181,7 @@ const QStringList &PolaMalzonka_PIT36()
         list += FieldRange(21, 32);
         list += {QStringLiteral("p33a"), QStringLiteral("p34a"), QStringLiteral("p35a"),
                  QStringLiteral("p36a")};
-        list += pola({38, 82, 83, 86, 87, 89, 90, 91, 94, 95, 96, 97, 100, 101, 102, 105, 106,
+        list += FieldNames({38, 82, 83, 86, 87, 89, 90, 91, 94, 95, 96, 97, 100, 101, 102, 105, 106,
                       107, 110, 111, 112, 115, 116, 117, 120, 126, 128, 130, 132, 134, 138, 141,
                       146, 148, 150, 152, 154, 156, 158, 160, 163, 168, 171, 173, 179, 190});
         return list;
@@ -228,7 +197,7 @@ const QStringList &PolaCzyszczoneMalzonka_PIT36()
             if (!ZnacznikiMalzonka_PIT36().contains(field))
                 list.append(field);
         }
-        list += pola({84, 85, 92, 93, 98, 99, 103, 104, 108, 109, 113, 114, 118, 119, 136, 121,
+        list += FieldNames({84, 85, 92, 93, 98, 99, 103, 104, 108, 109, 113, 114, 118, 119, 136, 121,
                       122, 123, 124});
         return list;
     }();
@@ -257,8 +226,8 @@ void Przelicz_PIT36(const QString &instanceName)
     if (joint) {
         // First name and date of birth are the spouse's own and are never taken over.
         for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
-            if (CzytajPole(pole(number), {}).isEmpty())
-                ZapiszPole(pole(number), CzytajPole(pole(number - 12), {}));
+            if (CzytajPole(FieldName(number), {}).isEmpty())
+                ZapiszPole(FieldName(number), CzytajPole(FieldName(number - 12), {}));
         }
     }
 
@@ -282,82 +251,82 @@ void Przelicz_PIT36(const QString &instanceName)
     }
 
     // Income after exempt income, losses and contributions.
-    const Amount limitA = suma({80, 125}) - suma({129, 131});
-    sprawdz(kwota(133) > limitA, C3, FormatPlain(limitA));
-    zapisz(135, suma({80, 125}) - suma({129, 131, 133}));
-    sprawdz(suma({129, 131, 133}) > suma({80, 125}), C5);
+    const Amount limitA = SumOfFields({80, 125}) - SumOfFields({129, 131});
+    sprawdz(FieldAmount(133) > limitA, C3, FormatPlain(limitA));
+    WriteAmount(135, SumOfFields({80, 125}) - SumOfFields({129, 131, 133}));
+    sprawdz(SumOfFields({129, 131, 133}) > SumOfFields({80, 125}), C5);
     if (joint) {
-        const Amount limitB = suma({123, 126}) - suma({130, 132});
-        sprawdz(kwota(134) > limitB, C4, FormatPlain(limitB));
-        zapisz(136, suma({123, 126}) - suma({130, 132, 134}));
-        sprawdz(suma({130, 132, 134}) > suma({123, 126}), C6);
+        const Amount limitB = SumOfFields({123, 126}) - SumOfFields({130, 132});
+        sprawdz(FieldAmount(134) > limitB, C4, FormatPlain(limitB));
+        WriteAmount(136, SumOfFields({123, 126}) - SumOfFields({130, 132, 134}));
+        sprawdz(SumOfFields({130, 132, 134}) > SumOfFields({123, 126}), C6);
     }
 
     // Deductions from income.
-    sprawdz(kwota(137) > kwota(135), C7, FormatPlain(kwota(135)));
+    sprawdz(FieldAmount(137) > FieldAmount(135), C7, FormatPlain(FieldAmount(135)));
     if (joint)
-        sprawdz(kwota(138) > kwota(136), C8, FormatPlain(kwota(136)));
+        sprawdz(FieldAmount(138) > FieldAmount(136), C8, FormatPlain(FieldAmount(136)));
     {
-        const Amount limit = kwota(135) - kwota(137) - (joint ? kwota(138) : Amount());
-        sprawdz(kwota(139) > limit, joint ? C10 : C9, FormatPlain(limit));
+        const Amount limit = FieldAmount(135) - FieldAmount(137) - (joint ? FieldAmount(138) : Amount());
+        sprawdz(FieldAmount(139) > limit, joint ? C10 : C9, FormatPlain(limit));
     }
     {
-        const Amount limit = kwota(135) - suma({137, 139});
-        sprawdz(kwota(140) > limit, C11, FormatPlain(limit));
+        const Amount limit = FieldAmount(135) - SumOfFields({137, 139});
+        sprawdz(FieldAmount(140) > limit, C11, FormatPlain(limit));
     }
     if (joint) {
-        const Amount limit = kwota(136) - suma({138, 139});
-        sprawdz(kwota(141) > limit, C12, FormatPlain(limit));
+        const Amount limit = FieldAmount(136) - SumOfFields({138, 139});
+        sprawdz(FieldAmount(141) > limit, C12, FormatPlain(limit));
     }
     // These limits take p143 as the previous recalculation left it; it is recomputed below.
     {
-        const Amount limit = kwota(135) - suma({137, 139, 143});
-        sprawdz(kwota(145) > limit && !kwota(145).isZero(), C13, FormatPlain(limit));
+        const Amount limit = FieldAmount(135) - SumOfFields({137, 139, 143});
+        sprawdz(FieldAmount(145) > limit && !FieldAmount(145).isZero(), C13, FormatPlain(limit));
     }
     if (joint) {
-        const Amount limit = kwota(136) - suma({138, 139, 143});
-        sprawdz(kwota(146) > limit && !kwota(146).isZero(), C14, FormatPlain(limit));
+        const Amount limit = FieldAmount(136) - SumOfFields({138, 139, 143});
+        sprawdz(FieldAmount(146) > limit && !FieldAmount(146).isZero(), C14, FormatPlain(limit));
     }
     {
-        const Amount limit = kwota(135) - suma({137, 139, 143});
-        sprawdz(kwota(147) > limit && !kwota(147).isZero(), C15, FormatPlain(limit));
+        const Amount limit = FieldAmount(135) - SumOfFields({137, 139, 143});
+        sprawdz(FieldAmount(147) > limit && !FieldAmount(147).isZero(), C15, FormatPlain(limit));
     }
     if (joint) {
-        const Amount limit = kwota(136) - suma({138, 139, 143});
-        sprawdz(kwota(148) > limit && !kwota(148).isZero(), C16, FormatPlain(limit));
+        const Amount limit = FieldAmount(136) - SumOfFields({138, 139, 143});
+        sprawdz(FieldAmount(148) > limit && !FieldAmount(148).isZero(), C16, FormatPlain(limit));
     }
-    sprawdz(suma({137, 140, 145, 147}) > kwota(135), C17);
+    sprawdz(SumOfFields({137, 140, 145, 147}) > FieldAmount(135), C17);
     if (joint)
-        sprawdz(suma({138, 141, 146, 148}) > kwota(136), C18);
+        sprawdz(SumOfFields({138, 141, 146, 148}) > FieldAmount(136), C18);
 
-    zapisz(143, Amount::min(kwota(142), suma({135, 136}) - suma({137, 138, 139, 140, 141})));
-    zapisz(144, kwota(142) - kwota(143));
-    zapisz(161, suma({135, 136}) - suma({137, 138, 139, 140, 141, 143, 145, 146, 147, 148})
-                    + suma({151, 152}));
-    ZapiszPole(pole(164), FormatWholeZloty(method == 1 ? kwota(161) : kwota(161).scaled(1, 2)));
+    WriteAmount(143, Amount::min(FieldAmount(142), SumOfFields({135, 136}) - SumOfFields({137, 138, 139, 140, 141})));
+    WriteAmount(144, FieldAmount(142) - FieldAmount(143));
+    WriteAmount(161, SumOfFields({135, 136}) - SumOfFields({137, 138, 139, 140, 141, 143, 145, 146, 147, 148})
+                    + SumOfFields({151, 152}));
+    ZapiszPole(FieldName(164), FormatWholeZloty(method == 1 ? FieldAmount(161) : FieldAmount(161).scaled(1, 2)));
 
     // Tax; with foreign income the rate is the one of the income including it.
     Amount tax;
-    if (kwota(162).isZero() && kwota(163).isZero()) {
-        tax = PodatekWgSkali(kwota(164));
+    if (FieldAmount(162).isZero() && FieldAmount(163).isZero()) {
+        tax = PodatekWgSkali(FieldAmount(164));
     } else {
-        const Amount base = (method == 1 ? suma({161, 162}) : suma({161, 162, 163}).scaled(1, 2))
+        const Amount base = (method == 1 ? SumOfFields({161, 162}) : SumOfFields({161, 162, 163}).scaled(1, 2))
                                 .roundedToZloty();
         const std::int64_t rate = progressionRate(PodatekWgSkali(base), base);
-        tax = kwota(164).scaled(rate, 10000);
+        tax = FieldAmount(164).scaled(rate, 10000);
     }
-    zapisz(165, method == 1 ? tax : tax + tax);
+    WriteAmount(165, method == 1 ? tax : tax + tax);
 
-    zapisz(169, Amount::max(Amount(), suma({165, 166}) - suma({167, 168})));
+    WriteAmount(169, Amount::max(Amount(), SumOfFields({165, 166}) - SumOfFields({167, 168})));
 
-    const Amount health = joint ? suma({170, 171}) : kwota(170);
+    const Amount health = joint ? SumOfFields({170, 171}) : FieldAmount(170);
     if (joint)
-        sprawdz(health > kwota(169), C20);
+        sprawdz(health > FieldAmount(169), C20);
     else
-        sprawdz(health > kwota(169), C19, FormatPlain(kwota(169)));
+        sprawdz(health > FieldAmount(169), C19, FormatPlain(FieldAmount(169)));
     {
-        const Amount limit = kwota(169) - suma({170, 171});
-        const Amount deductions = joint ? suma({172, 173}) : kwota(172);
+        const Amount limit = FieldAmount(169) - SumOfFields({170, 171});
+        const Amount deductions = joint ? SumOfFields({172, 173}) : FieldAmount(172);
         if (joint)
             sprawdz(deductions > limit, C22);
         else
@@ -365,31 +334,31 @@ void Przelicz_PIT36(const QString &instanceName)
     }
 
     {
-        const Amount available = kwota(169) - suma({170, 171, 172, 173});
-        zapisz(175, kwota(174) <= available ? kwota(174) : available);
+        const Amount available = FieldAmount(169) - SumOfFields({170, 171, 172, 173});
+        WriteAmount(175, FieldAmount(174) <= available ? FieldAmount(174) : available);
     }
-    zapisz(176, kwota(174) - kwota(175));
-    sprawdz(suma({170, 171, 172, 173}) > kwota(169), C23);
-    zapisz(177, kwota(169) - suma({170, 171, 172, 173, 175}));
-    ZapiszPole(pole(180), FormatTensOfGrosze(suma({177, 178, 179})));
-    sprawdz(kwota(181) > kwota(180), C24, FormatPlain(kwota(180)));
-    zapisz(182, kwota(180) - kwota(181));
-    zapisz(183, suma({81, 124, 127, 128}));
+    WriteAmount(176, FieldAmount(174) - FieldAmount(175));
+    sprawdz(SumOfFields({170, 171, 172, 173}) > FieldAmount(169), C23);
+    WriteAmount(177, FieldAmount(169) - SumOfFields({170, 171, 172, 173, 175}));
+    ZapiszPole(FieldName(180), FormatTensOfGrosze(SumOfFields({177, 178, 179})));
+    sprawdz(FieldAmount(181) > FieldAmount(180), C24, FormatPlain(FieldAmount(180)));
+    WriteAmount(182, FieldAmount(180) - FieldAmount(181));
+    WriteAmount(183, SumOfFields({81, 124, 127, 128}));
 
-    const Amount difference = kwota(182) - kwota(183);
+    const Amount difference = FieldAmount(182) - FieldAmount(183);
     if (difference >= Amount()) {
-        zapisz(184, difference);
-        ZapiszPole(pole(185), ZeroAmountText());
+        WriteAmount(184, difference);
+        ZapiszPole(FieldName(185), ZeroAmountText());
     } else {
-        ZapiszPole(pole(184), ZeroAmountText());
-        zapisz(185, -difference);
+        ZapiszPole(FieldName(184), ZeroAmountText());
+        WriteAmount(185, -difference);
     }
-    const Amount settlement = kwota(182) - kwota(186);
+    const Amount settlement = FieldAmount(182) - FieldAmount(186);
     if (settlement >= Amount()) {
-        zapisz(187, settlement);
-        ZapiszPole(pole(188), ZeroAmountText());
+        WriteAmount(187, settlement);
+        ZapiszPole(FieldName(188), ZeroAmountText());
     } else {
-        ZapiszPole(pole(187), ZeroAmountText());
-        zapisz(188, -settlement);
+        ZapiszPole(FieldName(187), ZeroAmountText());
+        WriteAmount(188, -settlement);
     }
 }

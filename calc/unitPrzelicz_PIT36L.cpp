@@ -1,34 +1,20 @@
 #include "unitPrzelicz_PIT36L.h"
 
+#include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
 namespace {
 
-QString pole(int number)
-{
-    return u'p' + QString::number(number);
-}
-
-Amount kwota(int number)
-{
-    return CzytajKwote(pole(number));
-}
-
-void zapisz(int number, Amount value)
-{
-    ZapiszPole(pole(number), FormatAmount(value));
-}
-
 // Writes a difference as the pair of a non-negative side and "0,00".
 void dodatnieLubUjemne(Amount difference, int positiveField, int negativeField)
 {
     if (difference >= Amount()) {
-        zapisz(positiveField, difference);
-        ZapiszPole(pole(negativeField), ZeroAmountText());
+        WriteAmount(positiveField, difference);
+        ZapiszPole(FieldName(negativeField), ZeroAmountText());
     } else {
-        ZapiszPole(pole(positiveField), ZeroAmountText());
-        zapisz(negativeField, -difference);
+        ZapiszPole(FieldName(positiveField), ZeroAmountText());
+        WriteAmount(negativeField, -difference);
     }
 }
 
@@ -37,11 +23,11 @@ void dodatnieLubUjemne(Amount difference, int positiveField, int negativeField)
 void wierszSpolki(int share, int revenue, int taxpayerRevenue, int costs, int taxpayerCosts,
                   int income, int taxpayerIncome)
 {
-    const Amount s = kwota(share).scaled(1, 100);
-    zapisz(taxpayerRevenue, kwota(revenue).times(s));
-    zapisz(taxpayerCosts, kwota(costs).times(s));
-    zapisz(income, kwota(revenue) - kwota(costs));
-    zapisz(taxpayerIncome, kwota(taxpayerRevenue) - kwota(taxpayerCosts));
+    const Amount s = FieldAmount(share).scaled(1, 100);
+    WriteAmount(taxpayerRevenue, FieldAmount(revenue).times(s));
+    WriteAmount(taxpayerCosts, FieldAmount(costs).times(s));
+    WriteAmount(income, FieldAmount(revenue) - FieldAmount(costs));
+    WriteAmount(taxpayerIncome, FieldAmount(taxpayerRevenue) - FieldAmount(taxpayerCosts));
 }
 
 const QString C1 = QStringLiteral(
@@ -75,57 +61,57 @@ void Przelicz_PIT36L(const QString &instanceName)
     SetBiezacaSekcja(instanceName);
     ResetMessageList();
 
-    zapisz(56, kwota(54) - kwota(55));
-    zapisz(62, kwota(60) - kwota(61));
+    WriteAmount(56, FieldAmount(54) - FieldAmount(55));
+    WriteAmount(62, FieldAmount(60) - FieldAmount(61));
 
     const Amount hundred = Amount::fromZloty(100);
-    if (kwota(64) > hundred)
+    if (FieldAmount(64) > hundred)
         AddMessage(C4);
-    if (kwota(75) > hundred)
+    if (FieldAmount(75) > hundred)
         AddMessage(C5);
     wierszSpolki(64, 68, 69, 70, 71, 72, 73);
     wierszSpolki(75, 79, 80, 81, 82, 83, 84);
-    if (kwota(86) > hundred)
+    if (FieldAmount(86) > hundred)
         AddMessage(C6);
     wierszSpolki(86, 90, 91, 92, 93, 94, 95);
 
-    const Amount przychod = kwota(54) + kwota(60) + kwota(69) + kwota(80) + kwota(91);
-    zapisz(96, przychod);
-    zapisz(22, przychod);
-    const Amount koszty = kwota(55) + kwota(61) + kwota(71) + kwota(82) + kwota(93);
-    zapisz(97, koszty);
-    zapisz(23, koszty);
+    const Amount przychod = FieldAmount(54) + FieldAmount(60) + FieldAmount(69) + FieldAmount(80) + FieldAmount(91);
+    WriteAmount(96, przychod);
+    WriteAmount(22, przychod);
+    const Amount koszty = FieldAmount(55) + FieldAmount(61) + FieldAmount(71) + FieldAmount(82) + FieldAmount(93);
+    WriteAmount(97, koszty);
+    WriteAmount(23, koszty);
 
-    if (kwota(97) >= kwota(96)) {
-        ZapiszPole(pole(98), ZeroAmountText());
-        zapisz(99, kwota(97) - kwota(96));
+    if (FieldAmount(97) >= FieldAmount(96)) {
+        ZapiszPole(FieldName(98), ZeroAmountText());
+        WriteAmount(99, FieldAmount(97) - FieldAmount(96));
     } else {
-        zapisz(98, kwota(96) - kwota(97));
-        ZapiszPole(pole(99), ZeroAmountText());
+        WriteAmount(98, FieldAmount(96) - FieldAmount(97));
+        ZapiszPole(FieldName(99), ZeroAmountText());
     }
-    zapisz(24, kwota(98));
-    zapisz(25, kwota(99));
+    WriteAmount(24, FieldAmount(98));
+    WriteAmount(25, FieldAmount(99));
 
     if (!IsChecked(CzytajPole(QStringLiteral("p6a"), {})) &&
         !IsChecked(CzytajPole(QStringLiteral("p6b"), {})))
         AddMessage(C1);
 
-    if (kwota(27) + kwota(28) > kwota(24))
+    if (FieldAmount(27) + FieldAmount(28) > FieldAmount(24))
         AddMessage(C2);
-    zapisz(29, kwota(24) - (kwota(27) + kwota(28)));
-    zapisz(34, kwota(29) + kwota(31));
-    ZapiszPole(pole(35), FormatWholeZloty(kwota(34)));
-    zapisz(36, kwota(35).scaled(19, 100));
+    WriteAmount(29, FieldAmount(24) - (FieldAmount(27) + FieldAmount(28)));
+    WriteAmount(34, FieldAmount(29) + FieldAmount(31));
+    ZapiszPole(FieldName(35), FormatWholeZloty(FieldAmount(34)));
+    WriteAmount(36, FieldAmount(35).scaled(19, 100));
 
-    const Amount podatek = kwota(36) + kwota(37) - kwota(38);
-    zapisz(39, podatek < Amount() ? Amount() : podatek);
+    const Amount podatek = FieldAmount(36) + FieldAmount(37) - FieldAmount(38);
+    WriteAmount(39, podatek < Amount() ? Amount() : podatek);
 
-    if (kwota(40) > kwota(39))
+    if (FieldAmount(40) > FieldAmount(39))
         AddMessage(C3);
-    zapisz(41, kwota(39) - kwota(40));
-    ZapiszPole(pole(43), FormatTensOfGrosze(kwota(41) + kwota(42)));
-    zapisz(44, kwota(26));
+    WriteAmount(41, FieldAmount(39) - FieldAmount(40));
+    ZapiszPole(FieldName(43), FormatTensOfGrosze(FieldAmount(41) + FieldAmount(42)));
+    WriteAmount(44, FieldAmount(26));
 
-    dodatnieLubUjemne(kwota(43) - kwota(44), 45, 46);
-    dodatnieLubUjemne(kwota(43) - kwota(47), 48, 49);
+    dodatnieLubUjemne(FieldAmount(43) - FieldAmount(44), 45, 46);
+    dodatnieLubUjemne(FieldAmount(43) - FieldAmount(47), 48, 49);
 }

@@ -4,44 +4,11 @@
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
-#include <initializer_list>
-
 namespace {
-
-QString pole(int number)
-{
-    return u'p' + QString::number(number);
-}
-
-Amount kwota(int number)
-{
-    return CzytajKwote(pole(number));
-}
-
-Amount suma(std::initializer_list<int> numbers)
-{
-    Amount total;
-    for (int number : numbers)
-        total += kwota(number);
-    return total;
-}
-
-QStringList pola(const QList<int> &numbers)
-{
-    QStringList names;
-    for (int number : numbers)
-        names.append(pole(number));
-    return names;
-}
-
-void zapisz(int number, Amount value)
-{
-    ZapiszPole(pole(number), FormatAmount(value));
-}
 
 bool puste(int number)
 {
-    return CzytajPole(pole(number), {}).isEmpty();
+    return CzytajPole(FieldName(number), {}).isEmpty();
 }
 
 const QString C1 = QStringLiteral(
@@ -112,15 +79,15 @@ struct IncomeColumns
 
 void przeliczTabele(const IncomeColumns &c)
 {
-    DochodLubStrata(pole(c.employment[0]), pole(c.employment[1]), pole(c.employment[2]),
-                    pole(c.employment[3]));
-    zapisz(c.pensionIncome, kwota(c.pensionRevenue));
+    DochodLubStrata(FieldName(c.employment[0]), FieldName(c.employment[1]), FieldName(c.employment[2]),
+                    FieldName(c.employment[3]));
+    WriteAmount(c.pensionIncome, FieldAmount(c.pensionRevenue));
     for (const int *row : {c.personal, c.rights, c.other})
-        DochodLubStrata(pole(row[0]), pole(row[1]), pole(row[2]), pole(row[3]));
-    SumaPol(pola(c.revenues), pole(c.totals[0]));
-    SumaPol(pola(c.costs), pole(c.totals[1]));
-    SumaPol(pola(c.incomes), pole(c.totals[2]));
-    SumaPol(pola(c.advances), pole(c.totals[3]));
+        DochodLubStrata(FieldName(row[0]), FieldName(row[1]), FieldName(row[2]), FieldName(row[3]));
+    SumaPol(FieldNames(c.revenues), FieldName(c.totals[0]));
+    SumaPol(FieldNames(c.costs), FieldName(c.totals[1]));
+    SumaPol(FieldNames(c.incomes), FieldName(c.totals[2]));
+    SumaPol(FieldNames(c.advances), FieldName(c.totals[3]));
 }
 
 void sprawdz(bool failed, const QString &message, const QString &value = {})
@@ -147,7 +114,7 @@ void Przelicz_PIT37(const QString &instanceName)
         // First name and date of birth are the spouse's own and are never taken over.
         for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
             if (puste(number))
-                ZapiszPole(pole(number), CzytajPole(pole(number - 12), {}));
+                ZapiszPole(FieldName(number), CzytajPole(FieldName(number - 12), {}));
         }
     }
 
@@ -155,65 +122,65 @@ void Przelicz_PIT37(const QString &instanceName)
                     {51, 52, 53, 54}, {56, 57, 58, 59},
                     {33, 38, 41, 46, 51}, {34, 42, 47, 52}, {35, 39, 43, 48, 53},
                     {37, 40, 45, 50, 55}});
-    sprawdz(kwota(87) > kwota(58), C3, FormatPlain(kwota(58)));
+    sprawdz(FieldAmount(87) > FieldAmount(58), C3, FormatPlain(FieldAmount(58)));
 
     if (joint) {
         przeliczTabele({{60, 61, 62, 63}, 65, 66, {68, 69, 70, 71}, {73, 74, 75, 76},
                         {78, 79, 80, 81}, {83, 84, 85, 86},
                         {60, 65, 68, 73, 78}, {61, 69, 74, 79}, {62, 66, 70, 75, 80},
                         {64, 67, 72, 77, 82}});
-        sprawdz(kwota(88) > kwota(85), C4, FormatPlain(kwota(85)));
+        sprawdz(FieldAmount(88) > FieldAmount(85), C4, FormatPlain(FieldAmount(85)));
     } else {
         WypelnijPola(PolaMalzonka_PIT37());
         WypelnijPola(PolaWynikoweMalzonka_PIT37());
     }
 
-    zapisz(89, kwota(58) - kwota(87));
+    WriteAmount(89, FieldAmount(58) - FieldAmount(87));
     if (joint)
-        zapisz(90, kwota(85) - kwota(88));
+        WriteAmount(90, FieldAmount(85) - FieldAmount(88));
 
-    sprawdz(kwota(91) > kwota(89), C5, FormatPlain(kwota(89)));
+    sprawdz(FieldAmount(91) > FieldAmount(89), C5, FormatPlain(FieldAmount(89)));
     if (joint)
-        sprawdz(kwota(92) > kwota(90), C6, FormatPlain(kwota(90)));
+        sprawdz(FieldAmount(92) > FieldAmount(90), C6, FormatPlain(FieldAmount(90)));
 
-    const Amount limitL1 = suma({89, 90}) - suma({91, 92});
-    sprawdz(kwota(93) > limitL1, C7, FormatPlain(limitL1));
+    const Amount limitL1 = SumOfFields({89, 90}) - SumOfFields({91, 92});
+    sprawdz(FieldAmount(93) > limitL1, C7, FormatPlain(limitL1));
 
-    zapisz(95, Amount::min(kwota(94), suma({89, 90}) - suma({91, 92, 93})));
-    zapisz(96, kwota(94) - kwota(95));
-    zapisz(97, suma({89, 90}) - suma({91, 92, 93, 95}));
-    ZapiszPole(pole(98), FormatWholeZloty(method == 1 ? kwota(97) : kwota(97).scaled(1, 2)));
-    const Amount tax = PodatekWgSkali(kwota(98));
-    zapisz(99, method == 1 ? tax : tax + tax);
-    zapisz(101, kwota(99) + kwota(100));
+    WriteAmount(95, Amount::min(FieldAmount(94), SumOfFields({89, 90}) - SumOfFields({91, 92, 93})));
+    WriteAmount(96, FieldAmount(94) - FieldAmount(95));
+    WriteAmount(97, SumOfFields({89, 90}) - SumOfFields({91, 92, 93, 95}));
+    ZapiszPole(FieldName(98), FormatWholeZloty(method == 1 ? FieldAmount(97) : FieldAmount(97).scaled(1, 2)));
+    const Amount tax = PodatekWgSkali(FieldAmount(98));
+    WriteAmount(99, method == 1 ? tax : tax + tax);
+    WriteAmount(101, FieldAmount(99) + FieldAmount(100));
 
-    const Amount health = joint ? suma({102, 103}) : kwota(102);
+    const Amount health = joint ? SumOfFields({102, 103}) : FieldAmount(102);
     if (joint)
-        sprawdz(health > kwota(101), C8);
+        sprawdz(health > FieldAmount(101), C8);
     else
-        sprawdz(health > kwota(101), C9, FormatPlain(kwota(101)));
+        sprawdz(health > FieldAmount(101), C9, FormatPlain(FieldAmount(101)));
 
-    const Amount limitL2 = kwota(101) - suma({102, 103});
-    const Amount deductions = joint ? suma({104, 105}) : kwota(104);
+    const Amount limitL2 = FieldAmount(101) - SumOfFields({102, 103});
+    const Amount deductions = joint ? SumOfFields({104, 105}) : FieldAmount(104);
     if (joint)
         sprawdz(deductions > limitL2, C10);
     else
         sprawdz(deductions > limitL2, C11, FormatPlain(limitL2));
 
-    zapisz(106, kwota(101) - suma({102, 103, 104, 105}));
-    zapisz(108, kwota(106) >= kwota(107) ? kwota(107) : kwota(106));
-    zapisz(109, kwota(107) - kwota(108));
-    ZapiszPole(pole(110), FormatTensOfGrosze(kwota(106) - kwota(108)));
-    sprawdz(kwota(111) > kwota(110), C12, FormatPlain(kwota(110)));
-    zapisz(112, kwota(110) - kwota(111));
-    zapisz(113, kwota(59) + kwota(86));
+    WriteAmount(106, FieldAmount(101) - SumOfFields({102, 103, 104, 105}));
+    WriteAmount(108, FieldAmount(106) >= FieldAmount(107) ? FieldAmount(107) : FieldAmount(106));
+    WriteAmount(109, FieldAmount(107) - FieldAmount(108));
+    ZapiszPole(FieldName(110), FormatTensOfGrosze(FieldAmount(106) - FieldAmount(108)));
+    sprawdz(FieldAmount(111) > FieldAmount(110), C12, FormatPlain(FieldAmount(110)));
+    WriteAmount(112, FieldAmount(110) - FieldAmount(111));
+    WriteAmount(113, FieldAmount(59) + FieldAmount(86));
 
-    const Amount balance = kwota(112) - kwota(113);
+    const Amount balance = FieldAmount(112) - FieldAmount(113);
     if (balance >= Amount()) {
-        zapisz(114, balance);
-        ZapiszPole(pole(115), ZeroAmountText());
+        WriteAmount(114, balance);
+        ZapiszPole(FieldName(115), ZeroAmountText());
     } else {
-        ZapiszPole(pole(114), ZeroAmountText());
-        zapisz(115, -balance);
+        ZapiszPole(FieldName(114), ZeroAmountText());
+        WriteAmount(115, -balance);
     }
 }

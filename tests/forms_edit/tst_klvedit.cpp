@@ -137,6 +137,8 @@ void TestKlvEdit::filterAndTidy_data()
         << u"2,345"_qs << u"2,345"_qs << u"2,35"_qs;
     QTest::newRow("float backspace") << int(klvFloat) << 2 << none << false << none
         << u"12,5\b"_qs << u"12,"_qs << u"12,00"_qs;
+    QTest::newRow("float separator refused after a loaded full stop") << int(klvFloat) << 2 << none << false
+        << u"1.5"_qs << u","_qs << u"1.5"_qs << u"0,00"_qs;
     QTest::newRow("float admit key lets a minus in, moved to the front") << int(klvFloat) << 2 << u"-"_qs
         << false << none << u"12-"_qs << u"12-"_qs << u"-12,00"_qs;
     QTest::newRow("float precision 0 keeps the text") << int(klvFloat) << 0 << none << false << none
@@ -159,6 +161,10 @@ void TestKlvEdit::filterAndTidy_data()
         << u"1#$%'"_qs << u"1#$%'"_qs << u"1#$%'"_qs;
     QTest::newRow("integer drops letters, blanks, separators") << int(klvInteger) << 0 << none << false
         << none << u"a1 b2,3.4"_qs << u"1234"_qs << u"1234"_qs;
+    QTest::newRow("integer refuses the neighbours of its characters") << int(klvInteger) << 0 << none << false
+        << none << u"\"&(/:+*!"_qs << QString() << QString();
+    QTest::newRow("integer takes no admit key") << int(klvInteger) << 0 << u"x"_qs << false << none
+        << u"1x"_qs << u"1"_qs << u"1"_qs;
     QTest::newRow("integer empty stays empty") << int(klvInteger) << 0 << none << false << u"7"_qs
         << u"\b"_qs << QString() << QString();
     // klvString
@@ -186,6 +192,11 @@ void TestKlvEdit::filterAndTidy_data()
         << none << false << none << u"1 a-b"_qs << u"1 a-b"_qs << u"-1 ab"_qs;
     QTest::newRow("float or string: admit key takes the number filter") << int(klvFloatORString) << 2
         << u"x"_qs << false << u"12"_qs << u"x"_qs << u"12x"_qs << u"12x"_qs;
+    // A blank among the admitted characters tells which filter the key went through.
+    QTest::newRow("float or string: admitted blank after a number meets the number filter")
+        << int(klvFloatORString) << 2 << u" "_qs << false << u"1"_qs << u" "_qs << u"1"_qs << u"1"_qs;
+    QTest::newRow("float or string: a blank in the text makes it text") << int(klvFloatORString) << 2
+        << u" "_qs << false << u"1 2"_qs << u" "_qs << u"1 2 "_qs << u"1 2"_qs;
     QTest::newRow("float or string: second separator after a number") << int(klvFloatORString) << 2
         << none << false << u"1,5"_qs << u","_qs << u"1,5,"_qs << u"1,5,"_qs;
     // klvDate
@@ -237,10 +248,12 @@ void TestKlvEdit::dateCaret_data()
     QTest::newRow("overwrite first digit") << u"12-09-2004"_qs << 0 << u"3"_qs << u"32-09-2004"_qs << 1;
     QTest::newRow("caret jumps over the separator") << u"12-09-2004"_qs << 2 << u"1"_qs
         << u"12-19-2004"_qs << 4;
-    QTest::newRow("after the jump only 0 to 3") << u"12-09-2004"_qs << 5 << u"5"_qs << u"12-09-5004"_qs << 7;
+    QTest::newRow("caret jumps over the second separator") << u"12-09-2004"_qs << 5 << u"5"_qs << u"12-09-5004"_qs << 7;
     QTest::newRow("month tens refuses 4") << u"12-09-2004"_qs << 3 << u"4"_qs << u"12-09-2004"_qs << 3;
     QTest::newRow("year digits overwritten in turn") << u"12-09-2004"_qs << 6 << u"1999"_qs
         << u"12-09-1999"_qs << 10;
+    QTest::newRow("backspace also jumps over the separator first") << u"12-09-2004"_qs << 5 << u"\b"_qs
+        << u"12-092004"_qs << 5;
     QTest::newRow("nothing added to a full date") << u"12-09-2004"_qs << 10 << u"1-"_qs
         << u"12-09-2004"_qs << 10;
 }
@@ -291,6 +304,7 @@ void TestKlvEdit::tidyText_data()
         << u"-12-3"_qs;
     QTest::newRow("integer leading minus stays") << u"-12"_qs << int(klvInteger) << 0 << u"-12"_qs;
     QTest::newRow("float and null empty") << QString() << int(klvFloatANDNull) << 2 << QString();
+    QTest::newRow("float and null minus moved") << u"5-"_qs << int(klvFloatANDNull) << 2 << u"-5,00"_qs;
     QTest::newRow("float and null blanks only") << u"   "_qs << int(klvFloatANDNull) << 2 << QString();
     QTest::newRow("float or string not rounded") << u"1,999"_qs << int(klvFloatORString) << 2 << u"1,999"_qs;
     QTest::newRow("string minus kept") << u" a-b "_qs << int(klvString) << 2 << u"a-b"_qs;
@@ -355,16 +369,40 @@ void TestKlvEdit::entryAndExitColoursAndAlignment()
     m_edit->setExitAlign(klvAlignCenter);
     m_edit->setText(u"  12  "_qs);
 
+    // The handlers see the editor's own work already done.
+    QString textOnEnter, textOnExit;
+    QColor colourOnEnter, colourOnExit;
+    Qt::Alignment alignOnEnter, alignOnExit;
+    QObject context;
+    connect(m_edit, &TKLVEdit::entered, &context, [&] {
+        textOnEnter = m_edit->text();
+        colourOnEnter = m_edit->color();
+        alignOnEnter = m_edit->alignment() & Qt::AlignHorizontal_Mask;
+    });
+    connect(m_edit, &TKLVEdit::exited, &context, [&] {
+        textOnExit = m_edit->text();
+        colourOnExit = m_edit->color();
+        alignOnExit = m_edit->alignment() & Qt::AlignHorizontal_Mask;
+    });
+    m_edit->setEditType(klvFloat);
+    m_edit->setEditPrecision(2);
+
     QSignalSpy enters(m_edit, &TKLVEdit::entered);
     QSignalSpy exits(m_edit, &TKLVEdit::exited);
     focusEditor();
     QCOMPARE(enters.size(), 1);
+    QCOMPARE(textOnEnter, u"12"_qs);
+    QCOMPARE(colourOnEnter, QColor(Qt::yellow));
+    QCOMPARE(alignOnEnter, Qt::AlignRight);
     QCOMPARE(m_edit->text(), u"12"_qs);
     QCOMPARE(m_edit->color(), QColor(Qt::yellow));
     QCOMPARE(m_edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     m_other->setFocus(Qt::TabFocusReason);
     QCOMPARE(exits.size(), 1);
+    QCOMPARE(textOnExit, u"12,00"_qs);
+    QCOMPARE(colourOnExit, QColor(Qt::gray));
+    QCOMPARE(alignOnExit, Qt::AlignHCenter);
     QCOMPARE(m_edit->color(), QColor(Qt::gray));
     QCOMPARE(m_edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+using Wide = WideInteger;
 
 // The six lump-sum rates as amounts: 3,0 %, 5,5 %, 8,5 %, 10 %, 17 %, 20 %.
 constexpr std::array<std::int64_t, 6> rateUnits = {30000, 55000, 85000, 100000, 170000, 200000};
@@ -16,17 +16,8 @@ constexpr std::array<std::int64_t, 6> rateUnits = {30000, 55000, 85000, 100000, 
 // numerator / denominator rounded half away from zero, then expressed in units of `step`.
 Amount roundedQuotient(Wide numerator, Wide denominator, std::int64_t step)
 {
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const bool negative = numerator < 0;
-    const Wide magnitude = negative ? -numerator : numerator;
-    const Wide divisor = denominator * step;
-    Wide steps = (magnitude * 2 + divisor) / (divisor * 2);
-    if (negative)
-        steps = -steps;
-    return Amount::fromUnits(static_cast<std::int64_t>(steps * step));
+    return Amount::fromUnits(
+        static_cast<std::int64_t>(DivideHalfAwayFromZero(numerator, denominator * step) * step));
 }
 
 // part ÷ total × 100 with two decimals; 0 when the total is not positive.

@@ -8,8 +8,6 @@
 
 namespace {
 
-__extension__ typedef __int128 Wide;
-
 void sprawdz(bool failed, const QString &message, const QString &value = {})
 {
     if (failed)
@@ -160,16 +158,8 @@ std::int64_t progressionRate(Amount tax, Amount base)
 {
     if (base.isZero())
         return 0;
-    Wide numerator = static_cast<Wide>(tax.units()) * 10000;
-    Wide denominator = base.units();
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const bool negative = numerator < 0;
-    const Wide magnitude = negative ? -numerator : numerator;
-    const Wide rounded = (magnitude * 2 + denominator) / (denominator * 2);
-    return static_cast<std::int64_t>(negative ? -rounded : rounded);
+    return static_cast<std::int64_t>(
+        DivideHalfAwayFromZero(static_cast<WideInteger>(tax.units()) * 10000, base.units()));
 }
 
 } // namespace

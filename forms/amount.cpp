@@ -4,8 +4,7 @@
 
 namespace {
 
-// Products of two amounts need more than 64 bits before they are rounded back.
-__extension__ typedef __int128 Wide;
+using Wide = WideInteger;
 
 QChar g_decimalSeparator = u',';
 
@@ -41,9 +40,7 @@ std::int64_t saturate(Wide value)
 // from zero, and returns the count of steps.
 std::int64_t stepsHalfAway(std::int64_t units, std::int64_t step)
 {
-    const Wide magnitude = units < 0 ? -static_cast<Wide>(units) : units;
-    const Wide steps = (magnitude + step / 2) / step;
-    return saturate(units < 0 ? -steps : steps);
+    return saturate(DivideHalfAwayFromZero(units, step));
 }
 
 // Writes a count of 1/10^decimals zł with exactly that many decimals.
@@ -67,6 +64,20 @@ QString formatFixed(std::int64_t count, int decimals)
 }
 
 } // namespace
+
+WideInteger DivideHalfAwayFromZero(WideInteger numerator, WideInteger denominator)
+{
+    if (denominator == 0)
+        return 0;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    const bool negative = numerator < 0;
+    const Wide magnitude = negative ? -numerator : numerator;
+    const Wide rounded = (magnitude * 2 + denominator) / (denominator * 2);
+    return negative ? -rounded : rounded;
+}
 
 Amount Amount::scaled(std::int64_t numerator, std::int64_t denominator) const
 {

@@ -50,6 +50,13 @@ private:
     std::int64_t m_units = 0;
 };
 
+// Products of amounts need more than 64 bits before they are rounded back.
+__extension__ typedef __int128 WideInteger;
+
+// numerator / denominator to the nearest whole number, half away from zero (0 for a zero
+// denominator): for the shares and rates that a form rounds to fixed decimals in one step.
+WideInteger DivideHalfAwayFromZero(WideInteger numerator, WideInteger denominator);
+
 // The decimal separator of every amount text, whatever the process locale (default ',').
 QChar DecimalSeparator();
 void SetDecimalSeparator(QChar separator);

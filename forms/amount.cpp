@@ -101,21 +101,17 @@ void SetDecimalSeparator(QChar separator)
     g_decimalSeparator = separator;
 }
 
-Amount KwotaZTekstu(const QString &text, Amount defaultValue)
+bool ParseDecimalText(QStringView text, DecimalText &number)
 {
-    const QStringView s = QStringView(text).trimmed();
-    if (s.isEmpty())
-        return defaultValue;
-
+    const QStringView s = text.trimmed();
+    number = DecimalText();
     qsizetype i = 0;
-    bool negative = false;
-    if (s[i] == u'+' || s[i] == u'-') {
-        negative = s[i] == u'-';
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        number.negative = s[i] == u'-';
         ++i;
     }
-    QString mantissa; // significant digits, without leading zeros
-    int fractionDigits = 0;
     int digitCount = 0;
+    long long fractionDigits = 0;
     bool afterSeparator = false;
     for (; i < s.size(); ++i) {
         const QChar ch = s[i];
@@ -123,10 +119,8 @@ Amount KwotaZTekstu(const QString &text, Amount defaultValue)
             ++digitCount;
             if (afterSeparator)
                 ++fractionDigits;
-            if (!(mantissa.isEmpty() && ch == u'0'))
-                mantissa.append(ch);
-            else if (afterSeparator)
-                continue;
+            if (!(number.digits.isEmpty() && ch == u'0'))
+                number.digits.append(ch);
         } else if (ch == g_decimalSeparator && !afterSeparator) {
             afterSeparator = true;
         } else {
@@ -134,12 +128,12 @@ Amount KwotaZTekstu(const QString &text, Amount defaultValue)
         }
     }
     if (digitCount == 0)
-        return defaultValue;
+        return false;
 
     long long exponent = 0;
     if (i < s.size()) {
         if (s[i] != u'E' && s[i] != u'e')
-            return defaultValue;
+            return false;
         ++i;
         bool exponentNegative = false;
         if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
@@ -147,22 +141,33 @@ Amount KwotaZTekstu(const QString &text, Amount defaultValue)
             ++i;
         }
         if (i >= s.size())
-            return defaultValue;
+            return false;
         for (; i < s.size(); ++i) {
             const QChar ch = s[i];
             if (ch < u'0' || ch > u'9')
-                return defaultValue;
+                return false;
             if (exponent < 100000)
                 exponent = exponent * 10 + (ch.unicode() - u'0');
         }
         if (exponentNegative)
             exponent = -exponent;
     }
+    number.exponent = exponent - fractionDigits;
+    return true;
+}
+
+Amount KwotaZTekstu(const QString &text, Amount defaultValue)
+{
+    DecimalText number;
+    if (!ParseDecimalText(text, number))
+        return defaultValue;
+    const bool negative = number.negative;
+    const QString &mantissa = number.digits;
     if (mantissa.isEmpty())
         return Amount();
 
     // value × 10 000 = mantissa × 10^scale
-    const long long scale = exponent - fractionDigits + 4;
+    const long long scale = number.exponent + 4;
     const long long integerDigits = mantissa.size() + scale;
     if (integerDigits > 19)
         return defaultValue;

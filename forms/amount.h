@@ -61,6 +61,18 @@ WideInteger DivideHalfAwayFromZero(WideInteger numerator, WideInteger denominato
 QChar DecimalSeparator();
 void SetDecimalSeparator(QChar separator);
 
+// A decimal number as written: its sign, its significant digits (leading zeros removed) and a
+// power of ten, so that value = digits × 10^exponent exactly.
+struct DecimalText
+{
+    bool negative = false;
+    QString digits;
+    long long exponent = 0;
+};
+// Reads a trimmed text as a decimal number with the decimal separator and an optional exponent
+// written with E; no thousands separator, no inner blank. False when it is not such a number.
+bool ParseDecimalText(QStringView text, DecimalText &number);
+
 // Text to amount: trimmed; empty or unconvertible text gives the default. A decimal number with
 // the decimal separator and an optional exponent written with E; no thousands separator, no inner
 // blank. Scaled to the unit exactly and rounded, ties to even.

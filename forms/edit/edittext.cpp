@@ -11,66 +11,13 @@ QChar g_dateSeparator = u'-';
 // Beyond this many integer digits a number would not fit the platform's floating type.
 constexpr qsizetype MaxIntegerDigits = 309;
 
-struct DecimalNumber
-{
-    bool negative = false;
-    QString digits;       // significant digits, leading zeros removed
-    long long exponent = 0; // value = digits × 10^exponent
-};
+using DecimalNumber = DecimalText;
 
 bool parseDecimal(QStringView text, DecimalNumber &number)
 {
-    const QStringView s = text.trimmed();
-    qsizetype i = 0;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-        number.negative = s[i] == u'-';
-        ++i;
-    }
-    const QChar separator = DecimalSeparator();
-    int digitCount = 0;
-    long long fractionDigits = 0;
-    bool afterSeparator = false;
-    for (; i < s.size(); ++i) {
-        const QChar ch = s[i];
-        if (ch >= u'0' && ch <= u'9') {
-            ++digitCount;
-            if (afterSeparator)
-                ++fractionDigits;
-            if (!(number.digits.isEmpty() && ch == u'0'))
-                number.digits.append(ch);
-        } else if (ch == separator && !afterSeparator) {
-            afterSeparator = true;
-        } else {
-            break;
-        }
-    }
-    if (digitCount == 0)
+    if (!ParseDecimalText(text, number))
         return false;
-    long long exponent = 0;
-    if (i < s.size()) {
-        if (s[i] != u'E' && s[i] != u'e')
-            return false;
-        ++i;
-        bool exponentNegative = false;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-            exponentNegative = s[i] == u'-';
-            ++i;
-        }
-        if (i >= s.size())
-            return false;
-        for (; i < s.size(); ++i) {
-            if (s[i] < u'0' || s[i] > u'9')
-                return false;
-            if (exponent < 100000)
-                exponent = exponent * 10 + (s[i].unicode() - u'0');
-        }
-        if (exponentNegative)
-            exponent = -exponent;
-    }
-    number.exponent = exponent - fractionDigits;
-    if (!number.digits.isEmpty() && number.digits.size() + number.exponent > MaxIntegerDigits)
-        return false;
-    return true;
+    return number.digits.isEmpty() || number.digits.size() + number.exponent <= MaxIntegerDigits;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "programstate.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,8 +99,10 @@ SetFileBatch::~SetFileBatch()
     }
     try {
         commit();
-    } catch (const SetFileWriteError &) {
-        // Reported by callers that commit themselves; here the file simply stays as it was.
+    } catch (const SetFileWriteError &error) {
+        // Callers that must report a failed write commit themselves; a destructor cannot throw,
+        // so at least leave a trace. The file on disk stays as it was.
+        qCritical("%s", error.what());
     }
 }
 

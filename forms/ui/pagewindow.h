@@ -91,6 +91,8 @@ private:
     void buildEditor(const TKLVEditDefinition &definition);
     void onEditorExit();
     void writeEditorText(const QString &text);
+    // The other boxes of the clicked check box's group, if it has one, get their default text.
+    void clearGroupOf(const TKLVEditField &clicked);
     void commit();
     void sheetClicked(const QPoint &point);
 

@@ -44,6 +44,8 @@ private slots:
     void clickOnAnotherFieldEndsTheEdit();
     void blankAmountBecomesZero();
     void checkBoxToggles();
+    void checkBoxGroupsClearTheOtherBoxes_data();
+    void checkBoxGroupsClearTheOtherBoxes();
     void hoverHighlightsOpenFields();
     void sheetScrollsToFullExtent();
 
@@ -178,6 +180,34 @@ void TestFormsUi::checkBoxToggles()
     QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
     QCOMPARE(box->caption(), QStringLiteral("[  ]"));
     QCOMPARE(m_commits, 2);
+}
+
+void TestFormsUi::checkBoxGroupsClearTheOtherBoxes_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::newRow("second of three") << QStringList{u"p6a"_qs, u"p6b"_qs} << QStringList{u"p6b"_qs};
+    QTest::newRow("ticked box clicked again") << QStringList{u"p6c"_qs, u"p6c"_qs} << QStringList{};
+    QTest::newRow("groups apart") << QStringList{u"p6a"_qs, u"p8b"_qs, u"p8a"_qs} << QStringList{u"p6a"_qs, u"p8a"_qs};
+}
+
+void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, ticked);
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
+    QString error;
+    std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(QStringLiteral("PIT37a"), QStringLiteral("PIT37a"), &error);
+    if (!window)
+        QSKIP("no definition of PIT37a");
+    int commits = 0;
+    window->setCommitHandler([&commits] { ++commits; });
+    window->show();
+    for (const QString &name : clicks)
+        QTest::mouseClick(window->sheet(), Qt::LeftButton, {}, centreOf(*window, name));
+    QCOMPARE(commits, clicks.size());
+    for (const QString &name : {u"p6a"_qs, u"p6b"_qs, u"p6c"_qs, u"p8a"_qs, u"p8b"_qs})
+        QCOMPARE(window->field(name)->caption(), ticked.contains(name) ? u"[X]"_qs : u"[  ]"_qs);
 }
 
 void TestFormsUi::hoverHighlightsOpenFields()

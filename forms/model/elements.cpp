@@ -820,10 +820,9 @@ bool TKLVImage::setProperty(const QString &name, const DefinitionValue &value, Q
         if (!data.isEmpty()) {
             const int nameLength = quint8(data.at(0));
             const QByteArray kind = data.mid(1, nameLength);
-            QByteArray rest = data.mid(1 + nameLength);
+            // Only a bitmap is drawn; any other graphic shows as the empty frame.
             if (kind == "TBitmap")
-                rest = rest.mid(4);
-            image.loadFromData(rest);
+                image.loadFromData(data.mid(1 + nameLength + 4));
         }
         setPicture(image);
         m_pictureData = value.text;

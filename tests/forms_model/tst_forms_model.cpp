@@ -2,6 +2,7 @@
 #include "forms/model/painting.h"
 #include "storage/textcodec.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -87,6 +88,8 @@ private slots:
     void printAutoSizeMeasuresBlank();
     void printFontKeepsPointSize();
     void imageFrameAndPicture();
+    void storedPictureDrawsOnlyWhenBitmap_data();
+    void storedPictureDrawsOnlyWhenBitmap();
     void pageTextReadsBackAsReport();
     void damagedTextNeverCrashes();
     void printCanvasLayout_data();
@@ -612,6 +615,57 @@ void TestFormsModel::imageFrameAndPicture()
     QCOMPARE(inkBox(canvas), QRect(10 + 40, 10 + 45, 20, 10));
     image.setAutosize(true);
     QCOMPARE(image.boundsRect().size(), QSize(20, 10));
+}
+
+void TestFormsModel::storedPictureDrawsOnlyWhenBitmap_data()
+{
+    QTest::addColumn<QByteArray>("graphicClass");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("bitmap") << QByteArray("TBitmap") << QByteArray("BMP") << true;
+    QTest::newRow("jpeg") << QByteArray("TJPEGImage") << QByteArray("JPG") << false;
+    QTest::newRow("png") << QByteArray("TPngImage") << QByteArray("PNG") << false;
+}
+
+void TestFormsModel::storedPictureDrawsOnlyWhenBitmap()
+{
+    QFETCH(QByteArray, graphicClass);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, drawn);
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QByteArray file;
+    {
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(picture.save(&buffer, format.constData()));
+    }
+    // Class name with its length byte; a bitmap then carries its size before the file.
+    QByteArray data = char(graphicClass.size()) + graphicClass;
+    if (graphicClass == "TBitmap") {
+        const quint32 size = quint32(file.size());
+        data += QByteArray(reinterpret_cast<const char *>(&size), 4);
+    }
+    data += file;
+    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
+        "    object I1: TKLVImage\r\n      Left = 0\r\n      Top = 0\r\n      Picture.Data = {%1}\r\n    end\r\n")
+        .arg(QString::fromLatin1(data.toHex()))));
+    QVERIFY(page);
+    auto *image = dynamic_cast<TKLVImage *>(page->findComponent(QStringLiteral("I1")));
+    QImage canvas = blankImage(120, 120);
+    {
+        QPainter painter(&canvas);
+        image->paint(painter);
+    }
+    // A bitmap covers the element; anything else shows the empty frame only.
+    QCOMPARE(canvas.pixel(50, 50) == qRgb(0, 0, 0), drawn);
+    QCOMPARE(inkBox(canvas), QRect(0, 0, 100, 100));
+    QImage printed = blankImage(120, 120);
+    {
+        QPainter painter(&printed);
+        image->PrintTo(painter, QRect(0, 0, 100, 100), QString());
+    }
+    QCOMPARE(printed.pixel(50, 50) == qRgb(0, 0, 0), drawn);
 }
 
 void TestFormsModel::pageTextReadsBackAsReport()

@@ -132,8 +132,13 @@ int main(int argc, char *argv[])
     if (!setFile.isEmpty()) {
         if (!QFileInfo::exists(setFile))
             return failWith(QStringLiteral("%1: no such set file").arg(setFile));
-        for (TKLVEditField *field : page->editFields())
-            field->setCaption(ReadSetKey(section, field->Name.toUpper(), field->ClearValue, setFile));
+        for (TKLVEditField *field : page->editFields()) {
+            const QString text = ReadSetKey(section, field->Name.toUpper(), field->ClearValue, setFile);
+            field->setCaption(text);
+            // The print canvas prints a field's supplied value, not its caption.
+            if (printDpi > 0)
+                field->addValue(text);
+        }
     }
 
     QImage image;

@@ -825,6 +825,18 @@ void TestFormsModel::renderToolFillsFromSetFile()
     QVERIFY(a.copy(checkBox) != b.copy(checkBox));
     QCOMPARE(a.copy(label), b.copy(label));
 
+    // The print canvas shows the stored texts as well.
+    const QString printedEmpty = dir.filePath(QStringLiteral("printed-empty.png"));
+    const QString printedFilled = dir.filePath(QStringLiteral("printed-filled.png"));
+    QCOMPARE(run({definition, printedEmpty, QStringLiteral("--print"), QStringLiteral("96")}), 0);
+    QCOMPARE(run({definition, printedFilled, QStringLiteral("--print"), QStringLiteral("96"), QStringLiteral("--set"), setPath,
+                  QStringLiteral("--section"), QStringLiteral("PIT37a")}), 0);
+    const QImage c(printedEmpty), d(printedFilled);
+    QCOMPARE(c.size(), a.size());
+    QVERIFY(c.copy(amountBox) != d.copy(amountBox));
+    QVERIFY(c.copy(checkBox) != d.copy(checkBox));
+    QCOMPARE(c.copy(label), d.copy(label));
+
     const QString zoomed = dir.filePath(QStringLiteral("zoomed.png"));
     QCOMPARE(run({definition, zoomed, QStringLiteral("--zoom"), QStringLiteral("2")}), 0);
     QCOMPARE(QImage(zoomed).size(), QSize(1586, 2242));

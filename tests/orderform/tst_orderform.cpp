@@ -133,6 +133,7 @@ private slots:
     void sendEnabledByPhoneLength();
     void countdownCaptionsAndRefusedClose();
     void countdownRunsOnItsTimer();
+    void escapeLeavesTheWindowOpen();
     void pleaseWaitAnimation();
     void formUrlEncode_data();
     void formUrlEncode();
@@ -381,6 +382,29 @@ void TestOrderForm::countdownRunsOnItsTimer()
     QVERIFY(!m_form->close());
     QTRY_COMPARE_WITH_TIMEOUT(closeButton()->text(), u"Uruchom program"_qs, 5000);
     QVERIFY(m_form->close());
+}
+
+void TestOrderForm::escapeLeavesTheWindowOpen()
+{
+    stopCountdown();
+    auto *name = child<QLineEdit>(QStringLiteral("Nazwisko1"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, u"Jan"_qs);
+    QTest::keyClick(name, Qt::Key_Escape);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(name->text(), u"Jan"_qs);
+
+    // In a quantity box Escape only empties the box, which puts "0" back.
+    setQuantity(1, u"2"_qs);
+    auto *quantity = child<TKLVEdit>(QStringLiteral("Ilosc1"));
+    QTest::keyClick(quantity, Qt::Key_Escape);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(quantity->text(), u"0"_qs);
+
+    QTest::keyClick(m_form.get(), Qt::Key_Escape);
+    QVERIFY(m_form->isVisible());
+    QTest::mouseClick(closeButton(), Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
 }
 
 void TestOrderForm::pleaseWaitAnimation()

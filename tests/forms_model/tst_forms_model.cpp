@@ -82,6 +82,9 @@ private slots:
     void rotatedPlacement_data();
     void rotatedPlacement();
     void rotatedAutoSize();
+    void rotatedAlignment_data();
+    void rotatedAlignment();
+    void rotatedTextOnPrintCanvas();
     void transparentAndOpaqueLabel();
     void wordWrapAndClipping();
     void ampersandIsOrdinary();
@@ -459,6 +462,11 @@ void TestFormsModel::rotatedPlacement_data()
     QTest::newRow("270") << 270 << 12 << 0 << QSize(12, 80);
     QTest::newRow("45") << 45 << 0 << 56 << QSize(56 + 8, 56 + 8);
     QTest::newRow("360") << 360 << 0 << 0 << QSize(80, 12);
+    // Each product is truncated on its own: sin 30° · 80 lies just below 40.
+    QTest::newRow("30") << 30 << 0 << 39 << QSize(69 + 5, 39 + 10);
+    QTest::newRow("135") << 135 << 56 << 56 + 8 << QSize(56 + 8, 56 + 8);
+    QTest::newRow("225") << 225 << 56 + 8 << 8 << QSize(56 + 8, 56 + 8);
+    QTest::newRow("300") << 300 << 10 << 0 << QSize(40 + 10, 69 + 6);
 }
 
 void TestFormsModel::rotatedPlacement()
@@ -493,6 +501,61 @@ void TestFormsModel::rotatedAutoSize()
     QVERIFY(!ink.isEmpty());
     QVERIFY(label.boundsRect().contains(ink));
     QVERIFY(ink.height() > ink.width());
+}
+
+void TestFormsModel::rotatedAlignment_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("left") << int(TAlignment::taLeftJustify);
+    QTest::newRow("centre") << int(TAlignment::taCenter);
+    QTest::newRow("right") << int(TAlignment::taRightJustify);
+}
+
+void TestFormsModel::rotatedAlignment()
+{
+    // A rotated label that keeps its size moves its text by its alignment: by half of the room
+    // left beside the rotated text when centred, by all of it when right-aligned.
+    QFETCH(int, alignment);
+    TKLVLabel label;
+    label.setCaption(QStringLiteral("Podpis"));
+    label.setEscapement(90);
+    const int rotatedWidth = label.Width;
+    label.setAutoSize(false);
+    label.Width = 200;
+    label.Height = 150;
+    label.Alignment = TAlignment(alignment);
+    QImage image = blankImage(220, 170);
+    {
+        QPainter painter(&image);
+        label.paint(painter);
+    }
+    const QRect ink = inkBox(image);
+    QVERIFY(!ink.isEmpty());
+    const int room = label.Width - rotatedWidth;
+    const int shift = alignment == int(TAlignment::taCenter) ? room / 2 : alignment == int(TAlignment::taRightJustify) ? room : 0;
+    QVERIFY2(ink.left() >= shift && ink.right() < shift + rotatedWidth,
+             qPrintable(QStringLiteral("ink %1..%2, text expected in %3..%4").arg(ink.left()).arg(ink.right())
+                        .arg(shift).arg(shift + rotatedWidth - 1)));
+}
+
+void TestFormsModel::rotatedTextOnPrintCanvas()
+{
+    // On the print canvas a rotated text starts at the left edge, the rectangle's width below its top.
+    TKLVField field;
+    field.setAutoSize(false);
+    field.setEscapement(90);
+    field.addValue(QStringLiteral("Podpis"));
+    QImage canvas = blankImage(300, 300);
+    const QRect rect(20, 10, 100, 250);
+    {
+        QPainter painter(&canvas);
+        field.Print(painter, rect);
+    }
+    const QRect ink = inkBox(canvas);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(ink.left() >= rect.left() && ink.left() < rect.left() + 20);
+    QVERIFY(ink.bottom() <= rect.top() + rect.width());
+    QVERIFY(ink.bottom() > rect.top() + rect.width() - 10);
 }
 
 void TestFormsModel::transparentAndOpaqueLabel()

@@ -31,8 +31,14 @@ const QString SampleText = QStringLiteral("Oferta programów\r\nŻółć gęśl�
 
 struct RecordingMessages final : OrderFormMessages
 {
-    void showMessage(QWidget *, const QString &text) override { texts.append(text); }
+    void showMessage(QWidget *, const QString &text) override
+    {
+        texts.append(text);
+        if (onMessage)
+            onMessage();
+    }
     QStringList texts;
+    std::function<void()> onMessage;
 };
 
 // One HTTP request as the server saw it.
@@ -164,6 +170,7 @@ void TestOrderForm::init()
 {
     SetDecimalSeparator(u',');
     m_messages.texts.clear();
+    m_messages.onMessage = nullptr;
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QFile text(m_dir->filePath(QStringLiteral("tx01.dll")));
@@ -293,6 +300,11 @@ void TestOrderForm::grossTotalAndMethod_data()
         << QStringList{u"158,60"_qs, u"231,80"_qs, u"488,00"_qs, u"244,00"_qs, u"244,00"_qs, u"122,00"_qs,
                        u"122,00"_qs, u"366,00"_qs, u"610,00"_qs}
         << u"2586,40"_qs << cash;
+    // A negative quantity gives a negative gross: it lowers the total and does not count as ordered.
+    QTest::newRow("row 3 and a negative row") << QList<int>{-1, 0, 1, 0, 0, 0, 0, 0, 0}
+        << QStringList{u"-158,60"_qs, z, u"488,00"_qs, z, z, z, z, z, z} << u"329,40"_qs << proForma;
+    QTest::newRow("negative row alone") << QList<int>{0, -2, 0, 0, 0, 0, 0, 0, 0}
+        << QStringList{z, u"-463,60"_qs, z, z, z, z, z, z, z} << u"-463,60"_qs << cash;
     QTest::newRow("large quantity") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 123}
         << QStringList{z, z, z, z, z, z, z, z, u"75030,00"_qs} << u"75030,00"_qs << cash;
 }
@@ -456,11 +468,23 @@ void TestOrderForm::orderReachesTheServer()
     bool formDisabled = false;
     bool buttonsDisabled = false;
     bool closeRefused = false;
+    bool otherDisabled = false;
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
     server.onRequest = [&] {
         waitShown = m_form->pleaseWait()->isVisible();
         formDisabled = !m_form->isEnabled();
         buttonsDisabled = !sendButton()->isEnabled() && !closeButton()->isEnabled();
         closeRefused = !m_form->canClose();
+        otherDisabled = !other.isEnabled();
+    };
+    // The windows come back and the wait window goes before the message; the buttons after it.
+    QString atMessage;
+    m_messages.onMessage = [&] {
+        atMessage = QStringLiteral("wait %1, form %2, other %3, send %4, close %5")
+                        .arg(m_form->pleaseWait()->isVisible()).arg(m_form->isEnabled()).arg(other.isEnabled())
+                        .arg(sendButton()->isEnabled()).arg(closeButton()->isEnabled());
     };
     m_form->setOrderUrl(server.url());
     stopCountdown();
@@ -513,7 +537,10 @@ void TestOrderForm::orderReachesTheServer()
     QVERIFY(formDisabled);
     QVERIFY(buttonsDisabled);
     QVERIFY(closeRefused);
+    QVERIFY(otherDisabled);
     QCOMPARE(m_messages.texts, QStringList{ThankYou});
+    QCOMPARE(atMessage, u"wait 0, form 1, other 1, send 0, close 0"_qs);
+    QVERIFY(other.isEnabled());
     QVERIFY(!m_form->pleaseWait()->isVisible());
     QVERIFY(m_form->isEnabled());
     QVERIFY(sendButton()->isEnabled());
@@ -527,11 +554,12 @@ void TestOrderForm::replyWithoutMarkerFails()
     server.replyBody = "<html>blad klv</html>";
     m_form->setOrderUrl(server.url());
     QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"123456"_qs);
+    setQuantity(2, u"-1"_qs);
     QTest::mouseClick(sendButton(), Qt::LeftButton);
     QCOMPARE(server.requests.size(), 1);
-    // Nothing ordered: no row goes into the body.
+    // Nothing ordered (a row below 1 is not an order): no row goes into the body.
     QVERIFY(!server.requests.first().body.contains("ilosc"));
-    QVERIFY(server.requests.first().body.endsWith("&razem=0%2C00"));
+    QVERIFY(server.requests.first().body.endsWith("&razem=-231%2C80"));
     QCOMPARE(m_messages.texts, QStringList{Failure});
     QVERIFY(sendButton()->isEnabled());
 
@@ -553,8 +581,15 @@ void TestOrderForm::refusedConnectionFails()
     m_form->setOrderUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/zamow").arg(port)));
     stopCountdown();
     QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"123456"_qs);
+    QString atMessage;
+    m_messages.onMessage = [&] {
+        atMessage = QStringLiteral("wait %1, form %2, send %3, close %4")
+                        .arg(m_form->pleaseWait()->isVisible()).arg(m_form->isEnabled())
+                        .arg(sendButton()->isEnabled()).arg(closeButton()->isEnabled());
+    };
     QTest::mouseClick(sendButton(), Qt::LeftButton);
     QCOMPARE(m_messages.texts, QStringList{Failure});
+    QCOMPARE(atMessage, u"wait 0, form 1, send 0, close 0"_qs);
     QVERIFY(sendButton()->isEnabled());
     QVERIFY(closeButton()->isEnabled());
     QVERIFY(m_form->isEnabled());

@@ -725,6 +725,61 @@ private Q_SLOTS:
         QCOMPARE(m_view->cancel, u"Zakończ"_s);
     }
 
+    void secondRunInOneSession()
+    {
+        // The first run breaks off at its first file and stops there; going back and forward
+        // again starts a fresh run: no abort mark left over, the count of files from one.
+        write(u"data041.dat"_s, "a.exe;5\r\nb.dll;1\r\n");
+        write(u"a.exe"_s, "stary");
+        serveUpdate("a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n", {{u"b.rar"_s, rarWith("_b.dll", "nowa")}});
+        const QByteArray archive = rarWith("_a.exe", QByteArray(30000, 'n'));
+        m_server->serveSequence("/upd/a.rar", {Response{200, archive, Response::Mode::DropHalfway, 25},
+                                               Response{200, archive, Response::Mode::Complete, 25}});
+
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
+        QCOMPARE(m_server->requestCount("/upd/a.rar"), 1);
+        QCOMPARE(m_server->requestCount("/upd/b.rar"), 0);
+        QVERIFY(m_view->lines.contains(u"Pobieram : 1/2 ..."_s));
+
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Completed);
+        QVERIFY2(containsInOrder(m_view->lines, {u"Pobieram : 1/2 ..."_s, u"Pobieram : 2/2 ..."_s,
+                                                 u"Aktualizacja przebiegła prawidłowo"_s}),
+                 qPrintable(m_view->lines.join(u" | ")));
+        QCOMPARE(read(u"a.exe"_s), QByteArray(30000, 'n'));
+        QCOMPARE(read(u"b.dll"_s), QByteArray("nowa"));
+        QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;6\r\nb.dll;2\r\n"));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    void abortDuringRedownload()
+    {
+        // a.rar is unpacked; b.rar is damaged and "Przerwij" stops its second download: the
+        // unpacked copy goes, nothing is installed and no further download starts.
+        write(u"data041.dat"_s, "a.exe;5\r\nb.dll;1\r\n");
+        write(u"a.exe"_s, "stary");
+        write(u"b.dll"_s, "stara");
+        const QByteArray goodB = rarWith("_b.dll", QByteArray(30000, 'b'));
+        serveUpdate("a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n", {{u"a.rar"_s, rarWith("_a.exe", "nowy")}});
+        m_server->serveSequence("/upd/b.rar", {Response{200, damagedHeader(goodB), Response::Mode::Complete, 25},
+                                               Response{200, goodB, Response::Mode::StallHalfway, 25}});
+        connect(m_server.get(), &TestHttpServer::stalled, this, [this] { session().abortAll(); });
+
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
+        QVERIFY2(containsInOrder(m_view->lines, {u"Sprawdzanie plików ..."_s, u"Uszkodzony plik - pobieram ponownie"_s,
+                                                 u"Operacja przerwana"_s, u"Aktualizacja przebiegła nieprawidłowo"_s,
+                                                 u"Koniec"_s}),
+                 qPrintable(m_view->lines.join(u" | ")));
+        QVERIFY(!m_view->lines.contains(u"Aktualizacja ..."_s));
+        QCOMPARE(m_server->requestCount("/upd/b.rar"), 2);
+        QCOMPARE(m_view->title, u"Aktualizacja przerwana."_s);
+        QVERIFY(!QFileInfo::exists(path(u"_a.exe"_s)));
+        QVERIFY(!QFileInfo::exists(path(u"_b.dll"_s)));
+        QCOMPARE(read(u"a.exe"_s), QByteArray("stary"));
+        QCOMPARE(read(u"b.dll"_s), QByteArray("stara"));
+        QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\nb.dll;1\r\n"));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
     void abortDuringLogin()
     {
         m_server->serve("/login.php", Response{200, "witaj KLV|base/|upd/|", Response::Mode::StallHalfway, 25});
@@ -810,6 +865,10 @@ private Q_SLOTS:
         QTest::newRow("zip: parent") << QByteArray("x;1;;a.zip\r\n") << parent << true << 1;
         QTest::newRow("zip: absolute") << QByteArray("x;1;;a.zip\r\n") << absolute << true << 1;
         QTest::newRow("zip: symlink") << QByteArray("x;1;;a.zip\r\n") << link << true << 1;
+        // A link already in the program folder, not one the archive brings.
+        const QList<Entry> folderLink{{"LINK/_x", "zły", Entry::Kind::File}};
+        QTest::newRow("rar: through a link in the folder") << QByteArray("x;1;;a.rar\r\n") << folderLink << false << 1;
+        QTest::newRow("zip: through a link in the folder") << QByteArray("x;1;;a.zip\r\n") << folderLink << true << 1;
     }
     void hostileNames()
     {

@@ -43,6 +43,8 @@ private slots:
     void computedFieldIgnoresClicks();
     void clickOnAnotherFieldEndsTheEdit();
     void blankAmountBecomesZero();
+    void blankEntryKeepsTextOnSomePages_data();
+    void blankEntryKeepsTextOnSomePages();
     void checkBoxToggles();
     void checkBoxGroupsClearTheOtherBoxes_data();
     void checkBoxGroupsClearTheOtherBoxes();
@@ -155,13 +157,59 @@ void TestFormsUi::clickOnAnotherFieldEndsTheEdit()
 void TestFormsUi::blankAmountBecomesZero()
 {
     PageWindow &w = *m_window;
-    w.field(QStringLiteral("p112"))->setCaption(QStringLiteral("15,00"));
+    w.field(QStringLiteral("p112"))->setCaption(QStringLiteral("15"));
     QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
     QTRY_VERIFY(w.editor()->hasFocus());
     QTest::keyClick(w.editor(), Qt::Key_Escape);
     QCOMPARE(w.editor()->text(), QString());
     QTest::keyClick(w.editor(), Qt::Key_Return);
     QCOMPARE(w.field(QStringLiteral("p112"))->caption(), QStringLiteral("0,00"));
+}
+
+void TestFormsUi::blankEntryKeepsTextOnSomePages_data()
+{
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("PIT37c") << u"PIT37c"_qs << u"0"_qs;
+    QTest::newRow("PITBa") << u"PITBa"_qs << u"15"_qs;
+    QTest::newRow("PITZa") << u"PITZa"_qs << u"15"_qs;
+    QTest::newRow("PITZb") << u"PITZb"_qs << u"15"_qs;
+    QTest::newRow("PITBb") << u"PITBb"_qs << u"0"_qs;
+}
+
+void TestFormsUi::blankEntryKeepsTextOnSomePages()
+{
+    // The test page under another page's name, with that page's click handler, and its amount box
+    // made a whole-number box: an emptied amount box leaves the editor as 0,00, an emptied
+    // whole-number box stays empty.
+    QFETCH(QString, pageName);
+    QFETCH(QString, left);
+    QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/tests/forms_model/data/PIT37c.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(file.readAll());
+    text.replace(QStringLiteral("  OnCreate = FormCreate\r\n"), QString());
+    text.replace(QStringLiteral("p112Click"), PageClickHandler(pageName));
+    text.replace(QStringLiteral("PIT37c"), pageName);
+    const QString amountBox = QStringLiteral("object p112: TKLVEditField\r\n      Tag = 1\r\n");
+    QVERIFY(text.contains(amountBox));
+    text.replace(amountBox, QStringLiteral("object p112: TKLVEditField\r\n      Tag = 3\r\n"));
+    DefinitionError error;
+    std::unique_ptr<TPageForm> page = ReadPageDefinitionText(text.toLatin1(), PageHandlerNames(pageName), &error);
+    QVERIFY2(page, qPrintable(error.toString()));
+    PageWindow w(std::move(page), pageName);
+    int commits = 0;
+    w.setCommitHandler([&commits] { ++commits; });
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.field(QStringLiteral("p112"))->setCaption(QStringLiteral("15"));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    QTRY_VERIFY(w.editor()->hasFocus());
+    w.editor()->clear();
+    QTest::keyClick(w.editor(), Qt::Key_Return);
+    QVERIFY(!w.editor()->isVisible());
+    QCOMPARE(w.field(QStringLiteral("p112"))->caption(), left);
+    QVERIFY(commits >= 1);
 }
 
 void TestFormsUi::checkBoxToggles()

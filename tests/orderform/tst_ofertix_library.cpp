@@ -17,6 +17,17 @@ bool libraryMapped()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libofertix.so");
 }
 
+int orderWindowCount()
+{
+    int count = 0;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qstrcmp(window->metaObject()->className(), "TForm1") == 0)
+            ++count;
+    }
+    return count;
+}
+
 QWidget *orderWindow()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -85,6 +96,7 @@ private slots:
     void initTestCase();
     void loadCallUnload();
     void adoptsTheCallersWindow();
+    void secondCallWhileOpenReturnsAtOnce();
 
 private:
     QTemporaryDir m_dir;
@@ -154,6 +166,56 @@ void TestOfertixLibrary::adoptsTheCallersWindow()
     QVERIFY(library.unload());
     QVERIFY(!libraryMapped());
     QVERIFY(mainWindow.isVisible());
+}
+
+void TestOfertixLibrary::secondCallWhileOpenReturnsAtOnce()
+{
+    QLibrary library(QStringLiteral(OFERTIX_DIR "/ofertix"));
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    auto formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
+    QVERIFY(formRej);
+
+    // A second call while the window is up only shows that window; it opens no other and does
+    // not wait for the window to close.
+    int mostWindows = 0;
+    bool secondReturnedWhileOpen = false;
+    QTimer counter;
+    counter.setInterval(5);
+    QObject::connect(&counter, &QTimer::timeout, &counter, [&] {
+        mostWindows = qMax(mostWindows, orderWindowCount());
+        if (mostWindows < 2)
+            return;
+        // A second window would hold both calls; shut every order window so the test ends.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qstrcmp(window->metaObject()->className(), "TForm1") == 0 && window->isVisible())
+                QMetaObject::invokeMethod(window, "done", Q_ARG(int, 0));
+        }
+    });
+    counter.start();
+    QTimer second;
+    second.setInterval(10);
+    QObject::connect(&second, &QTimer::timeout, &second, [&] {
+        QWidget *window = orderWindow();
+        if (!window || !window->isVisible())
+            return;
+        second.stop();
+        formRej(0);
+        secondReturnedWhileOpen = orderWindow() == window && window->isVisible();
+    });
+    second.start();
+
+    Observation observation;
+    QTimer poll;
+    scriptUser(observation, poll);
+    formRej(0);
+    counter.stop();
+
+    QVERIFY(observation.seen);
+    QVERIFY(secondReturnedWhileOpen);
+    QCOMPARE(mostWindows, 1);
+    QVERIFY(observation.closedByButton);
+    QVERIFY(!orderWindow());
+    QVERIFY(library.unload());
 }
 
 QTEST_MAIN(TestOfertixLibrary)

@@ -170,10 +170,12 @@ void TNetGet::VerifyAndExtract()
         TZbiorInfo &entry = *localList.at(i);
         if (!isPending(entry))
             continue;
+        // A mark read from the local list may name an archive outside the folder: left alone.
+        const std::optional<QString> archive = SafePath::inside(m_dir, entry.archiveName);
         int redownloads = 0;
         do {
             damaged = false;
-            if (!QFileInfo::exists(*SafePath::inside(m_dir, entry.archiveName)))
+            if (!archive || !QFileInfo::exists(*archive))
                 break;
             damaged = !extractEntry(entry);
             if (!damaged)
@@ -187,8 +189,7 @@ void TNetGet::VerifyAndExtract()
             rar.stopRequest = true;
             m_view.AddProgressLine(u"Uszkodzony plik - pobieram ponownie"_s);
             downloadDone = false;
-            const HttpTransfer::Result result = m_files.downloadFile(
-                m_addressOf(entry.archiveName), *SafePath::inside(m_dir, entry.archiveName));
+            const HttpTransfer::Result result = m_files.downloadFile(m_addressOf(entry.archiveName), *archive);
             if (result.status == HttpTransfer::Status::Done)
                 downloadDone = true;
             else if (result.status == HttpTransfer::Status::Aborted)

@@ -904,6 +904,28 @@ private Q_SLOTS:
         QCOMPARE(leftovers(), QStringList());
     }
 
+    void markedLocalEntryOutsideTheFolder()
+    {
+        // A local list that carries the mark of an unfinished download, with an archive name
+        // outside the folder: that archive is neither unpacked nor deleted.
+        const QString outsideArchive = m_outside->path() + u"/z.rar"_s;
+        {
+            QFile file(outsideArchive);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(rarWith("_z.exe", "obcy"));
+        }
+        write(u"data041.dat"_s, "a.exe;5\r\nz.exe;1;P;" + QFile::encodeName(outsideArchive) + "\r\n");
+        write(u"a.exe"_s, "stary");
+        serveUpdate("a.exe;6\r\n", {{u"a.exe"_s, "nowy"}});
+
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Completed);
+        QCOMPARE(read(u"a.exe"_s), QByteArray("nowy"));
+        QVERIFY(QFileInfo::exists(outsideArchive));
+        QVERIFY(!QFileInfo::exists(path(u"_z.exe"_s)));
+        QVERIFY(!QFileInfo::exists(path(u"z.exe"_s)));
+        QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;6\r\nz.exe;1\r\n"));
+    }
+
     void progressTitle()
     {
         // Every transfer reports progress at least once, so thirty small files give enough

@@ -124,7 +124,6 @@ bool TRAR::ExtractArchive()
     QStringList wanted = filesToExtract;
     wanted.sort();
     bool result = true;
-    bool stopped = false;
     QStringList stagedFiles;
     QStringList stagedFolders;
     {
@@ -145,7 +144,6 @@ bool TRAR::ExtractArchive()
             }
             if (stopRequest) {
                 stopRequest = false;
-                stopped = true;
                 break;
             }
 
@@ -208,10 +206,11 @@ bool TRAR::ExtractArchive()
     }
     archive_read_close(reader.get());
 
-    if (!result || stopped)
+    if (!result)
         return false;
 
-    // Every entry ended cleanly: only now do the new copies reach the target folder.
+    // Every entry read ended cleanly (a stop is no failure): only now do the new copies reach
+    // the target folder.
     for (const QString &folder : std::as_const(stagedFolders)) {
         const std::optional<QString> path = SafePath::inside(target, folder);
         if (!path || !QDir().mkpath(*path)) {

@@ -376,6 +376,26 @@ private Q_SLOTS:
         QCOMPARE(errorSpy.at(1).at(0).toInt(), int(TRAR::OpenFailed));
     }
 
+    void rarStopRequest()
+    {
+        // A stop asked for after the first file ends the extraction there, without an error:
+        // what was extracted stays, the rest is not touched.
+        write(u"a.rar"_s, ArchiveMaker::rar4({{"_a.exe", "a", Entry::Kind::File}, {"_b.exe", "b", Entry::Kind::File}}));
+        TRAR rar;
+        QSignalSpy errorSpy(&rar, &TRAR::error);
+        QSignalSpy extractedSpy(&rar, &TRAR::extracted);
+        connect(&rar, &TRAR::extracted, this, [&rar] { rar.stopRequest = true; });
+        rar.archiveName = path(u"a.rar"_s);
+        rar.targetFolder = m_dir->path();
+        QVERIFY(rar.ExtractArchive());
+        QVERIFY(!rar.stopRequest);
+        QCOMPARE(errorSpy.size(), 0);
+        QCOMPARE(extractedSpy.size(), 1);
+        QCOMPARE(read(u"_a.exe"_s), QByteArray("a"));
+        QVERIFY(!QFileInfo::exists(path(u"_b.exe"_s)));
+        QCOMPARE(leftovers(), QStringList{u"a.rar"_s});
+    }
+
     void rarSelectedFiles()
     {
         write(u"a.rar"_s, ArchiveMaker::rar4({{"_a.exe", "a", Entry::Kind::File}, {"_b.exe", "b", Entry::Kind::File}}));

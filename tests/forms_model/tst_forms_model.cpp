@@ -70,6 +70,8 @@ private slots:
     void malformed();
     void stringsAndValues();
     void writerOmitsDefaults();
+    void writerAlwaysWrites_data();
+    void writerAlwaysWrites();
     void readerKeepsObjectsAndEditor();
     void escapement_data();
     void escapement();
@@ -79,6 +81,7 @@ private slots:
     void reportMargins();
     void shapeGeometry_data();
     void shapeGeometry();
+    void roundedAndElliptic();
     void rotatedPlacement_data();
     void rotatedPlacement();
     void rotatedAutoSize();
@@ -244,6 +247,33 @@ void TestFormsModel::writerOmitsDefaults()
     QCOMPARE(s1->boundsRect().size(), QSize(65, 65));
 }
 
+void TestFormsModel::writerAlwaysWrites_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QStringList>("always");
+    QTest::newRow("band") << u"TKLVBand"_qs << QStringList{u"BandType"_qs, u"Ruler"_qs};
+    QTest::newRow("label") << u"TKLVLabel"_qs << QStringList{u"Escapement"_qs};
+    QTest::newRow("edit field") << u"TKLVEditField"_qs << QStringList{u"Escapement"_qs, u"TagPop"_qs, u"TagIndex"_qs};
+    QTest::newRow("system field") << u"TKLVSysField"_qs << QStringList{u"Escapement"_qs, u"DataType"_qs};
+    QTest::newRow("shape") << u"TKLVShape"_qs << QStringList{u"Shape"_qs};
+}
+
+void TestFormsModel::writerAlwaysWrites()
+{
+    // A freshly created element, every property at its construction value, still writes these.
+    QFETCH(QString, className);
+    QFETCH(QStringList, always);
+    const std::unique_ptr<TComponent> element = CreateComponent(className);
+    QVERIFY(element);
+    QList<DefinitionProperty> out;
+    element->writeProperties(out);
+    QStringList written;
+    for (const DefinitionProperty &p : out)
+        written << p.name;
+    for (const QString &name : always)
+        QVERIFY2(written.contains(name), qPrintable(name + QStringLiteral(" missing from ") + written.join(u' ')));
+}
+
 void TestFormsModel::readerKeepsObjectsAndEditor()
 {
     DefinitionError error;
@@ -345,12 +375,14 @@ void TestFormsModel::nextRecordAndPrintText()
     QVERIFY(field.values().isEmpty());
     QCOMPARE(field.GetPrintText(), QStringLiteral("brak"));
 
-    // With one value the cursor does not matter.
-    TKLVField single;
-    single.addValue(QStringLiteral("only"));
-    single.addValue(QStringLiteral("x"));
-    single.NextRecord();
-    single.NextRecord();
+    // Past the end of a longer list a field without NoValue prints nothing; with one value the
+    // cursor does not matter.
+    TKLVField pair;
+    pair.addValue(QStringLiteral("only"));
+    pair.addValue(QStringLiteral("x"));
+    QVERIFY(pair.NextRecord());
+    QVERIFY(!pair.NextRecord());
+    QCOMPARE(pair.GetPrintText(), QString());
     TKLVField lone;
     lone.addValue(QStringLiteral("only"));
     lone.NextRecord();
@@ -362,14 +394,18 @@ void TestFormsModel::trailingUnderscoreField()
     std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
         "    object p7: TKLVEditField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'n7'\r\n      TagPop = 0\r\n      TagIndex = 0\r\n    end\r\n"
         "    object p7__: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'own'\r\n    end\r\n"
-        "    object p9_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'nine'\r\n    end\r\n")));
+        "    object p9_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'nine'\r\n    end\r\n"
+        "    object p7_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'single'\r\n    end\r\n")));
     QVERIFY(page);
     auto *p7 = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7")));
     auto *copy = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7__")));
     auto *orphan = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p9_")));
+    auto *single = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7_")));
     QCOMPARE(copy->GetPrintText(), QStringLiteral("n7"));
+    QCOMPARE(single->GetPrintText(), QStringLiteral("n7"));
     p7->addValue(QStringLiteral("123,00"));
     QCOMPARE(copy->GetPrintText(), QStringLiteral("123,00"));
+    QCOMPARE(single->GetPrintText(), QStringLiteral("123,00"));
     // Values of its own win over the other field's.
     copy->addValue(QStringLiteral("mine"));
     QCOMPARE(copy->GetPrintText(), QStringLiteral("mine"));
@@ -449,6 +485,36 @@ void TestFormsModel::shapeGeometry()
         element.PrintTo(painter, element.boundsRect(), QString());
     }
     QCOMPARE(inkBox(printed), ink);
+}
+
+void TestFormsModel::roundedAndElliptic()
+{
+    // 100 by 60: the rounded corner is a 15 by 15 ellipse (a quarter of the shorter side), so the
+    // top edge is inked from about 8 pixels in; an ellipse touches its box only at the middles.
+    const auto draw = [](TKLVShapeType type) {
+        TKLVShape shape;
+        shape.Width = 100;
+        shape.Height = 60;
+        shape.Shape = type;
+        shape.Brush.color = Colors::clWhite;
+        QImage image = blankImage(120, 80);
+        QPainter painter(&image);
+        shape.paint(painter);
+        painter.end();
+        return image;
+    };
+    const QImage rounded = draw(TKLVShapeType::stRoundRect);
+    QCOMPARE(inkBox(rounded), QRect(0, 0, 100, 60));
+    QCOMPARE(rounded.pixel(0, 0), qRgb(255, 255, 255));
+    QVERIFY(rounded.pixel(12, 0) != qRgb(255, 255, 255));
+    QVERIFY(rounded.pixel(0, 12) != qRgb(255, 255, 255));
+    const QImage ellipse = draw(TKLVShapeType::stEllipse);
+    QCOMPARE(inkBox(ellipse), QRect(0, 0, 100, 60));
+    QCOMPARE(ellipse.pixel(12, 0), qRgb(255, 255, 255));
+    QVERIFY(ellipse.pixel(50, 0) != qRgb(255, 255, 255));
+    // A round square is centred like the square.
+    const QImage roundSquare = draw(TKLVShapeType::stRoundSquare);
+    QCOMPARE(inkBox(roundSquare), QRect(20, 0, 60, 60));
 }
 
 void TestFormsModel::rotatedPlacement_data()

@@ -64,11 +64,17 @@ QUrl UpdateSession::addressOf(const QString &name) const
         return {};
     text += name;
     text.replace(u'\\', u'/');
+    // Like the update script's address, a base without a scheme starts with the host.
+    const bool hasScheme = text.startsWith(u"http://"_s, Qt::CaseInsensitive)
+                           || text.startsWith(u"https://"_s, Qt::CaseInsensitive);
+    if (!hasScheme) {
+        if (text.contains(u"://"_s))
+            return {};
+        text.prepend(u"http://"_s);
+    }
     const QUrl url(text, QUrl::TolerantMode);
-    if (!url.isValid())
+    if (!url.isValid() || url.host().isEmpty())
         return {};
-    if (url.scheme().isEmpty())
-        return m_settings.scriptAddress().resolved(url);
     return url;
 }
 

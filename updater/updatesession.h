@@ -31,7 +31,7 @@ public:
 
     const QString &serverBase() const { return m_serverBase; }
     const QString &serverPath() const { return m_serverPath; }
-    // ServerBase + ServerPath + name; a relative address is taken from the update script's server.
+    // ServerBase + ServerPath + name; without a scheme it is an http address, host first.
     QUrl addressOf(const QString &name) const;
     TNetGet &run() { return m_run; }
     const QString &updaterDir() const { return m_dir; }

@@ -653,9 +653,16 @@ private Q_SLOTS:
         QTest::newRow("BLOK") << QByteArray("BLOK") << int(UpdateSession::End::Refused) << QByteArray() << refused;
         QTest::newRow("html page") << QByteArray("<html><body>KLV|base/|upd/|</body></html>")
                                    << int(UpdateSession::End::Refused) << QByteArray() << refused;
-        QTest::newRow("base and path") << QByteArray("witaj KLV|base/|upd/|")
-                                       << int(UpdateSession::End::Completed) << QByteArray("/base/upd/data41.dat")
-                                       << QStringList{u"Pobieranie danych ..."_s, u"Program nie wymaga aktualizacji"_s};
+        // "HOST" stands for the test server's address and port, given without a scheme like
+        // the update script's own address.
+        QTest::newRow("base without scheme") << QByteArray("witaj KLV|HOST/|upd/|")
+                                             << int(UpdateSession::End::Completed) << QByteArray("/upd/data41.dat")
+                                             << QStringList{u"Pobieranie danych ..."_s,
+                                                            u"Program nie wymaga aktualizacji"_s};
+        QTest::newRow("base with scheme") << QByteArray("witaj KLV|http://HOST/|base/upd/|")
+                                          << int(UpdateSession::End::Completed) << QByteArray("/base/upd/data41.dat")
+                                          << QStringList{u"Pobieranie danych ..."_s,
+                                                         u"Program nie wymaga aktualizacji"_s};
         QTest::newRow("no marker") << QByteArray("witaj") << int(UpdateSession::End::TransferError) << QByteArray()
                                    << QStringList{u"Pobieranie danych ..."_s, u"Brak połączenia z serwerem"_s,
                                                   u"Proces aktualizacji przerwany"_s};
@@ -667,15 +674,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, listPath);
         QFETCH(QStringList, lines);
         write(u"data041.dat"_s, "a.exe;5\r\n");
+        reply.replace("HOST", "127.0.0.1:" + QByteArray::number(m_server->port()));
         m_server->serve("/login.php", reply);
-        m_server->serve("/base/upd/data41.dat", "a.exe;5\r\n");
+        if (!listPath.isEmpty())
+            m_server->serve(listPath, "a.exe;5\r\n");
         QCOMPARE(int(session().SendLogin(false)), end);
         QVERIFY2(containsInOrder(m_view->lines, lines), qPrintable(m_view->lines.join(u" | ")));
         QCOMPARE(m_view->title, end == int(UpdateSession::End::Completed) ? u"Aktualizacja zakończona."_s
                                                                           : u"Aktualizacja przerwana."_s);
         QCOMPARE(m_view->back, u"< Wstecz"_s);
         QCOMPARE(m_view->cancel, u"Zakończ"_s);
-        QCOMPARE(m_server->requestCount("/base/upd/data41.dat"), listPath.isEmpty() ? 0 : 1);
+        if (!listPath.isEmpty())
+            QCOMPARE(m_server->requestCount(listPath), 1);
         QCOMPARE(m_server->requests().size(), listPath.isEmpty() ? 1 : 2);
     }
 

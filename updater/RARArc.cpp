@@ -210,27 +210,33 @@ bool TRAR::ExtractArchive()
         return false;
 
     // Every entry read ended cleanly (a stop is no failure): only now do the new copies reach
-    // the target folder.
-    for (const QString &folder : std::as_const(stagedFolders)) {
-        const std::optional<QString> path = SafePath::inside(target, folder);
-        if (!path || !QDir().mkpath(*path)) {
-            Q_EMIT refused(folder);
-            Q_EMIT error(path ? CreateFailed : UnsafeEntry);
+    // the target folder, and none does when any of them would leave it.
+    QStringList folderPaths;
+    QStringList filePaths;
+    for (const QStringList *names : {&stagedFolders, &stagedFiles}) {
+        for (const QString &name : *names) {
+            const std::optional<QString> path = SafePath::inside(target, name);
+            if (!path) {
+                Q_EMIT refused(name);
+                Q_EMIT error(UnsafeEntry);
+                return false;
+            }
+            (names == &stagedFolders ? folderPaths : filePaths).append(*path);
+        }
+    }
+    for (const QString &path : std::as_const(folderPaths)) {
+        if (!QDir().mkpath(path)) {
+            Q_EMIT error(CreateFailed);
             return false;
         }
     }
-    for (const QString &file : std::as_const(stagedFiles)) {
-        const std::optional<QString> path = SafePath::inside(target, file);
-        if (!path) {
-            Q_EMIT refused(file);
-            Q_EMIT error(UnsafeEntry);
-            return false;
-        }
-        const QString staged = *SafePath::inside(staging.path(), file);
-        QDir().mkpath(QFileInfo(*path).absolutePath());
-        if (QFileInfo(*path).isFile())
-            QFile::remove(*path);
-        if (!QFile::rename(staged, *path)) {
+    for (qsizetype i = 0; i < stagedFiles.size(); ++i) {
+        const QString &path = filePaths.at(i);
+        const QString staged = *SafePath::inside(staging.path(), stagedFiles.at(i));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (QFileInfo(path).isFile())
+            QFile::remove(path);
+        if (!QFile::rename(staged, path)) {
             Q_EMIT error(CreateFailed);
             return false;
         }

@@ -376,6 +376,28 @@ private Q_SLOTS:
         QCOMPARE(errorSpy.at(1).at(0).toInt(), int(TRAR::OpenFailed));
     }
 
+    void rarRefusedEntryPlacesNothing()
+    {
+        // The second entry would pass through a link in the target folder: the whole archive is
+        // refused and not even the first, harmless entry reaches the folder.
+        QVERIFY(QFile::link(m_outside->path(), path(u"LINK"_s)));
+        write(u"a.rar"_s, ArchiveMaker::rar4({{"_a.exe", "a", Entry::Kind::File}, {"LINK/_x", "zły", Entry::Kind::File}}));
+        TRAR rar;
+        QSignalSpy errorSpy(&rar, &TRAR::error);
+        QSignalSpy refusedSpy(&rar, &TRAR::refused);
+        rar.archiveName = path(u"a.rar"_s);
+        rar.targetFolder = m_dir->path();
+        QVERIFY(!rar.ExtractArchive());
+        QCOMPARE(refusedSpy.size(), 1);
+        QCOMPARE(refusedSpy.at(0).at(0).toString(), u"LINK/_x"_s);
+        QCOMPARE(errorSpy.size(), 1);
+        QCOMPARE(errorSpy.at(0).at(0).toInt(), int(TRAR::UnsafeEntry));
+        QVERIFY(!QFileInfo::exists(path(u"_a.exe"_s)));
+        QCOMPARE(QDir(m_outside->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(leftovers(), QStringList{u"a.rar"_s});
+    }
+
     void rarStopRequest()
     {
         // A stop asked for after the first file ends the extraction there, without an error:

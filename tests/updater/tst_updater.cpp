@@ -472,6 +472,10 @@ private Q_SLOTS:
             << QByteArray("a.exe;x\r\n") << QByteArray("a.exe;y;;a.rar\r\n") << Files{} << 0
             << QStringList{u"Program nie wymaga aktualizacji"_s} << u"Aktualizacja zakończona."_s
             << QByteArray("a.exe;x\r\n") << Files{{u"a.exe"_s, "stary"}};
+        QTest::newRow("first of two local entries")
+            << QByteArray("a.exe;7\r\na.exe;1\r\n") << QByteArray("a.exe;6;;a.rar\r\n") << Files{} << 0
+            << QStringList{u"Program nie wymaga aktualizacji"_s} << u"Aktualizacja zakończona."_s
+            << QByteArray("a.exe;7\r\na.exe;1\r\n") << Files{{u"a.exe"_s, "stary"}};
         QTest::newRow("case-sensitive names")
             << QByteArray("a.exe;5\r\n") << QByteArray("A.exe;1\r\n") << Files{{u"A.exe"_s, "wielkie A"}} << 1
             << QStringList{u"Liczba plików do pobrania: 1"_s} << u"Aktualizacja zakończona."_s

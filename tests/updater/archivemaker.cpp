@@ -71,6 +71,8 @@ QByteArray rar4(const QList<Entry> &entries)
             mode = 040755;
         else if (entry.kind == Entry::Kind::Symlink)
             mode = 0120777;
+        else if (entry.kind == Entry::Kind::Fifo)
+            mode = 010644;
 
         QByteArray fields;
         fields.append(char(0x74));

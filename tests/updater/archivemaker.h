@@ -9,7 +9,7 @@ namespace ArchiveMaker {
 
 struct Entry
 {
-    enum class Kind { File, Folder, Symlink };
+    enum class Kind { File, Folder, Symlink, Fifo }; // Fifo: RAR only
     QByteArray name;
     QByteArray data; // the link target for a symbolic link
     Kind kind = Kind::File;

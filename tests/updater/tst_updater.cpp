@@ -329,6 +329,8 @@ private Q_SLOTS:
                                         << QList<int>{TRAR::UnknownFormat} << Files{} << 0;
         QTest::newRow("parent entry") << rarWith("../_x", "zły") << false << QList<int>{TRAR::UnsafeEntry}
                                       << Files{} << 0;
+        QTest::newRow("fifo entry") << ArchiveMaker::rar4({{"_a.exe", {}, Entry::Kind::Fifo}}) << false
+                                    << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;
         QTest::newRow("symlink entry")
             << ArchiveMaker::rar4({{"_a.exe", "/etc/passwd", Entry::Kind::Symlink}}) << false
             << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;

@@ -114,6 +114,8 @@ void TestHttpServer::respond(QTcpSocket *socket, const Request &request)
     if (!m_authorization.isEmpty() && request.headers.value("authorization") != m_authorization) {
         response.status = 401;
         response.body = "no";
+    } else if (m_redirects.contains(request.path)) {
+        response.status = 302;
     } else if (const auto route = m_routes.constFind(request.path); route != m_routes.cend()) {
         const int served = m_served.value(request.path);
         response = route->at(qMin<qsizetype>(served, route->size() - 1));
@@ -128,6 +130,8 @@ void TestHttpServer::respond(QTcpSocket *socket, const Request &request)
                       + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n";
     if (response.status == 401)
         head += "WWW-Authenticate: Basic realm=\"upd\"\r\n";
+    if (response.status == 302)
+        head += "Location: " + m_redirects.value(request.path) + "\r\n";
     head += "\r\n";
     socket->write(head);
 

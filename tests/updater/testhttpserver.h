@@ -47,6 +47,8 @@ public:
     void setCredentials(const QString &user, const QString &password);
     void serve(const QByteArray &path, const QByteArray &body) { serve(path, Response{200, body, {}, 25}); }
     void serve(const QByteArray &path, const Response &response) { m_routes[path] = {response}; }
+    // Answers requests for path with "302 Found" and this Location.
+    void redirect(const QByteArray &path, const QByteArray &location) { m_redirects[path] = location; }
     // Successive requests get successive replies; the last one repeats.
     void serveSequence(const QByteArray &path, const QList<Response> &responses) { m_routes[path] = responses; }
 
@@ -66,6 +68,7 @@ private:
     bool m_tls = false;
     QByteArray m_authorization;
     QHash<QByteArray, QList<Response>> m_routes;
+    QHash<QByteArray, QByteArray> m_redirects;
     QHash<QByteArray, int> m_served;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;

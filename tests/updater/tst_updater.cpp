@@ -658,6 +658,25 @@ private Q_SLOTS:
         }
     }
 
+    void redirectToAnotherServer()
+    {
+        // Every request carries the credentials, so a redirect may not take them elsewhere.
+        TestHttpServer other;
+        QVERIFY(other.listen());
+        other.serve("/a.exe", "z innego serwera");
+        write(u"data041.dat"_s, "a.exe;5\r\n");
+        write(u"a.exe"_s, "stary");
+        serveUpdate("a.exe;6\r\n", {});
+        m_server->redirect("/upd/a.exe", (other.baseUrl() + u"a.exe"_s).toLatin1());
+
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
+        QCOMPARE(m_server->requestCount("/upd/a.exe"), 1);
+        QCOMPARE(other.requests().size(), 0);
+        QVERIFY(m_view->lines.contains(u"Brak połączenia z serwerem"_s));
+        QCOMPARE(read(u"a.exe"_s), QByteArray("stary"));
+        QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\n"));
+    }
+
     void wrongCredentials()
     {
         m_settings.password = u"zleee"_s;

@@ -99,6 +99,82 @@ QByteArray rar4(const QList<Entry> &entries)
     return out;
 }
 
+namespace {
+
+void putVint(QByteArray &out, quint64 value)
+{
+    do {
+        quint8 byte = value & 0x7F;
+        value >>= 7;
+        if (value)
+            byte |= 0x80;
+        out.append(static_cast<char>(byte));
+    } while (value);
+}
+
+// A RAR 5 block: CRC32 over the size and the fields, the size, the fields (type onwards).
+QByteArray block5(const QByteArray &fields)
+{
+    QByteArray sized;
+    putVint(sized, static_cast<quint64>(fields.size()));
+    sized += fields;
+    QByteArray out;
+    put32(out, crc32(sized));
+    return out + sized;
+}
+
+} // namespace
+
+QByteArray rar5(const QList<Entry> &entries)
+{
+    QByteArray out("Rar!\x1a\x07\x01\x00", 8);
+    QByteArray main;
+    putVint(main, 1); // main archive header
+    putVint(main, 0); // header flags
+    putVint(main, 0); // archive flags
+    out += block5(main);
+
+    for (const Entry &entry : entries) {
+        const bool link = entry.kind == Entry::Kind::Hardlink;
+        const QByteArray data = link ? QByteArray() : entry.data;
+        QByteArray extra;
+        if (link) {
+            QByteArray record;
+            putVint(record, 5); // file system redirection
+            putVint(record, 4); // hard link
+            putVint(record, 0);
+            putVint(record, static_cast<quint64>(entry.data.size()));
+            record += entry.data;
+            putVint(extra, static_cast<quint64>(record.size()));
+            extra += record;
+        }
+        QByteArray fields;
+        putVint(fields, 2); // file header
+        // The reader wants a data area in every file block, an empty one included.
+        putVint(fields, (extra.isEmpty() ? 0 : 0x0001) | 0x0002);
+        if (!extra.isEmpty())
+            putVint(fields, static_cast<quint64>(extra.size()));
+        putVint(fields, static_cast<quint64>(data.size()));
+        putVint(fields, 0x0004); // data CRC present
+        putVint(fields, static_cast<quint64>(data.size()));
+        putVint(fields, 0100644);
+        put32(fields, crc32(data));
+        putVint(fields, 0); // stored
+        putVint(fields, 1); // Unix
+        putVint(fields, static_cast<quint64>(entry.name.size()));
+        fields += entry.name;
+        fields += extra;
+        out += block5(fields) + data;
+    }
+
+    QByteArray end;
+    putVint(end, 5);
+    putVint(end, 0);
+    putVint(end, 0);
+    out += block5(end);
+    return out;
+}
+
 qsizetype rar4HeaderOffset(const QByteArray &archive, int entryIndex)
 {
     qsizetype position = 7 + 13;

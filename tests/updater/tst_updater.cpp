@@ -329,6 +329,11 @@ private Q_SLOTS:
                                         << QList<int>{TRAR::UnknownFormat} << Files{} << 0;
         QTest::newRow("parent entry") << rarWith("../_x", "zły") << false << QList<int>{TRAR::UnsafeEntry}
                                       << Files{} << 0;
+        QTest::newRow("rar 5") << ArchiveMaker::rar5({{"_a.exe", "z rar 5", Entry::Kind::File}}) << true
+                               << QList<int>{} << Files{{u"_a.exe"_s, "z rar 5"}} << 1;
+        QTest::newRow("rar 5 hard link")
+            << ArchiveMaker::rar5({{"_a.exe", "pierwszy", Entry::Kind::File}, {"_b.exe", "_a.exe", Entry::Kind::Hardlink}})
+            << false << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}} << 1;
         QTest::newRow("fifo entry") << ArchiveMaker::rar4({{"_a.exe", {}, Entry::Kind::Fifo}}) << false
                                     << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;
         QTest::newRow("symlink entry")

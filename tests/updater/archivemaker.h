@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
-// Archives for the updater's tests: RAR 4 with stored entries from a generator of our own, and
-// zip written by libarchive.
+// Archives for the updater's tests: RAR 4 and RAR 5 with stored entries from generators of our
+// own, and zip written by libarchive.
 namespace ArchiveMaker {
 
 struct Entry

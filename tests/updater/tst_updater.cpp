@@ -20,9 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
+#include "tests/support/filesizelimit.h"
+
 #include <memory>
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 using ArchiveMaker::Entry;
@@ -64,29 +64,6 @@ bool containsInOrder(const QStringList &lines, const QStringList &expected)
     }
     return true;
 }
-
-// Lowers the largest file this process may write, so that a write fails even for root.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

@@ -10,7 +10,7 @@ using RecalculationEntry = void (*)(const QString &instanceName);
 struct RecalculationRow
 {
     const char16_t *firstPageName; // "PIT37a"
-    const char *entryName;         // "Przelicz_PIT37"
+    const char *entryName; // "Przelicz_PIT37"
     RecalculationEntry entry;
 };
 

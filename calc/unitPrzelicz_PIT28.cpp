@@ -111,12 +111,15 @@ void Przelicz_PIT28(const QString &instanceName)
 
     WriteAmount(69, Amount::min(FieldAmount(68), FieldAmount(67)));
     WriteAmount(70, FieldAmount(68) - FieldAmount(69));
-    WriteAmount(71, FieldAmount(62) + FieldAmount(63) + FieldAmount(64) + FieldAmount(66) + FieldAmount(69));
+    WriteAmount(71,
+                FieldAmount(62) + FieldAmount(63) + FieldAmount(64) + FieldAmount(66) +
+                    FieldAmount(69));
 
     const Amount odliczeniaRazem = FieldAmount(71);
     for (int k = 0; k < 6; ++k) {
         const Amount przychod = FieldAmount(36 + k);
-        WriteAmount(72 + k, Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(50 + k)), przychod));
+        WriteAmount(72 + k,
+                    Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(50 + k)), przychod));
     }
 
     // Row 5 is taxed rate by rate but shown as one line, so its three values are accumulated.
@@ -128,9 +131,9 @@ void Przelicz_PIT28(const QString &instanceName)
         const Amount odliczenie =
             Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(56 + k)), przychod);
         const Amount podstawa = (przychod - odliczenie).roundedToZloty();
-        const Amount ryczalt = roundedQuotient(Wide(rateUnits[static_cast<std::size_t>(k)]) *
-                                                   podstawa.units(),
-                                               Wide(Amount::UnitsPerZloty) * 100, 100);
+        const Amount ryczalt =
+            roundedQuotient(Wide(rateUnits[static_cast<std::size_t>(k)]) * podstawa.units(),
+                            Wide(Amount::UnitsPerZloty) * 100, 100);
         odliczeniaWiersz5 += odliczenie;
         podstawaWiersz5 += podstawa;
         ryczaltWiersz5 += ryczalt;
@@ -145,8 +148,9 @@ void Przelicz_PIT28(const QString &instanceName)
 
     for (int k = 0; k < 6; ++k) {
         const Amount podstawa = FieldAmount(79 + k);
-        WriteAmount(87 + k, podstawa.scaled(rateUnits[static_cast<std::size_t>(k)],
-                                       Amount::UnitsPerZloty * 100));
+        WriteAmount(
+            87 + k,
+            podstawa.scaled(rateUnits[static_cast<std::size_t>(k)], Amount::UnitsPerZloty * 100));
     }
     WriteAmount(94, SumOfFieldRange(87, 93));
     WriteAmount(96, FieldAmount(94) + FieldAmount(95));
@@ -156,10 +160,12 @@ void Przelicz_PIT28(const QString &instanceName)
     if (FieldAmount(98) > FieldAmount(96) - FieldAmount(97))
         AddMessage(C4, FormatPlain(FieldAmount(96) - FieldAmount(97)));
 
-    WriteAmount(100, Amount::min(FieldAmount(99), FieldAmount(96) - (FieldAmount(97) + FieldAmount(98))));
+    WriteAmount(
+        100, Amount::min(FieldAmount(99), FieldAmount(96) - (FieldAmount(97) + FieldAmount(98))));
     WriteAmount(101, FieldAmount(99) - FieldAmount(100));
     ZapiszPole(FieldName(102),
-               FormatTensOfGrosze(FieldAmount(96) - (FieldAmount(97) + FieldAmount(98) + FieldAmount(100))));
+               FormatTensOfGrosze(FieldAmount(96) -
+                                  (FieldAmount(97) + FieldAmount(98) + FieldAmount(100))));
     WriteAmount(104, FieldAmount(102) - FieldAmount(103));
 
     if (zwolnienie == 1) {

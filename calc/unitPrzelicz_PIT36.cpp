@@ -135,14 +135,15 @@ struct IncomeTable
     QList<QList<int>> rows; // revenue, costs, income, loss
     int pensionRevenue;
     int pensionIncome;
-    int totals[4];          // revenue, costs, income, advances
+    int totals[4]; // revenue, costs, income, advances
     QList<int> totalSources[4];
 };
 
 void przeliczTabele(const IncomeTable &table)
 {
     const QList<int> &first = table.rows.first();
-    DochodLubStrata(FieldName(first[0]), FieldName(first[1]), FieldName(first[2]), FieldName(first[3]));
+    DochodLubStrata(FieldName(first[0]), FieldName(first[1]), FieldName(first[2]),
+                    FieldName(first[3]));
     ZapiszPole(FieldName(table.pensionIncome), CzytajPole(FieldName(table.pensionRevenue), {}));
     for (qsizetype i = 1; i < table.rows.size(); ++i) {
         const QList<int> &row = table.rows[i];
@@ -171,9 +172,10 @@ const QStringList &PolaMalzonka_PIT36()
         list += FieldRange(21, 32);
         list += {QStringLiteral("p33a"), QStringLiteral("p34a"), QStringLiteral("p35a"),
                  QStringLiteral("p36a")};
-        list += FieldNames({38, 82, 83, 86, 87, 89, 90, 91, 94, 95, 96, 97, 100, 101, 102, 105, 106,
-                      107, 110, 111, 112, 115, 116, 117, 120, 126, 128, 130, 132, 134, 138, 141,
-                      146, 148, 150, 152, 154, 156, 158, 160, 163, 168, 171, 173, 179, 190});
+        list += FieldNames({38,  82,  83,  86,  87,  89,  90,  91,  94,  95,  96,  97,
+                            100, 101, 102, 105, 106, 107, 110, 111, 112, 115, 116, 117,
+                            120, 126, 128, 130, 132, 134, 138, 141, 146, 148, 150, 152,
+                            154, 156, 158, 160, 163, 168, 171, 173, 179, 190});
         return list;
     }();
     return fields;
@@ -187,8 +189,8 @@ const QStringList &PolaCzyszczoneMalzonka_PIT36()
             if (!ZnacznikiMalzonka_PIT36().contains(field))
                 list.append(field);
         }
-        list += FieldNames({84, 85, 92, 93, 98, 99, 103, 104, 108, 109, 113, 114, 118, 119, 136, 121,
-                      122, 123, 124});
+        list += FieldNames({84, 85, 92, 93, 98, 99, 103, 104, 108, 109, 113, 114, 118, 119, 136,
+                            121, 122, 123, 124});
         return list;
     }();
     return fields;
@@ -209,8 +211,8 @@ void Przelicz_PIT36(const QString &instanceName)
     const int method = SposobOpodatkowania();
     const bool joint = method == 2;
     sprawdz(method == 0, C1);
-    sprawdz(!IsChecked(CzytajPole(QStringLiteral("p8a"), {}))
-                && !IsChecked(CzytajPole(QStringLiteral("p8b"), {})),
+    sprawdz(!IsChecked(CzytajPole(QStringLiteral("p8a"), {})) &&
+                !IsChecked(CzytajPole(QStringLiteral("p8b"), {})),
             C2);
 
     if (joint) {
@@ -221,18 +223,34 @@ void Przelicz_PIT36(const QString &instanceName)
         }
     }
 
-    przeliczTabele({{{39, 40, 41, 42}, {47, 48, 49, 50}, {53, 54, 55, 56}, {58, 59, 60, 61},
-                     {63, 64, 65, 66}, {68, 69, 70, 71}, {73, 74, 75, 76}},
-                    44, 45, {78, 79, 80, 81},
-                    {{39, 44, 47, 53, 58, 63, 68, 73}, {40, 48, 54, 59, 64, 69, 74},
-                     {41, 45, 49, 52, 55, 60, 65, 70, 75}, {43, 46, 51, 57, 62, 67, 72, 77}}});
+    przeliczTabele({{{39, 40, 41, 42},
+                     {47, 48, 49, 50},
+                     {53, 54, 55, 56},
+                     {58, 59, 60, 61},
+                     {63, 64, 65, 66},
+                     {68, 69, 70, 71},
+                     {73, 74, 75, 76}},
+                    44,
+                    45,
+                    {78, 79, 80, 81},
+                    {{39, 44, 47, 53, 58, 63, 68, 73},
+                     {40, 48, 54, 59, 64, 69, 74},
+                     {41, 45, 49, 52, 55, 60, 65, 70, 75},
+                     {43, 46, 51, 57, 62, 67, 72, 77}}});
 
     if (joint) {
-        przeliczTabele({{{82, 83, 84, 85}, {90, 91, 92, 93}, {96, 97, 98, 99},
-                         {101, 102, 103, 104}, {106, 107, 108, 109}, {111, 112, 113, 114},
+        przeliczTabele({{{82, 83, 84, 85},
+                         {90, 91, 92, 93},
+                         {96, 97, 98, 99},
+                         {101, 102, 103, 104},
+                         {106, 107, 108, 109},
+                         {111, 112, 113, 114},
                          {116, 117, 118, 119}},
-                        87, 88, {121, 122, 123, 124},
-                        {{82, 87, 90, 96, 101, 106, 111, 116}, {83, 91, 97, 102, 107, 112, 117},
+                        87,
+                        88,
+                        {121, 122, 123, 124},
+                        {{82, 87, 90, 96, 101, 106, 111, 116},
+                         {83, 91, 97, 102, 107, 112, 117},
                          {84, 88, 92, 95, 98, 103, 108, 113, 118},
                          {86, 89, 94, 100, 105, 110, 115, 120}}});
     } else {
@@ -257,7 +275,8 @@ void Przelicz_PIT36(const QString &instanceName)
     if (joint)
         sprawdz(FieldAmount(138) > FieldAmount(136), C8, FormatPlain(FieldAmount(136)));
     {
-        const Amount limit = FieldAmount(135) - FieldAmount(137) - (joint ? FieldAmount(138) : Amount());
+        const Amount limit =
+            FieldAmount(135) - FieldAmount(137) - (joint ? FieldAmount(138) : Amount());
         sprawdz(FieldAmount(139) > limit, joint ? C10 : C9, FormatPlain(limit));
     }
     {
@@ -289,19 +308,25 @@ void Przelicz_PIT36(const QString &instanceName)
     if (joint)
         sprawdz(SumOfFields({138, 141, 146, 148}) > FieldAmount(136), C18);
 
-    WriteAmount(143, Amount::min(FieldAmount(142), SumOfFields({135, 136}) - SumOfFields({137, 138, 139, 140, 141})));
+    WriteAmount(143,
+                Amount::min(FieldAmount(142),
+                            SumOfFields({135, 136}) - SumOfFields({137, 138, 139, 140, 141})));
     WriteAmount(144, FieldAmount(142) - FieldAmount(143));
-    WriteAmount(161, SumOfFields({135, 136}) - SumOfFields({137, 138, 139, 140, 141, 143, 145, 146, 147, 148})
-                    + SumOfFields({151, 152}));
-    ZapiszPole(FieldName(164), FormatWholeZloty(method == 1 ? FieldAmount(161) : FieldAmount(161).scaled(1, 2)));
+    WriteAmount(161,
+                SumOfFields({135, 136}) -
+                    SumOfFields({137, 138, 139, 140, 141, 143, 145, 146, 147, 148}) +
+                    SumOfFields({151, 152}));
+    ZapiszPole(FieldName(164),
+               FormatWholeZloty(method == 1 ? FieldAmount(161) : FieldAmount(161).scaled(1, 2)));
 
     // Tax; with foreign income the rate is the one of the income including it.
     Amount tax;
     if (FieldAmount(162).isZero() && FieldAmount(163).isZero()) {
         tax = PodatekWgSkali(FieldAmount(164));
     } else {
-        const Amount base = (method == 1 ? SumOfFields({161, 162}) : SumOfFields({161, 162, 163}).scaled(1, 2))
-                                .roundedToZloty();
+        const Amount base =
+            (method == 1 ? SumOfFields({161, 162}) : SumOfFields({161, 162, 163}).scaled(1, 2))
+                .roundedToZloty();
         const std::int64_t rate = progressionRate(PodatekWgSkali(base), base);
         tax = FieldAmount(164).scaled(rate, 10000);
     }

@@ -75,10 +75,12 @@ void Przelicz_PIT36L(const QString &instanceName)
         AddMessage(C6);
     wierszSpolki(86, 90, 91, 92, 93, 94, 95);
 
-    const Amount przychod = FieldAmount(54) + FieldAmount(60) + FieldAmount(69) + FieldAmount(80) + FieldAmount(91);
+    const Amount przychod =
+        FieldAmount(54) + FieldAmount(60) + FieldAmount(69) + FieldAmount(80) + FieldAmount(91);
     WriteAmount(96, przychod);
     WriteAmount(22, przychod);
-    const Amount koszty = FieldAmount(55) + FieldAmount(61) + FieldAmount(71) + FieldAmount(82) + FieldAmount(93);
+    const Amount koszty =
+        FieldAmount(55) + FieldAmount(61) + FieldAmount(71) + FieldAmount(82) + FieldAmount(93);
     WriteAmount(97, koszty);
     WriteAmount(23, koszty);
 

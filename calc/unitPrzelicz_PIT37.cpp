@@ -64,13 +64,13 @@ const QString C12 = QStringLiteral(
 // Income table of one column set: rows 1-5 and the totals of row 6.
 struct IncomeColumns
 {
-    int employment[4];   // revenue, costs, income, loss
+    int employment[4]; // revenue, costs, income, loss
     int pensionRevenue;
     int pensionIncome;
     int personal[4];
     int rights[4];
     int other[4];
-    int totals[4];       // revenue, costs, income, advances
+    int totals[4]; // revenue, costs, income, advances
     QList<int> revenues;
     QList<int> costs;
     QList<int> incomes;
@@ -79,8 +79,8 @@ struct IncomeColumns
 
 void przeliczTabele(const IncomeColumns &c)
 {
-    DochodLubStrata(FieldName(c.employment[0]), FieldName(c.employment[1]), FieldName(c.employment[2]),
-                    FieldName(c.employment[3]));
+    DochodLubStrata(FieldName(c.employment[0]), FieldName(c.employment[1]),
+                    FieldName(c.employment[2]), FieldName(c.employment[3]));
     WriteAmount(c.pensionIncome, FieldAmount(c.pensionRevenue));
     for (const int *row : {c.personal, c.rights, c.other})
         DochodLubStrata(FieldName(row[0]), FieldName(row[1]), FieldName(row[2]), FieldName(row[3]));
@@ -106,8 +106,8 @@ void Przelicz_PIT37(const QString &instanceName)
     const int method = SposobOpodatkowania();
     const bool joint = method == 2;
     sprawdz(method == 0, C1);
-    sprawdz(!IsChecked(CzytajPole(QStringLiteral("p8a"), {}))
-                && !IsChecked(CzytajPole(QStringLiteral("p8b"), {})),
+    sprawdz(!IsChecked(CzytajPole(QStringLiteral("p8a"), {})) &&
+                !IsChecked(CzytajPole(QStringLiteral("p8b"), {})),
             C2);
 
     if (joint) {
@@ -118,16 +118,30 @@ void Przelicz_PIT37(const QString &instanceName)
         }
     }
 
-    przeliczTabele({{33, 34, 35, 36}, 38, 39, {41, 42, 43, 44}, {46, 47, 48, 49},
-                    {51, 52, 53, 54}, {56, 57, 58, 59},
-                    {33, 38, 41, 46, 51}, {34, 42, 47, 52}, {35, 39, 43, 48, 53},
+    przeliczTabele({{33, 34, 35, 36},
+                    38,
+                    39,
+                    {41, 42, 43, 44},
+                    {46, 47, 48, 49},
+                    {51, 52, 53, 54},
+                    {56, 57, 58, 59},
+                    {33, 38, 41, 46, 51},
+                    {34, 42, 47, 52},
+                    {35, 39, 43, 48, 53},
                     {37, 40, 45, 50, 55}});
     sprawdz(FieldAmount(87) > FieldAmount(58), C3, FormatPlain(FieldAmount(58)));
 
     if (joint) {
-        przeliczTabele({{60, 61, 62, 63}, 65, 66, {68, 69, 70, 71}, {73, 74, 75, 76},
-                        {78, 79, 80, 81}, {83, 84, 85, 86},
-                        {60, 65, 68, 73, 78}, {61, 69, 74, 79}, {62, 66, 70, 75, 80},
+        przeliczTabele({{60, 61, 62, 63},
+                        65,
+                        66,
+                        {68, 69, 70, 71},
+                        {73, 74, 75, 76},
+                        {78, 79, 80, 81},
+                        {83, 84, 85, 86},
+                        {60, 65, 68, 73, 78},
+                        {61, 69, 74, 79},
+                        {62, 66, 70, 75, 80},
                         {64, 67, 72, 77, 82}});
         sprawdz(FieldAmount(88) > FieldAmount(85), C4, FormatPlain(FieldAmount(85)));
     } else {
@@ -146,10 +160,12 @@ void Przelicz_PIT37(const QString &instanceName)
     const Amount limitL1 = SumOfFields({89, 90}) - SumOfFields({91, 92});
     sprawdz(FieldAmount(93) > limitL1, C7, FormatPlain(limitL1));
 
-    WriteAmount(95, Amount::min(FieldAmount(94), SumOfFields({89, 90}) - SumOfFields({91, 92, 93})));
+    WriteAmount(95,
+                Amount::min(FieldAmount(94), SumOfFields({89, 90}) - SumOfFields({91, 92, 93})));
     WriteAmount(96, FieldAmount(94) - FieldAmount(95));
     WriteAmount(97, SumOfFields({89, 90}) - SumOfFields({91, 92, 93, 95}));
-    ZapiszPole(FieldName(98), FormatWholeZloty(method == 1 ? FieldAmount(97) : FieldAmount(97).scaled(1, 2)));
+    ZapiszPole(FieldName(98),
+               FormatWholeZloty(method == 1 ? FieldAmount(97) : FieldAmount(97).scaled(1, 2)));
     const Amount tax = PodatekWgSkali(FieldAmount(98));
     WriteAmount(99, method == 1 ? tax : tax + tax);
     WriteAmount(101, FieldAmount(99) + FieldAmount(100));

@@ -30,7 +30,8 @@ const QString B2 = QStringLiteral(
 const QString B3 = QStringLiteral(
     "<color=clRed><b>PIT/B, Poz.42. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
     "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>");
-const QString B4 = QStringLiteral("<color=clRed><b>PIT/B, Poz.1. Nie podano numeru NIP</b><br><br>");
+const QString B4 =
+    QStringLiteral("<color=clRed><b>PIT/B, Poz.1. Nie podano numeru NIP</b><br><br>");
 const QString B5 = QStringLiteral(
     "<color=clRed><b>PIT/B, Poz.1. Podany NIP nie jest zgodny z numerem określonym na deklaracji "
     "głównej </b><br><br>");
@@ -61,9 +62,8 @@ void partnershipRow(const PartnershipRow &row)
 const QStringList revenueFields = {QStringLiteral("P10"), QStringLiteral("P16"),
                                    QStringLiteral("P25"), QStringLiteral("P36"),
                                    QStringLiteral("P47")};
-const QStringList costFields = {QStringLiteral("P11"), QStringLiteral("P17"),
-                                QStringLiteral("P27"), QStringLiteral("P38"),
-                                QStringLiteral("P49")};
+const QStringList costFields = {QStringLiteral("P11"), QStringLiteral("P17"), QStringLiteral("P27"),
+                                QStringLiteral("P38"), QStringLiteral("P49")};
 
 struct PersonTotals
 {

@@ -89,8 +89,8 @@ void recalculate()
     const Amount income = kwota("p16");
     switch (mainReturn) {
     case Pit28:
-        if (income > (kwota("p42", returnSection) + kwota("p49", returnSection))
-                         - (kwota("p62", returnSection) + kwota("p63", returnSection)))
+        if (income > (kwota("p42", returnSection) + kwota("p49", returnSection)) -
+                (kwota("p62", returnSection) + kwota("p63", returnSection)))
             AddMessage(O3);
         break;
     case Pit36:
@@ -117,22 +117,21 @@ void recalculate()
 
     if (joint) {
         const Amount taxDeductions = kwota("p22") + kwota("p23");
-        if (mainReturn == Pit36
-            && taxDeductions > kwota("p169", returnSection)
-                                   - (kwota("p170", returnSection) + kwota("p171", returnSection)))
+        if (mainReturn == Pit36 &&
+            taxDeductions > kwota("p169", returnSection) -
+                    (kwota("p170", returnSection) + kwota("p171", returnSection)))
             AddMessage(O10);
-        else if (mainReturn == Pit37
-                 && taxDeductions > kwota("p101", returnSection)
-                                        - (kwota("p102", returnSection)
-                                           + kwota("p103", returnSection)))
+        else if (mainReturn == Pit37 &&
+                 taxDeductions > kwota("p101", returnSection) -
+                         (kwota("p102", returnSection) + kwota("p103", returnSection)))
             AddMessage(O11);
     } else {
         const Amount taxDeductions = kwota("p22");
-        if (mainReturn == Pit36
-            && taxDeductions > kwota("p169", returnSection) - kwota("p170", returnSection))
+        if (mainReturn == Pit36 &&
+            taxDeductions > kwota("p169", returnSection) - kwota("p170", returnSection))
             AddMessage(O8);
-        else if (mainReturn == Pit37
-                 && taxDeductions > kwota("p101", returnSection) - kwota("p102", returnSection))
+        else if (mainReturn == Pit37 &&
+                 taxDeductions > kwota("p101", returnSection) - kwota("p102", returnSection))
             AddMessage(O9);
     }
 }

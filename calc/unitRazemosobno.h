@@ -9,8 +9,8 @@
 struct RazemOsobnoWejscie
 {
     Amount przychod1;
-    Amount odliczenia1;    // from income
-    Amount odliczenia11;   // from tax
+    Amount odliczenia1; // from income
+    Amount odliczenia11; // from tax
     Amount przychod2;
     Amount odliczenia2;
     Amount odliczenia22;

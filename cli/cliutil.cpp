@@ -9,10 +9,7 @@
 
 #include <cstdio>
 
-CliError::CliError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
+CliError::CliError(const QString &message) : std::runtime_error(message.toStdString()) { }
 
 QString CliError::message() const
 {

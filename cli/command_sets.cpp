@@ -25,7 +25,8 @@ int RunNew(QStringList arguments)
     expectCount(arguments, 1, 1);
     const QString kind = arguments.at(0);
     if (FormMaskForKind(kind) == FormMask{})
-        throw CliError(QStringLiteral("unknown set kind \"%1\" (PIT28, PIT36, PIT36L or PIT37)").arg(kind));
+        throw CliError(
+            QStringLiteral("unknown set kind \"%1\" (PIT28, PIT36, PIT36L or PIT37)").arg(kind));
     int method = 0;
     if (!methodText.isEmpty()) {
         bool ok = false;
@@ -56,7 +57,8 @@ int RunList(QStringList arguments)
     }
     std::sort(numbers.begin(), numbers.end());
     for (const qint64 n : numbers)
-        out() << n << '\t' << SetDisplayName(SaveDir() + QString::number(n) + QStringLiteral(".qz5")) << '\n';
+        out() << n << '\t'
+              << SetDisplayName(SaveDir() + QString::number(n) + QStringLiteral(".qz5")) << '\n';
     out().flush();
     return 0;
 }

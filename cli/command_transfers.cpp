@@ -23,8 +23,8 @@ Amount amountArgument(const QString &text)
     const Amount unreadable = Amount::fromUnits(std::numeric_limits<std::int64_t>::min());
     const Amount amount = KwotaZTekstu(text, unreadable);
     if (amount == unreadable || text.trimmed().isEmpty())
-        throw CliError(QStringLiteral("\"%1\" is not an amount (write it with a comma: 1234,50)")
-                           .arg(text));
+        throw CliError(
+            QStringLiteral("\"%1\" is not an amount (write it with a comma: 1234,50)").arg(text));
     return amount;
 }
 
@@ -64,8 +64,8 @@ int RunCompare(QStringList arguments)
 
     const auto row = [](const char *caption, const QString &taxpayer, const QString &spouse,
                         const QString &joint) {
-        out() << QString::fromUtf8(caption) << '\t' << taxpayer << '\t'
-              << spouse << '\t' << joint << '\n';
+        out() << QString::fromUtf8(caption) << '\t' << taxpayer << '\t' << spouse << '\t' << joint
+              << '\n';
     };
     out() << "\tPodatnik\tMałżonek\tWspólnie\n";
     row("Przychód", FormatAmount(in.przychod1), FormatAmount(in.przychod2), QString());
@@ -106,7 +106,8 @@ int RunTransfer(QStringList arguments)
     const QString window = windowOfPage(page);
     const std::optional<CarriedTransfer> done = CarryTransfer(window, page, arguments.at(2));
     if (!done)
-        throw CliError(QStringLiteral("page %1 shows no transfer for %2").arg(page, arguments.at(2)));
+        throw CliError(
+            QStringLiteral("page %1 shows no transfer for %2").arg(page, arguments.at(2)));
     out() << done->field << '=' << done->stored << '\n';
     out().flush();
     return 0;

@@ -11,19 +11,26 @@ const CliCommand table[] = {
     {"set", "FILE SECTION KEY VALUE", "write one key as text", RunSet},
     {"recalc", "FILE [--json]",
      "recalculate every form of the set, store the results and print the whole-return check; "
-     "exit 1 when a form has messages", RunRecalc},
+     "exit 1 when a form has messages",
+     RunRecalc},
     {"check", "FILE [FORM] [--json]",
      "recalculate one form instance (PITBa_1) or every one and print its messages, one a line; "
-     "exit 1 when there are some", RunCheck},
+     "exit 1 when there are some",
+     RunCheck},
     {"compare", "INCOME1 DEDUCT1 TAXDEDUCT1 INCOME2 DEDUCT2 TAXDEDUCT2",
      "joint against separate taxation of spouses: every value of the comparison, then the totals "
-     "\"osobno\" and \"razem\"", RunCompare},
+     "\"osobno\" and \"razem\"",
+     RunCompare},
     {"transfers", "FILE PAGE",
-     "the rule markers PAGE (PIT28b) shows: field, kind, header, text, carried value, tab-separated "
-     "(line breaks as \\n)", RunTransfers},
+     "the rule markers PAGE (PIT28b) shows: field, kind, header, text, carried value, "
+     "tab-separated "
+     "(line breaks as \\n)",
+     RunTransfers},
     {"transfer", "FILE PAGE FIELD",
-     "carry the marker's amount into FIELD as a balloon click does, recalculate and store the form; "
-     "prints FIELD=new value", RunTransfer},
+     "carry the marker's amount into FIELD as a balloon click does, recalculate and store the "
+     "form; "
+     "prints FIELD=new value",
+     RunTransfer},
 };
 
 } // namespace

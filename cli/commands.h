@@ -9,7 +9,7 @@
 struct CliCommand
 {
     const char *name;
-    const char *usage;   // the arguments after the name
+    const char *usage; // the arguments after the name
     const char *summary;
     int (*run)(QStringList arguments);
 };

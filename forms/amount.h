@@ -24,8 +24,16 @@ public:
     constexpr Amount operator+(Amount other) const { return Amount(m_units + other.m_units); }
     constexpr Amount operator-(Amount other) const { return Amount(m_units - other.m_units); }
     constexpr Amount operator-() const { return Amount(-m_units); }
-    constexpr Amount &operator+=(Amount other) { m_units += other.m_units; return *this; }
-    constexpr Amount &operator-=(Amount other) { m_units -= other.m_units; return *this; }
+    constexpr Amount &operator+=(Amount other)
+    {
+        m_units += other.m_units;
+        return *this;
+    }
+    constexpr Amount &operator-=(Amount other)
+    {
+        m_units -= other.m_units;
+        return *this;
+    }
     constexpr auto operator<=>(const Amount &) const = default;
 
     // this × numerator / denominator, rounded to the unit, ties to even (19 % is scaled(19, 100)).
@@ -44,7 +52,7 @@ public:
     static Amount max(Amount a, Amount b) { return a < b ? b : a; }
 
 private:
-    constexpr explicit Amount(std::int64_t units) : m_units(units) {}
+    constexpr explicit Amount(std::int64_t units) : m_units(units) { }
     Amount roundedTo(std::int64_t step) const;
 
     std::int64_t m_units = 0;
@@ -79,10 +87,13 @@ bool ParseDecimalText(QStringView text, DecimalText &number);
 Amount KwotaZTekstu(const QString &text, Amount defaultValue = {});
 
 // The written forms of a computed amount.
-QString FormatAmount(Amount amount);        // "%.2f": two decimals, half away from zero
-QString FormatWholeZloty(Amount amount);    // "%.0f"
-QString FormatTensOfGrosze(Amount amount);  // "%.1f" followed by "0"
-QString FormatSum(Amount amount);           // the "0.00" picture, same look as "%.2f"
-inline QString ZeroAmountText() { return QStringLiteral("0,00"); }
+QString FormatAmount(Amount amount); // "%.2f": two decimals, half away from zero
+QString FormatWholeZloty(Amount amount); // "%.0f"
+QString FormatTensOfGrosze(Amount amount); // "%.1f" followed by "0"
+QString FormatSum(Amount amount); // the "0.00" picture, same look as "%.2f"
+inline QString ZeroAmountText()
+{
+    return QStringLiteral("0,00");
+}
 // Plain decimal text without trailing zeros ("1000", "1234,5"), used in correction links.
 QString FormatPlain(Amount amount);

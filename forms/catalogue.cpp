@@ -56,10 +56,10 @@ QStringView formCode(QStringView pageName)
 const std::array<QString, FormKindCount> &NazwyGlowne()
 {
     static const std::array<QString, FormKindCount> names = {
-        QStringLiteral("PIT28a"), QStringLiteral("PIT36a"), QStringLiteral("PIT36La"),
-        QStringLiteral("PIT37a"), QStringLiteral("PITBa"),  QStringLiteral("PITDa"),
-        QStringLiteral("PITMa"),  QStringLiteral("PITOa"),  QStringLiteral("PITZa"),
-        QStringLiteral("PIT2Ka"), QStringLiteral("PIT28Aa"), QStringLiteral("PIT28Ba"),
+        QStringLiteral("PIT28a"),  QStringLiteral("PIT36a"),  QStringLiteral("PIT36La"),
+        QStringLiteral("PIT37a"),  QStringLiteral("PITBa"),   QStringLiteral("PITDa"),
+        QStringLiteral("PITMa"),   QStringLiteral("PITOa"),   QStringLiteral("PITZa"),
+        QStringLiteral("PIT2Ka"),  QStringLiteral("PIT28Aa"), QStringLiteral("PIT28Ba"),
         QStringLiteral("PITMa_M"),
     };
     return names;
@@ -125,11 +125,16 @@ QList<const PageInfo *> PagesOfForm(QStringView mainPageName)
 FormMask FormMaskForKind(int kindCode)
 {
     switch (kindCode) {
-    case 28: return maskPit28;
-    case 36: return maskPit36;
-    case 136: return maskPit36L;
-    case 37: return maskPit37;
-    default: return FormMask{};
+    case 28:
+        return maskPit28;
+    case 36:
+        return maskPit36;
+    case 136:
+        return maskPit36L;
+    case 37:
+        return maskPit37;
+    default:
+        return FormMask{};
     }
 }
 

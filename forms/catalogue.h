@@ -24,11 +24,11 @@ QString PodzielNazwe(const QString &name, QChar separator, QChar mode);
 
 struct PageInfo
 {
-    const char16_t *name;        // "PIT37c"
-    const char16_t *pageClass;   // "TPIT37c"
-    const char16_t *caption;     // window caption
+    const char16_t *name; // "PIT37c"
+    const char16_t *pageClass; // "TPIT37c"
+    const char16_t *caption; // window caption
     const char16_t *reportTitle; // title under which the page is printed
-    int fieldCount;              // fillable and computed fields
+    int fieldCount; // fillable and computed fields
     int editableCount;
     const char16_t *fieldNumbers;
 

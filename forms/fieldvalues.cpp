@@ -54,7 +54,8 @@ void KopiujPola(bool always, const QString &sourceSection, int firstSource, int 
     for (int k = 0; k < count; ++k) {
         const int s = (sourceIsPit28 && k >= 3) ? k + 1 : k;
         const int t = (targetIsPit28 && k >= 3) ? k + 1 : k;
-        const QString value = CzytajPole(u'P' + QString::number(firstSource + s), {}, sourceSection);
+        const QString value =
+            CzytajPole(u'P' + QString::number(firstSource + s), {}, sourceSection);
         ZapiszPole(u'P' + QString::number(firstTarget + t), value, targetSection);
     }
 }

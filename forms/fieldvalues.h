@@ -24,7 +24,16 @@ void KopiujPola(bool always, const QString &sourceSection, int firstSource, int 
                 int firstTarget, const QString &targetSection, int targetCount);
 
 // Check-box texts.
-inline QString CheckedText() { return QStringLiteral("[X]"); }
-inline QString UncheckedText() { return QStringLiteral("[  ]"); }
-inline bool IsChecked(const QString &text) { return text == QLatin1String("[X]"); }
+inline QString CheckedText()
+{
+    return QStringLiteral("[X]");
+}
+inline QString UncheckedText()
+{
+    return QStringLiteral("[  ]");
+}
+inline bool IsChecked(const QString &text)
+{
+    return text == QLatin1String("[X]");
+}
 QString ToggledCheckText(const QString &text);

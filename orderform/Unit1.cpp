@@ -45,7 +45,8 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y, int width, int
     return result;
 }
 
-QLineEdit *contactField(QWidget *parent, const char *name, const QString &caption, int x, int y, int width)
+QLineEdit *contactField(QWidget *parent, const char *name, const QString &caption, int x, int y,
+                        int width)
 {
     label(parent, caption, x, y, width);
     auto *field = new QLineEdit(parent);
@@ -67,9 +68,8 @@ QLineEdit *readOnlyField(QWidget *parent, const QString &name, int x, int y, int
 } // namespace
 
 TForm1::TForm1(const QString &programFolder, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_productNames(OrderProducts::names())
-    , m_pleaseWait(std::make_unique<TPleaseWait>())
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_productNames(OrderProducts::names()), m_pleaseWait(std::make_unique<TPleaseWait>())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Fiskalo QZ 2004"));
@@ -90,16 +90,20 @@ TForm1::~TForm1() = default;
 
 void TForm1::buildWindow()
 {
-    m_nazwisko = contactField(this, "Nazwisko1", QStringLiteral("Imie i nazwisko osoby kontaktowej:"),
-                              Left, 4, FullWidth);
+    m_nazwisko =
+        contactField(this, "Nazwisko1", QStringLiteral("Imie i nazwisko osoby kontaktowej:"), Left,
+                     4, FullWidth);
     m_firma = contactField(this, "Firma1", QStringLiteral("Nazwa firmy:"), Left, 40, FullWidth);
     m_adres = contactField(this, "Adres1", QStringLiteral("Pełny adres:"), Left, 76, FullWidth);
-    m_miasto = contactField(this, "Miasto1", QStringLiteral("Kod pocztowy i miasto:"), Left, 112, Column);
+    m_miasto =
+        contactField(this, "Miasto1", QStringLiteral("Kod pocztowy i miasto:"), Left, 112, Column);
     m_nip = contactField(this, "Nip1", QStringLiteral("NIP firmy:"), Second, 112, Column);
-    m_telefon = contactField(this, "Telefon1", QStringLiteral("Telefon kontaktowy:  np.(xxx)xxx-xxx-xxxxx"),
-                             Left, 148, FullWidth);
+    m_telefon =
+        contactField(this, "Telefon1", QStringLiteral("Telefon kontaktowy:  np.(xxx)xxx-xxx-xxxxx"),
+                     Left, 148, FullWidth);
     m_mail = contactField(this, "Mail1", QStringLiteral("Adres e-mail:"), Left, 184, Column);
-    m_metoda = contactField(this, "Metoda1", QStringLiteral("Metoda płatności"), Second, 184, Column);
+    m_metoda =
+        contactField(this, "Metoda1", QStringLiteral("Metoda płatności"), Second, 184, Column);
     m_metoda->setText(MethodCashOnDelivery);
     m_metoda->setReadOnly(true);
     m_metoda->setEnabled(false);
@@ -132,7 +136,8 @@ void TForm1::buildWindow()
         m_rows.append(row);
     }
 
-    label(this, QStringLiteral("Razem"), 150, 507, 60)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label(this, QStringLiteral("Razem"), 150, 507, 60)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_razem = readOnlyField(this, QStringLiteral("Razem"), 214, 504, 64, 20);
     m_razem->setText(ZeroAmountText());
     label(this, QStringLiteral("(brutto)"), 282, 507, 42);
@@ -290,10 +295,12 @@ void TForm1::updatePaymentMethod()
 {
     bool otherOrdered = false;
     for (int n = 1; n <= OrderProducts::Count; ++n) {
-        if (n != OrderProducts::ProFormaRow && KwotaZTekstu(m_rows.at(n - 1).gross->text()) > Amount())
+        if (n != OrderProducts::ProFormaRow &&
+            KwotaZTekstu(m_rows.at(n - 1).gross->text()) > Amount())
             otherOrdered = true;
     }
-    const bool proForma = KwotaZTekstu(m_rows.at(OrderProducts::ProFormaRow - 1).gross->text()) > Amount();
+    const bool proForma =
+        KwotaZTekstu(m_rows.at(OrderProducts::ProFormaRow - 1).gross->text()) > Amount();
     m_metoda->setText(!otherOrdered && proForma ? MethodProForma : MethodCashOnDelivery);
 }
 
@@ -330,12 +337,14 @@ bool TForm1::postOrder(const QByteArray &body, QByteArray &replyBody)
         return false;
 
     QNetworkRequest request(m_orderUrl);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("KLV UTILHTTP"));
     request.setRawHeader("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     QNetworkReply *reply = m_http.post(request, body);
@@ -380,7 +389,8 @@ void TForm1::SpeedButton1Click()
     for (int n = 1; n <= OrderProducts::Count; ++n) {
         const int quantity = quantityOf(n);
         if (quantity > 0)
-            order.rows.append({n, quantity, m_productNames.at(n - 1), m_rows.at(n - 1).gross->text()});
+            order.rows.append(
+                {n, quantity, m_productNames.at(n - 1), m_rows.at(n - 1).gross->text()});
     }
     order.razem = m_razem->text();
 

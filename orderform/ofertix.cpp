@@ -6,9 +6,9 @@
 #include "orderform/upleasewait.h"
 
 #include <QApplication>
-#include <QNetworkAccessManager>
 #include <QDir>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -74,7 +74,8 @@ int startCountdown()
 {
     bool ok = false;
     const int seconds = qEnvironmentVariableIntValue("OFERTIX_COUNTDOWN", &ok);
-    return ok && seconds >= 0 && seconds < TForm1::DefaultCountdown ? seconds : TForm1::DefaultCountdown;
+    return ok && seconds >= 0 && seconds < TForm1::DefaultCountdown ? seconds
+                                                                    : TForm1::DefaultCountdown;
 }
 
 } // namespace

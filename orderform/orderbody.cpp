@@ -10,8 +10,9 @@ QByteArray FormUrlEncode(const QString &value)
     encoded.reserve(bytes.size() * 3);
     for (const char ch : bytes) {
         const auto byte = static_cast<unsigned char>(ch);
-        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')
-            || (byte >= '0' && byte <= '9') || byte == '*' || byte == '-' || byte == '.' || byte == '_';
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || byte == '*' || byte == '-' || byte == '.' ||
+            byte == '_';
         if (plain) {
             encoded.append(ch);
         } else if (byte == ' ') {

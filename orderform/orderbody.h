@@ -18,12 +18,12 @@ struct OrderFields
 
     struct Row
     {
-        int number = 0;   // 1..9
+        int number = 0; // 1..9
         int quantity = 0;
         QString productName;
         QString cena;
     };
-    QList<Row> rows;      // only the ordered rows, in row order
+    QList<Row> rows; // only the ordered rows, in row order
     QString razem;
 };
 

@@ -20,7 +20,7 @@ const QString ErrorHeaderStart = QStringLiteral(
 class MessageListGuard
 {
 public:
-    MessageListGuard() : m_saved(TakeMessageListSnapshot()) {}
+    MessageListGuard() : m_saved(TakeMessageListSnapshot()) { }
     ~MessageListGuard() { RestoreMessageList(m_saved); }
     MessageListGuard(const MessageListGuard &) = delete;
     MessageListGuard &operator=(const MessageListGuard &) = delete;
@@ -29,7 +29,7 @@ private:
     MessageListSnapshot m_saved;
 };
 
-template <typename Fn>
+template<typename Fn>
 void withAccess(SetFileAccess access, Fn &&fn)
 {
     if (access == SetFileAccess::PerAccess) {
@@ -81,10 +81,10 @@ bool CheckForm(const QString &instanceName, SetFileAccess access)
 const QStringList &CheckReturnOrder()
 {
     static const QStringList names{
-        QStringLiteral("PIT28a"), QStringLiteral("PIT28Aa"), QStringLiteral("PIT28Ba"),
-        QStringLiteral("PIT36a"), QStringLiteral("PIT36La"), QStringLiteral("PIT37a"),
-        QStringLiteral("PITBa"),  QStringLiteral("PITDa"),   QStringLiteral("PITMa"),
-        QStringLiteral("PITMa_M"), QStringLiteral("PITOa"),  QStringLiteral("PITZa"),
+        QStringLiteral("PIT28a"),  QStringLiteral("PIT28Aa"), QStringLiteral("PIT28Ba"),
+        QStringLiteral("PIT36a"),  QStringLiteral("PIT36La"), QStringLiteral("PIT37a"),
+        QStringLiteral("PITBa"),   QStringLiteral("PITDa"),   QStringLiteral("PITMa"),
+        QStringLiteral("PITMa_M"), QStringLiteral("PITOa"),   QStringLiteral("PITZa"),
         QStringLiteral("PIT2Ka")};
     return names;
 }
@@ -131,8 +131,8 @@ QString ReturnSummary(const QList<FormMessages> &forms)
         return QStringLiteral(
                    "<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
                    "%1<br>")
-                   .arg(total)
-            + summary;
+                   .arg(total) +
+            summary;
     }
     return QStringLiteral("<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
                           "załącznikach) nie występują błędy");

@@ -33,8 +33,8 @@ QString CheckReturn(SetFileAccess access = SetFileAccess::Batched);
 struct FormMessages
 {
     QString instanceName;
-    QString header;        // line 0 of the list
-    QStringList messages;  // the lines after it
+    QString header; // line 0 of the list
+    QStringList messages; // the lines after it
 };
 
 // The count a message list header announces ("... (błędów):</b> 3<br>"); 0 for the no-messages

@@ -22,8 +22,8 @@ QString MessageListText()
 
 QString MessagesHeader(int count)
 {
-    return QStringLiteral(
-               "<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b> %1<br>")
+    return QStringLiteral("<color=clRed><b>W formularzu występują błędy - liczba komunikatów "
+                          "(błędów):</b> %1<br>")
         .arg(count);
 }
 

@@ -24,5 +24,8 @@ struct MessageListSnapshot
 MessageListSnapshot TakeMessageListSnapshot();
 void RestoreMessageList(const MessageListSnapshot &snapshot);
 
-inline QString NoMessagesHeader() { return QStringLiteral("<color=clNavy><b>Brak komunikatów</b>"); }
+inline QString NoMessagesHeader()
+{
+    return QStringLiteral("<color=clNavy><b>Brak komunikatów</b>");
+}
 QString MessagesHeader(int count);

@@ -100,7 +100,7 @@ QStringList LockedFieldsOfWindow(const QString &windowName)
     if (windowName == QLatin1String("PITDa"))
         return joint ? QStringList()
                      : QStringList{QStringLiteral("p2")} + FieldRange(15, 26) +
-                           fieldList({31, 33, 51, 53, 91, 93});
+                fieldList({31, 33, 51, 53, 91, 93});
     if (windowName == QLatin1String("PITOa"))
         return joint ? QStringList() : fieldList({2, 7, 8, 9, 11, 13, 15, 19, 21});
     if (windowName == QLatin1String("PITZa"))
@@ -117,9 +117,11 @@ std::optional<QString> GeneratedPitBRule(const QString &windowName, const QStrin
     if (SetFileHasSection(QStringLiteral("PITZa"), path))
         return std::nullopt;
     QString taxNumberKey;
-    if (sameField(targetField, QStringLiteral("P47")) || sameField(targetField, QStringLiteral("P48")))
+    if (sameField(targetField, QStringLiteral("P47")) ||
+        sameField(targetField, QStringLiteral("P48")))
         taxNumberKey = QStringLiteral("p1");
-    else if (sameField(targetField, QStringLiteral("P90")) || sameField(targetField, QStringLiteral("P91")))
+    else if (sameField(targetField, QStringLiteral("P90")) ||
+             sameField(targetField, QStringLiteral("P91")))
         taxNumberKey = QStringLiteral("p2");
     else
         return std::nullopt;
@@ -130,9 +132,9 @@ std::optional<QString> GeneratedPitBRule(const QString &windowName, const QStrin
         if (CzytajKwote(sourceField, copy) > Amount() &&
             CzytajPole(QStringLiteral("p1"), {}, copy) == taxNumber) {
             return QStringLiteral("Przeniesienie|") + windowName + u'#' + targetField + u'#' +
-                   copy + u'#' + sourceField + QStringLiteral("##") +
-                   QStringLiteral("Kwota wykazana w załączniku ") + QStringLiteral("PIT/B") +
-                   QStringLiteral(" poz.%s wynosi %s");
+                copy + u'#' + sourceField + QStringLiteral("##") +
+                QStringLiteral("Kwota wykazana w załączniku ") + QStringLiteral("PIT/B") +
+                QStringLiteral(" poz.%s wynosi %s");
         }
     }
     return std::nullopt;
@@ -229,8 +231,7 @@ QList<PageMarker> PageMarkers(const QString &windowName, const QString &pageName
             const Amount a = CzytajKwote(parts.sourceField, parts.sourcePage);
             bool applies = a > Amount();
             if (!parts.op.isEmpty()) {
-                const Amount b =
-                    CzytajKwote(parts.secondField, FormWindowOfPage(parts.secondPage));
+                const Amount b = CzytajKwote(parts.secondField, FormWindowOfPage(parts.secondPage));
                 applies = applies || b > Amount();
             }
             if (!applies)

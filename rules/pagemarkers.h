@@ -13,13 +13,13 @@ enum class MarkerKind { Transfer, Information };
 
 struct PageMarker
 {
-    QString targetField;  // as the rule names it ("P64")
+    QString targetField; // as the rule names it ("P64")
     MarkerKind kind = MarkerKind::Transfer;
-    QString hint;         // what the marker carries: the rule string, or "Informacja|" + text
-    QString header;       // balloon header
-    QString text;         // balloon text, lines joined by "\r\n"
+    QString hint; // what the marker carries: the rule string, or "Informacja|" + text
+    QString header; // balloon header
+    QString text; // balloon text, lines joined by "\r\n"
     QString targetWindow; // transfers: the form window the value goes to ("PIT28a")
-    QString value;        // transfers: the text a click on the balloon puts into the box
+    QString value; // transfers: the text a click on the balloon puts into the box
 };
 
 // Whether a page of the catalogue holds a box of that name ("P64", "p107a").
@@ -48,8 +48,8 @@ struct CarriedTransfer
 {
     QString window;
     QString field;
-    QString carried;  // the marker's value after the editor's amount tidying
-    QString stored;   // the box's text after the form was recalculated
+    QString carried; // the marker's value after the editor's amount tidying
+    QString stored; // the box's text after the form was recalculated
 };
 
 // Carries the transfer marker of field on pageName into its box the way a balloon click does:

@@ -45,8 +45,8 @@ RuleParts SplitRule(const QString &rule)
     const qsizetype bar = rule.indexOf(u'|');
     parts.kind = bar < 0 ? QString() : rule.left(bar);
     const QString rest = rule.mid(bar + 1);
-    parts.title = parts.kind == QLatin1String("Przeniesienie") ? QStringLiteral("Przenieś")
-                                                                : parts.kind;
+    parts.title =
+        parts.kind == QLatin1String("Przeniesienie") ? QStringLiteral("Przenieś") : parts.kind;
     const qsizetype marks = rest.indexOf(QLatin1String("##"));
     QString addresses;
     if (marks < 0) {
@@ -103,16 +103,14 @@ Amount ApplyOperation(QChar op, Amount accumulated, Amount operand)
 {
     switch (op.unicode()) {
     case u'*':
-        return quotientToGrosze(Wide(accumulated.units()) * operand.units(),
-                                Amount::UnitsPerZloty);
+        return quotientToGrosze(Wide(accumulated.units()) * operand.units(), Amount::UnitsPerZloty);
     case u'+':
         return quotientToGrosze(Wide(accumulated.units()) + operand.units(), 1);
     case u'/':
         // The stored rules divide only by the constant 100; a zero divisor gives 0.
         if (operand.isZero())
             return Amount();
-        return quotientToGrosze(Wide(accumulated.units()) * Amount::UnitsPerZloty,
-                                operand.units());
+        return quotientToGrosze(Wide(accumulated.units()) * Amount::UnitsPerZloty, operand.units());
     default:
         return accumulated;
     }
@@ -129,8 +127,7 @@ Amount EvaluateExpression(const QString &expression)
             token.append(ch);
             continue;
         }
-        const Amount value = token.startsWith(u'P') ? CzytajKwote(token)
-                                                    : KwotaZTekstu(token);
+        const Amount value = token.startsWith(u'P') ? CzytajKwote(token) : KwotaZTekstu(token);
         amount = havePending ? ApplyOperation(pending, amount, value) : value;
         pending = ch;
         havePending = true;

@@ -9,14 +9,14 @@
 // the bracketed condition, held in sourcePage.
 struct RuleParts
 {
-    QString kind;        // "Przeniesienie" or "Informacja"
-    QString title;       // "Przenieś" for a transfer, the kind otherwise
-    QString message;     // everything after the first "##"
+    QString kind; // "Przeniesienie" or "Informacja"
+    QString title; // "Przenieś" for a transfer, the kind otherwise
+    QString message; // everything after the first "##"
     QString targetPage;
     QString targetField;
     QString sourcePage;
     QString sourceField;
-    QString op;          // "0<", "+" or empty
+    QString op; // "0<", "+" or empty
     QString secondPage;
     QString secondField;
     bool information = false;

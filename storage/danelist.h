@@ -12,9 +12,9 @@ struct TZbiorInfo
 {
     QString fileName;
     QString version;
-    QChar mark;          // null when the entry carries none
+    QChar mark; // null when the entry carries none
     QString archiveName; // empty: the file itself is downloaded
-    QString sha256;      // lower-case hex digest of the downloaded file, empty when not given
+    QString sha256; // lower-case hex digest of the downloaded file, empty when not given
     std::shared_ptr<QObject> report;
 };
 

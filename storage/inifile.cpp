@@ -237,10 +237,9 @@ bool IniDocument::eraseSection(QStringView sectionName)
 }
 
 IniWriteError::IniWriteError(const QString &path)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString())
-    , m_path(path)
-{
-}
+    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()),
+      m_path(path)
+{ }
 
 IniDocument IniFileIo::load(const QString &path)
 {
@@ -259,8 +258,8 @@ void IniFileIo::save(const QString &path, const IniDocument &document)
     file.setDirectWriteFallback(false);
     // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s result:
     // a buffered flush inside commit() would report a truncated file as written.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit())
         throw IniWriteError(QDir::toNativeSeparators(path));
     syncFolder(QFileInfo(path).absolutePath());
 }

@@ -35,14 +35,14 @@ public:
 private:
     struct Line
     {
-        QString text;     // the line as it stands in the file, without its line end
-        QString key;      // empty for a line that holds no entry
+        QString text; // the line as it stands in the file, without its line end
+        QString key; // empty for a line that holds no entry
         qsizetype valueStart = 0;
     };
     struct Section
     {
         QString name;
-        QList<Line> lines;                  // the lines after the header
+        QList<Line> lines; // the lines after the header
         QHash<QString, qsizetype> keyIndex; // case-folded key -> first line holding it
         void index(qsizetype line);
     };

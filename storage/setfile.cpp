@@ -53,7 +53,7 @@ BatchState *activeBatch(const QString &path)
     return &*it;
 }
 
-template <typename Fn>
+template<typename Fn>
 auto readDocument(const QString &path, Fn &&fn)
 {
     if (BatchState *batch = activeBatch(path))
@@ -64,7 +64,7 @@ auto readDocument(const QString &path, Fn &&fn)
 
 // fn returns whether it changed the document. Outside a batch the file is rewritten for every
 // write, changed or not, as the profile API does.
-template <typename Fn>
+template<typename Fn>
 void writeDocument(const QString &path, Fn &&fn)
 {
     if (BatchState *batch = activeBatch(path)) {
@@ -80,8 +80,7 @@ void writeDocument(const QString &path, Fn &&fn)
 } // namespace
 
 SetFileBatch::SetFileBatch(const QString &path)
-    : m_path(batchKey(path))
-    , m_uncaught(std::uncaught_exceptions())
+    : m_path(batchKey(path)), m_uncaught(std::uncaught_exceptions())
 {
     ++g_batches[m_path].depth;
 }
@@ -233,11 +232,16 @@ int SetKindOf(const QString &path)
 QString SetKindName(int kindCode)
 {
     switch (kindCode) {
-    case 28: return QStringLiteral("PIT28");
-    case 36: return QStringLiteral("PIT36");
-    case 136: return QStringLiteral("PIT36L");
-    case 37: return QStringLiteral("PIT37");
-    default: return {};
+    case 28:
+        return QStringLiteral("PIT28");
+    case 36:
+        return QStringLiteral("PIT36");
+    case 136:
+        return QStringLiteral("PIT36L");
+    case 37:
+        return QStringLiteral("PIT37");
+    default:
+        return {};
     }
 }
 
@@ -264,9 +268,9 @@ QString SetDisplayName(const QString &path)
     for (const NameKeys &row : table) {
         if (row.kind != kind)
             continue;
-        const QStringList values = ReadSetKeys(
-            QLatin1String(row.section),
-            {QLatin1String(row.surname), QLatin1String(row.firstName)}, {}, path);
+        const QStringList values =
+            ReadSetKeys(QLatin1String(row.section),
+                        {QLatin1String(row.surname), QLatin1String(row.firstName)}, {}, path);
         first = values[0].trimmed();
         second = values[1].trimmed();
         suffix = QLatin1String(row.suffix);
@@ -303,8 +307,7 @@ QString CreateNewSet(const QString &folder, const QString &kind, int method)
             static const char *const keys[] = {"P6a", "P6b", "P6c"};
             for (int i = 0; i < 3; ++i) {
                 WriteSetKey(section, QLatin1String(keys[i]),
-                            method == i + 1 ? QStringLiteral("[X]") : QStringLiteral("[  ]"),
-                            path);
+                            method == i + 1 ? QStringLiteral("[X]") : QStringLiteral("[  ]"), path);
             }
         }
         WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("VER"), QStringLiteral("05"), path);

@@ -16,12 +16,14 @@ namespace {
 
 int usage()
 {
-    QTextStream(stderr) << "usage: render-page DEFINITION OUT.png [--zoom Z] [--set FILE --section S]"
-                           " [--print DPI] [--check-sizes] [--crop X,Y,W,H]\n"
-                           "  --crop keeps a part of the page, in design pixels\n"
-                           "  --check-sizes lists the auto-sized labels whose stored size differs from the measured one\n"
-                           "  DEFINITION is a definition file or a page name (looked up in "
-                        << DefinitionDirectory() << ")\n";
+    QTextStream(stderr)
+        << "usage: render-page DEFINITION OUT.png [--zoom Z] [--set FILE --section S]"
+           " [--print DPI] [--check-sizes] [--crop X,Y,W,H]\n"
+           "  --crop keeps a part of the page, in design pixels\n"
+           "  --check-sizes lists the auto-sized labels whose stored size differs from the "
+           "measured one\n"
+           "  DEFINITION is a definition file or a page name (looked up in "
+        << DefinitionDirectory() << ")\n";
     return 2;
 }
 
@@ -34,7 +36,9 @@ int failWith(const QString &message)
 // The print canvas at a resolution: every element prints into its scaled rectangle cut to the band.
 void paintPrinted(QPainter &painter, TKLVBand &band, QPaintDevice *device, int dotsPerInch)
 {
-    const auto scale = [dotsPerInch](int v) { return int(qint64(v) * dotsPerInch / 96); };
+    const auto scale = [dotsPerInch](int v) {
+        return int(qint64(v) * dotsPerInch / 96);
+    };
     const QRect bandRect(0, 0, scale(band.Width), scale(band.Height));
     painter.fillRect(bandRect, Qt::white);
     for (const auto &child : band.children()) {
@@ -42,7 +46,8 @@ void paintPrinted(QPainter &painter, TKLVBand &band, QPaintDevice *device, int d
         if (!element)
             continue;
         QRect rect(QPoint(scale(element->Left), scale(element->Top)),
-                   QPoint(scale(element->Left + element->Width) - 1, scale(element->Top + element->Height) - 1));
+                   QPoint(scale(element->Left + element->Width) - 1,
+                          scale(element->Top + element->Height) - 1));
         rect = element->adjustPrintRect(device, rect);
         if (!rect.intersects(bandRect))
             continue;
@@ -90,8 +95,8 @@ int main(int argc, char *argv[])
         else
             positional << a;
     }
-    if (positional.size() != 2 || zoom <= 0 || zoom > 16 || printDpi < 0 || printDpi > 1200
-        || setFile.isEmpty() != section.isEmpty())
+    if (positional.size() != 2 || zoom <= 0 || zoom > 16 || printDpi < 0 || printDpi > 1200 ||
+        setFile.isEmpty() != section.isEmpty())
         return usage();
 
     QString path = positional.at(0);
@@ -104,7 +109,8 @@ int main(int argc, char *argv[])
     const std::optional<DefinitionObject> tree = ParseDefinitionText(file.readAll(), &error);
     if (!tree)
         return failWith(QStringLiteral("%1: %2").arg(path, error.toString()));
-    std::unique_ptr<TPageForm> page = ReadPageDefinition(*tree, PageHandlerNames(tree->name), &error);
+    std::unique_ptr<TPageForm> page =
+        ReadPageDefinition(*tree, PageHandlerNames(tree->name), &error);
     if (!page)
         return failWith(QStringLiteral("%1: %2").arg(path, error.toString()));
     TKLVBand *band = page->band();
@@ -120,12 +126,13 @@ int main(int argc, char *argv[])
             const QFont font = ScreenFont(label->effectiveFont());
             QSize measured = MeasureText(font, label->caption(), label->WordWrap, label->Width);
             if (label->escapement() != 0) {
-                const RotatedTextGeometry g = RotatedTextPlacement(measured.width(), measured.height(), label->escapement());
+                const RotatedTextGeometry g =
+                    RotatedTextPlacement(measured.width(), measured.height(), label->escapement());
                 measured = QSize(g.width, g.height);
             }
             if (measured != QSize(label->Width, label->Height))
-                out << label->Name << ": stored " << label->Width << "x" << label->Height << ", measured "
-                    << measured.width() << "x" << measured.height() << '\n';
+                out << label->Name << ": stored " << label->Width << "x" << label->Height
+                    << ", measured " << measured.width() << "x" << measured.height() << '\n';
         }
     }
 
@@ -133,7 +140,8 @@ int main(int argc, char *argv[])
         if (!QFileInfo::exists(setFile))
             return failWith(QStringLiteral("%1: no such set file").arg(setFile));
         for (TKLVEditField *field : page->editFields()) {
-            const QString text = ReadSetKey(section, field->Name.toUpper(), field->ClearValue, setFile);
+            const QString text =
+                ReadSetKey(section, field->Name.toUpper(), field->ClearValue, setFile);
             field->setCaption(text);
             // The print canvas prints a field's supplied value, not its caption.
             if (printDpi > 0)
@@ -143,7 +151,8 @@ int main(int argc, char *argv[])
 
     QImage image;
     if (printDpi > 0) {
-        const int w = int(qint64(band->Width) * printDpi / 96), h = int(qint64(band->Height) * printDpi / 96);
+        const int w = int(qint64(band->Width) * printDpi / 96),
+                  h = int(qint64(band->Height) * printDpi / 96);
         image = QImage(w, h, QImage::Format_RGB32);
         const int dotsPerMeter = qRound(printDpi / 0.0254);
         image.setDotsPerMeterX(dotsPerMeter);
@@ -151,7 +160,8 @@ int main(int argc, char *argv[])
         QPainter painter(&image);
         paintPrinted(painter, *band, &image, printDpi);
     } else {
-        image = QImage(qRound(band->Width * zoom), qRound(band->Height * zoom), QImage::Format_RGB32);
+        image =
+            QImage(qRound(band->Width * zoom), qRound(band->Height * zoom), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.scale(zoom, zoom);
@@ -164,7 +174,7 @@ int main(int argc, char *argv[])
     }
     if (!image.save(positional.at(1), "PNG"))
         return failWith(QStringLiteral("%1: cannot write the picture").arg(positional.at(1)));
-    QTextStream(stdout) << positional.at(1) << ": " << image.width() << "x" << image.height() << ", "
-                        << page->components().size() << " objects\n";
+    QTextStream(stdout) << positional.at(1) << ": " << image.width() << "x" << image.height()
+                        << ", " << page->components().size() << " objects\n";
     return 0;
 }

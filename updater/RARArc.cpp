@@ -33,9 +33,9 @@ ReadArchive newReader()
     ReadArchive reader(archive_read_new());
     if (!reader)
         return {};
-    if (archive_read_support_format_rar(reader.get()) != ARCHIVE_OK
-        || archive_read_support_format_rar5(reader.get()) != ARCHIVE_OK
-        || archive_read_support_format_zip(reader.get()) != ARCHIVE_OK)
+    if (archive_read_support_format_rar(reader.get()) != ARCHIVE_OK ||
+        archive_read_support_format_rar5(reader.get()) != ARCHIVE_OK ||
+        archive_read_support_format_zip(reader.get()) != ARCHIVE_OK)
         return {};
     return reader;
 }
@@ -102,8 +102,8 @@ bool TRAR::ExtractArchive()
     probe.close();
 
     ReadArchive reader = newReader();
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(archiveName).constData(), 64 * 1024)
-        != ARCHIVE_OK) {
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(archiveName).constData(),
+                                   64 * 1024) != ARCHIVE_OK) {
         Q_EMIT error(UnknownFormat);
         return false;
     }
@@ -117,9 +117,9 @@ bool TRAR::ExtractArchive()
 
     WriteArchive writer(archive_write_disk_new());
     archive_write_disk_set_options(writer.get(),
-                                   ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT
-                                       | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS
-                                       | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+                                   ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
+                                       ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
+                                       ARCHIVE_EXTRACT_SECURE_SYMLINKS);
 
     QStringList wanted = filesToExtract;
     wanted.sort();

@@ -20,8 +20,7 @@ QByteArray FormEncode(const QString &value)
 
 HttpTransfer::HttpTransfer(QNetworkAccessManager &manager, QString userAgent, QObject *parent)
     : QObject(parent), m_manager(manager), m_userAgent(std::move(userAgent))
-{
-}
+{ }
 
 QNetworkRequest HttpTransfer::makeRequest(const QUrl &url) const
 {
@@ -30,10 +29,12 @@ QNetworkRequest HttpTransfer::makeRequest(const QUrl &url) const
     request.setRawHeader("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     // The credentials go with every request, so they must not follow a redirect to another host.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(m_timeout);
     if (!m_credentials.userName.isEmpty() || !m_credentials.password.isEmpty()) {
         const QByteArray pair = (m_credentials.userName + u':' + m_credentials.password).toUtf8();
@@ -87,14 +88,16 @@ HttpTransfer::Result HttpTransfer::wait(QNetworkReply *reply,
     return result;
 }
 
-HttpTransfer::Result HttpTransfer::requestText(const QUrl &url, const std::optional<QByteArray> &formBody)
+HttpTransfer::Result HttpTransfer::requestText(const QUrl &url,
+                                               const std::optional<QByteArray> &formBody)
 {
     if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https"))
         return {Status::Failed, {}, u"not a web address"_s};
     QNetworkRequest request = makeRequest(url);
     QNetworkReply *reply = nullptr;
     if (formBody) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          u"application/x-www-form-urlencoded"_s);
         reply = m_manager.post(request, *formBody);
     } else {
         reply = m_manager.get(request);
@@ -129,7 +132,8 @@ HttpTransfer::Result HttpTransfer::downloadFile(const QUrl &url, const QString &
         file.cancelWriting();
         return result;
     }
-    if (!expectedSha256.isEmpty() && QString::fromLatin1(digest.result().toHex()) != expectedSha256) {
+    if (!expectedSha256.isEmpty() &&
+        QString::fromLatin1(digest.result().toHex()) != expectedSha256) {
         file.cancelWriting();
         result.status = Status::Mismatch;
         return result;

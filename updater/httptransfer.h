@@ -30,7 +30,7 @@ public:
     struct Result
     {
         Status status = Status::Failed;
-        QByteArray body;   // the reply of a text request
+        QByteArray body; // the reply of a text request
         QString errorText; // for the developer; never holds a credential
     };
 
@@ -43,7 +43,8 @@ public:
     Result requestText(const QUrl &url, const std::optional<QByteArray> &formBody = std::nullopt);
     // Saves the body to targetPath; the file on disk changes only when the whole transfer
     // succeeded and, when a digest is given, the bytes match it.
-    Result downloadFile(const QUrl &url, const QString &targetPath, const QString &expectedSha256 = {});
+    Result downloadFile(const QUrl &url, const QString &targetPath,
+                        const QString &expectedSha256 = {});
 
     void abort();
     bool isRunning() const { return m_reply != nullptr; }

@@ -15,7 +15,7 @@ int ListVersion(const QString &text);
 class TIOFile : public TDaneList
 {
 public:
-    explicit TIOFile(QString path = {}) : m_path(std::move(path)) {}
+    explicit TIOFile(QString path = {}) : m_path(std::move(path)) { }
 
     const QString &path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }

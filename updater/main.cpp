@@ -13,7 +13,8 @@ namespace {
 QString updaterFolder(QStringList &arguments)
 {
     QString folder = QCoreApplication::applicationDirPath();
-    if (const QString fromEnvironment = qEnvironmentVariable("FISKALO_DIR"); !fromEnvironment.isEmpty())
+    if (const QString fromEnvironment = qEnvironmentVariable("FISKALO_DIR");
+        !fromEnvironment.isEmpty())
         folder = fromEnvironment;
     const qsizetype option = arguments.indexOf(u"--dir"_s);
     if (option > 0 && option + 1 < arguments.size()) {

@@ -30,10 +30,10 @@ bool isPending(const TZbiorInfo &entry)
 
 } // namespace
 
-TNetGet::TNetGet(UpdateView &view, HttpTransfer &files, std::function<QUrl(const QString &)> addressOf)
+TNetGet::TNetGet(UpdateView &view, HttpTransfer &files,
+                 std::function<QUrl(const QString &)> addressOf)
     : m_view(view), m_files(files), m_addressOf(std::move(addressOf))
-{
-}
+{ }
 
 void TNetGet::setUpdaterDir(const QString &folder)
 {
@@ -93,8 +93,8 @@ void TNetGet::DownloadNewer()
             m_view.AddProgressLine(u"Pobieram : %1/%2 ..."_s.arg(downloadedCount).arg(newerCount));
             const bool straight = server.archiveName.isEmpty();
             const QString downloadName = straight ? server.fileName : server.archiveName;
-            if (acceptName(server.fileName) && acceptName(downloadName)
-                && (straight || acceptName(u'_' + server.fileName))) {
+            if (acceptName(server.fileName) && acceptName(downloadName) &&
+                (straight || acceptName(u'_' + server.fileName))) {
                 const QString target = *SafePath::inside(m_dir, downloadName);
                 bool stored = false;
                 for (int attempt = 0;; ++attempt) {
@@ -154,7 +154,8 @@ bool TNetGet::extractEntry(TZbiorInfo &entry)
     const bool ok = rar.ExtractArchive();
     QObject::disconnect(onRefused);
     if (refused) {
-        m_view.AddProgressLine(u"Niedozwolona nazwa pliku w archiwum %1: %2"_s.arg(entry.archiveName, refusedName));
+        m_view.AddProgressLine(
+            u"Niedozwolona nazwa pliku w archiwum %1: %2"_s.arg(entry.archiveName, refusedName));
         failed = true;
         return true;
     }
@@ -189,7 +190,8 @@ void TNetGet::VerifyAndExtract()
             rar.stopRequest = true;
             m_view.AddProgressLine(u"Uszkodzony plik - pobieram ponownie"_s);
             downloadDone = false;
-            const HttpTransfer::Result result = m_files.downloadFile(m_addressOf(entry.archiveName), *archive);
+            const HttpTransfer::Result result =
+                m_files.downloadFile(m_addressOf(entry.archiveName), *archive);
             if (result.status == HttpTransfer::Status::Done)
                 downloadDone = true;
             else if (result.status == HttpTransfer::Status::Aborted)

@@ -12,8 +12,8 @@ QUrl WebAddress(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const bool hasScheme = trimmed.startsWith(u"http://"_s, Qt::CaseInsensitive)
-                           || trimmed.startsWith(u"https://"_s, Qt::CaseInsensitive);
+    const bool hasScheme = trimmed.startsWith(u"http://"_s, Qt::CaseInsensitive) ||
+        trimmed.startsWith(u"https://"_s, Qt::CaseInsensitive);
     if (!hasScheme && trimmed.contains(u"://"_s))
         return {};
     QUrl url(hasScheme ? trimmed : u"http://"_s + trimmed, QUrl::StrictMode);

@@ -40,7 +40,12 @@ const StepTexts &stepTexts(int step)
 {
     static const StepTexts steps[3] = {
         {{}, {}, u"Dalej >"_s, u"Anuluj"_s, {}, {}},
-        {u"Sprawdź wersję"_s, u"< Wstecz"_s, u"Dalej >"_s, u"Anuluj"_s, u"Proszę wybrać jedną z opcji"_s, {}},
+        {u"Sprawdź wersję"_s,
+         u"< Wstecz"_s,
+         u"Dalej >"_s,
+         u"Anuluj"_s,
+         u"Proszę wybrać jedną z opcji"_s,
+         {}},
         {{}, {}, {}, u"Przerwij"_s, u"Aktualizacja"_s, u"Proszę czekać, trwa autoryzacja..."_s},
     };
     return steps[step];
@@ -61,8 +66,8 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-TWizardForm::TWizardForm(const QString &updaterDir, const UpdaterSettings &settings, UpdaterDialogs &dialogs,
-                         bool checkAtStart, QWidget *parent)
+TWizardForm::TWizardForm(const QString &updaterDir, const UpdaterSettings &settings,
+                         UpdaterDialogs &dialogs, bool checkAtStart, QWidget *parent)
     : QWidget(parent), m_dir(updaterDir.endsWith(u'/') ? updaterDir : updaterDir + u'/'),
       m_settings(settings), m_dialogs(dialogs), m_session(m_dir, settings, *this),
       m_checkAtStart(checkAtStart)
@@ -135,9 +140,10 @@ QWidget *TWizardForm::buildWelcomePage()
     font.setPointSize(font.pointSize() + 4);
     title->setFont(font);
     layout->addWidget(title);
-    layout->addWidget(wrappedLabel(u"Program umożliwia sprawdzenie czy dostępna jest nowsza wersja programu oraz "
-                                   u"umożliwia pobranie dostepnej aktualizacji."_s,
-                                   page));
+    layout->addWidget(
+        wrappedLabel(u"Program umożliwia sprawdzenie czy dostępna jest nowsza wersja programu oraz "
+                     u"umożliwia pobranie dostepnej aktualizacji."_s,
+                     page));
     layout->addStretch();
     return page;
 }
@@ -147,7 +153,8 @@ QWidget *TWizardForm::buildChoicePage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(wrappedLabel(
-        u"Aby dokonać sprawdzenia czy wymagana jest aktualizacja wybierz opcję Sprawdź wersję."_s, page));
+        u"Aby dokonać sprawdzenia czy wymagana jest aktualizacja wybierz opcję Sprawdź wersję."_s,
+        page));
     auto *next = wrappedLabel(u"Aby kontynuować proces aktualizacji wybierz <b>Dalej.</b>"_s, page);
     next->setTextFormat(Qt::RichText);
     layout->addWidget(next);
@@ -169,9 +176,10 @@ QWidget *TWizardForm::buildChoicePage()
     fields->addWidget(m_passwordEdit, 1, 1);
     fields->addWidget(m_hidePassword, 2, 1);
     layout->addLayout(fields);
-    for (QWidget *widget : {static_cast<QWidget *>(mailLabel), static_cast<QWidget *>(m_mailEdit),
-                            static_cast<QWidget *>(passwordLabel), static_cast<QWidget *>(m_passwordEdit),
-                            static_cast<QWidget *>(m_hidePassword)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(mailLabel), static_cast<QWidget *>(m_mailEdit),
+          static_cast<QWidget *>(passwordLabel), static_cast<QWidget *>(m_passwordEdit),
+          static_cast<QWidget *>(m_hidePassword)})
         widget->hide();
     connect(m_mailEdit, &QLineEdit::textChanged, this, &TWizardForm::credentialsChanged);
     connect(m_passwordEdit, &QLineEdit::textChanged, this, &TWizardForm::credentialsChanged);
@@ -244,8 +252,8 @@ bool TWizardForm::eventFilter(QObject *watched, QEvent *event)
 
 void TWizardForm::credentialsChanged()
 {
-    m_nextButton->setEnabled(!m_mailEdit->text().trimmed().isEmpty()
-                             && !m_passwordEdit->text().trimmed().isEmpty());
+    m_nextButton->setEnabled(!m_mailEdit->text().trimmed().isEmpty() &&
+                             !m_passwordEdit->text().trimmed().isEmpty());
 }
 
 void TWizardForm::ShowStep()

@@ -7,8 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-UpdateSession::UpdateSession(const QString &updaterDir, const UpdaterSettings &settings, UpdateView &view,
-                             QObject *parent)
+UpdateSession::UpdateSession(const QString &updaterDir, const UpdaterSettings &settings,
+                             UpdateView &view, QObject *parent)
     : QObject(parent), m_dir(updaterDir), m_settings(settings), m_view(view),
       m_login(m_manager, u"KLV"_s), m_list(m_manager, u"KLV2"_s), m_files(m_manager, u"KLV1"_s),
       m_run(view, m_files, [this](const QString &name) { return addressOf(name); })
@@ -22,9 +22,12 @@ UpdateSession::UpdateSession(const QString &updaterDir, const UpdaterSettings &s
         transfer->setCredentials(credentials);
         transfer->setTimeout(5000);
     }
-    connect(&m_login, &HttpTransfer::progress, this, [this](qint64 r, qint64 t) { onProgress(t, r, false); });
-    connect(&m_list, &HttpTransfer::progress, this, [this](qint64 r, qint64 t) { onProgress(t, r, false); });
-    connect(&m_files, &HttpTransfer::progress, this, [this](qint64 r, qint64 t) { onProgress(t, r, true); });
+    connect(&m_login, &HttpTransfer::progress, this,
+            [this](qint64 r, qint64 t) { onProgress(t, r, false); });
+    connect(&m_list, &HttpTransfer::progress, this,
+            [this](qint64 r, qint64 t) { onProgress(t, r, false); });
+    connect(&m_files, &HttpTransfer::progress, this,
+            [this](qint64 r, qint64 t) { onProgress(t, r, true); });
 }
 
 QByteArray UpdateSession::LoginBody(const QString &mail, const QString &password, bool checkOnly)
@@ -65,8 +68,8 @@ QUrl UpdateSession::addressOf(const QString &name) const
     text += name;
     text.replace(u'\\', u'/');
     // Like the update script's address, a base without a scheme starts with the host.
-    const bool hasScheme = text.startsWith(u"http://"_s, Qt::CaseInsensitive)
-                           || text.startsWith(u"https://"_s, Qt::CaseInsensitive);
+    const bool hasScheme = text.startsWith(u"http://"_s, Qt::CaseInsensitive) ||
+        text.startsWith(u"https://"_s, Qt::CaseInsensitive);
     if (!hasScheme) {
         if (text.contains(u"://"_s))
             return {};
@@ -103,7 +106,8 @@ void UpdateSession::reportAborted()
     m_view.SetButtons(u"< Wstecz"_s, QString(), u"Zakończ"_s);
 }
 
-UpdateSession::End UpdateSession::SendLogin(bool checkOnly, const QString &mail, const QString &password)
+UpdateSession::End UpdateSession::SendLogin(bool checkOnly, const QString &mail,
+                                            const QString &password)
 {
     m_busy = true;
     const End end = sendLogin(checkOnly, mail, password);
@@ -111,7 +115,8 @@ UpdateSession::End UpdateSession::SendLogin(bool checkOnly, const QString &mail,
     return end;
 }
 
-UpdateSession::End UpdateSession::sendLogin(bool checkOnly, const QString &mail, const QString &password)
+UpdateSession::End UpdateSession::sendLogin(bool checkOnly, const QString &mail,
+                                            const QString &password)
 {
     m_checkOnly = checkOnly;
     m_view.ClearProgressLines();
@@ -141,7 +146,8 @@ UpdateSession::End UpdateSession::sendLogin(bool checkOnly, const QString &mail,
 
     m_view.AddProgressLine(u"Pobieranie danych ..."_s);
     ParseServerReply(reply, m_serverBase, m_serverPath);
-    const HttpTransfer::Result list = m_list.downloadFile(addressOf(u"data41.dat"_s), m_run.serverListPath());
+    const HttpTransfer::Result list =
+        m_list.downloadFile(addressOf(u"data41.dat"_s), m_run.serverListPath());
     if (list.status == HttpTransfer::Status::Aborted) {
         reportAborted();
         return End::Aborted;

@@ -20,23 +20,23 @@
 
 namespace {
 
-const char *const attachmentSections[] = {"PITBa", "PITBa_1", "PITBa_2", "PITBa_3", "PITBa_4",
-                                          "PITBa_5", "PITDa", "PITMa", "PITMa_M", "PITOa",
-                                          "PITZa", "PIT2Ka"};
+const char *const attachmentSections[] = {"PITBa",   "PITBa_1", "PITBa_2", "PITBa_3",
+                                          "PITBa_4", "PITBa_5", "PITDa",   "PITMa",
+                                          "PITMa_M", "PITOa",   "PITZa",   "PIT2Ka"};
 
 // A joint business return with employment, rental and foreign income, deductions and advances.
 const char *const pit36Inputs[][2] = {
-    {"P6a", "[  ]"}, {"P6b", "[X]"}, {"P8a", "[X]"}, {"P9", "Kowalski"}, {"P10", "Jan"},
-    {"P12", "mazowieckie"}, {"P13", "warszawski"}, {"P19", "00-950"}, {"P20", "Warszawa"},
-    {"P22", "Anna"}, {"P39", "52000,00"}, {"P40", "1227,00"}, {"P43", "5480,00"},
-    {"P47", "184500,00"}, {"P48", "121340,55"}, {"P51", "11900,00"}, {"P63", "14400,00"},
-    {"P64", "800,00"}, {"P67", "1700,00"}, {"P82", "38700,00"}, {"P83", "1227,00"},
-    {"P86", "3050,00"}, {"P87", "9800,40"}, {"P89", "880,00"}, {"P125", "2300,00"},
-    {"P127", "410,00"}, {"P131", "1500,00"}, {"P133", "9100,20"}, {"P134", "5400,10"},
-    {"P137", "1200,00"}, {"P138", "700,00"}, {"P139", "2400,00"}, {"P142", "1800,00"},
-    {"P162", "8000,00"}, {"P166", "45,00"}, {"P167", "300,00"}, {"P170", "6900,00"},
-    {"P171", "3100,00"}, {"P172", "250,00"}, {"P174", "900,00"}, {"P181", "120,00"},
-    {"P186", "24000,00"}};
+    {"P6a", "[  ]"},     {"P6b", "[X]"},         {"P8a", "[X]"},        {"P9", "Kowalski"},
+    {"P10", "Jan"},      {"P12", "mazowieckie"}, {"P13", "warszawski"}, {"P19", "00-950"},
+    {"P20", "Warszawa"}, {"P22", "Anna"},        {"P39", "52000,00"},   {"P40", "1227,00"},
+    {"P43", "5480,00"},  {"P47", "184500,00"},   {"P48", "121340,55"},  {"P51", "11900,00"},
+    {"P63", "14400,00"}, {"P64", "800,00"},      {"P67", "1700,00"},    {"P82", "38700,00"},
+    {"P83", "1227,00"},  {"P86", "3050,00"},     {"P87", "9800,40"},    {"P89", "880,00"},
+    {"P125", "2300,00"}, {"P127", "410,00"},     {"P131", "1500,00"},   {"P133", "9100,20"},
+    {"P134", "5400,10"}, {"P137", "1200,00"},    {"P138", "700,00"},    {"P139", "2400,00"},
+    {"P142", "1800,00"}, {"P162", "8000,00"},    {"P166", "45,00"},     {"P167", "300,00"},
+    {"P170", "6900,00"}, {"P171", "3100,00"},    {"P172", "250,00"},    {"P174", "900,00"},
+    {"P181", "120,00"},  {"P186", "24000,00"}};
 
 void buildSet(const QString &path)
 {
@@ -44,8 +44,8 @@ void buildSet(const QString &path)
         WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("PIT"), QStringLiteral("PIT36"), path);
         WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("VER"), QStringLiteral("05"), path);
         for (const auto &input : pit36Inputs) {
-            WriteSetKey(QStringLiteral("PIT36a"), QLatin1String(input[0]),
-                        QLatin1String(input[1]), path);
+            WriteSetKey(QStringLiteral("PIT36a"), QLatin1String(input[0]), QLatin1String(input[1]),
+                        path);
         }
         // Every box of every attachment page holds an amount, as a filled-in set does.
         for (const char *section : attachmentSections) {
@@ -56,8 +56,9 @@ void buildSet(const QString &path)
                 fields += page->fieldCount;
             for (int k = 1; k <= fields; ++k) {
                 WriteSetKey(name, QStringLiteral("P%1").arg(k),
-                            QStringLiteral("%1,%2").arg(k * 73 % 4000).arg(k % 100, 2, 10,
-                                                                            QLatin1Char('0')),
+                            QStringLiteral("%1,%2")
+                                .arg(k * 73 % 4000)
+                                .arg(k % 100, 2, 10, QLatin1Char('0')),
                             path);
             }
         }

@@ -51,8 +51,10 @@ int main(int argc, char *argv[])
     QString chosen;
     QByteArray text;
     qsizetype mostObjects = -1;
-    for (const QString &page : {QStringLiteral("PIT37a"), QStringLiteral("PIT37b"), QStringLiteral("PIT37c")}) {
-        QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") + page + QStringLiteral(".txt"));
+    for (const QString &page :
+         {QStringLiteral("PIT37a"), QStringLiteral("PIT37b"), QStringLiteral("PIT37c")}) {
+        QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") + page +
+                   QStringLiteral(".txt"));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
@@ -82,7 +84,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const TKLVBand *band = page->band();
-    out << "page " << chosen << ": " << page->components().size() << " objects, " << text.size() << " bytes\n";
+    out << "page " << chosen << ": " << page->components().size() << " objects, " << text.size()
+        << " bytes\n";
 
     const std::vector<double> parse = measure(runs, [&] {
         DefinitionError e;

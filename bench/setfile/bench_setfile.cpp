@@ -15,8 +15,9 @@
 
 namespace {
 
-const char *const sections[] = {"PIT36a", "PITBa", "PITBa_1", "PITDa", "PITMa", "PITMa_M", "PITOa",
-                                "PITZa", "PIT2Ka", "PITBa_2", "PITBa_3", "PITBa_4", "PITBa_5"};
+const char *const sections[] = {"PIT36a",  "PITBa",   "PITBa_1", "PITDa",  "PITMa",
+                                "PITMa_M", "PITOa",   "PITZa",   "PIT2Ka", "PITBa_2",
+                                "PITBa_3", "PITBa_4", "PITBa_5"};
 
 void buildSet(const QString &path)
 {
@@ -26,9 +27,10 @@ void buildSet(const QString &path)
         for (const char *section : sections) {
             const int keys = QLatin1String(section) == QLatin1String("PIT36a") ? 202 : 60;
             for (int k = 1; k <= keys; ++k) {
-                WriteSetKey(QLatin1String(section), QStringLiteral("P%1").arg(k),
-                            QStringLiteral("%1,%2").arg(k * 137).arg(k % 100, 2, 10, QLatin1Char('0')),
-                            path);
+                WriteSetKey(
+                    QLatin1String(section), QStringLiteral("P%1").arg(k),
+                    QStringLiteral("%1,%2").arg(k * 137).arg(k % 100, 2, 10, QLatin1Char('0')),
+                    path);
             }
         }
     });
@@ -43,7 +45,8 @@ void recalculation(const QString &path)
     for (int round = 0; round < 150; ++round) {
         const QString section = QLatin1String(sections[round % 13]);
         const QString a = ReadSetKey(section, QStringLiteral("p%1").arg(1 + round % 50), {}, path);
-        const QString b = ReadSetKey(QStringLiteral("PIT36a"), QStringLiteral("p%1").arg(40 + round % 90), {}, path);
+        const QString b = ReadSetKey(QStringLiteral("PIT36a"),
+                                     QStringLiteral("p%1").arg(40 + round % 90), {}, path);
         reads += 2;
         WriteSetKey(QStringLiteral("PIT36a"), QStringLiteral("p%1").arg(40 + round % 90),
                     a.size() > b.size() ? a : b + QStringLiteral("0"), path);

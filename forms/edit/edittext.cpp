@@ -56,7 +56,8 @@ QString RoundedNumberText(const QString &text, int decimals)
         const long long keep = static_cast<long long>(number.digits.size()) + shift;
         if (keep <= 0) {
             // Only a first dropped digit at its place can round up; digits further right cannot.
-            count = keep == 0 && number.digits[0] >= u'5' ? QStringLiteral("1") : QStringLiteral("0");
+            count =
+                keep == 0 && number.digits[0] >= u'5' ? QStringLiteral("1") : QStringLiteral("0");
         } else {
             count = number.digits.left(static_cast<qsizetype>(keep));
             if (number.digits[static_cast<qsizetype>(keep)] >= u'5') {

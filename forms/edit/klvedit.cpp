@@ -43,7 +43,8 @@ QChar typedCharacter(const QKeyEvent *event)
         break;
     }
     // Ctrl with a letter types a control character (Ctrl+V is 22), which the filter judges too.
-    if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A &&
+        event->key() <= Qt::Key_Z)
         return QChar(static_cast<char16_t>(event->key() - Qt::Key_A + 1));
     const QString text = event->text();
     return text.isEmpty() ? QChar() : text.front();
@@ -57,8 +58,7 @@ bool isPassingFocusChange(Qt::FocusReason reason)
 
 } // namespace
 
-TKLVEdit::TKLVEdit(QWidget *parent)
-    : QLineEdit(parent)
+TKLVEdit::TKLVEdit(QWidget *parent) : QLineEdit(parent)
 {
     applyBackground(m_colorOnNotFocus);
 }
@@ -142,18 +142,20 @@ bool TKLVEdit::filterInMode(TEditTypes mode, QChar &key)
     const char16_t c = key.unicode();
     switch (mode) {
     case klvInteger:
-        if (!(c == Backspace || c == Enter || c == 35 || c == 36 || c == 37 || c == 39 || c == 45
-              || isDigit(c)))
+        if (!(c == Backspace || c == Enter || c == 35 || c == 36 || c == 37 || c == 39 || c == 45 ||
+              isDigit(c)))
             return false;
         break;
     case klvFloat:
     case klvFloatMinus: {
         const bool point = c == u',' || c == u'.';
         const bool minus = mode == klvFloatMinus && c == u'-';
-        if (!(c == Backspace || c == Enter || point || minus || isDigit(c) || m_admitKey.contains(key)))
+        if (!(c == Backspace || c == Enter || point || minus || isDigit(c) ||
+              m_admitKey.contains(key)))
             return false;
         if (point) {
-            if (current.contains(u',') || current.contains(u'.') || current.contains(DecimalSeparator()))
+            if (current.contains(u',') || current.contains(u'.') ||
+                current.contains(DecimalSeparator()))
                 return false;
             key = DecimalSeparator();
         }
@@ -249,7 +251,8 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
     }
 
     const QChar typed = typedCharacter(event);
-    const bool otherShortcut = typed.unicode() >= 32 && (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    const bool otherShortcut =
+        typed.unicode() >= 32 && (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (typed.isNull() || otherShortcut || !isTypedCharacter(typed)) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -272,7 +275,8 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
     case Escape:
         break;
     case Backspace: {
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
+                            QStringLiteral("\b"));
         QLineEdit::keyPressEvent(unchanged ? event : &backspace);
         break;
     }
@@ -334,7 +338,8 @@ void TKLVEdit::inputMethodEvent(QInputMethodEvent *event)
             backspace();
             break;
         case Enter: {
-            QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                               QStringLiteral("\r"));
             QLineEdit::keyPressEvent(&enterKey);
             break;
         }

@@ -10,13 +10,19 @@ constexpr qsizetype StringPieceLength = 64;
 constexpr qsizetype HexDigitsPerLine = 64;
 const QString LineEnd = QStringLiteral("\r\n");
 
-bool isIdentifierStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'.'; }
+bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool isIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'.';
+}
 
 class Parser
 {
 public:
-    explicit Parser(const QString &text) : m_text(text) {}
+    explicit Parser(const QString &text) : m_text(text) { }
 
     std::optional<DefinitionObject> parse(DefinitionError *error)
     {
@@ -120,7 +126,8 @@ private:
                 continue;
             }
             if (!object.children.isEmpty())
-                return fail(QStringLiteral("property %1 after the child objects of %2").arg(word, object.name));
+                return fail(QStringLiteral("property %1 after the child objects of %2")
+                                .arg(word, object.name));
             DefinitionProperty property;
             property.name = word;
             property.line = markLine;
@@ -154,7 +161,8 @@ private:
     {
         const qsizetype start = m_pos;
         ++m_pos;
-        while (!atEnd() && (peek().isLetterOrNumber() || peek() == u'.' || peek() == u'-' || peek() == u'+'))
+        while (!atEnd() &&
+               (peek().isLetterOrNumber() || peek() == u'.' || peek() == u'-' || peek() == u'+'))
             ++m_pos;
         const QString digits = m_text.mid(start, m_pos - start);
         bool ok = false;
@@ -319,7 +327,8 @@ void writeProperty(QString &out, const DefinitionProperty &property, int indent)
         const QString inner(indent + 2, u' ');
         for (qsizetype at = 0; at < value.text.size(); at += StringPieceLength) {
             out += inner + quotePiece(QStringView(value.text).mid(at, StringPieceLength));
-            out += at + StringPieceLength < value.text.size() ? QStringLiteral(" +") + LineEnd : LineEnd;
+            out += at + StringPieceLength < value.text.size() ? QStringLiteral(" +") + LineEnd
+                                                              : LineEnd;
         }
         return;
     }
@@ -328,7 +337,8 @@ void writeProperty(QString &out, const DefinitionProperty &property, int indent)
         const QString inner(indent + 2, u' ');
         for (qsizetype at = 0; at < value.text.size(); at += HexDigitsPerLine) {
             out += inner + value.text.mid(at, HexDigitsPerLine);
-            out += at + HexDigitsPerLine < value.text.size() ? LineEnd : QStringLiteral("}") + LineEnd;
+            out +=
+                at + HexDigitsPerLine < value.text.size() ? LineEnd : QStringLiteral("}") + LineEnd;
         }
         if (value.text.isEmpty())
             out += inner + QStringLiteral("}") + LineEnd;
@@ -340,7 +350,8 @@ void writeProperty(QString &out, const DefinitionProperty &property, int indent)
 void writeObject(QString &out, const DefinitionObject &object, int indent)
 {
     const QString pad(indent, u' ');
-    out += pad + QStringLiteral("object ") + object.name + QStringLiteral(": ") + object.className + LineEnd;
+    out += pad + QStringLiteral("object ") + object.name + QStringLiteral(": ") + object.className +
+        LineEnd;
     for (const DefinitionProperty &property : object.properties)
         writeProperty(out, property, indent + 2);
     for (const DefinitionObject &child : object.children)
@@ -387,11 +398,16 @@ bool DefinitionValue::operator==(const DefinitionValue &other) const
     if (kind != other.kind)
         return false;
     switch (kind) {
-    case Kind::Integer: return integer == other.integer;
-    case Kind::Float: return real == other.real;
-    case Kind::Set: return items == other.items;
-    case Kind::Identifier: return text.compare(other.text, Qt::CaseInsensitive) == 0;
-    default: return text == other.text;
+    case Kind::Integer:
+        return integer == other.integer;
+    case Kind::Float:
+        return real == other.real;
+    case Kind::Set:
+        return items == other.items;
+    case Kind::Identifier:
+        return text.compare(other.text, Qt::CaseInsensitive) == 0;
+    default:
+        return text == other.text;
     }
 }
 
@@ -418,12 +434,18 @@ std::optional<DefinitionObject> ParseDefinitionText(const QByteArray &bytes, Def
 QString FormatDefinitionValue(const DefinitionValue &value)
 {
     switch (value.kind) {
-    case DefinitionValue::Kind::Integer: return QString::number(value.integer);
-    case DefinitionValue::Kind::Float: return value.text.isEmpty() ? QString::number(value.real) : value.text;
-    case DefinitionValue::Kind::Identifier: return value.text;
-    case DefinitionValue::Kind::Set: return u'[' + value.items.join(QStringLiteral(", ")) + u']';
-    case DefinitionValue::Kind::Binary: return u'{' + value.text + u'}';
-    case DefinitionValue::Kind::String: break;
+    case DefinitionValue::Kind::Integer:
+        return QString::number(value.integer);
+    case DefinitionValue::Kind::Float:
+        return value.text.isEmpty() ? QString::number(value.real) : value.text;
+    case DefinitionValue::Kind::Identifier:
+        return value.text;
+    case DefinitionValue::Kind::Set:
+        return u'[' + value.items.join(QStringLiteral(", ")) + u']';
+    case DefinitionValue::Kind::Binary:
+        return u'{' + value.text + u'}';
+    case DefinitionValue::Kind::String:
+        break;
     }
     return value.text.isEmpty() ? QStringLiteral("''") : quotePiece(value.text);
 }

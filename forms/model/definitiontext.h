@@ -75,14 +75,17 @@ struct DefinitionValue
     Kind kind = Kind::Integer;
     qint64 integer = 0;
     double real = 0;
-    QString text;        // string, identifier, the float's text as written, or the hex digits
-    QStringList items;   // set
+    QString text; // string, identifier, the float's text as written, or the hex digits
+    QStringList items; // set
 
     static DefinitionValue fromInteger(qint64 value);
     static DefinitionValue fromString(const QString &value);
     static DefinitionValue fromIdentifier(const QString &value);
     static DefinitionValue fromSet(const QStringList &value);
-    static DefinitionValue fromBoolean(bool value) { return fromIdentifier(value ? QStringLiteral("True") : QStringLiteral("False")); }
+    static DefinitionValue fromBoolean(bool value)
+    {
+        return fromIdentifier(value ? QStringLiteral("True") : QStringLiteral("False"));
+    }
 
     bool operator==(const DefinitionValue &other) const;
     // How the value reads in an error message.
@@ -91,9 +94,9 @@ struct DefinitionValue
 
 struct DefinitionProperty
 {
-    QString name;   // possibly dotted: "Font.Height"
+    QString name; // possibly dotted: "Font.Height"
     DefinitionValue value;
-    int line = 0;   // where it was read, for messages
+    int line = 0; // where it was read, for messages
 };
 
 struct DefinitionObject
@@ -114,7 +117,8 @@ struct DefinitionError
 };
 
 // Parses the windows-1250 bytes of one definition (one top object).
-std::optional<DefinitionObject> ParseDefinitionText(const QByteArray &bytes, DefinitionError *error);
+std::optional<DefinitionObject> ParseDefinitionText(const QByteArray &bytes,
+                                                    DefinitionError *error);
 // Same on text already decoded.
 std::optional<DefinitionObject> ParseDefinitionString(const QString &text, DefinitionError *error);
 

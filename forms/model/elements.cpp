@@ -10,7 +10,10 @@
 
 namespace {
 
-bool sameName(const QString &a, QLatin1String b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString &a, QLatin1String b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QString badValue(const QString &name, const DefinitionValue &value)
 {
@@ -19,7 +22,8 @@ QString badValue(const QString &name, const DefinitionValue &value)
 
 bool asInt(const QString &name, const DefinitionValue &value, int *out, QString *error)
 {
-    if (value.kind != DefinitionValue::Kind::Integer || value.integer < INT_MIN || value.integer > INT_MAX) {
+    if (value.kind != DefinitionValue::Kind::Integer || value.integer < INT_MIN ||
+        value.integer > INT_MAX) {
         *error = badValue(name, value);
         return false;
     }
@@ -55,8 +59,8 @@ bool asString(const QString &name, const DefinitionValue &value, QString *out, Q
 
 // An identifier of a fixed list; its position is the enumeration value.
 template<typename E, size_t N>
-bool asEnum(const QString &name, const DefinitionValue &value, const std::array<const char *, N> &names,
-            E *out, QString *error)
+bool asEnum(const QString &name, const DefinitionValue &value,
+            const std::array<const char *, N> &names, E *out, QString *error)
 {
     if (value.kind == DefinitionValue::Kind::Identifier) {
         for (size_t i = 0; i < N; ++i) {
@@ -120,20 +124,23 @@ void putString(QList<DefinitionProperty> &out, const QString &name, const QStrin
 
 constexpr std::array<const char *, 3> alignmentNames{"taLeftJustify", "taRightJustify", "taCenter"};
 constexpr std::array<const char *, 3> layoutNames{"tlTop", "tlCenter", "tlBottom"};
-constexpr std::array<const char *, 10> bandTypeNames{"klv_Title", "klv_PageHeader", "klv_DetailHeader",
-    "klv_Detail", "klv_DetailFooter", "klv_PageFooter", "klv_ReportFooter", "klv_NewPage", "klv_GroupHeader",
-    "klv_GroupFooter"};
-constexpr std::array<const char *, 10> rulerNames{"klv_none", "klv_cmH", "klv_cmHV", "klv_cmV", "klv_5mmH",
-    "klv_5mmHV", "klv_5mmV", "klv_mmHV", "klv_mmV", "klv_mmH"};
-constexpr std::array<const char *, 8> shapeNames{"stRectangle", "stSquare", "stRoundRect", "stRoundSquare",
-    "stEllipse", "stCircle", "stLineH", "stLineW"};
-constexpr std::array<const char *, 7> sysDataNames{"klv_Time", "klv_Date", "klv_DateTime", "klv_PageNum",
-    "klv_Counter", "klv_Count", "klv_FormName"};
+constexpr std::array<const char *, 10> bandTypeNames{
+    "klv_Title",      "klv_PageHeader",   "klv_DetailHeader", "klv_Detail",      "klv_DetailFooter",
+    "klv_PageFooter", "klv_ReportFooter", "klv_NewPage",      "klv_GroupHeader", "klv_GroupFooter"};
+constexpr std::array<const char *, 10> rulerNames{"klv_none", "klv_cmH",   "klv_cmHV", "klv_cmV",
+                                                  "klv_5mmH", "klv_5mmHV", "klv_5mmV", "klv_mmHV",
+                                                  "klv_mmV",  "klv_mmH"};
+constexpr std::array<const char *, 8> shapeNames{"stRectangle",   "stSquare",  "stRoundRect",
+                                                 "stRoundSquare", "stEllipse", "stCircle",
+                                                 "stLineH",       "stLineW"};
+constexpr std::array<const char *, 7> sysDataNames{"klv_Time",    "klv_Date",    "klv_DateTime",
+                                                   "klv_PageNum", "klv_Counter", "klv_Count",
+                                                   "klv_FormName"};
 constexpr std::array<const char *, 3> clipNames{"cm_Clip", "cm_Expand", "cm_Overwrite"};
 constexpr std::array<const char *, 4> paperNames{"klv_A4", "klv_A5", "klv_Legal", "klv_Letter"};
 constexpr std::array<const char *, 2> orientationNames{"poPortrait", "poLandscape"};
-constexpr std::array<const char *, 7> alignNames{"alNone", "alTop", "alBottom", "alLeft", "alRight",
-    "alClient", "alCustom"};
+constexpr std::array<const char *, 7> alignNames{"alNone",  "alTop",    "alBottom", "alLeft",
+                                                 "alRight", "alClient", "alCustom"};
 
 struct NamedColor
 {
@@ -142,21 +149,52 @@ struct NamedColor
 };
 
 // System colours carry the high byte 0xFF and the system colour index in the low byte.
-constexpr TColor systemColor(int index) { return TColor(qint32(0xFF000000u | unsigned(index))); }
+constexpr TColor systemColor(int index)
+{
+    return TColor(qint32(0xFF000000u | unsigned(index)));
+}
 
 constexpr std::array<NamedColor, 41> colorNames{{
-    {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000}, {"clOlive", 0x008080},
-    {"clNavy", 0x800000}, {"clPurple", 0x800080}, {"clTeal", 0x808000}, {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0}, {"clRed", 0x0000FF}, {"clLime", 0x00FF00}, {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00}, {"clWhite", 0xFFFFFF},
-    {"clScrollBar", systemColor(0)}, {"clBackground", systemColor(1)}, {"clActiveCaption", systemColor(2)},
-    {"clInactiveCaption", systemColor(3)}, {"clMenu", systemColor(4)}, {"clWindow", systemColor(5)},
-    {"clWindowFrame", systemColor(6)}, {"clMenuText", systemColor(7)}, {"clWindowText", systemColor(8)},
-    {"clCaptionText", systemColor(9)}, {"clActiveBorder", systemColor(10)}, {"clInactiveBorder", systemColor(11)},
-    {"clAppWorkSpace", systemColor(12)}, {"clHighlight", systemColor(13)}, {"clHighlightText", systemColor(14)},
-    {"clBtnFace", systemColor(15)}, {"clBtnShadow", systemColor(16)}, {"clGrayText", systemColor(17)},
-    {"clBtnText", systemColor(18)}, {"clInactiveCaptionText", systemColor(19)}, {"clBtnHighlight", systemColor(20)},
-    {"cl3DDkShadow", systemColor(21)}, {"cl3DLight", systemColor(22)}, {"clInfoText", systemColor(23)},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clScrollBar", systemColor(0)},
+    {"clBackground", systemColor(1)},
+    {"clActiveCaption", systemColor(2)},
+    {"clInactiveCaption", systemColor(3)},
+    {"clMenu", systemColor(4)},
+    {"clWindow", systemColor(5)},
+    {"clWindowFrame", systemColor(6)},
+    {"clMenuText", systemColor(7)},
+    {"clWindowText", systemColor(8)},
+    {"clCaptionText", systemColor(9)},
+    {"clActiveBorder", systemColor(10)},
+    {"clInactiveBorder", systemColor(11)},
+    {"clAppWorkSpace", systemColor(12)},
+    {"clHighlight", systemColor(13)},
+    {"clHighlightText", systemColor(14)},
+    {"clBtnFace", systemColor(15)},
+    {"clBtnShadow", systemColor(16)},
+    {"clGrayText", systemColor(17)},
+    {"clBtnText", systemColor(18)},
+    {"clInactiveCaptionText", systemColor(19)},
+    {"clBtnHighlight", systemColor(20)},
+    {"cl3DDkShadow", systemColor(21)},
+    {"cl3DLight", systemColor(22)},
+    {"clInfoText", systemColor(23)},
     {"clInfoBk", systemColor(24)},
 }};
 
@@ -164,14 +202,30 @@ constexpr std::array<NamedColor, 41> colorNames{{
 QColor systemColorValue(int index)
 {
     switch (index) {
-    case 5: case 14: case 20: return QColor(255, 255, 255);
-    case 7: case 8: case 9: case 18: case 23: case 6: return QColor(0, 0, 0);
-    case 13: return QColor(10, 36, 106);
-    case 16: case 17: return QColor(128, 128, 128);
-    case 24: return QColor(255, 255, 225);
-    case 1: return QColor(58, 110, 165);
-    case 12: return QColor(128, 128, 128);
-    default: return QColor(212, 208, 200);
+    case 5:
+    case 14:
+    case 20:
+        return QColor(255, 255, 255);
+    case 7:
+    case 8:
+    case 9:
+    case 18:
+    case 23:
+    case 6:
+        return QColor(0, 0, 0);
+    case 13:
+        return QColor(10, 36, 106);
+    case 16:
+    case 17:
+        return QColor(128, 128, 128);
+    case 24:
+        return QColor(255, 255, 225);
+    case 1:
+        return QColor(58, 110, 165);
+    case 12:
+        return QColor(128, 128, 128);
+    default:
+        return QColor(212, 208, 200);
     }
 }
 
@@ -237,10 +291,14 @@ bool TFont::setProperty(const QString &subName, const DefinitionValue &value, QS
         }
         bool b = false, i = false, u = false, s = false;
         for (const QString &item : value.items) {
-            if (sameName(item, QLatin1String("fsBold"))) b = true;
-            else if (sameName(item, QLatin1String("fsItalic"))) i = true;
-            else if (sameName(item, QLatin1String("fsUnderline"))) u = true;
-            else if (sameName(item, QLatin1String("fsStrikeOut"))) s = true;
+            if (sameName(item, QLatin1String("fsBold")))
+                b = true;
+            else if (sameName(item, QLatin1String("fsItalic")))
+                i = true;
+            else if (sameName(item, QLatin1String("fsUnderline")))
+                u = true;
+            else if (sameName(item, QLatin1String("fsStrikeOut")))
+                s = true;
             else {
                 *error = badValue(full, value);
                 return false;
@@ -266,10 +324,14 @@ void TFont::writeProperties(QList<DefinitionProperty> &out) const
     putInt(out, QStringLiteral("Font.Height"), height);
     putString(out, QStringLiteral("Font.Name"), name);
     QStringList style;
-    if (bold) style << QStringLiteral("fsBold");
-    if (italic) style << QStringLiteral("fsItalic");
-    if (underline) style << QStringLiteral("fsUnderline");
-    if (strikeOut) style << QStringLiteral("fsStrikeOut");
+    if (bold)
+        style << QStringLiteral("fsBold");
+    if (italic)
+        style << QStringLiteral("fsItalic");
+    if (underline)
+        style << QStringLiteral("fsUnderline");
+    if (strikeOut)
+        style << QStringLiteral("fsStrikeOut");
     put(out, QStringLiteral("Font.Style"), DefinitionValue::fromSet(style));
 }
 
@@ -328,10 +390,14 @@ void TComponent::writeProperties(QList<DefinitionProperty> &out) const
 
 bool TControlBase::setProperty(const QString &name, const DefinitionValue &value, QString *error)
 {
-    if (sameName(name, QLatin1String("Left"))) return asInt(name, value, &Left, error);
-    if (sameName(name, QLatin1String("Top"))) return asInt(name, value, &Top, error);
-    if (sameName(name, QLatin1String("Width"))) return asInt(name, value, &Width, error);
-    if (sameName(name, QLatin1String("Height"))) return asInt(name, value, &Height, error);
+    if (sameName(name, QLatin1String("Left")))
+        return asInt(name, value, &Left, error);
+    if (sameName(name, QLatin1String("Top")))
+        return asInt(name, value, &Top, error);
+    if (sameName(name, QLatin1String("Width")))
+        return asInt(name, value, &Width, error);
+    if (sameName(name, QLatin1String("Height")))
+        return asInt(name, value, &Height, error);
     if (sameName(name, QLatin1String("Cursor"))) {
         if (value.kind == DefinitionValue::Kind::Integer) {
             Cursor = QString::number(value.integer);
@@ -339,10 +405,14 @@ bool TControlBase::setProperty(const QString &name, const DefinitionValue &value
         }
         return asIdentifier(name, value, &Cursor, error);
     }
-    if (sameName(name, QLatin1String("Hint"))) return asString(name, value, &Hint, error);
-    if (sameName(name, QLatin1String("HelpType"))) return asIdentifier(name, value, &HelpType, error);
-    if (sameName(name, QLatin1String("HelpKeyword"))) return asString(name, value, &HelpKeyword, error);
-    if (sameName(name, QLatin1String("HelpContext"))) return asInt(name, value, &HelpContext, error);
+    if (sameName(name, QLatin1String("Hint")))
+        return asString(name, value, &Hint, error);
+    if (sameName(name, QLatin1String("HelpType")))
+        return asIdentifier(name, value, &HelpType, error);
+    if (sameName(name, QLatin1String("HelpKeyword")))
+        return asString(name, value, &HelpKeyword, error);
+    if (sameName(name, QLatin1String("HelpContext")))
+        return asInt(name, value, &HelpContext, error);
     return TComponent::setProperty(name, value, error);
 }
 
@@ -384,8 +454,10 @@ bool TKLVControl::acceptsParent(const TComponent *parent, QString *error) const
 
 bool TKLVControl::setProperty(const QString &name, const DefinitionValue &value, QString *error)
 {
-    if (sameName(name, QLatin1String("visible"))) return asBool(name, value, &visible, error);
-    if (sameName(name, QLatin1String("Layout"))) return asEnum(name, value, layoutNames, &Layout, error);
+    if (sameName(name, QLatin1String("visible")))
+        return asBool(name, value, &visible, error);
+    if (sameName(name, QLatin1String("Layout")))
+        return asEnum(name, value, layoutNames, &Layout, error);
     return TControlBase::setProperty(name, value, error);
 }
 
@@ -404,7 +476,7 @@ void TKLVControl::Print(QPainter &painter, const QRect &rect)
         PrintTo(painter, rect, GetPrintText());
 }
 
-void TKLVControl::PrintTo(QPainter &, const QRect &, const QString &) {}
+void TKLVControl::PrintTo(QPainter &, const QRect &, const QString &) { }
 
 bool TKLVControl::NextRecord()
 {
@@ -421,7 +493,7 @@ QRect TKLVControl::adjustPrintRect(QPaintDevice *, const QRect &rect) const
     return rect;
 }
 
-void TKLVControl::paint(QPainter &) const {}
+void TKLVControl::paint(QPainter &) const { }
 
 // ---- TKLVLabel ----
 
@@ -494,7 +566,8 @@ void TKLVLabel::adjustBounds()
     const QFont font = ScreenFont(effectiveFont());
     if (m_escapement != 0) {
         const QSize text = MeasureText(font, m_caption, false, 0);
-        const RotatedTextGeometry g = RotatedTextPlacement(text.width(), text.height(), m_escapement);
+        const RotatedTextGeometry g =
+            RotatedTextPlacement(text.width(), text.height(), m_escapement);
         Width = g.width;
         Height = g.height;
         return;
@@ -515,7 +588,8 @@ bool TKLVLabel::setProperty(const QString &name, const DefinitionValue &value, Q
         setCaption(text);
         return true;
     }
-    if (sameName(name, QLatin1String("Alignment"))) return asEnum(name, value, alignmentNames, &Alignment, error);
+    if (sameName(name, QLatin1String("Alignment")))
+        return asEnum(name, value, alignmentNames, &Alignment, error);
     if (sameName(name, QLatin1String("AutoSize"))) {
         bool on = false;
         if (!asBool(name, value, &on, error))
@@ -523,10 +597,14 @@ bool TKLVLabel::setProperty(const QString &name, const DefinitionValue &value, Q
         setAutoSize(on);
         return true;
     }
-    if (sameName(name, QLatin1String("Transparent"))) return asBool(name, value, &Transparent, error);
-    if (sameName(name, QLatin1String("WordWrap"))) return asBool(name, value, &WordWrap, error);
-    if (sameName(name, QLatin1String("Color"))) return asColor(name, value, &Color, error);
-    if (sameName(name, QLatin1String("Enabled"))) return asBool(name, value, &Enabled, error);
+    if (sameName(name, QLatin1String("Transparent")))
+        return asBool(name, value, &Transparent, error);
+    if (sameName(name, QLatin1String("WordWrap")))
+        return asBool(name, value, &WordWrap, error);
+    if (sameName(name, QLatin1String("Color")))
+        return asColor(name, value, &Color, error);
+    if (sameName(name, QLatin1String("Enabled")))
+        return asBool(name, value, &Enabled, error);
     if (sameName(name, QLatin1String("ParentFont"))) {
         bool on = true;
         if (!asBool(name, value, &on, error))
@@ -614,8 +692,10 @@ void TKLVField::ClearValues()
 
 bool TKLVField::setProperty(const QString &name, const DefinitionValue &value, QString *error)
 {
-    if (sameName(name, QLatin1String("NoValue"))) return asString(name, value, &NoValue, error);
-    if (sameName(name, QLatin1String("ClearValue"))) return asString(name, value, &ClearValue, error);
+    if (sameName(name, QLatin1String("NoValue")))
+        return asString(name, value, &NoValue, error);
+    if (sameName(name, QLatin1String("ClearValue")))
+        return asString(name, value, &ClearValue, error);
     return TKLVLabel::setProperty(name, value, error);
 }
 
@@ -632,9 +712,12 @@ void TKLVField::writeProperties(QList<DefinitionProperty> &out) const
 
 bool TKLVEditField::setProperty(const QString &name, const DefinitionValue &value, QString *error)
 {
-    if (sameName(name, QLatin1String("EditMask"))) return asString(name, value, &EditMask, error);
-    if (sameName(name, QLatin1String("TagPop"))) return asInt(name, value, &TagPop, error);
-    if (sameName(name, QLatin1String("TagIndex"))) return asInt(name, value, &TagIndex, error);
+    if (sameName(name, QLatin1String("EditMask")))
+        return asString(name, value, &EditMask, error);
+    if (sameName(name, QLatin1String("TagPop")))
+        return asInt(name, value, &TagPop, error);
+    if (sameName(name, QLatin1String("TagIndex")))
+        return asInt(name, value, &TagIndex, error);
     if (sameName(name, QLatin1String("ShowHint"))) {
         bool on = false;
         if (!asBool(name, value, &on, error))
@@ -642,7 +725,8 @@ bool TKLVEditField::setProperty(const QString &name, const DefinitionValue &valu
         setShowHint(on);
         return true;
     }
-    if (sameName(name, QLatin1String("OnClick"))) return asIdentifier(name, value, &OnClick, error);
+    if (sameName(name, QLatin1String("OnClick")))
+        return asIdentifier(name, value, &OnClick, error);
     return TKLVField::setProperty(name, value, error);
 }
 
@@ -685,13 +769,20 @@ void TKLVSysField::setDataType(TKLVSysDataType type)
 QString TKLVSysField::placeholder() const
 {
     switch (m_dataType) {
-    case TKLVSysDataType::klv_Time: return QStringLiteral("#hh:mm:ss#");
-    case TKLVSysDataType::klv_Date: return QStringLiteral("#tt.mm.jjjj#");
-    case TKLVSysDataType::klv_DateTime: return QStringLiteral("#tt.mm.jjjj hh:mm:ss#");
-    case TKLVSysDataType::klv_PageNum: return QStringLiteral("#Page#");
-    case TKLVSysDataType::klv_Counter: return QStringLiteral("#Counter#");
-    case TKLVSysDataType::klv_Count: return QStringLiteral("#Count#");
-    case TKLVSysDataType::klv_FormName: break;
+    case TKLVSysDataType::klv_Time:
+        return QStringLiteral("#hh:mm:ss#");
+    case TKLVSysDataType::klv_Date:
+        return QStringLiteral("#tt.mm.jjjj#");
+    case TKLVSysDataType::klv_DateTime:
+        return QStringLiteral("#tt.mm.jjjj hh:mm:ss#");
+    case TKLVSysDataType::klv_PageNum:
+        return QStringLiteral("#Page#");
+    case TKLVSysDataType::klv_Counter:
+        return QStringLiteral("#Counter#");
+    case TKLVSysDataType::klv_Count:
+        return QStringLiteral("#Count#");
+    case TKLVSysDataType::klv_FormName:
+        break;
     }
     const TPageForm *form = page();
     return u'#' + (form ? form->Name : QString()) + u'#';
@@ -707,13 +798,20 @@ QString TKLVSysField::GetPrintText() const
 {
     const QDateTime now = QDateTime::currentDateTime();
     switch (m_dataType) {
-    case TKLVSysDataType::klv_Time: return now.toString(QStringLiteral("hh:mm:ss"));
-    case TKLVSysDataType::klv_Date: return now.toString(QStringLiteral("dd.MM.yyyy"));
-    case TKLVSysDataType::klv_DateTime: return now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    case TKLVSysDataType::klv_PageNum: return QString::number(currentPageNumber);
-    case TKLVSysDataType::klv_Counter: return QString::number(m_records + 1);
-    case TKLVSysDataType::klv_Count: return QStringLiteral("E");
-    case TKLVSysDataType::klv_FormName: break;
+    case TKLVSysDataType::klv_Time:
+        return now.toString(QStringLiteral("hh:mm:ss"));
+    case TKLVSysDataType::klv_Date:
+        return now.toString(QStringLiteral("dd.MM.yyyy"));
+    case TKLVSysDataType::klv_DateTime:
+        return now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    case TKLVSysDataType::klv_PageNum:
+        return QString::number(currentPageNumber);
+    case TKLVSysDataType::klv_Counter:
+        return QString::number(m_records + 1);
+    case TKLVSysDataType::klv_Count:
+        return QStringLiteral("E");
+    case TKLVSysDataType::klv_FormName:
+        break;
     }
     const TPageForm *form = page();
     return form ? form->Name : QString();
@@ -752,12 +850,18 @@ TKLVShape::TKLVShape()
 
 bool TKLVShape::setProperty(const QString &name, const DefinitionValue &value, QString *error)
 {
-    if (sameName(name, QLatin1String("Brush.Color"))) return asColor(name, value, &Brush.color, error);
-    if (sameName(name, QLatin1String("Brush.Style"))) return asIdentifier(name, value, &Brush.style, error);
-    if (sameName(name, QLatin1String("Pen.Color"))) return asColor(name, value, &Pen.color, error);
-    if (sameName(name, QLatin1String("Pen.Style"))) return asIdentifier(name, value, &Pen.style, error);
-    if (sameName(name, QLatin1String("Pen.Width"))) return asInt(name, value, &Pen.width, error);
-    if (sameName(name, QLatin1String("Shape"))) return asEnum(name, value, shapeNames, &Shape, error);
+    if (sameName(name, QLatin1String("Brush.Color")))
+        return asColor(name, value, &Brush.color, error);
+    if (sameName(name, QLatin1String("Brush.Style")))
+        return asIdentifier(name, value, &Brush.style, error);
+    if (sameName(name, QLatin1String("Pen.Color")))
+        return asColor(name, value, &Pen.color, error);
+    if (sameName(name, QLatin1String("Pen.Style")))
+        return asIdentifier(name, value, &Pen.style, error);
+    if (sameName(name, QLatin1String("Pen.Width")))
+        return asInt(name, value, &Pen.width, error);
+    if (sameName(name, QLatin1String("Shape")))
+        return asEnum(name, value, shapeNames, &Shape, error);
     return TKLVControl::setProperty(name, value, error);
 }
 
@@ -828,8 +932,10 @@ bool TKLVImage::setProperty(const QString &name, const DefinitionValue &value, Q
         m_pictureData = value.text;
         return true;
     }
-    if (sameName(name, QLatin1String("Stretch"))) return asBool(name, value, &Stretch, error);
-    if (sameName(name, QLatin1String("Center"))) return asBool(name, value, &Center, error);
+    if (sameName(name, QLatin1String("Stretch")))
+        return asBool(name, value, &Stretch, error);
+    if (sameName(name, QLatin1String("Center")))
+        return asBool(name, value, &Center, error);
     if (sameName(name, QLatin1String("Autosize"))) {
         bool on = false;
         if (!asBool(name, value, &on, error))
@@ -881,13 +987,20 @@ bool TKLVBand::acceptsParent(const TComponent *parent, QString *error) const
 
 bool TKLVBand::setProperty(const QString &name, const DefinitionValue &value, QString *error)
 {
-    if (sameName(name, QLatin1String("Align"))) return asEnum(name, value, alignNames, &Align, error);
-    if (sameName(name, QLatin1String("Color"))) return asColor(name, value, &Color, error);
-    if (sameName(name, QLatin1String("Enabled"))) return asBool(name, value, &Enabled, error);
-    if (sameName(name, QLatin1String("BandType"))) return asEnum(name, value, bandTypeNames, &BandType, error);
-    if (sameName(name, QLatin1String("AltColor"))) return asBool(name, value, &AltColor, error);
-    if (sameName(name, QLatin1String("Ruler"))) return asEnum(name, value, rulerNames, &Ruler, error);
-    if (sameName(name, QLatin1String("ClipMode"))) return asEnum(name, value, clipNames, &ClipMode, error);
+    if (sameName(name, QLatin1String("Align")))
+        return asEnum(name, value, alignNames, &Align, error);
+    if (sameName(name, QLatin1String("Color")))
+        return asColor(name, value, &Color, error);
+    if (sameName(name, QLatin1String("Enabled")))
+        return asBool(name, value, &Enabled, error);
+    if (sameName(name, QLatin1String("BandType")))
+        return asEnum(name, value, bandTypeNames, &BandType, error);
+    if (sameName(name, QLatin1String("AltColor")))
+        return asBool(name, value, &AltColor, error);
+    if (sameName(name, QLatin1String("Ruler")))
+        return asEnum(name, value, rulerNames, &Ruler, error);
+    if (sameName(name, QLatin1String("ClipMode")))
+        return asEnum(name, value, clipNames, &ClipMode, error);
     if (sameName(name, QLatin1String("SecondBandResize"))) {
         int resize = 0;
         if (!asInt(name, value, &resize, error))
@@ -954,10 +1067,14 @@ void TKLVBand::paint(QPainter &painter) const
 QSize TKLVReport::paperSizeMM(TPapersize size)
 {
     switch (size) {
-    case TPapersize::klv_A4: return QSize(210, 297);
-    case TPapersize::klv_A5: return QSize(148, 210);
-    case TPapersize::klv_Legal: return QSize(215, 355);
-    case TPapersize::klv_Letter: return QSize(215, 279);
+    case TPapersize::klv_A4:
+        return QSize(210, 297);
+    case TPapersize::klv_A5:
+        return QSize(148, 210);
+    case TPapersize::klv_Legal:
+        return QSize(215, 355);
+    case TPapersize::klv_Letter:
+        return QSize(215, 279);
     }
     return QSize(210, 297);
 }
@@ -982,11 +1099,16 @@ void TKLVReport::setTopMarginMM(int mm)
 
 bool TKLVReport::setProperty(const QString &name, const DefinitionValue &value, QString *error)
 {
-    if (sameName(name, QLatin1String("Left"))) return asInt(name, value, &Left, error);
-    if (sameName(name, QLatin1String("Top"))) return asInt(name, value, &Top, error);
-    if (sameName(name, QLatin1String("Orientation"))) return asEnum(name, value, orientationNames, &Orientation, error);
-    if (sameName(name, QLatin1String("Papersize"))) return asEnum(name, value, paperNames, &Papersize, error);
-    if (sameName(name, QLatin1String("ReportTitle"))) return asString(name, value, &ReportTitle, error);
+    if (sameName(name, QLatin1String("Left")))
+        return asInt(name, value, &Left, error);
+    if (sameName(name, QLatin1String("Top")))
+        return asInt(name, value, &Top, error);
+    if (sameName(name, QLatin1String("Orientation")))
+        return asEnum(name, value, orientationNames, &Orientation, error);
+    if (sameName(name, QLatin1String("Papersize")))
+        return asEnum(name, value, paperNames, &Papersize, error);
+    if (sameName(name, QLatin1String("ReportTitle")))
+        return asString(name, value, &ReportTitle, error);
     int mm = 0;
     if (sameName(name, QLatin1String("LeftMarginMM"))) {
         if (!asInt(name, value, &mm, error))
@@ -1050,8 +1172,11 @@ int TPropertyBag::integerProperty(const QString &name, int fallback) const
 QString TPropertyBag::textProperty(const QString &name, const QString &fallback) const
 {
     const DefinitionValue *v = property(name);
-    return v && (v->kind == DefinitionValue::Kind::String || v->kind == DefinitionValue::Kind::Identifier)
-        ? v->text : fallback;
+    return v &&
+            (v->kind == DefinitionValue::Kind::String ||
+             v->kind == DefinitionValue::Kind::Identifier)
+        ? v->text
+        : fallback;
 }
 
 bool TPropertyBag::booleanProperty(const QString &name, bool fallback) const
@@ -1136,37 +1261,88 @@ bool isEventName(const QString &name)
 
 QRect TKLVEditDefinition::boundsRect() const
 {
-    return QRect(integerProperty(QStringLiteral("Left"), 0), integerProperty(QStringLiteral("Top"), 0),
-                 integerProperty(QStringLiteral("Width"), 121), integerProperty(QStringLiteral("Height"), 21));
+    return QRect(integerProperty(QStringLiteral("Left"), 0),
+                 integerProperty(QStringLiteral("Top"), 0),
+                 integerProperty(QStringLiteral("Width"), 121),
+                 integerProperty(QStringLiteral("Height"), 21));
 }
 
 bool TKLVEditDefinition::knowsProperty(const QString &name) const
 {
-    if (isEventName(name) || name.startsWith(QLatin1String("Font."), Qt::CaseInsensitive)
-        || name.startsWith(QLatin1String("Constraints."), Qt::CaseInsensitive))
+    if (isEventName(name) || name.startsWith(QLatin1String("Font."), Qt::CaseInsensitive) ||
+        name.startsWith(QLatin1String("Constraints."), Qt::CaseInsensitive))
         return true;
-    return inList(name, {"Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpType", "HelpKeyword",
-        "HelpContext", "Anchors", "AutoSelect", "AutoSize", "BiDiMode", "BorderStyle", "CharCase", "Color",
-        "Ctl3D", "DragCursor", "DragKind", "DragMode", "EditMask", "Enabled", "ImeMode", "ImeName",
-        "MaxLength", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
-        "PasswordChar", "PopupMenu", "ReadOnly", "ShowHint", "TabOrder", "TabStop", "Text", "Visible",
-        "EditType", "EditPrecision", "AdmitKey", "KeyByTab", "ColorOnFocus", "ColorOnNotFocus",
-        "EnterAlign", "ExitAlign", "Alignment", "FirstUpp", "AutoSelectALL", "ValueInteger", "ValueFloat"});
+    return inList(name,
+                  {"Tag",
+                   "Left",
+                   "Top",
+                   "Width",
+                   "Height",
+                   "Cursor",
+                   "Hint",
+                   "HelpType",
+                   "HelpKeyword",
+                   "HelpContext",
+                   "Anchors",
+                   "AutoSelect",
+                   "AutoSize",
+                   "BiDiMode",
+                   "BorderStyle",
+                   "CharCase",
+                   "Color",
+                   "Ctl3D",
+                   "DragCursor",
+                   "DragKind",
+                   "DragMode",
+                   "EditMask",
+                   "Enabled",
+                   "ImeMode",
+                   "ImeName",
+                   "MaxLength",
+                   "ParentBiDiMode",
+                   "ParentColor",
+                   "ParentCtl3D",
+                   "ParentFont",
+                   "ParentShowHint",
+                   "PasswordChar",
+                   "PopupMenu",
+                   "ReadOnly",
+                   "ShowHint",
+                   "TabOrder",
+                   "TabStop",
+                   "Text",
+                   "Visible",
+                   "EditType",
+                   "EditPrecision",
+                   "AdmitKey",
+                   "KeyByTab",
+                   "ColorOnFocus",
+                   "ColorOnNotFocus",
+                   "EnterAlign",
+                   "ExitAlign",
+                   "Alignment",
+                   "FirstUpp",
+                   "AutoSelectALL",
+                   "ValueInteger",
+                   "ValueFloat"});
 }
 
 bool TPageForm::knowsProperty(const QString &name) const
 {
-    if (isEventName(name) || name.startsWith(QLatin1String("Font."), Qt::CaseInsensitive)
-        || name.startsWith(QLatin1String("Constraints."), Qt::CaseInsensitive)
-        || name.startsWith(QLatin1String("HorzScrollBar."), Qt::CaseInsensitive)
-        || name.startsWith(QLatin1String("VertScrollBar."), Qt::CaseInsensitive))
+    if (isEventName(name) || name.startsWith(QLatin1String("Font."), Qt::CaseInsensitive) ||
+        name.startsWith(QLatin1String("Constraints."), Qt::CaseInsensitive) ||
+        name.startsWith(QLatin1String("HorzScrollBar."), Qt::CaseInsensitive) ||
+        name.startsWith(QLatin1String("VertScrollBar."), Qt::CaseInsensitive))
         return true;
-    return inList(name, {"Tag", "Left", "Top", "Width", "Height", "ClientWidth", "ClientHeight", "Cursor",
-        "Hint", "HelpType", "HelpKeyword", "HelpContext", "HelpFile", "ActiveControl", "Align", "AutoScroll",
-        "AutoSize", "BiDiMode", "BorderIcons", "BorderStyle", "BorderWidth", "Caption", "Color", "Ctl3D",
-        "DefaultMonitor", "Enabled", "FormStyle", "KeyPreview", "Menu", "OldCreateOrder", "ParentFont",
-        "PixelsPerInch", "Position", "PrintScale", "Scaled", "ShowHint", "TextHeight", "Visible",
-        "WindowState", "WindowMenu"});
+    return inList(name,
+                  {"Tag",         "Left",          "Top",        "Width",         "Height",
+                   "ClientWidth", "ClientHeight",  "Cursor",     "Hint",          "HelpType",
+                   "HelpKeyword", "HelpContext",   "HelpFile",   "ActiveControl", "Align",
+                   "AutoScroll",  "AutoSize",      "BiDiMode",   "BorderIcons",   "BorderStyle",
+                   "BorderWidth", "Caption",       "Color",      "Ctl3D",         "DefaultMonitor",
+                   "Enabled",     "FormStyle",     "KeyPreview", "Menu",          "OldCreateOrder",
+                   "ParentFont",  "PixelsPerInch", "Position",   "PrintScale",    "Scaled",
+                   "ShowHint",    "TextHeight",    "Visible",    "WindowState",   "WindowMenu"});
 }
 
 TKLVBand *TPageForm::band() const
@@ -1238,8 +1414,12 @@ QList<TKLVEditField *> TPageForm::editFields() const
 RotatedTextGeometry RotatedTextPlacement(int cx, int cy, int angle)
 {
     const double r = angle * M_PI / 180.0;
-    const auto t = [](double v) { return int(v); };   // truncation toward zero
-    const auto rad = [](int degrees) { return degrees * M_PI / 180.0; };
+    const auto t = [](double v) {
+        return int(v);
+    }; // truncation toward zero
+    const auto rad = [](int degrees) {
+        return degrees * M_PI / 180.0;
+    };
     RotatedTextGeometry g;
     if (angle > 0 && angle <= 90) {
         g.moveDown = t(std::sin(r) * cx);

@@ -37,14 +37,49 @@ QColor toQColor(TColor color);
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
-enum class TKLVBandType { klv_Title, klv_PageHeader, klv_DetailHeader, klv_Detail, klv_DetailFooter,
-                          klv_PageFooter, klv_ReportFooter, klv_NewPage, klv_GroupHeader, klv_GroupFooter };
-enum class TKLVRulerType { klv_none, klv_cmH, klv_cmHV, klv_cmV, klv_5mmH, klv_5mmHV, klv_5mmV,
-                           klv_mmHV, klv_mmV, klv_mmH };
-enum class TKLVShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle,
-                           stLineH, stLineW };
-enum class TKLVSysDataType { klv_Time, klv_Date, klv_DateTime, klv_PageNum, klv_Counter, klv_Count,
-                             klv_FormName };
+enum class TKLVBandType {
+    klv_Title,
+    klv_PageHeader,
+    klv_DetailHeader,
+    klv_Detail,
+    klv_DetailFooter,
+    klv_PageFooter,
+    klv_ReportFooter,
+    klv_NewPage,
+    klv_GroupHeader,
+    klv_GroupFooter
+};
+enum class TKLVRulerType {
+    klv_none,
+    klv_cmH,
+    klv_cmHV,
+    klv_cmV,
+    klv_5mmH,
+    klv_5mmHV,
+    klv_5mmV,
+    klv_mmHV,
+    klv_mmV,
+    klv_mmH
+};
+enum class TKLVShapeType {
+    stRectangle,
+    stSquare,
+    stRoundRect,
+    stRoundSquare,
+    stEllipse,
+    stCircle,
+    stLineH,
+    stLineW
+};
+enum class TKLVSysDataType {
+    klv_Time,
+    klv_Date,
+    klv_DateTime,
+    klv_PageNum,
+    klv_Counter,
+    klv_Count,
+    klv_FormName
+};
 enum class TClipMode { cm_Clip, cm_Expand, cm_Overwrite };
 enum class TPapersize { klv_A4, klv_A5, klv_Legal, klv_Letter };
 enum class TPrinterOrientation { poPortrait, poLandscape };
@@ -109,7 +144,7 @@ public:
     // The property lines the writer puts out for this object, in their order.
     virtual void writeProperties(QList<DefinitionProperty> &out) const;
     // Called once the whole definition has been read.
-    virtual void loaded() {}
+    virtual void loaded() { }
 
     // Loading suppresses the reactions of setters (auto-size) until the tree is complete.
     void setLoading(bool loading) { m_loading = loading; }
@@ -251,12 +286,16 @@ public:
     QString EditMask;
     int TagPop = 0;
     int TagIndex = 0;
-    QString OnClick;   // name of the page's handler, empty when unbound
+    QString OnClick; // name of the page's handler, empty when unbound
 
     // Open for entry exactly when on. Once set (by the definition or at run time) it is written
     // even when off, as the definitions keep an explicit "ShowHint = False".
     bool showHint() const { return m_showHint; }
-    void setShowHint(bool on) { m_showHint = on; m_showHintStored = true; }
+    void setShowHint(bool on)
+    {
+        m_showHint = on;
+        m_showHintStored = true;
+    }
 
     bool setProperty(const QString &name, const DefinitionValue &value, QString *error) override;
     void writeProperties(QList<DefinitionProperty> &out) const override;
@@ -334,7 +373,7 @@ protected:
 
 private:
     QImage m_picture;
-    QString m_pictureData;   // hex of the stored picture, kept so that it is written back unchanged
+    QString m_pictureData; // hex of the stored picture, kept so that it is written back unchanged
     bool m_autosize = false;
 };
 
@@ -377,7 +416,7 @@ public:
     TKLVReport() = default;
     QString className() const override { return QStringLiteral("TKLVReport"); }
 
-    int Left = 0, Top = 0;   // position on the designer's form
+    int Left = 0, Top = 0; // position on the designer's form
     TPrinterOrientation Orientation = TPrinterOrientation::poPortrait;
     TPapersize Papersize = TPapersize::klv_A4;
     QString ReportTitle;
@@ -440,7 +479,7 @@ protected:
 class TPageForm : public TPropertyBag
 {
 public:
-    explicit TPageForm(const QString &className) : m_className(className) {}
+    explicit TPageForm(const QString &className) : m_className(className) { }
     QString className() const override { return m_className; }
 
     QString caption() const { return textProperty(QStringLiteral("Caption")); }
@@ -467,7 +506,7 @@ struct RotatedTextGeometry
 {
     int moveRight = 0;
     int moveDown = 0;
-    int width = 0;    // extent of the rotated text
+    int width = 0; // extent of the rotated text
     int height = 0;
 };
 RotatedTextGeometry RotatedTextPlacement(int cx, int cy, int angle);

@@ -10,7 +10,7 @@ namespace {
 
 struct Registry
 {
-    QHash<QString, ComponentFactory> factories;   // keyed by lower-case class name
+    QHash<QString, ComponentFactory> factories; // keyed by lower-case class name
 
     Registry()
     {
@@ -47,7 +47,9 @@ bool isEventName(const QString &name)
 class TreeReader
 {
 public:
-    TreeReader(const QStringList &handlers, DefinitionError *error) : m_handlers(handlers), m_error(error) {}
+    TreeReader(const QStringList &handlers, DefinitionError *error)
+        : m_handlers(handlers), m_error(error)
+    { }
 
     bool fail(int line, const QString &message)
     {
@@ -63,16 +65,19 @@ public:
         for (const DefinitionProperty &property : definition.properties) {
             if (isEventName(property.name)) {
                 if (property.value.kind != DefinitionValue::Kind::Identifier)
-                    return fail(property.line, QStringLiteral("Error reading %1.%2: Invalid property value")
-                                                   .arg(definition.name, property.name));
+                    return fail(property.line,
+                                QStringLiteral("Error reading %1.%2: Invalid property value")
+                                    .arg(definition.name, property.name));
                 if (!m_handlers.contains(property.value.text, Qt::CaseInsensitive))
-                    return fail(property.line, QStringLiteral("Error reading %1.%2: Method %3 not found")
-                                                   .arg(definition.name, property.name, property.value.text));
+                    return fail(property.line,
+                                QStringLiteral("Error reading %1.%2: Method %3 not found")
+                                    .arg(definition.name, property.name, property.value.text));
             }
             QString message;
             if (!component.setProperty(property.name, property.value, &message))
-                return fail(property.line, QStringLiteral("Error reading %1.%2: %3")
-                                               .arg(definition.name, property.name, message));
+                return fail(property.line,
+                            QStringLiteral("Error reading %1.%2: %3")
+                                .arg(definition.name, property.name, message));
         }
         return true;
     }
@@ -115,15 +120,16 @@ struct PageHandlerRow
 };
 
 constexpr PageHandlerRow clickHandlers[] = {
-    {u"PIT28a", u"p1Click"}, {u"PIT28b", u"p51Click"}, {u"PIT28c", u"p136Click"}, {u"PIT28d", u"p179Click"},
-    {u"PIT28Aa", u"p1Click"}, {u"PIT28Ba", u"p1Click"}, {u"PIT28Bb", u"p1Click"},
-    {u"PIT36a", u"p1Click"}, {u"PIT36b", u"p51Click"}, {u"PIT36c", u"p136Click"}, {u"PIT36d", u"p179Click"},
-    {u"PIT36La", u"p1Click"}, {u"PIT36Lb", u"p51Click"}, {u"PIT36Lc", u"p136Click"}, {u"PIT36Ld", u"p179Click"},
-    {u"PIT37a", u"p1Click"}, {u"PIT37b", u"p33Click"}, {u"PIT37c", u"p112Click"},
-    {u"PITBa", u"p1Click"}, {u"PITBb", u"p1Click"},
-    {u"PITDa", u"p1Click"}, {u"PITDb", u"p40Click"}, {u"PITDc", u"p55Click"}, {u"PITDd", u"p75Click"},
-    {u"PITMa", u"p1Click"}, {u"PITOa", u"p1Click"}, {u"PITZa", u"p1Click"}, {u"PITZb", u"p1Click"},
-    {u"PIT2Ka", u"p1Click"}, {u"PIT2Kb", u""},
+    {u"PIT28a", u"p1Click"},   {u"PIT28b", u"p51Click"},   {u"PIT28c", u"p136Click"},
+    {u"PIT28d", u"p179Click"}, {u"PIT28Aa", u"p1Click"},   {u"PIT28Ba", u"p1Click"},
+    {u"PIT28Bb", u"p1Click"},  {u"PIT36a", u"p1Click"},    {u"PIT36b", u"p51Click"},
+    {u"PIT36c", u"p136Click"}, {u"PIT36d", u"p179Click"},  {u"PIT36La", u"p1Click"},
+    {u"PIT36Lb", u"p51Click"}, {u"PIT36Lc", u"p136Click"}, {u"PIT36Ld", u"p179Click"},
+    {u"PIT37a", u"p1Click"},   {u"PIT37b", u"p33Click"},   {u"PIT37c", u"p112Click"},
+    {u"PITBa", u"p1Click"},    {u"PITBb", u"p1Click"},     {u"PITDa", u"p1Click"},
+    {u"PITDb", u"p40Click"},   {u"PITDc", u"p55Click"},    {u"PITDd", u"p75Click"},
+    {u"PITMa", u"p1Click"},    {u"PITOa", u"p1Click"},     {u"PITZa", u"p1Click"},
+    {u"PITZb", u"p1Click"},    {u"PIT2Ka", u"p1Click"},    {u"PIT2Kb", u""},
 };
 
 } // namespace
@@ -146,12 +152,13 @@ std::unique_ptr<TComponent> CreateComponent(const QString &className)
     return (*it)();
 }
 
-std::unique_ptr<TPageForm> ReadPageDefinition(const DefinitionObject &definition, const QStringList &handlers,
-                                              DefinitionError *error)
+std::unique_ptr<TPageForm> ReadPageDefinition(const DefinitionObject &definition,
+                                              const QStringList &handlers, DefinitionError *error)
 {
     TreeReader reader(handlers, error);
     if (definition.className.compare(u'T' + definition.name, Qt::CaseInsensitive) != 0) {
-        reader.fail(definition.line, QStringLiteral("Class %1 not found").arg(definition.className));
+        reader.fail(definition.line,
+                    QStringLiteral("Class %1 not found").arg(definition.className));
         return nullptr;
     }
     auto page = std::make_unique<TPageForm>(definition.className);
@@ -163,8 +170,8 @@ std::unique_ptr<TPageForm> ReadPageDefinition(const DefinitionObject &definition
     return page;
 }
 
-std::unique_ptr<TPageForm> ReadPageDefinitionText(const QByteArray &bytes, const QStringList &handlers,
-                                                  DefinitionError *error)
+std::unique_ptr<TPageForm>
+ReadPageDefinitionText(const QByteArray &bytes, const QStringList &handlers, DefinitionError *error)
 {
     const std::optional<DefinitionObject> tree = ParseDefinitionText(bytes, error);
     if (!tree)
@@ -205,14 +212,16 @@ QString PageClickHandler(const QString &pageName)
 QStringList PageHandlerNames(const QString &pageName)
 {
     QStringList names{QStringLiteral("FormActivate"), QStringLiteral("FormClose")};
-    const bool bindsDeactivate = !pageName.startsWith(QLatin1String("PITD")) && pageName != QLatin1String("PIT2Kb");
+    const bool bindsDeactivate =
+        !pageName.startsWith(QLatin1String("PITD")) && pageName != QLatin1String("PIT2Kb");
     if (bindsDeactivate)
         names << QStringLiteral("FormDeactivate");
     if (pageName == QLatin1String("PIT37c"))
         names << QStringLiteral("FormCreate");
     const QString click = PageClickHandler(pageName);
     if (!click.isEmpty())
-        names << click << QStringLiteral("Ed1Exit") << QStringLiteral("Ed1KeyDown") << QStringLiteral("Ed1KeyPress");
+        names << click << QStringLiteral("Ed1Exit") << QStringLiteral("Ed1KeyDown")
+              << QStringLiteral("Ed1KeyPress");
     return names;
 }
 

@@ -22,9 +22,10 @@ std::unique_ptr<TComponent> CreateComponent(const QString &className);
 // created by class name with its construction defaults, placed under its parent, given its
 // properties in the order written; event properties must name one of handlers. After the whole
 // tree is read every object gets its after-load step. Nothing is returned on an error.
-std::unique_ptr<TPageForm> ReadPageDefinition(const DefinitionObject &definition, const QStringList &handlers,
-                                              DefinitionError *error);
-std::unique_ptr<TPageForm> ReadPageDefinitionText(const QByteArray &bytes, const QStringList &handlers,
+std::unique_ptr<TPageForm> ReadPageDefinition(const DefinitionObject &definition,
+                                              const QStringList &handlers, DefinitionError *error);
+std::unique_ptr<TPageForm> ReadPageDefinitionText(const QByteArray &bytes,
+                                                  const QStringList &handlers,
                                                   DefinitionError *error);
 
 // The page in its current state as a definition: properties as the writer puts them out

@@ -1,15 +1,16 @@
 #include "forms/model/painting.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 
 QString MapFontFamily(const QString &family)
 {
     if (family.compare(u"Arial Narrow", Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Sans Narrow");
-    if (family.compare(u"Arial", Qt::CaseInsensitive) == 0 || family.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0
-        || family.compare(u"Tahoma", Qt::CaseInsensitive) == 0 || family.isEmpty())
+    if (family.compare(u"Arial", Qt::CaseInsensitive) == 0 ||
+        family.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0 ||
+        family.compare(u"Tahoma", Qt::CaseInsensitive) == 0 || family.isEmpty())
         return QStringLiteral("Liberation Sans");
     return family;
 }
@@ -32,9 +33,12 @@ QFont baseFont(const TFont &font)
 int horizontalFlag(TAlignment alignment)
 {
     switch (alignment) {
-    case TAlignment::taRightJustify: return Qt::AlignRight;
-    case TAlignment::taCenter: return Qt::AlignHCenter;
-    case TAlignment::taLeftJustify: break;
+    case TAlignment::taRightJustify:
+        return Qt::AlignRight;
+    case TAlignment::taCenter:
+        return Qt::AlignHCenter;
+    case TAlignment::taLeftJustify:
+        break;
     }
     return Qt::AlignLeft;
 }
@@ -42,9 +46,12 @@ int horizontalFlag(TAlignment alignment)
 int verticalFlag(TTextLayout layout)
 {
     switch (layout) {
-    case TTextLayout::tlCenter: return Qt::AlignVCenter;
-    case TTextLayout::tlBottom: return Qt::AlignBottom;
-    case TTextLayout::tlTop: break;
+    case TTextLayout::tlCenter:
+        return Qt::AlignVCenter;
+    case TTextLayout::tlBottom:
+        return Qt::AlignBottom;
+    case TTextLayout::tlTop:
+        break;
     }
     return Qt::AlignTop;
 }
@@ -75,12 +82,18 @@ QBrush toQBrush(const TBrush &brush)
     const QString &s = brush.style;
     if (s == QLatin1String("bsClear"))
         return Qt::NoBrush;
-    if (s == QLatin1String("bsHorizontal")) return QBrush(color, Qt::HorPattern);
-    if (s == QLatin1String("bsVertical")) return QBrush(color, Qt::VerPattern);
-    if (s == QLatin1String("bsFDiagonal")) return QBrush(color, Qt::FDiagPattern);
-    if (s == QLatin1String("bsBDiagonal")) return QBrush(color, Qt::BDiagPattern);
-    if (s == QLatin1String("bsCross")) return QBrush(color, Qt::CrossPattern);
-    if (s == QLatin1String("bsDiagCross")) return QBrush(color, Qt::DiagCrossPattern);
+    if (s == QLatin1String("bsHorizontal"))
+        return QBrush(color, Qt::HorPattern);
+    if (s == QLatin1String("bsVertical"))
+        return QBrush(color, Qt::VerPattern);
+    if (s == QLatin1String("bsFDiagonal"))
+        return QBrush(color, Qt::FDiagPattern);
+    if (s == QLatin1String("bsBDiagonal"))
+        return QBrush(color, Qt::BDiagPattern);
+    if (s == QLatin1String("bsCross"))
+        return QBrush(color, Qt::CrossPattern);
+    if (s == QLatin1String("bsDiagCross"))
+        return QBrush(color, Qt::DiagCrossPattern);
     return QBrush(color);
 }
 
@@ -114,8 +127,8 @@ QSize MeasureText(const QFont &font, const QString &text, bool wordWrap, int wra
     return metrics.boundingRect(area, flags, measured).size();
 }
 
-void DrawLabelText(QPainter &painter, const TKLVLabel &label, const QRect &rect, const QString &text,
-                   const QFont &font, bool printCanvas)
+void DrawLabelText(QPainter &painter, const TKLVLabel &label, const QRect &rect,
+                   const QString &text, const QFont &font, bool printCanvas)
 {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
@@ -151,11 +164,13 @@ void DrawLabelText(QPainter &painter, const TKLVLabel &label, const QRect &rect,
     painter.restore();
 }
 
-void DrawShape(QPainter &painter, TKLVShapeType shape, const QRect &rect, const TPen &pen, const TBrush &brush)
+void DrawShape(QPainter &painter, TKLVShapeType shape, const QRect &rect, const TPen &pen,
+               const TBrush &brush)
 {
     int x0 = rect.left(), y0 = rect.top(), w = rect.width(), h = rect.height();
     const int m = std::min(w, h);
-    if (shape == TKLVShapeType::stSquare || shape == TKLVShapeType::stRoundSquare || shape == TKLVShapeType::stCircle) {
+    if (shape == TKLVShapeType::stSquare || shape == TKLVShapeType::stRoundSquare ||
+        shape == TKLVShapeType::stCircle) {
         x0 += (w - m) / 2;
         y0 += (h - m) / 2;
         w = h = m;
@@ -215,7 +230,8 @@ void TKLVLabel::PrintTo(QPainter &painter, const QRect &rect, const QString &tex
 {
     if (!Transparent)
         painter.fillRect(rect, Colors::toQColor(Color));
-    DrawLabelText(painter, *this, rect, text, DeviceFont(effectiveFont(), painter.device()->logicalDpiY()), true);
+    DrawLabelText(painter, *this, rect, text,
+                  DeviceFont(effectiveFont(), painter.device()->logicalDpiY()), true);
 }
 
 QRect TKLVLabel::adjustPrintRect(QPaintDevice *device, const QRect &rect) const
@@ -266,7 +282,8 @@ void TKLVImage::paint(QPainter &painter) const
     if (Stretch)
         painter.drawImage(rect, m_picture);
     else if (Center)
-        painter.drawImage(rect.left() + (Width - m_picture.width()) / 2, rect.top() + (Height - m_picture.height()) / 2, m_picture);
+        painter.drawImage(rect.left() + (Width - m_picture.width()) / 2,
+                          rect.top() + (Height - m_picture.height()) / 2, m_picture);
     else
         painter.drawImage(rect.topLeft(), m_picture);
     painter.restore();
@@ -287,7 +304,8 @@ void TKLVImage::PrintTo(QPainter &painter, const QRect &rect, const QString &)
     {
         QPainter p(&own);
         if (Center)
-            p.drawImage((Width - m_picture.width()) / 2, (Height - m_picture.height()) / 2, m_picture);
+            p.drawImage((Width - m_picture.width()) / 2, (Height - m_picture.height()) / 2,
+                        m_picture);
         else
             p.drawImage(0, 0, m_picture);
     }

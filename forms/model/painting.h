@@ -23,6 +23,7 @@ QSize MeasureText(const QFont &font, const QString &text, bool wordWrap, int wra
 // The text of a label or field into rect. On the screen the rotated placement table applies and
 // the layout is always top; on the print canvas the vertical layout applies and a rotated text
 // starts at the left edge, at the top plus the rectangle's width.
-void DrawLabelText(QPainter &painter, const TKLVLabel &label, const QRect &rect, const QString &text,
-                   const QFont &font, bool printCanvas);
-void DrawShape(QPainter &painter, TKLVShapeType shape, const QRect &rect, const TPen &pen, const TBrush &brush);
+void DrawLabelText(QPainter &painter, const TKLVLabel &label, const QRect &rect,
+                   const QString &text, const QFont &font, bool printCanvas);
+void DrawShape(QPainter &painter, TKLVShapeType shape, const QRect &rect, const TPen &pen,
+               const TBrush &brush);

@@ -42,14 +42,17 @@ E enumFromName(const QString &name, const std::array<const char *, N> &names, E 
     return fallback;
 }
 
-constexpr std::array<const char *, 7> editTypeNames{"klvString", "klvInteger", "klvFloat", "klvFloatMinus",
+constexpr std::array<const char *, 7> editTypeNames{
+    "klvString",        "klvInteger",      "klvFloat", "klvFloatMinus",
     "klvFloatORString", "klvFloatANDNull", "klvDate"};
-constexpr std::array<const char *, 4> editAlignNames{"klvAlignRight", "klvAlignLeft", "klvAlignCenter", "klvAlignNone"};
+constexpr std::array<const char *, 4> editAlignNames{"klvAlignRight", "klvAlignLeft",
+                                                     "klvAlignCenter", "klvAlignNone"};
 
 // Pages on which a blank number entry keeps the field's previous text.
 bool keepsTextOnBlankEntry(const QString &pageName)
 {
-    return pageName == QLatin1String("PITBa") || pageName == QLatin1String("PITZa") || pageName == QLatin1String("PITZb");
+    return pageName == QLatin1String("PITBa") || pageName == QLatin1String("PITZa") ||
+        pageName == QLatin1String("PITZb");
 }
 
 struct CheckBoxGroup
@@ -62,9 +65,10 @@ struct CheckBoxGroup
 // Boxes of which at most one may be ticked; the other check boxes of a page toggle alone.
 constexpr CheckBoxGroup checkBoxGroups[] = {
     {u"PIT28c", u"p107", u"abc"}, {u"PIT28d", u"p131", u"ab"}, {u"PIT28d", u"p132", u"abc"},
-    {u"PIT36a", u"p6", u"abc"}, {u"PIT36a", u"p8", u"ab"}, {u"PIT36d", u"p199", u"ab"}, {u"PIT36d", u"p200", u"abc"},
-    {u"PIT36La", u"p6", u"ab"}, {u"PIT37a", u"p6", u"abc"}, {u"PIT37a", u"p8", u"ab"},
-    {u"PIT37c", u"p120", u"ab"}, {u"PIT37c", u"p121", u"abc"}, {u"PITMa", u"p28", u"ab"},
+    {u"PIT36a", u"p6", u"abc"},   {u"PIT36a", u"p8", u"ab"},   {u"PIT36d", u"p199", u"ab"},
+    {u"PIT36d", u"p200", u"abc"}, {u"PIT36La", u"p6", u"ab"},  {u"PIT37a", u"p6", u"abc"},
+    {u"PIT37a", u"p8", u"ab"},    {u"PIT37c", u"p120", u"ab"}, {u"PIT37c", u"p121", u"abc"},
+    {u"PITMa", u"p28", u"ab"},
 };
 
 } // namespace
@@ -82,7 +86,9 @@ PageSheet::PageSheet(PageWindow *window) : QWidget(nullptr), m_window(window)
 void PageSheet::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Colors::toQColor(m_window->page().colorProperty(QStringLiteral("Color"), Colors::clBtnFace)));
+    painter.fillRect(event->rect(),
+                     Colors::toQColor(m_window->page().colorProperty(QStringLiteral("Color"),
+                                                                     Colors::clBtnFace)));
     if (const TKLVBand *band = m_window->page().band()) {
         painter.translate(band->Left, band->Top);
         band->paint(painter);
@@ -168,8 +174,8 @@ PageWindow::~PageWindow()
         m_editor->disconnect(this);
 }
 
-std::unique_ptr<PageWindow> PageWindow::fromDefinition(const QString &pageName, const QString &windowName,
-                                                       QString *error)
+std::unique_ptr<PageWindow> PageWindow::fromDefinition(const QString &pageName,
+                                                       const QString &windowName, QString *error)
 {
     DefinitionError failure;
     std::unique_ptr<TPageForm> page = LoadPage(pageName, &failure);
@@ -197,21 +203,30 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     else if (charCase == QLatin1String("ecLowerCase"))
         m_editor->setCharCase(TKLVEdit::ecLowerCase);
     const bool ownFont = !definition.booleanProperty(QStringLiteral("ParentFont"), true);
-    const TFont font = ownFont ? definition.font() : (m_page->band() ? m_page->band()->effectiveFont() : m_page->font());
+    const TFont font = ownFont
+        ? definition.font()
+        : (m_page->band() ? m_page->band()->effectiveFont() : m_page->font());
     m_editor->setFont(ScreenFont(font));
-    m_editor->setColorOnFocus(Colors::toQColor(definition.colorProperty(QStringLiteral("ColorOnFocus"), Colors::clWhite)));
-    m_editor->setColorOnNotFocus(Colors::toQColor(definition.colorProperty(QStringLiteral("ColorOnNotFocus"), Colors::clSilver)));
-    m_editor->setEditType(enumFromName(definition.textProperty(QStringLiteral("EditType")), editTypeNames, klvString));
+    m_editor->setColorOnFocus(Colors::toQColor(
+        definition.colorProperty(QStringLiteral("ColorOnFocus"), Colors::clWhite)));
+    m_editor->setColorOnNotFocus(Colors::toQColor(
+        definition.colorProperty(QStringLiteral("ColorOnNotFocus"), Colors::clSilver)));
+    m_editor->setEditType(enumFromName(definition.textProperty(QStringLiteral("EditType")),
+                                       editTypeNames, klvString));
     m_editor->setEditPrecision(definition.integerProperty(QStringLiteral("EditPrecision"), 2));
-    m_editor->setEnterAlign(enumFromName(definition.textProperty(QStringLiteral("EnterAlign")), editAlignNames, klvAlignNone));
-    m_editor->setExitAlign(enumFromName(definition.textProperty(QStringLiteral("ExitAlign")), editAlignNames, klvAlignNone));
+    m_editor->setEnterAlign(enumFromName(definition.textProperty(QStringLiteral("EnterAlign")),
+                                         editAlignNames, klvAlignNone));
+    m_editor->setExitAlign(enumFromName(definition.textProperty(QStringLiteral("ExitAlign")),
+                                        editAlignNames, klvAlignNone));
     m_editor->setFirstUpp(definition.booleanProperty(QStringLiteral("FirstUpp"), false));
     m_editor->setAutoSelectAll(definition.booleanProperty(QStringLiteral("AutoSelectALL"), false));
     m_editor->setAdmitKey(definition.textProperty(QStringLiteral("AdmitKey")));
     m_editor->setValueInteger(definition.integerProperty(QStringLiteral("ValueInteger"), 0));
-    const QString keyByTab = definition.textProperty(QStringLiteral("KeyByTab"), QStringLiteral("\t"));
+    const QString keyByTab =
+        definition.textProperty(QStringLiteral("KeyByTab"), QStringLiteral("\t"));
     m_editor->setKeyByTab(keyByTab.isEmpty() ? QChar() : keyByTab.front());
-    if (const int maxLength = definition.integerProperty(QStringLiteral("MaxLength"), 0); maxLength > 0)
+    if (const int maxLength = definition.integerProperty(QStringLiteral("MaxLength"), 0);
+        maxLength > 0)
         m_editor->setMaxLength(maxLength);
     m_editor->setText(definition.textProperty(QStringLiteral("Text")));
     m_editor->setVisible(definition.booleanProperty(QStringLiteral("Visible"), true));
@@ -221,7 +236,7 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     if (!definition.textProperty(QStringLiteral("OnKeyPress")).isEmpty()) {
         m_editor->setOnKeyPress([this](QChar &key) {
             if (key == QChar(13))
-                m_editor->hide();   // ends the edit through the editor's exit
+                m_editor->hide(); // ends the edit through the editor's exit
         });
     }
     if (!definition.textProperty(QStringLiteral("OnKeyDown")).isEmpty()) {
@@ -320,9 +335,9 @@ void PageWindow::clearGroupOf(const TKLVEditField &clicked)
             continue;
         const QString prefix = QString::fromUtf16(group.prefix);
         const QString letters = QString::fromUtf16(group.letters);
-        const bool member = clicked.Name.size() == prefix.size() + 1
-            && clicked.Name.startsWith(prefix, Qt::CaseInsensitive)
-            && letters.contains(clicked.Name.back(), Qt::CaseInsensitive);
+        const bool member = clicked.Name.size() == prefix.size() + 1 &&
+            clicked.Name.startsWith(prefix, Qt::CaseInsensitive) &&
+            letters.contains(clicked.Name.back(), Qt::CaseInsensitive);
         if (!member)
             continue;
         for (const QChar letter : letters) {

@@ -44,12 +44,13 @@ public:
     using FieldHandler = std::function<void(TKLVEditField &field)>;
 
     // The window takes the page; windowName names the form (and so its stored section).
-    PageWindow(std::unique_ptr<TPageForm> page, const QString &windowName, QWidget *parent = nullptr);
+    PageWindow(std::unique_ptr<TPageForm> page, const QString &windowName,
+               QWidget *parent = nullptr);
     ~PageWindow() override;
 
     // Builds the window of a page from its definition file; nullptr with the error text otherwise.
-    static std::unique_ptr<PageWindow> fromDefinition(const QString &pageName, const QString &windowName,
-                                                      QString *error);
+    static std::unique_ptr<PageWindow> fromDefinition(const QString &pageName,
+                                                      const QString &windowName, QString *error);
 
     TPageForm &page() const { return *m_page; }
     QString pageName() const { return m_page->Name; }
@@ -102,7 +103,7 @@ private:
     TKLVEdit *m_editor = nullptr;
     QString m_currentField;
     TKLVEditField *m_highlighted = nullptr;
-    QHash<QString, FieldHandler> m_handlers;   // keyed by lower-case handler name
+    QHash<QString, FieldHandler> m_handlers; // keyed by lower-case handler name
     std::function<void()> m_commit;
     std::function<void(int &, Qt::KeyboardModifiers)> m_keyDown;
     bool m_exiting = false;

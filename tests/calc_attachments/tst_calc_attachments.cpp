@@ -28,39 +28,70 @@ namespace {
 // The checks' texts as the forms' instructions word them, with "%s" where the value goes.
 const QHash<QString, QString> &messageTexts()
 {
-    static const QHash<QString, QString> texts = {
-    {u"C1"_s, u"<color=clRed><b>PIT/D, Poz.28. Kwota wydatków przypadająca do odliczenia od przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.28 nie może przekroczyć kwoty z poz.27 (<link=popraw#%s#PITDa#P28>POPRAW</link>, <link=PITDa#P28>POKAŻ >>></link>)<br><br>"_s},
-    {u"C2"_s, u"<color=clRed><b>PIT/D, Poz.30 i 31. Kwota wydatków mieszkaniowych - do odliczenia od przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.30 i 31 nie może przekroczyć kwoty z poz.28 <color=clNavy>(<link=PITDa#P30>POKAŻ >>></link>)<br><br>"_s},
-    {u"C3"_s, u"<color=clRed><b>PIT/D, Poz.32 i 33. Kwota wydatków mieszkaniowych - do odliczenia od dochodu w PIT-36 lub w PIT-37 </b><br><color=clNavy>Suma kwot z poz.32 i 33 nie może przekroczyć kwoty z poz.29 <color=clNavy>(<link=PITDa#P32>POKAŻ >>></link>)<br><br>"_s},
-    {u"C4"_s, u"<color=clRed><b>PIT/D, Poz.34. Wydatki poniesione w latach 1992-2003 na cele, o których mowa w art.27a ust.1 pkt 1 lit.b-f oraz pkt 2 ustawy, w brzmieniu obowiązującym przed 1 stycznia 2002 r. </b><br><color=clNavy>Kwota z poz.34 nie może przekroczyć limitu obowiązującego w 2003 r. (189000 zł)(<link=popraw#%s#PITDb#P34>POPRAW</link>, <link=PITDb#P34>POKAŻ >>></link>)<br><br>"_s},
-    {u"C5"_s, u"<color=clRed><b>PIT/D, Poz.35. Kwota wydatków przypadająca do odliczenia od przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.35 nie może przekroczyć kwoty z poz.34 (<link=popraw#%s#PITDb#P35>POPRAW</link>, <link=PITDb#P35>POKAŻ >>></link>)<br><br>"_s},
-    {u"C6"_s, u"<color=clRed><b>PIT/D, Poz.48. Kwota wydatków mieszkaniowych przypadająca do odliczenia od przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.48 nie może przekroczyć kwoty z poz.47 (<link=popraw#%s#PITDb#P48>POPRAW</link>, <link=PITDb#P48>POKAŻ >>></link>)<br><br>"_s},
-    {u"C7"_s, u"<color=clRed><b>PIT/D, Poz.50 i 51. Kwota wydatków mieszkaniowych - do odliczenia od przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.50 i 51 nie może przekroczyć kwoty z poz.48 <color=clNavy>(<link=PITDb#P50>POKAŻ >>></link>)<br><br>"_s},
-    {u"C8"_s, u"<color=clRed><b>PIT/D, Poz.52 i 53. Kwota wydatków mieszkaniowych - do odliczenia od dochodu w PIT-36 lub PIT-37 </b><br><color=clNavy>Suma kwot z poz.52 i 53 nie może przekroczyć kwoty z poz.49 <color=clNavy>(<link=PITDb#P52>POKAŻ >>></link>)<br><br>"_s},
-    {u"C9"_s, u"<color=clRed><b>PIT/D, Poz.84. Kwota wydatków poniesionych w 2004 r.</b><br><color=clNavy>Nie przekroczyłeś limitu 567 zł. Wydatki mogą być odliczone, jeżeli ich suma w 2004 r. wyniosła co najmniej 567 zł (<link=popraw#%s#PITDd#P84>POPRAW</link>, <link=PITDd#P84>POKAŻ >>></link>)<br><br>"_s},
-    {u"C10"_s, u"<color=clRed><b>PIT/D, Poz.88. Kwota wydatków przypadająca do odliczenia od przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.88 nie może przekroczyć kwoty z poz.87 (<link=popraw#%s#PITDd#P88>POPRAW</link>, <link=PITDd#P88>POKAŻ >>></link>)<br><br>"_s},
-    {u"C11"_s, u"<color=clRed><b>PIT/D, Poz.90 i 91. Kwota wydatków mieszkaniowych - do odliczenia od przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.90 i 91 nie może przekroczyć kwoty z poz.88 <color=clNavy>(<link=PITDd#P90>POKAŻ >>></link>)<br><br>"_s},
-    {u"C12"_s, u"<color=clRed><b>PIT/D, Poz.92 i 93. Kwota wydatków mieszkaniowych - do odliczenia od dochodu w PIT-36 lub w PIT-37 </b><br><color=clNavy>Suma kwot z poz.92 i 93 nie może przekroczyć kwoty z poz.89 <color=clNavy>(<link=PITDd#P92>POKAŻ >>></link>)<br><br>"_s},
-    {u"O1"_s, u"<color=clRed><b>PIT/O, Poz.10. Darowizny</b><br><color=clNavy>Kwota z poz.10 nie może przekroczyć limitu 350 zł (<link=popraw#%s#PITOa#P10>POPRAW</link>, <link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s},
-    {u"O2"_s, u"<color=clRed><b>PIT/O, Poz.11. Darowizny</b><br><color=clNavy>Kwota z poz.11 nie może przekroczyć limitu 350 zł (<link=popraw#%s#PITOa#P11>POPRAW</link>, <link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s},
-    {u"O3"_s, u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.16 nie może przekroczyć sumy kwot z poz.42 i 49 pomniejszonej o sumę kwot z poz.62 i 63 zeznania PIT-28 (<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s},
-    {u"O4"_s, u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.16 nie może przekroczyć kwoty z poz.135 zeznania PIT-36 (<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s},
-    {u"O5"_s, u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.16 nie może przekroczyć kwoty z poz.89 zeznania PIT-37 (<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s},
-    {u"O6"_s, u"<color=clRed><b>PIT/O, Poz.17. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.17 nie może przekroczyć kwoty z poz.136 zeznania PIT-36 (<link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s},
-    {u"O7"_s, u"<color=clRed><b>PIT/O, Poz.17. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.17 nie może przekroczyć kwoty z poz.90 zeznania PIT-37 (<link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s},
-    {u"O8"_s, u"<color=clRed><b>PIT/O, Poz.22. Razem odliczenia od podatku</b><br><color=clNavy>Podatników rozliczających się indywidualnie, odliczenie z poz.22 nie może przekroczyć kwoty z poz. 169 pomniejszonej o kwotę z poz.170 zeznania PIT-36 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s},
-    {u"O9"_s, u"<color=clRed><b>PIT/O, Poz.22. Razem odliczenia od podatku</b><br><color=clNavy>Podatników rozliczających się indywidualnie, odliczenie z poz.22 nie może przekroczyć kwoty z poz.101 pomniejszonej o kwotę z poz.102 zeznania PIT-37 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s},
-    {u"O10"_s, u"<color=clRed><b>PIT/O, Poz.22 i 23. Razem odliczenia od podatku</b><br><color=clNavy>Małżonków wnoszących o łączne opodatkowanie dochodów, suma kwot z poz.22 i 23 nie może przekroczyć kwoty z poz.169 pomniejszonej o kwotyz poz.170 i 171 zeznania PIT-36 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s},
-    {u"O11"_s, u"<color=clRed><b>PIT/O, Poz.22 i 23. Razem odliczenia od podatku</b><br><color=clNavy>Małżonków wnoszących o łączne opodatkowanie dochodów, suma kwot z poz.22 i 23 nie może przekroczyć kwoty z poz.101 pomniejszonej o kwotyz poz.102 i 103 zeznania PIT-37 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s},
-    {u"B1"_s, u"<color=clRed><b>PIT/B, Poz.20. Udział podatnika w przychodach spółki </b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s},
-    {u"B2"_s, u"<color=clRed><b>PIT/B, Poz.31. Udział podatnika w przychodach spółki </b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s},
-    {u"B3"_s, u"<color=clRed><b>PIT/B, Poz.42. Udział podatnika w przychodach spółki </b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s},
-    {u"B4"_s, u"<color=clRed><b>PIT/B, Poz.1. Nie podano numeru NIP</b><br><br>"_s},
-    {u"B5"_s, u"<color=clRed><b>PIT/B, Poz.1. Podany NIP nie jest zgodny z numerem określonym na deklaracji głównej </b><br><br>"_s},
-    {u"M1a"_s, u"<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci przysługuje (zaznaczyć właściwy kwadrat)</b> (<link=PITMa#P28>POKAŻ >>></link>)<br><br>"_s},
-    {u"M1b"_s, u"<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci przysługuje (zaznaczyć właściwy kwadrat)</b> <br>"_s},
-    {u"K1"_s, u"<color=clRed><b>PIT-2K, Poz.33.</b><br><color=clNavy>Kwota z poz.33 nie może przekroczyć kwoty z poz.32 (<link=popraw#%s#PIT2Ka#P33>POPRAW</link>, <link=PIT2Ka#P33>POKAŻ >>></link>)<br><br>"_s},
-    };
+    static const QHash<QString, QString> texts =
+        {
+            {u"C1"_s,
+             u"<color=clRed><b>PIT/D, Poz.28. Kwota wydatków przypadająca do odliczenia od przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.28 nie może przekroczyć kwoty z poz.27 (<link=popraw#%s#PITDa#P28>POPRAW</link>, <link=PITDa#P28>POKAŻ >>></link>)<br><br>"_s},
+            {u"C2"_s,
+             u"<color=clRed><b>PIT/D, Poz.30 i 31. Kwota wydatków mieszkaniowych - do odliczenia od przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.30 i 31 nie może przekroczyć kwoty z poz.28 <color=clNavy>(<link=PITDa#P30>POKAŻ >>></link>)<br><br>"_s},
+            {u"C3"_s,
+             u"<color=clRed><b>PIT/D, Poz.32 i 33. Kwota wydatków mieszkaniowych - do odliczenia od dochodu w PIT-36 lub w PIT-37 </b><br><color=clNavy>Suma kwot z poz.32 i 33 nie może przekroczyć kwoty z poz.29 <color=clNavy>(<link=PITDa#P32>POKAŻ >>></link>)<br><br>"_s},
+            {u"C4"_s,
+             u"<color=clRed><b>PIT/D, Poz.34. Wydatki poniesione w latach 1992-2003 na cele, o których mowa w art.27a ust.1 pkt 1 lit.b-f oraz pkt 2 ustawy, w brzmieniu obowiązującym przed 1 stycznia 2002 r. </b><br><color=clNavy>Kwota z poz.34 nie może przekroczyć limitu obowiązującego w 2003 r. (189000 zł)(<link=popraw#%s#PITDb#P34>POPRAW</link>, <link=PITDb#P34>POKAŻ >>></link>)<br><br>"_s},
+            {u"C5"_s,
+             u"<color=clRed><b>PIT/D, Poz.35. Kwota wydatków przypadająca do odliczenia od przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.35 nie może przekroczyć kwoty z poz.34 (<link=popraw#%s#PITDb#P35>POPRAW</link>, <link=PITDb#P35>POKAŻ >>></link>)<br><br>"_s},
+            {u"C6"_s,
+             u"<color=clRed><b>PIT/D, Poz.48. Kwota wydatków mieszkaniowych przypadająca do odliczenia od przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.48 nie może przekroczyć kwoty z poz.47 (<link=popraw#%s#PITDb#P48>POPRAW</link>, <link=PITDb#P48>POKAŻ >>></link>)<br><br>"_s},
+            {u"C7"_s,
+             u"<color=clRed><b>PIT/D, Poz.50 i 51. Kwota wydatków mieszkaniowych - do odliczenia od przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.50 i 51 nie może przekroczyć kwoty z poz.48 <color=clNavy>(<link=PITDb#P50>POKAŻ >>></link>)<br><br>"_s},
+            {u"C8"_s,
+             u"<color=clRed><b>PIT/D, Poz.52 i 53. Kwota wydatków mieszkaniowych - do odliczenia od dochodu w PIT-36 lub PIT-37 </b><br><color=clNavy>Suma kwot z poz.52 i 53 nie może przekroczyć kwoty z poz.49 <color=clNavy>(<link=PITDb#P52>POKAŻ >>></link>)<br><br>"_s},
+            {u"C9"_s,
+             u"<color=clRed><b>PIT/D, Poz.84. Kwota wydatków poniesionych w 2004 r.</b><br><color=clNavy>Nie przekroczyłeś limitu 567 zł. Wydatki mogą być odliczone, jeżeli ich suma w 2004 r. wyniosła co najmniej 567 zł (<link=popraw#%s#PITDd#P84>POPRAW</link>, <link=PITDd#P84>POKAŻ >>></link>)<br><br>"_s},
+            {u"C10"_s,
+             u"<color=clRed><b>PIT/D, Poz.88. Kwota wydatków przypadająca do odliczenia od przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.88 nie może przekroczyć kwoty z poz.87 (<link=popraw#%s#PITDd#P88>POPRAW</link>, <link=PITDd#P88>POKAŻ >>></link>)<br><br>"_s},
+            {u"C11"_s,
+             u"<color=clRed><b>PIT/D, Poz.90 i 91. Kwota wydatków mieszkaniowych - do odliczenia od przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.90 i 91 nie może przekroczyć kwoty z poz.88 <color=clNavy>(<link=PITDd#P90>POKAŻ >>></link>)<br><br>"_s},
+            {u"C12"_s,
+             u"<color=clRed><b>PIT/D, Poz.92 i 93. Kwota wydatków mieszkaniowych - do odliczenia od dochodu w PIT-36 lub w PIT-37 </b><br><color=clNavy>Suma kwot z poz.92 i 93 nie może przekroczyć kwoty z poz.89 <color=clNavy>(<link=PITDd#P92>POKAŻ >>></link>)<br><br>"_s},
+            {u"O1"_s,
+             u"<color=clRed><b>PIT/O, Poz.10. Darowizny</b><br><color=clNavy>Kwota z poz.10 nie może przekroczyć limitu 350 zł (<link=popraw#%s#PITOa#P10>POPRAW</link>, <link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s},
+            {u"O2"_s,
+             u"<color=clRed><b>PIT/O, Poz.11. Darowizny</b><br><color=clNavy>Kwota z poz.11 nie może przekroczyć limitu 350 zł (<link=popraw#%s#PITOa#P11>POPRAW</link>, <link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s},
+            {u"O3"_s,
+             u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.16 nie może przekroczyć sumy kwot z poz.42 i 49 pomniejszonej o sumę kwot z poz.62 i 63 zeznania PIT-28 (<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s},
+            {u"O4"_s,
+             u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.16 nie może przekroczyć kwoty z poz.135 zeznania PIT-36 (<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s},
+            {u"O5"_s,
+             u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.16 nie może przekroczyć kwoty z poz.89 zeznania PIT-37 (<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s},
+            {u"O6"_s,
+             u"<color=clRed><b>PIT/O, Poz.17. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.17 nie może przekroczyć kwoty z poz.136 zeznania PIT-36 (<link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s},
+            {u"O7"_s,
+             u"<color=clRed><b>PIT/O, Poz.17. Razem odliczenia od dochodu (przychodu)</b><br><color=clNavy>Odliczenie z poz.17 nie może przekroczyć kwoty z poz.90 zeznania PIT-37 (<link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s},
+            {u"O8"_s,
+             u"<color=clRed><b>PIT/O, Poz.22. Razem odliczenia od podatku</b><br><color=clNavy>Podatników rozliczających się indywidualnie, odliczenie z poz.22 nie może przekroczyć kwoty z poz. 169 pomniejszonej o kwotę z poz.170 zeznania PIT-36 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s},
+            {u"O9"_s,
+             u"<color=clRed><b>PIT/O, Poz.22. Razem odliczenia od podatku</b><br><color=clNavy>Podatników rozliczających się indywidualnie, odliczenie z poz.22 nie może przekroczyć kwoty z poz.101 pomniejszonej o kwotę z poz.102 zeznania PIT-37 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s},
+            {u"O10"_s,
+             u"<color=clRed><b>PIT/O, Poz.22 i 23. Razem odliczenia od podatku</b><br><color=clNavy>Małżonków wnoszących o łączne opodatkowanie dochodów, suma kwot z poz.22 i 23 nie może przekroczyć kwoty z poz.169 pomniejszonej o kwotyz poz.170 i 171 zeznania PIT-36 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s},
+            {u"O11"_s,
+             u"<color=clRed><b>PIT/O, Poz.22 i 23. Razem odliczenia od podatku</b><br><color=clNavy>Małżonków wnoszących o łączne opodatkowanie dochodów, suma kwot z poz.22 i 23 nie może przekroczyć kwoty z poz.101 pomniejszonej o kwotyz poz.102 i 103 zeznania PIT-37 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s},
+            {u"B1"_s,
+             u"<color=clRed><b>PIT/B, Poz.20. Udział podatnika w przychodach spółki </b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s},
+            {u"B2"_s,
+             u"<color=clRed><b>PIT/B, Poz.31. Udział podatnika w przychodach spółki </b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s},
+            {u"B3"_s,
+             u"<color=clRed><b>PIT/B, Poz.42. Udział podatnika w przychodach spółki </b><br><color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s},
+            {u"B4"_s, u"<color=clRed><b>PIT/B, Poz.1. Nie podano numeru NIP</b><br><br>"_s},
+            {u"B5"_s,
+             u"<color=clRed><b>PIT/B, Poz.1. Podany NIP nie jest zgodny z numerem określonym na deklaracji głównej </b><br><br>"_s},
+            {u"M1a"_s,
+             u"<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci przysługuje (zaznaczyć właściwy kwadrat)</b> (<link=PITMa#P28>POKAŻ >>></link>)<br><br>"_s},
+            {u"M1b"_s,
+             u"<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci przysługuje (zaznaczyć właściwy kwadrat)</b> <br>"_s},
+            {u"K1"_s,
+             u"<color=clRed><b>PIT-2K, Poz.33.</b><br><color=clNavy>Kwota z poz.33 nie może przekroczyć kwoty z poz.32 (<link=popraw#%s#PIT2Ka#P33>POPRAW</link>, <link=PIT2Ka#P33>POKAŻ >>></link>)<br><br>"_s},
+        };
     return texts;
 }
 
@@ -245,8 +276,8 @@ private slots:
     {
         QTest::addColumn<QString>("firstPage");
         QTest::addColumn<int>("index");
-        const char *const names[] = {"PITBa", "PITDa", "PITMa", "PITMa_M", "PITOa", "PITZa",
-                                     "PIT2Ka"};
+        const char *const names[] = {"PITBa", "PITDa", "PITMa", "PITMa_M",
+                                     "PITOa", "PITZa", "PIT2Ka"};
         for (int i = 0; i < 7; ++i)
             QTest::newRow(names[i]) << QString::fromLatin1(names[i]) << i;
     }
@@ -273,11 +304,13 @@ private slots:
         row("land row capped at 350 m2", u"p541=100,00; p57=40000,00"_s,
             u"p542=6650,00; p56=6650,00; p58=6650,00; p69=40000,00; p72=40000,00; p70=6650,00; "
             "p77=6650,00; p87=6650,00; p89=6650,00"_s);
-        row("land row takes 19 % of expenses below the limit", u"p541=100,00; p55=650,00; p57=10000,00"_s,
+        row("land row takes 19 % of expenses below the limit",
+            u"p541=100,00; p55=650,00; p57=10000,00"_s,
             u"p542=6650,00; p56=6000,00; p58=1900,00; p67=650,00; p68=41910,00"_s);
         row("land limit used up", u"p541=10,00; p55=1000,00; p57=10000,00"_s,
             u"p542=665,00; p56=0,00; p58=0,00"_s);
-        row("B.2 to B.6 chain", u"p34=100000,00; p36=50000,00; p37=10000,00; p40=10000,00; "
+        row("B.2 to B.6 chain",
+            u"p34=100000,00; p36=50000,00; p37=10000,00; p40=10000,00; "
             "p41=1000,00; p42=2000,00; p45=150000,00; p46=1000,00"_s,
             u"p38=60000,00; p39=160000,00; p43=3000,00; p44=153000,00; p47=4000,00; "
             "p49=4000,00; p59=24510,00; p61=24510,00; p68=24510,00"_s);
@@ -325,19 +358,18 @@ private slots:
         row("renovation box 3 alone", u"p78=[  ]; p79=[  ]; p80=[X]"_s, u"p81=0,00"_s);
         row("renovation no box", u"p78=[  ]; p79=[  ]; p80=[  ]"_s, u"p81=0,00"_s);
         row("renovation box with another text", u"p78=[X]; p79=[x]; p80=[  ]"_s, u"p81=0,00"_s);
-        row("renovation below 567 zł", boxes100 + u"p84=566,99"_s, u"p81=4725,00; p85=0,00; p87=0,00"_s,
-            {u"C9=567"_s});
+        row("renovation below 567 zł", boxes100 + u"p84=566,99"_s,
+            u"p81=4725,00; p85=0,00; p87=0,00"_s, {u"C9=567"_s});
         row("renovation with negative expenses: no message", boxes100 + u"p84=-100,00"_s,
             u"p81=4725,00; p85=0,00; p87=0,00"_s);
         row("renovation at 567 zł", boxes100 + u"p84=567,00"_s, u"p85=107,73; p87=107,73"_s);
-        row("renovation within what is left of the limit", boxes100 + u"p83=1000,00; p84=40000,00"_s,
-            u"p85=3725,00; p87=3725,00; p89=3725,00"_s);
+        row("renovation within what is left of the limit",
+            boxes100 + u"p83=1000,00; p84=40000,00"_s, u"p85=3725,00; p87=3725,00; p89=3725,00"_s);
         row("renovation limit used up", boxes100 + u"p83=5000,00; p84=40000,00"_s, u"p85=0,00"_s);
         row("D.7 total", u"p541=100,00; p57=10000,00; p86=250,00; p88=1000,00"_s,
             u"p77=1900,00; p87=2150,00; p89=1150,00"_s);
 
-        row("C1 raised", u"p27=1000,50; p28=1000,51"_s, u"p29=-0,01"_s,
-            {u"C1=1000,50"_s, u"C3"_s});
+        row("C1 raised", u"p27=1000,50; p28=1000,51"_s, u"p29=-0,01"_s, {u"C1=1000,50"_s, u"C3"_s});
         row("C1 at the limit", u"p27=1000,50; p28=1000,50"_s, u"p29=0,00"_s);
         row("C2 raised", u"p27=1000,00; p28=100,00; p30=60,00; p31=40,01"_s, u"p29=900,00"_s,
             {u"C2"_s});
@@ -382,38 +414,65 @@ private slots:
             QTest::newRow(name) << kind << method << u"PITOa"_s << inputs << expected << messages;
         };
         // Main-return boxes high enough that only the check under test can fire.
-        const QString pit37 = u"PIT37a.p89=100000,00; PIT37a.p90=100000,00; PIT37a.p101=100000,00; "_s;
-        const QString pit36 = u"PIT36a.p135=100000,00; PIT36a.p136=100000,00; PIT36a.p169=100000,00; "_s;
+        const QString pit37 =
+            u"PIT37a.p89=100000,00; PIT37a.p90=100000,00; PIT37a.p101=100000,00; "_s;
+        const QString pit36 =
+            u"PIT36a.p135=100000,00; PIT36a.p136=100000,00; PIT36a.p169=100000,00; "_s;
 
         row("O1 at the limit", u"PIT37"_s, 1, pit37 + u"p10=350,00"_s, u"p16=350,00; p17=; p23="_s);
         row("O1 raised", u"PIT37"_s, 1, pit37 + u"p10=350,01"_s, u"p16=350,01"_s, {u"O1=350"_s});
         row("O2 at the limit", u"PIT37"_s, 2, pit37 + u"p11=350,00"_s, u"p17=350,00"_s);
         row("O2 raised", u"PIT37"_s, 2, pit37 + u"p11=350,01"_s, u"p17=350,01"_s, {u"O2=350"_s});
-        row("totals", u"PIT37"_s, 2, pit37 + u"p10=100,00; p11=1,00; p12=20,00; p13=2,00; p14=3,00; "
-            "p15=4,00; p18=5,00; p19=6,00; p20=7,00; p21=8,00"_s,
+        row("totals", u"PIT37"_s, 2,
+            pit37 +
+                u"p10=100,00; p11=1,00; p12=20,00; p13=2,00; p14=3,00; "
+                "p15=4,00; p18=5,00; p19=6,00; p20=7,00; p21=8,00"_s,
             u"p16=123,00; p17=7,00; p22=12,00; p23=14,00"_s);
-        row("O5 raised", u"PIT37"_s, 1, u"p10=300,00; p12=700,00; PIT37a.p89=800,00; "
-            "PIT37a.p101=100000,00"_s, u"p16=1000,00"_s, {u"O5"_s});
-        row("O5 at the limit", u"PIT37"_s, 1, u"p10=300,00; p12=700,00; PIT37a.p89=1000,00; "
-            "PIT37a.p101=100000,00"_s, u"p16=1000,00"_s);
+        row("O5 raised", u"PIT37"_s, 1,
+            u"p10=300,00; p12=700,00; PIT37a.p89=800,00; "
+            "PIT37a.p101=100000,00"_s,
+            u"p16=1000,00"_s, {u"O5"_s});
+        row("O5 at the limit", u"PIT37"_s, 1,
+            u"p10=300,00; p12=700,00; PIT37a.p89=1000,00; "
+            "PIT37a.p101=100000,00"_s,
+            u"p16=1000,00"_s);
         row("O5 against a missing box", u"PIT37"_s, 1, u"p14=0,01; PIT37a.p101=100000,00"_s,
             u"p16=0,01"_s, {u"O5"_s});
-        row("O7 raised", u"PIT37"_s, 2, pit37 + u"p11=100,00; p13=200,00; p15=300,01; "
-            "PIT37a.p90=600,00"_s, u"p17=600,01"_s, {u"O7"_s});
-        row("O7 at the limit", u"PIT37"_s, 2, pit37 + u"p11=100,00; p13=200,00; p15=300,00; "
-            "PIT37a.p90=600,00"_s, u"p17=600,00"_s);
-        row("O9 raised", u"PIT37"_s, 1, pit37 + u"p18=200,00; p20=300,00; PIT37a.p101=1000,00; "
-            "PIT37a.p102=600,00"_s, u"p22=500,00"_s, {u"O9"_s});
-        row("O9 at the limit", u"PIT37"_s, 1, pit37 + u"p18=200,00; p20=300,00; "
-            "PIT37a.p101=1000,00; PIT37a.p102=500,00"_s, u"p22=500,00"_s);
-        row("O11 raised", u"PIT37"_s, 2, pit37 + u"p18=100,00; p19=200,00; p20=100,00; p21=100,01; "
-            "PIT37a.p101=1000,00; PIT37a.p102=300,00; PIT37a.p103=200,00"_s,
+        row("O7 raised", u"PIT37"_s, 2,
+            pit37 +
+                u"p11=100,00; p13=200,00; p15=300,01; "
+                "PIT37a.p90=600,00"_s,
+            u"p17=600,01"_s, {u"O7"_s});
+        row("O7 at the limit", u"PIT37"_s, 2,
+            pit37 +
+                u"p11=100,00; p13=200,00; p15=300,00; "
+                "PIT37a.p90=600,00"_s,
+            u"p17=600,00"_s);
+        row("O9 raised", u"PIT37"_s, 1,
+            pit37 +
+                u"p18=200,00; p20=300,00; PIT37a.p101=1000,00; "
+                "PIT37a.p102=600,00"_s,
+            u"p22=500,00"_s, {u"O9"_s});
+        row("O9 at the limit", u"PIT37"_s, 1,
+            pit37 +
+                u"p18=200,00; p20=300,00; "
+                "PIT37a.p101=1000,00; PIT37a.p102=500,00"_s,
+            u"p22=500,00"_s);
+        row("O11 raised", u"PIT37"_s, 2,
+            pit37 +
+                u"p18=100,00; p19=200,00; p20=100,00; p21=100,01; "
+                "PIT37a.p101=1000,00; PIT37a.p102=300,00; PIT37a.p103=200,00"_s,
             u"p22=200,00; p23=300,01"_s, {u"O11"_s});
-        row("O11 at the limit", u"PIT37"_s, 2, pit37 + u"p18=100,00; p19=200,00; p20=100,00; "
-            "p21=100,00; PIT37a.p101=1000,00; PIT37a.p102=300,00; PIT37a.p103=200,00"_s,
+        row("O11 at the limit", u"PIT37"_s, 2,
+            pit37 +
+                u"p18=100,00; p19=200,00; p20=100,00; "
+                "p21=100,00; PIT37a.p101=1000,00; PIT37a.p102=300,00; PIT37a.p103=200,00"_s,
             u"p23=300,00"_s);
-        row("single parent is not joint", u"PIT37"_s, 3, pit37 + u"p11=500,00; p18=600,00; "
-            "PIT37a.p101=1000,00; PIT37a.p102=500,00"_s, u"p11=; p17=; p22=600,00"_s, {u"O9"_s});
+        row("single parent is not joint", u"PIT37"_s, 3,
+            pit37 +
+                u"p11=500,00; p18=600,00; "
+                "PIT37a.p101=1000,00; PIT37a.p102=500,00"_s,
+            u"p11=; p17=; p22=600,00"_s, {u"O9"_s});
 
         row("O4 raised", u"PIT36"_s, 1, pit36 + u"p10=300,00; PIT36a.p135=299,99"_s,
             u"p16=300,00"_s, {u"O4"_s});
@@ -423,20 +482,34 @@ private slots:
             u"p17=300,00"_s, {u"O6"_s});
         row("O6 at the limit", u"PIT36"_s, 2, pit36 + u"p13=300,00; PIT36a.p136=300,00"_s,
             u"p17=300,00"_s);
-        row("O8 raised", u"PIT36"_s, 1, pit36 + u"p20=400,01; PIT36a.p169=1000,00; "
-            "PIT36a.p170=600,00"_s, u"p22=400,01"_s, {u"O8"_s});
-        row("O8 at the limit", u"PIT36"_s, 1, pit36 + u"p20=400,00; PIT36a.p169=1000,00; "
-            "PIT36a.p170=600,00"_s, u"p22=400,00"_s);
-        row("O10 raised", u"PIT36"_s, 2, pit36 + u"p20=100,00; p21=100,01; PIT36a.p169=1000,00; "
-            "PIT36a.p170=600,00; PIT36a.p171=200,00"_s, u"p23=100,01"_s, {u"O10"_s});
-        row("O10 at the limit", u"PIT36"_s, 2, pit36 + u"p20=100,00; p21=100,00; "
-            "PIT36a.p169=1000,00; PIT36a.p170=600,00; PIT36a.p171=200,00"_s, u"p23=100,00"_s);
+        row("O8 raised", u"PIT36"_s, 1,
+            pit36 +
+                u"p20=400,01; PIT36a.p169=1000,00; "
+                "PIT36a.p170=600,00"_s,
+            u"p22=400,01"_s, {u"O8"_s});
+        row("O8 at the limit", u"PIT36"_s, 1,
+            pit36 +
+                u"p20=400,00; PIT36a.p169=1000,00; "
+                "PIT36a.p170=600,00"_s,
+            u"p22=400,00"_s);
+        row("O10 raised", u"PIT36"_s, 2,
+            pit36 +
+                u"p20=100,00; p21=100,01; PIT36a.p169=1000,00; "
+                "PIT36a.p170=600,00; PIT36a.p171=200,00"_s,
+            u"p23=100,01"_s, {u"O10"_s});
+        row("O10 at the limit", u"PIT36"_s, 2,
+            pit36 +
+                u"p20=100,00; p21=100,00; "
+                "PIT36a.p169=1000,00; PIT36a.p170=600,00; PIT36a.p171=200,00"_s,
+            u"p23=100,00"_s);
 
         row("PIT-36L: no check against the main return", u"PIT36L"_s, 0,
             u"p10=100,00; p11=5,00; p18=500,00"_s, u"p11=; p16=100,00; p17=; p22=500,00"_s);
 
-        row("O3 raised", u"PIT28"_s, 0, u"p10=100,00; PIT28a.p42=1000,00; PIT28a.p49=500,00; "
-            "PIT28a.p62=700,00; PIT28a.p63=700,01"_s, u"p16=100,00"_s, {u"O3"_s});
+        row("O3 raised", u"PIT28"_s, 0,
+            u"p10=100,00; PIT28a.p42=1000,00; PIT28a.p49=500,00; "
+            "PIT28a.p62=700,00; PIT28a.p63=700,01"_s,
+            u"p16=100,00"_s, {u"O3"_s});
         row("O3 at the limit; PIT-28 reads as joint and has no tax check", u"PIT28"_s, 0,
             u"p10=100,00; p11=5,00; p18=99999,00; PIT28a.p42=1000,00; PIT28a.p49=500,00; "
             "PIT28a.p62=700,00; PIT28a.p63=700,00"_s,
@@ -477,8 +550,8 @@ private slots:
         row("B2 at the limit", u"PITBa"_s, u"p1=111; p31=100,00"_s, {});
         row("B3 raised", u"PITBa"_s, u"p1=111; p42=100,01"_s, {}, {u"B3"_s});
         row("B3 at the limit", u"PITBa"_s, u"p1=111; p42=100"_s, {});
-        row("B4: no number", u"PITBa"_s, u"p1=; p10=100,00"_s,
-            u"p52=; p53=; p54=; p55="_s, {u"B4"_s});
+        row("B4: no number", u"PITBa"_s, u"p1=; p10=100,00"_s, u"p52=; p53=; p54=; p55="_s,
+            {u"B4"_s});
         row("B5: neither spouse's number", u"PITBa"_s, u"p1=999; p10=100,00"_s,
             u"p12=100,00; p52=; p53=; p54=; p55="_s, {u"B5"_s});
 
@@ -521,8 +594,7 @@ private slots:
                       const QString &expected, const QStringList &messages = {}) {
             QTest::newRow(name) << u"PIT36"_s << 2 << instance << inputs << expected << messages;
         };
-        row("halved for both parents", u"PITMa"_s,
-            u"p9=1000,01; p13=200,01; p28a=[X]; p28b=[  ]"_s,
+        row("halved for both parents", u"PITMa"_s, u"p9=1000,01; p13=200,01; p28a=[X]; p28b=[  ]"_s,
             u"p11=1000,01; p12=0,00; p24=1000,01; p26=1000,01; p27=200,01; p29=500,01; p30=100,01"_s);
         row("both boxes: not halved", u"PITMa"_s, u"p9=1000,01; p28a=[X]; p28b=[X]"_s,
             u"p29=1000,01; p30=0,00"_s);
@@ -563,7 +635,8 @@ private slots:
             u"p29=600,00; p30=0,00; p31=0,00; p35=600,00"_s);
         row("income with an addition", u"PIT36"_s, u"p23=5000,00; p24=1000,00; p28=300,00"_s,
             u"p25=4000,00; p26=0,00; p29=0,00; p30=300,00; p31=4300,00; p34=4300,00"_s);
-        row("part B", u"PIT36"_s, u"p6=5000,00; p7=3000,00; p10=100,00; p11=400,00; "
+        row("part B", u"PIT36"_s,
+            u"p6=5000,00; p7=3000,00; p10=100,00; p11=400,00; "
             "p14=2000,00; p15=500,00"_s,
             u"p8=2000,00; p9=0,00; p12=0,00; p13=300,00; p16=1500,00; p17=0,00; p18=5000,00; "
             "p19=3000,00; p20=0,00; p21=300,00; p22=1500,00"_s);
@@ -620,8 +693,8 @@ private slots:
                "PITMa_M.p21=300,00; PITMa_M.p29=300,00; PITMa_M.p30=0,00; "
                "PITZa.p8=9000,00; PITZa.p9=0,00; PITZa.p18=14000,00; PITZa.p29=0,00; "
                "PITZa.p30=500,00; PITZa.p31=500,00; PITZa.p34=500,00"_s
-            << QStringList{u"PIT36a"_s, u"PITBa"_s, u"B3"_s, u"PITBa_1"_s, u"PITMa"_s,
-                           u"PITMa_M"_s, u"M1b"_s, u"PITZa"_s};
+            << QStringList{u"PIT36a"_s, u"PITBa"_s,   u"B3"_s,  u"PITBa_1"_s,
+                           u"PITMa"_s,  u"PITMa_M"_s, u"M1b"_s, u"PITZa"_s};
 
         QTest::newRow("individual PIT-37 with PIT/O, PIT/D and PIT-2K")
             << u"PIT37"_s << 1
@@ -635,8 +708,8 @@ private slots:
                "PITDa.p31=; PITDa.p542=6650,00; PITDa.p58=6650,00; PITDa.p81=4725,00; "
                "PITDa.p85=0,00; PITDa.p87=6650,00; "
                "PITOa.p2=; PITOa.p16=400,00; PITOa.p17=; PITOa.p22=4200,00; PIT2Ka.p2="_s
-            << QStringList{u"PIT37a"_s, u"PITDa"_s, u"C9=567"_s, u"PITOa"_s, u"O1=350"_s,
-                           u"O9"_s, u"PIT2Ka"_s, u"K1=1000"_s};
+            << QStringList{u"PIT37a"_s, u"PITDa"_s, u"C9=567"_s, u"PITOa"_s,
+                           u"O1=350"_s, u"O9"_s,    u"PIT2Ka"_s, u"K1=1000"_s};
     }
 
     void recalcCommand()
@@ -667,11 +740,12 @@ private slots:
             total += int(messages.size());
             summaryBody += withoutLinkGroups(messages.join(u'\n'));
         }
-        const QString summary =
-            total > 0 ? u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów "
-                        "(błędów):</b> %1<br>"_s.arg(total) + summaryBody
-                      : u"<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
-                        "załącznikach) nie występują błędy"_s;
+        const QString summary = total > 0
+            ? u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów "
+              "(błędów):</b> %1<br>"_s.arg(total) +
+                summaryBody
+            : u"<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
+              "załącznikach) nie występują błędy"_s;
 
         QCOMPARE(first.exitCode, total > 0 ? 1 : 0);
         const QJsonObject report = QJsonDocument::fromJson(first.output).object();
@@ -713,26 +787,33 @@ private slots:
                 list.append(u'p' + QString::number(n));
             return list;
         };
-        const QStringList pitd = fields({2, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 31,
-                                         33, 51, 53, 91, 93});
+        const QStringList pitd =
+            fields({2, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 31, 33, 51, 53, 91, 93});
         const QStringList pitdKept = fields({1, 3, 14, 27, 30, 32, 50, 52, 90, 92});
         const QStringList pito = fields({2, 7, 8, 9, 11, 13, 15, 19, 21, 17, 23});
         const QStringList pitoKept = fields({1, 4, 5, 6, 10, 12, 14, 18, 20});
-        const QStringList pitz = fields({6, 7, 10, 11, 14, 15, 8, 9, 12, 13, 16, 17, 18, 19, 20,
-                                         21, 22});
+        const QStringList pitz =
+            fields({6, 7, 10, 11, 14, 15, 8, 9, 12, 13, 16, 17, 18, 19, 20, 21, 22});
         const QStringList pitzKept = fields({1, 2, 3, 4, 5, 23, 24, 27, 28});
         const QStringList pit2k = fields({2, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26});
         const QStringList pit2kKept = fields({1, 3, 14, 27, 28, 32, 33});
 
-        QTest::newRow("PIT/D individual") << u"PIT37"_s << 1 << u"PITDa"_s << pitd << pitdKept << true;
-        QTest::newRow("PIT/D no method") << u"PIT36"_s << 0 << u"PITDa"_s << pitd << pitdKept << true;
+        QTest::newRow("PIT/D individual")
+            << u"PIT37"_s << 1 << u"PITDa"_s << pitd << pitdKept << true;
+        QTest::newRow("PIT/D no method")
+            << u"PIT36"_s << 0 << u"PITDa"_s << pitd << pitdKept << true;
         QTest::newRow("PIT/D joint") << u"PIT37"_s << 2 << u"PITDa"_s << pitd << pitdKept << false;
-        QTest::newRow("PIT/D under PIT-28") << u"PIT28"_s << 0 << u"PITDa"_s << pitd << pitdKept << false;
-        QTest::newRow("PIT/O individual") << u"PIT36"_s << 1 << u"PITOa"_s << pito << pitoKept << true;
+        QTest::newRow("PIT/D under PIT-28")
+            << u"PIT28"_s << 0 << u"PITDa"_s << pitd << pitdKept << false;
+        QTest::newRow("PIT/O individual")
+            << u"PIT36"_s << 1 << u"PITOa"_s << pito << pitoKept << true;
         QTest::newRow("PIT/O joint") << u"PIT36"_s << 2 << u"PITOa"_s << pito << pitoKept << false;
-        QTest::newRow("PIT-2K single parent") << u"PIT37"_s << 3 << u"PIT2Ka"_s << pit2k << pit2kKept << true;
-        QTest::newRow("PIT-2K joint") << u"PIT37"_s << 2 << u"PIT2Ka"_s << pit2k << pit2kKept << false;
-        QTest::newRow("PIT/Z under PIT-36L") << u"PIT36L"_s << 0 << u"PITZa"_s << pitz << pitzKept << true;
+        QTest::newRow("PIT-2K single parent")
+            << u"PIT37"_s << 3 << u"PIT2Ka"_s << pit2k << pit2kKept << true;
+        QTest::newRow("PIT-2K joint")
+            << u"PIT37"_s << 2 << u"PIT2Ka"_s << pit2k << pit2kKept << false;
+        QTest::newRow("PIT/Z under PIT-36L")
+            << u"PIT36L"_s << 0 << u"PITZa"_s << pitz << pitzKept << true;
     }
 
     void spouseFields()
@@ -748,9 +829,8 @@ private slots:
         for (const QString &field : cleared + untouched)
             inputs += field + u"=7,00; "_s;
         const QString path = makeSet(kind, method, inputs, instance);
-        withSetFileBatch(path, [&] {
-            RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance);
-        });
+        withSetFileBatch(
+            path, [&] { RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance); });
 
         for (const QString &field : untouched)
             QCOMPARE(ReadSetKey(instance, field, missing, path), u"7,00"_s);
@@ -787,9 +867,8 @@ private slots:
         for (int n = 1; n <= 100; ++n)
             inputs += u'p' + QString::number(n) + u"=1,00; "_s;
         const QString path = makeSet(kind, 1, inputs, instance);
-        withSetFileBatch(path, [&] {
-            RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance);
-        });
+        withSetFileBatch(
+            path, [&] { RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance); });
 
         int emptied = 0;
         for (const auto &[key, value] : SetFileEntries(instance, path)) {

@@ -136,7 +136,8 @@ private slots:
         QTest::newRow("equal") << u"100,00"_s << u"100,00"_s << u"0,00"_s << u"0,00"_s;
         QTest::newRow("empty revenue") << QString() << u"50,00"_s << u"0,00"_s << u"50,00"_s;
         QTest::newRow("income") << u"1000,5"_s << u"200,25"_s << u"800,25"_s << u"0,00"_s;
-        QTest::newRow("not a number counts as 0") << u"1.000,00"_s << u"10"_s << u"0,00"_s << u"10,00"_s;
+        QTest::newRow("not a number counts as 0")
+            << u"1.000,00"_s << u"10"_s << u"0,00"_s << u"10,00"_s;
     }
 
     void dochodLubStrata()
@@ -204,8 +205,9 @@ private slots:
         AddMessage(u"no value"_s, u"ignored"_s);
         QCOMPARE(MessageList().size(), 3);
         QCOMPARE(MessageCount(), 2);
-        QCOMPARE(MessageList().at(0),
-                 u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b> 2<br>"_s);
+        QCOMPARE(
+            MessageList().at(0),
+            u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b> 2<br>"_s);
         QCOMPARE(MessageList().at(1), u"<link=popraw#1234,5#PIT37b#P87>POPRAW</link>"_s);
         QCOMPARE(MessageList().at(2), u"no value"_s);
 

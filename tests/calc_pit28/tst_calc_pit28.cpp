@@ -53,7 +53,8 @@ class CalcPit28Test : public QObject
         QVERIFY(entry);
         entry(section);
         for (const auto &[key, value] : pairs(expected))
-            QCOMPARE(CzytajPole(key, u"<missing>"_s, section) + u" in "_s + key, value + u" in "_s + key);
+            QCOMPARE(CzytajPole(key, u"<missing>"_s, section) + u" in "_s + key,
+                     value + u" in "_s + key);
         const QStringList lines = MessageList().mid(1);
         QCOMPARE(lines.size(), messages.size());
         for (qsizetype i = 0; i < messages.size(); ++i)
@@ -77,32 +78,33 @@ private slots:
         QTest::newRow("3,0 % revenue only, advances below the lump sum")
             << QStringList{u"p19=100000,00"_s, u"p108=2500,00"_s}
             << QStringList{u"p25=100000,00"_s, u"p36=100000,00"_s, u"p42=100000,00"_s,
-                           u"p50=100,00"_s, u"p51=0,00"_s, u"p56=0,00"_s, u"p65=100000,00"_s,
-                           u"p71=0,00"_s, u"p72=0,00"_s, u"p79=100000"_s, u"p85=0"_s,
-                           u"p86=100000"_s, u"p87=3000,00"_s, u"p93=0,00"_s, u"p94=3000,00"_s,
-                           u"p96=3000,00"_s, u"p102=3000,00"_s, u"p104=3000,00"_s,
-                           u"p109=500,00"_s, u"p110=0,00"_s}
+                           u"p50=100,00"_s,    u"p51=0,00"_s,      u"p56=0,00"_s,
+                           u"p65=100000,00"_s, u"p71=0,00"_s,      u"p72=0,00"_s,
+                           u"p79=100000"_s,    u"p85=0"_s,         u"p86=100000"_s,
+                           u"p87=3000,00"_s,   u"p93=0,00"_s,      u"p94=3000,00"_s,
+                           u"p96=3000,00"_s,   u"p102=3000,00"_s,  u"p104=3000,00"_s,
+                           u"p109=500,00"_s,   u"p110=0,00"_s}
             << QStringList{};
         QTest::newRow("advances above the lump sum are overpaid")
             << QStringList{u"p19=100000,00"_s, u"p108=3100,00"_s}
             << QStringList{u"p109=0,00"_s, u"p110=100,00"_s} << QStringList{};
         QTest::newRow("deductions split over two rates by their shares")
             << QStringList{u"p21=60000,00"_s, u"p23=40000,00"_s, u"p62=1000,00"_s}
-            << QStringList{u"p38=60000,00"_s, u"p40=40000,00"_s, u"p52=60,00"_s,
-                           u"p54=40,00"_s, u"p71=1000,00"_s, u"p74=600,00"_s, u"p76=400,00"_s,
-                           u"p81=59400"_s, u"p83=39600"_s, u"p86=99000"_s, u"p89=5049,00"_s,
-                           u"p91=6732,00"_s, u"p94=11781,00"_s}
+            << QStringList{u"p38=60000,00"_s, u"p40=40000,00"_s, u"p52=60,00"_s,   u"p54=40,00"_s,
+                           u"p71=1000,00"_s,  u"p74=600,00"_s,   u"p76=400,00"_s,  u"p81=59400"_s,
+                           u"p83=39600"_s,    u"p86=99000"_s,    u"p89=5049,00"_s, u"p91=6732,00"_s,
+                           u"p94=11781,00"_s}
             << QStringList{};
         QTest::newRow("rows 1 to 3 meet in row 4 per rate")
-            << QStringList{u"p21=100,00"_s, u"p28=200,00"_s, u"p33=300,00"_s, u"p24=10,00"_s,
-                           u"p31=20,00"_s, u"p34=30,00"_s}
+            << QStringList{u"p21=100,00"_s, u"p28=200,00"_s, u"p33=300,00"_s,
+                           u"p24=10,00"_s,  u"p31=20,00"_s,  u"p34=30,00"_s}
             << QStringList{u"p25=110,00"_s, u"p32=220,00"_s, u"p35=330,00"_s, u"p38=600,00"_s,
-                           u"p41=60,00"_s, u"p42=660,00"_s, u"p52=90,91"_s, u"p55=9,09"_s}
+                           u"p41=60,00"_s,  u"p42=660,00"_s, u"p52=90,91"_s,  u"p55=9,09"_s}
             << QStringList{};
         QTest::newRow("a rounded-up share is capped at its revenue")
             << QStringList{u"p19=0,06"_s, u"p20=999,94"_s, u"p62=1000,00"_s}
-            << QStringList{u"p50=0,01"_s, u"p51=99,99"_s, u"p71=1000,00"_s, u"p72=0,06"_s,
-                           u"p73=999,90"_s, u"p79=0"_s, u"p80=0"_s, u"p86=0"_s}
+            << QStringList{u"p50=0,01"_s,   u"p51=99,99"_s, u"p71=1000,00"_s, u"p72=0,06"_s,
+                           u"p73=999,90"_s, u"p79=0"_s,     u"p80=0"_s,       u"p86=0"_s}
             << QStringList{};
         QTest::newRow("deductions above all revenue")
             << QStringList{u"p19=1000,00"_s, u"p62=1500,00"_s}
@@ -110,26 +112,25 @@ private slots:
             << QStringList{u"PIT-28, D1. ODLICZENIA"_s, u"popraw#-500#PIT28b#P66"_s};
         QTest::newRow("row-5 revenue rounds half up to whole złoty")
             << QStringList{u"p46=1000,50"_s}
-            << QStringList{u"p49=1000,50"_s, u"p59=100,00"_s, u"p53=0,00"_s, u"p78=0,00"_s,
-                           u"p85=1001"_s, u"p86=1001"_s, u"p93=100,10"_s, u"p94=100,10"_s}
+            << QStringList{u"p49=1000,50"_s, u"p59=100,00"_s, u"p53=0,00"_s,   u"p78=0,00"_s,
+                           u"p85=1001"_s,    u"p86=1001"_s,   u"p93=100,10"_s, u"p94=100,10"_s}
             << QStringList{};
         QTest::newRow("row 5 accumulates deduction, base and tax over its rates")
             << QStringList{u"p19=500,00"_s, u"p43=300,00"_s, u"p48=200,00"_s, u"p62=100,00"_s}
             << QStringList{u"p50=50,00"_s, u"p56=30,00"_s, u"p61=20,00"_s, u"p72=50,00"_s,
-                           u"p78=50,00"_s, u"p85=450"_s, u"p93=44,10"_s, u"p79=450"_s,
+                           u"p78=50,00"_s, u"p85=450"_s,   u"p93=44,10"_s, u"p79=450"_s,
                            u"p87=13,50"_s, u"p94=57,60"_s}
             << QStringList{};
         QTest::newRow("monthly amounts in full tens of grosze")
             << QStringList{u"p111=123,45"_s, u"p112=123,44"_s, u"p123=10,05"_s}
-            << QStringList{u"p111=123,50"_s, u"p112=123,40"_s, u"p113=0,00"_s,
-                           u"p122=246,90"_s, u"p123=10,10"_s}
+            << QStringList{u"p111=123,50"_s, u"p112=123,40"_s, u"p113=0,00"_s, u"p122=246,90"_s,
+                           u"p123=10,10"_s}
             << QStringList{};
         QTest::newRow("exemption from all revenue empties the payments")
-            << QStringList{u"p107a=[X]"_s, u"p19=100000,00"_s, u"p108=2500,00"_s,
-                           u"p111=123,45"_s, u"p123=50,00"_s}
-            << QStringList{u"p102=3000,00"_s, u"p104=3000,00"_s, u"p108="_s, u"p109="_s,
-                           u"p110="_s, u"p111="_s, u"p115="_s, u"p121="_s, u"p122="_s,
-                           u"p123="_s}
+            << QStringList{u"p107a=[X]"_s, u"p19=100000,00"_s, u"p108=2500,00"_s, u"p111=123,45"_s,
+                           u"p123=50,00"_s}
+            << QStringList{u"p102=3000,00"_s, u"p104=3000,00"_s, u"p108="_s, u"p109="_s, u"p110="_s,
+                           u"p111="_s,        u"p115="_s,        u"p121="_s, u"p122="_s, u"p123="_s}
             << QStringList{};
         QTest::newRow("housing interest above the revenue after deductions")
             << QStringList{u"p19=1000,00"_s, u"p62=800,00"_s, u"p66=300,00"_s}
@@ -137,45 +138,43 @@ private slots:
             << QStringList{u"popraw#200#PIT28b#P66"_s};
         QTest::newRow("housing deduction limited to the revenue left")
             << QStringList{u"p19=1000,00"_s, u"p68=1500,00"_s}
-            << QStringList{u"p67=1000,00"_s, u"p69=1000,00"_s, u"p70=500,00"_s,
-                           u"p71=1000,00"_s}
+            << QStringList{u"p67=1000,00"_s, u"p69=1000,00"_s, u"p70=500,00"_s, u"p71=1000,00"_s}
             << QStringList{};
         QTest::newRow("health contribution above the lump sum")
             << QStringList{u"p19=10000,00"_s, u"p97=350,00"_s}
             << QStringList{u"p96=300,00"_s, u"p100=-50,00"_s, u"p102=0,00"_s}
             << QStringList{u"popraw#300#PIT28c#P97"_s, u"popraw#-50#PIT28c#P98"_s};
         QTest::newRow("PIT/O deductions above what the contribution leaves")
-            << QStringList{u"p19=10000,00"_s, u"p97=100,00"_s, u"p98=250,00"_s,
-                           u"p99=80,00"_s}
+            << QStringList{u"p19=10000,00"_s, u"p97=100,00"_s, u"p98=250,00"_s, u"p99=80,00"_s}
             << QStringList{u"p100=-50,00"_s, u"p101=130,00"_s, u"p102=0,00"_s}
             << QStringList{u"popraw#200#PIT28c#P98"_s};
         QTest::newRow("housing relief from the lump sum and the 1 % reduction")
             << QStringList{u"p19=10000,00"_s, u"p97=100,00"_s, u"p99=150,44"_s,
-                           u"p103=10,00"_s, u"p95=0,49"_s, u"p106=5,00"_s}
+                           u"p103=10,00"_s,   u"p95=0,49"_s,   u"p106=5,00"_s}
             << QStringList{u"p96=300,49"_s, u"p100=150,44"_s, u"p101=0,00"_s,
-                           u"p102=50,10"_s, u"p104=40,10"_s, u"p109=45,10"_s}
+                           u"p102=50,10"_s, u"p104=40,10"_s,  u"p109=45,10"_s}
             << QStringList{};
         QTest::newRow("every rate of row 4 taxed at its own percentage")
-            << QStringList{u"p19=100,00"_s, u"p20=3,00"_s, u"p21=1,00"_s, u"p22=10,00"_s,
-                           u"p23=1,00"_s, u"p24=1,00"_s}
+            << QStringList{u"p19=100,00"_s, u"p20=3,00"_s, u"p21=1,00"_s,
+                           u"p22=10,00"_s,  u"p23=1,00"_s, u"p24=1,00"_s}
             << QStringList{u"p42=116,00"_s, u"p50=86,21"_s, u"p51=2,59"_s, u"p52=0,86"_s,
-                           u"p53=8,62"_s, u"p54=0,86"_s, u"p55=0,86"_s, u"p79=100"_s,
-                           u"p80=3"_s, u"p81=1"_s, u"p82=10"_s, u"p83=1"_s, u"p84=1"_s,
-                           u"p86=116"_s, u"p87=3,00"_s, u"p88=0,17"_s, u"p89=0,09"_s,
-                           u"p90=1,00"_s, u"p91=0,17"_s, u"p92=0,20"_s, u"p94=4,63"_s,
-                           u"p102=4,60"_s, u"p109=4,60"_s}
+                           u"p53=8,62"_s,   u"p54=0,86"_s,  u"p55=0,86"_s, u"p79=100"_s,
+                           u"p80=3"_s,      u"p81=1"_s,     u"p82=10"_s,   u"p83=1"_s,
+                           u"p84=1"_s,      u"p86=116"_s,   u"p87=3,00"_s, u"p88=0,17"_s,
+                           u"p89=0,09"_s,   u"p90=1,00"_s,  u"p91=0,17"_s, u"p92=0,20"_s,
+                           u"p94=4,63"_s,   u"p102=4,60"_s, u"p109=4,60"_s}
             << QStringList{};
         QTest::newRow("every rate of row 5 rounded to grosze before the sum")
-            << QStringList{u"p43=100,00"_s, u"p44=3,00"_s, u"p45=1,00"_s, u"p46=10,00"_s,
-                           u"p47=1,00"_s, u"p48=1,00"_s}
+            << QStringList{u"p43=100,00"_s, u"p44=3,00"_s, u"p45=1,00"_s,
+                           u"p46=10,00"_s,  u"p47=1,00"_s, u"p48=1,00"_s}
             << QStringList{u"p49=116,00"_s, u"p56=86,21"_s, u"p57=2,59"_s, u"p58=0,86"_s,
-                           u"p59=8,62"_s, u"p60=0,86"_s, u"p61=0,86"_s, u"p50=0,00"_s,
-                           u"p85=116"_s, u"p86=116"_s, u"p93=4,63"_s, u"p94=4,63"_s}
+                           u"p59=8,62"_s,   u"p60=0,86"_s,  u"p61=0,86"_s, u"p50=0,00"_s,
+                           u"p85=116"_s,    u"p86=116"_s,   u"p93=4,63"_s, u"p94=4,63"_s}
             << QStringList{};
         QTest::newRow("a rounded-up row-5 share is capped at its revenue")
             << QStringList{u"p43=0,06"_s, u"p20=999,94"_s, u"p62=1000,00"_s}
             << QStringList{u"p56=0,01"_s, u"p51=99,99"_s, u"p73=999,90"_s, u"p78=0,06"_s,
-                           u"p85=0"_s, u"p93=0,00"_s, u"p80=0"_s}
+                           u"p85=0"_s,    u"p93=0,00"_s,  u"p80=0"_s}
             << QStringList{};
         QTest::newRow("a zero revenue total gives no shares")
             << QStringList{u"p19=100,00"_s, u"p20=-100,00"_s}
@@ -187,22 +186,18 @@ private slots:
                            u"p65=-50,00"_s}
             << QStringList{u"PIT-28, D1."_s, u"popraw#-50#PIT28b#P66"_s};
         QTest::newRow("deductions equal to the revenue raise nothing")
-            << QStringList{u"p19=1000,00"_s, u"p62=600,00"_s, u"p63=300,00"_s,
-                           u"p64=100,00"_s}
+            << QStringList{u"p19=1000,00"_s, u"p62=600,00"_s, u"p63=300,00"_s, u"p64=100,00"_s}
             << QStringList{u"p65=0,00"_s, u"p67=0,00"_s, u"p71=1000,00"_s, u"p79=0"_s}
             << QStringList{};
         QTest::newRow("housing interest equal to the revenue left raises nothing")
             << QStringList{u"p19=1000,00"_s, u"p62=800,00"_s, u"p66=200,00"_s}
-            << QStringList{u"p65=200,00"_s, u"p67=0,00"_s, u"p71=1000,00"_s}
-            << QStringList{};
+            << QStringList{u"p65=200,00"_s, u"p67=0,00"_s, u"p71=1000,00"_s} << QStringList{};
         QTest::newRow("health contribution equal to the lump sum raises nothing")
             << QStringList{u"p19=10000,00"_s, u"p97=300,00"_s}
-            << QStringList{u"p96=300,00"_s, u"p100=0,00"_s, u"p102=0,00"_s}
-            << QStringList{};
+            << QStringList{u"p96=300,00"_s, u"p100=0,00"_s, u"p102=0,00"_s} << QStringList{};
         QTest::newRow("PIT/O deductions equal to what the contribution leaves raise nothing")
             << QStringList{u"p19=10000,00"_s, u"p97=100,00"_s, u"p98=200,00"_s}
-            << QStringList{u"p100=0,00"_s, u"p102=0,00"_s}
-            << QStringList{};
+            << QStringList{u"p100=0,00"_s, u"p102=0,00"_s} << QStringList{};
     }
 
     void pit28()
@@ -215,8 +210,7 @@ private slots:
 
     void pit28MessagesAreExact()
     {
-        runEntry(u"PIT28"_s, u"PIT28a"_s,
-                 {u"p19=1000,00"_s, u"p62=800,00"_s, u"p66=300,00"_s}, {},
+        runEntry(u"PIT28"_s, u"PIT28a"_s, {u"p19=1000,00"_s, u"p62=800,00"_s, u"p66=300,00"_s}, {},
                  {u"PIT-28, Poz.66"_s});
         QCOMPARE(MessageList().at(1),
                  u"<color=clRed><b>PIT-28, Poz.66. Odsetki od kredytu (pożyczki) mieszkaniowego "
@@ -331,35 +325,33 @@ private slots:
 
         QTest::newRow("share of a third")
             << QStringList{u"p22=33,33"_s, u"p24=1000,00"_s}
-            << QStringList{u"p23=1000,00"_s, u"p36=333,30"_s, u"p37=333,30"_s, u"p43=0,00"_s,
-                           u"p91=333,30"_s, u"p97=0,00"_s}
+            << QStringList{u"p23=1000,00"_s, u"p36=333,30"_s, u"p37=333,30"_s,
+                           u"p43=0,00"_s,    u"p91=333,30"_s, u"p97=0,00"_s}
             << QStringList{};
         QTest::newRow("share above 100 is reported and used")
             << QStringList{u"p22=100,01"_s, u"p24=1000,00"_s, u"p35=10,00"_s}
-            << QStringList{u"p23=1010,00"_s, u"p36=1010,10"_s, u"p37=1000,10"_s,
-                           u"p48=10,00"_s, u"p102=10,00"_s}
+            << QStringList{u"p23=1010,00"_s, u"p36=1010,10"_s, u"p37=1000,10"_s, u"p48=10,00"_s,
+                           u"p102=10,00"_s}
             << QStringList{u"PIT-28/B, Poz.22"_s};
         QTest::newRow("both partnerships add up per rate")
-            << QStringList{u"p22=25,00"_s, u"p24=400,00"_s, u"p30=40,00"_s, u"p64=50,00"_s,
+            << QStringList{u"p22=25,00"_s,  u"p24=400,00"_s, u"p30=40,00"_s, u"p64=50,00"_s,
                            u"p66=200,00"_s, u"p72=100,00"_s, u"p77=0,03"_s}
             << QStringList{u"p36=110,00"_s, u"p37=100,00"_s, u"p43=10,00"_s, u"p65=300,03"_s,
                            u"p78=150,02"_s, u"p79=100,00"_s, u"p85=50,00"_s, u"p90=0,02"_s,
-                           u"p91=200,00"_s, u"p97=60,00"_s, u"p102=0,02"_s}
+                           u"p91=200,00"_s, u"p97=60,00"_s,  u"p102=0,02"_s}
             << QStringList{};
-        QTest::newRow("second share above 100")
-            << QStringList{u"p64=150,00"_s, u"p66=100,00"_s}
-            << QStringList{u"p78=150,00"_s, u"p91=150,00"_s}
-            << QStringList{u"popraw#100#PIT28Bb#P64"_s};
+        QTest::newRow("second share above 100") << QStringList{u"p64=150,00"_s, u"p66=100,00"_s}
+                                                << QStringList{u"p78=150,00"_s, u"p91=150,00"_s}
+                                                << QStringList{u"popraw#100#PIT28Bb#P64"_s};
         QTest::newRow("empty form")
-            << QStringList{}
-            << QStringList{u"p23=0,00"_s, u"p36=0,00"_s, u"p37=0,00"_s, u"p48=0,00"_s,
-                           u"p65=0,00"_s, u"p78=0,00"_s, u"p90=0,00"_s, u"p91=0,00"_s,
-                           u"p102=0,00"_s}
+            << QStringList{} << QStringList{u"p23=0,00"_s, u"p36=0,00"_s, u"p37=0,00"_s,
+                                            u"p48=0,00"_s, u"p65=0,00"_s, u"p78=0,00"_s,
+                                            u"p90=0,00"_s, u"p91=0,00"_s, u"p102=0,00"_s}
             << QStringList{};
         QTest::newRow("shares of exactly 100 raise nothing")
             << QStringList{u"p22=100,00"_s, u"p24=10,00"_s, u"p64=100,00"_s, u"p77=5,00"_s}
-            << QStringList{u"p36=10,00"_s, u"p37=10,00"_s, u"p78=5,00"_s, u"p90=5,00"_s,
-                           u"p91=10,00"_s, u"p102=5,00"_s}
+            << QStringList{u"p36=10,00"_s, u"p37=10,00"_s, u"p78=5,00"_s,
+                           u"p90=5,00"_s,  u"p91=10,00"_s, u"p102=5,00"_s}
             << QStringList{};
     }
 
@@ -379,32 +371,31 @@ private slots:
 
         QTest::newRow("own business income")
             << QStringList{u"p6a=[X]"_s, u"p54=200000,00"_s, u"p55=120000,00"_s}
-            << QStringList{u"p56=80000,00"_s, u"p96=200000,00"_s, u"p22=200000,00"_s,
+            << QStringList{u"p56=80000,00"_s,  u"p96=200000,00"_s, u"p22=200000,00"_s,
                            u"p97=120000,00"_s, u"p23=120000,00"_s, u"p98=80000,00"_s,
-                           u"p24=80000,00"_s, u"p99=0,00"_s, u"p25=0,00"_s, u"p29=80000,00"_s,
-                           u"p34=80000,00"_s, u"p35=80000"_s, u"p36=15200,00"_s,
-                           u"p39=15200,00"_s, u"p41=15200,00"_s, u"p43=15200,00"_s,
-                           u"p44=0,00"_s, u"p45=15200,00"_s, u"p46=0,00"_s, u"p48=15200,00"_s,
-                           u"p49=0,00"_s}
+                           u"p24=80000,00"_s,  u"p99=0,00"_s,      u"p25=0,00"_s,
+                           u"p29=80000,00"_s,  u"p34=80000,00"_s,  u"p35=80000"_s,
+                           u"p36=15200,00"_s,  u"p39=15200,00"_s,  u"p41=15200,00"_s,
+                           u"p43=15200,00"_s,  u"p44=0,00"_s,      u"p45=15200,00"_s,
+                           u"p46=0,00"_s,      u"p48=15200,00"_s,  u"p49=0,00"_s}
             << QStringList{};
         QTest::newRow("costs above revenue")
             << QStringList{u"p6b=[X]"_s, u"p54=1000,00"_s, u"p55=1500,00"_s}
             << QStringList{u"p56=-500,00"_s, u"p98=0,00"_s, u"p99=500,00"_s, u"p24=0,00"_s,
-                           u"p25=500,00"_s, u"p35=0"_s, u"p36=0,00"_s}
+                           u"p25=500,00"_s,  u"p35=0"_s,    u"p36=0,00"_s}
             << QStringList{};
         QTest::newRow("partnership at half share with a loss")
             << QStringList{u"p6a=[X]"_s, u"p64=50,00"_s, u"p68=10000,00"_s, u"p70=12000,00"_s}
-            << QStringList{u"p69=5000,00"_s, u"p71=6000,00"_s, u"p72=-2000,00"_s,
-                           u"p73=-1000,00"_s, u"p96=5000,00"_s, u"p97=6000,00"_s,
-                           u"p99=1000,00"_s}
+            << QStringList{u"p69=5000,00"_s, u"p71=6000,00"_s, u"p72=-2000,00"_s, u"p73=-1000,00"_s,
+                           u"p96=5000,00"_s, u"p97=6000,00"_s, u"p99=1000,00"_s}
             << QStringList{};
         QTest::newRow("business and three partnerships feed part D")
-            << QStringList{u"p6a=[X]"_s, u"p54=100,00"_s, u"p60=50,00"_s, u"p61=70,00"_s,
-                           u"p75=10,00"_s, u"p79=1000,00"_s, u"p81=500,00"_s,
-                           u"p86=33,33"_s, u"p90=300,00"_s, u"p92=30,00"_s}
-            << QStringList{u"p62=-20,00"_s, u"p80=100,00"_s, u"p82=50,00"_s, u"p83=500,00"_s,
-                           u"p84=50,00"_s, u"p91=99,99"_s, u"p93=10,00"_s, u"p94=270,00"_s,
-                           u"p95=89,99"_s, u"p96=349,99"_s, u"p97=130,00"_s, u"p24=219,99"_s}
+            << QStringList{u"p6a=[X]"_s,    u"p54=100,00"_s,  u"p60=50,00"_s,  u"p61=70,00"_s,
+                           u"p75=10,00"_s,  u"p79=1000,00"_s, u"p81=500,00"_s, u"p86=33,33"_s,
+                           u"p90=300,00"_s, u"p92=30,00"_s}
+            << QStringList{u"p62=-20,00"_s, u"p80=100,00"_s, u"p82=50,00"_s,  u"p83=500,00"_s,
+                           u"p84=50,00"_s,  u"p91=99,99"_s,  u"p93=10,00"_s,  u"p94=270,00"_s,
+                           u"p95=89,99"_s,  u"p96=349,99"_s, u"p97=130,00"_s, u"p24=219,99"_s}
             << QStringList{};
         QTest::newRow("half złoty base rounds up")
             << QStringList{u"p6a=[X]"_s, u"p31=1234,50"_s}
@@ -412,13 +403,12 @@ private slots:
             << QStringList{};
         QTest::newRow("tax is not negative")
             << QStringList{u"p6a=[X]"_s, u"p31=1000,00"_s, u"p38=500,00"_s}
-            << QStringList{u"p36=190,00"_s, u"p39=0,00"_s, u"p41=0,00"_s}
-            << QStringList{};
+            << QStringList{u"p36=190,00"_s, u"p39=0,00"_s, u"p41=0,00"_s} << QStringList{};
         QTest::newRow("advances and payments split both ways")
-            << QStringList{u"p6a=[X]"_s, u"p31=1000,00"_s, u"p37=0,04"_s, u"p26=200,00"_s,
-                           u"p47=150,00"_s, u"p42=0,01"_s}
+            << QStringList{u"p6a=[X]"_s,    u"p31=1000,00"_s, u"p37=0,04"_s,
+                           u"p26=200,00"_s, u"p47=150,00"_s,  u"p42=0,01"_s}
             << QStringList{u"p39=190,04"_s, u"p43=190,10"_s, u"p44=200,00"_s, u"p45=0,00"_s,
-                           u"p46=9,90"_s, u"p48=40,10"_s, u"p49=0,00"_s}
+                           u"p46=9,90"_s,   u"p48=40,10"_s,  u"p49=0,00"_s}
             << QStringList{};
         QTest::newRow("no purpose, deductions above income, contribution above tax")
             << QStringList{u"p54=100,00"_s, u"p27=60,00"_s, u"p28=50,00"_s, u"p40=1,00"_s}
@@ -431,11 +421,11 @@ private slots:
             << QStringList{u"popraw#100#PIT36Lc#P64"_s, u"popraw#100#PIT36Lc#P75"_s,
                            u"popraw#100#PIT36Ld#P86"_s};
         QTest::newRow("every check exactly at its limit raises nothing")
-            << QStringList{u"p6b=[X]"_s, u"p64=100,00"_s, u"p68=1000,00"_s, u"p75=100,00"_s,
-                           u"p86=100,00"_s, u"p27=600,00"_s, u"p28=400,00"_s,
-                           u"p31=1000,00"_s, u"p40=190,00"_s}
-            << QStringList{u"p69=1000,00"_s, u"p24=1000,00"_s, u"p29=0,00"_s,
-                           u"p35=1000"_s, u"p36=190,00"_s, u"p39=190,00"_s, u"p41=0,00"_s}
+            << QStringList{u"p6b=[X]"_s,    u"p64=100,00"_s,  u"p68=1000,00"_s,
+                           u"p75=100,00"_s, u"p86=100,00"_s,  u"p27=600,00"_s,
+                           u"p28=400,00"_s, u"p31=1000,00"_s, u"p40=190,00"_s}
+            << QStringList{u"p69=1000,00"_s, u"p24=1000,00"_s, u"p29=0,00"_s, u"p35=1000"_s,
+                           u"p36=190,00"_s,  u"p39=190,00"_s,  u"p41=0,00"_s}
             << QStringList{};
     }
 
@@ -449,40 +439,39 @@ private slots:
 
     void comparison_data()
     {
-        QTest::addColumn<QStringList>("inputs");   // income, deduction, tax deduction × 2
-        QTest::addColumn<QStringList>("shown");    // Dochod1..3, Podatek1..3, Odliczenia33,
-                                                   // DoZaplaty1, 2, dozaplaty3, osobno, razem
+        QTest::addColumn<QStringList>("inputs"); // income, deduction, tax deduction × 2
+        QTest::addColumn<QStringList>("shown"); // Dochod1..3, Podatek1..3, Odliczenia33,
+            // DoZaplaty1, 2, dozaplaty3, osobno, razem
         QTest::newRow("one earner")
             << QStringList{u"60000,00"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}
-            << QStringList{u"60000,00"_s, u"0,00"_s, u"60000,00"_s, u"13397,28"_s, u"0,00"_s,
-                           u"10339,84"_s, u"0,00"_s, u"13397,28"_s, u"0,00"_s, u"10339,84"_s,
-                           u"13397,28"_s, u"10339,84"_s};
+            << QStringList{u"60000,00"_s, u"0,00"_s,     u"60000,00"_s, u"13397,28"_s,
+                           u"0,00"_s,     u"10339,84"_s, u"0,00"_s,     u"13397,28"_s,
+                           u"0,00"_s,     u"10339,84"_s, u"13397,28"_s, u"10339,84"_s};
         QTest::newRow("equal incomes")
             << QStringList{u"30000,00"_s, u"0"_s, u"0"_s, u"30000,00"_s, u"0"_s, u"0"_s}
             << QStringList{u"30000,00"_s, u"30000,00"_s, u"60000,00"_s, u"5169,92"_s,
-                           u"5169,92"_s, u"10339,84"_s, u"0,00"_s, u"5169,92"_s, u"5169,92"_s,
-                           u"10339,84"_s, u"10339,84"_s, u"10339,84"_s};
+                           u"5169,92"_s,  u"10339,84"_s, u"0,00"_s,     u"5169,92"_s,
+                           u"5169,92"_s,  u"10339,84"_s, u"10339,84"_s, u"10339,84"_s};
         QTest::newRow("income shown and taxed in whole złoty")
             << QStringList{u"1334,50"_s, u"100,00"_s, u"0"_s, u"10000"_s, u"0"_s, u"0"_s}
             << QStringList{u"1235,00"_s, u"10000,00"_s, u"11235,00"_s, u"0,00"_s,
-                           u"1369,92"_s, u"1074,49"_s, u"0,00"_s, u"0,00"_s, u"1369,92"_s,
-                           u"1074,49"_s, u"1369,92"_s, u"1074,49"_s};
+                           u"1369,92"_s, u"1074,49"_s,  u"0,00"_s,     u"0,00"_s,
+                           u"1369,92"_s, u"1074,49"_s,  u"1369,92"_s,  u"1074,49"_s};
         QTest::newRow("odd joint income halves to 50 grosze")
             << QStringList{u"60001,00"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}
-            << QStringList{u"60001,00"_s, u"0,00"_s, u"60001,00"_s, u"13397,58"_s, u"0,00"_s,
-                           u"10340,03"_s, u"0,00"_s, u"13397,58"_s, u"0,00"_s, u"10340,03"_s,
-                           u"13397,58"_s, u"10340,03"_s};
+            << QStringList{u"60001,00"_s, u"0,00"_s,     u"60001,00"_s, u"13397,58"_s,
+                           u"0,00"_s,     u"10340,03"_s, u"0,00"_s,     u"13397,58"_s,
+                           u"0,00"_s,     u"10340,03"_s, u"13397,58"_s, u"10340,03"_s};
         QTest::newRow("joint income adds the unrounded incomes")
             << QStringList{u"100,40"_s, u"0"_s, u"0"_s, u"100,40"_s, u"0"_s, u"0"_s}
-            << QStringList{u"100,00"_s, u"100,00"_s, u"201,00"_s, u"0,00"_s, u"0,00"_s,
-                           u"0,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s,
-                           u"0,00"_s};
+            << QStringList{u"100,00"_s, u"100,00"_s, u"201,00"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s,
+                           u"0,00"_s,   u"0,00"_s,   u"0,00"_s,   u"0,00"_s, u"0,00"_s, u"0,00"_s};
         QTest::newRow("spouse deductions above revenue, tax deductions above tax")
-            << QStringList{u"50000,00"_s, u"0"_s, u"20000,00"_s, u"1000,00"_s, u"5000,00"_s,
-                           u"150,50"_s}
-            << QStringList{u"50000,00"_s, u"0,00"_s, u"50000,00"_s, u"10397,28"_s, u"0,00"_s,
-                           u"8439,84"_s, u"20150,50"_s, u"0,00"_s, u"0,00"_s, u"0,00"_s,
-                           u"0,00"_s, u"0,00"_s};
+            << QStringList{u"50000,00"_s, u"0"_s,       u"20000,00"_s,
+                           u"1000,00"_s,  u"5000,00"_s, u"150,50"_s}
+            << QStringList{u"50000,00"_s, u"0,00"_s,    u"50000,00"_s, u"10397,28"_s,
+                           u"0,00"_s,     u"8439,84"_s, u"20150,50"_s, u"0,00"_s,
+                           u"0,00"_s,     u"0,00"_s,    u"0,00"_s,     u"0,00"_s};
     }
 
     void comparison()
@@ -493,9 +482,9 @@ private slots:
                                     KwotaZTekstu(inputs[2]), KwotaZTekstu(inputs[3]),
                                     KwotaZTekstu(inputs[4]), KwotaZTekstu(inputs[5])};
         const RazemOsobnoWynik r = PrzeliczRazemOsobno(in);
-        const QStringList actual{r.dochod1, r.dochod2, r.dochod3, r.podatek1, r.podatek2,
-                                 r.podatek3, r.odliczenia33, r.doZaplaty1, r.doZaplaty2,
-                                 r.dozaplaty3, r.osobno, r.razem};
+        const QStringList actual{r.dochod1,    r.dochod2,    r.dochod3,      r.podatek1,
+                                 r.podatek2,   r.podatek3,   r.odliczenia33, r.doZaplaty1,
+                                 r.doZaplaty2, r.dozaplaty3, r.osobno,       r.razem};
         QCOMPARE(actual, shown);
     }
 };

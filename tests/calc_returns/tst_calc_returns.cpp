@@ -16,31 +16,31 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The return's messages exactly as the form instructions word them.
-const QHash<QString, QString> MessagesPIT37 = {
-    {u"C1"_s,
-     u"<color=clRed><b>PIT-37, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> <color=clNavy>(<link=PIT37a#P6>POKAŻ >>></link>)<br><br>"_s},
-    {u"C2"_s,
-     u"<color=clRed><b>PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> <color=clNavy>(<link=PIT37a#P8>POKAŻ >>></link>)<br><br>"_s},
-    {u"C3"_s,
-     u"<color=clRed><b>PIT-37, Poz.87. Składki na ubezpieczenia społeczne</b><br><color=clNavy>Odliczenie podatnika nie może przekroczyć kwoty z poz.58. (<link=popraw#%s#PIT37b#P87>POPRAW</link>, <link=PIT37b#P87>POKAŻ >>></link>)<br><br>"_s},
-    {u"C4"_s,
-     u"<color=clRed><b>PIT-37, Poz.88. Składki na ubezpieczenia społeczne</b><br><color=clNavy>Odliczenie małżonka nie może przekroczyć kwoty z poz.85. (<link=popraw#%s#PIT37b#P88>POPRAW</link>, <link=PIT37b#P88>POKAŻ >>></link>)<br><br>"_s},
-    {u"C5"_s,
-     u"<color=clRed><b>PIT-37, Poz.91. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br><color=clNavy>Odliczenie podatnika nie może przekroczyć kwoty z poz.89. (<link=popraw#%s#PIT37b#P91>POPRAW</link>, <link=PIT37b#P91>POKAŻ >>></link>)<br><br>"_s},
-    {u"C6"_s,
-     u"<color=clRed><b>PIT-37, Poz.92. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br><color=clNavy>Odliczenie małżonka nie może przekroczyć kwoty z poz.90. (<link=popraw#%s#PIT37b#P92>POPRAW</link>, <link=PIT37b#P92>POKAŻ >>></link>)<br><br>"_s},
-    {u"C7"_s,
-     u"<color=clRed><b>PIT-37, Poz.93. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w części B.1 załącznika PIT/D</b><br><color=clNavy>Kwota z poz.93 nie może przekroczyć sumy kwot z poz.89 i 90, pomniejszonej o kwoty z poz.91 i 92. (<link=popraw#%s#PIT37b#P93>POPRAW</link>, <link=PIT37b#P93>POKAŻ >>></link>)<br><br>"_s},
-    {u"C8"_s,
-     u"<color=clRed><b>PIT-37, Poz.102 i 103. Składka na ubezpieczenie zdrowotne</b><br><color=clNavy>Suma kwot z poz.102 i 103 nie może przekroczyć kwoty z poz.101. (<link=PIT37c#P102>POKAŻ >>></link>)<br><br>"_s},
-    {u"C9"_s,
-     u"<color=clRed><b>PIT-37, Poz.102. Składka na ubezpieczenie zdrowotne</b><br><color=clNavy>Suma kwot z poz.102 i 103 nie może przekroczyć kwoty z poz.101. (<link=popraw#%s#PIT37c#P102>POPRAW</link>, <link=PIT37c#P102>POKAŻ >>></link>)<br><br>"_s},
-    {u"C10"_s,
-     u"<color=clRed><b>PIT-37, Poz.104 i 105. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br><color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.101 pomniejszonego o sumę kwot z poz.102 i 103. (<link=PIT37c#P104>POKAŻ >>></link>)<br><br>"_s},
-    {u"C11"_s,
-     u"<color=clRed><b>PIT-37, Poz.104. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br><color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.101 pomniejszonego o sumę kwot z poz.102 i 103. (<link=popraw#%s#PIT37c#P104>POPRAW</link>, <link=PIT37c#P104>POKAŻ >>></link>)<br><br>"_s},
-    {u"C12"_s,
-     u"<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może przekroczyć kwoty z poz.110 (<link=popraw#%s#PIT37c#P111>POPRAW</link>, <link=PIT37c#P111>POKAŻ >>></link>)<br><br>"_s},
+const QHash<QString, QString> MessagesPIT37 =
+    {
+        {u"C1"_s,
+         u"<color=clRed><b>PIT-37, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> <color=clNavy>(<link=PIT37a#P6>POKAŻ >>></link>)<br><br>"_s},
+        {u"C2"_s,
+         u"<color=clRed><b>PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> <color=clNavy>(<link=PIT37a#P8>POKAŻ >>></link>)<br><br>"_s},
+        {u"C3"_s,
+         u"<color=clRed><b>PIT-37, Poz.87. Składki na ubezpieczenia społeczne</b><br><color=clNavy>Odliczenie podatnika nie może przekroczyć kwoty z poz.58. (<link=popraw#%s#PIT37b#P87>POPRAW</link>, <link=PIT37b#P87>POKAŻ >>></link>)<br><br>"_s},
+        {u"C4"_s,
+         u"<color=clRed><b>PIT-37, Poz.88. Składki na ubezpieczenia społeczne</b><br><color=clNavy>Odliczenie małżonka nie może przekroczyć kwoty z poz.85. (<link=popraw#%s#PIT37b#P88>POPRAW</link>, <link=PIT37b#P88>POKAŻ >>></link>)<br><br>"_s},
+        {u"C5"_s,
+         u"<color=clRed><b>PIT-37, Poz.91. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br><color=clNavy>Odliczenie podatnika nie może przekroczyć kwoty z poz.89. (<link=popraw#%s#PIT37b#P91>POPRAW</link>, <link=PIT37b#P91>POKAŻ >>></link>)<br><br>"_s},
+        {u"C6"_s,
+         u"<color=clRed><b>PIT-37, Poz.92. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br><color=clNavy>Odliczenie małżonka nie może przekroczyć kwoty z poz.90. (<link=popraw#%s#PIT37b#P92>POPRAW</link>, <link=PIT37b#P92>POKAŻ >>></link>)<br><br>"_s},
+        {u"C7"_s,
+         u"<color=clRed><b>PIT-37, Poz.93. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w części B.1 załącznika PIT/D</b><br><color=clNavy>Kwota z poz.93 nie może przekroczyć sumy kwot z poz.89 i 90, pomniejszonej o kwoty z poz.91 i 92. (<link=popraw#%s#PIT37b#P93>POPRAW</link>, <link=PIT37b#P93>POKAŻ >>></link>)<br><br>"_s},
+        {u"C8"_s,
+         u"<color=clRed><b>PIT-37, Poz.102 i 103. Składka na ubezpieczenie zdrowotne</b><br><color=clNavy>Suma kwot z poz.102 i 103 nie może przekroczyć kwoty z poz.101. (<link=PIT37c#P102>POKAŻ >>></link>)<br><br>"_s},
+        {u"C9"_s,
+         u"<color=clRed><b>PIT-37, Poz.102. Składka na ubezpieczenie zdrowotne</b><br><color=clNavy>Suma kwot z poz.102 i 103 nie może przekroczyć kwoty z poz.101. (<link=popraw#%s#PIT37c#P102>POPRAW</link>, <link=PIT37c#P102>POKAŻ >>></link>)<br><br>"_s},
+        {u"C10"_s, u"<color=clRed><b>PIT-37, Poz.104 i 105. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br><color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.101 pomniejszonego o sumę kwot z poz.102 i 103. (<link=PIT37c#P104>POKAŻ >>></link>)<br><br>"_s},
+        {u"C11"_s,
+         u"<color=clRed><b>PIT-37, Poz.104. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br><color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.101 pomniejszonego o sumę kwot z poz.102 i 103. (<link=popraw#%s#PIT37c#P104>POPRAW</link>, <link=PIT37c#P104>POKAŻ >>></link>)<br><br>"_s},
+        {u"C12"_s,
+         u"<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może przekroczyć kwoty z poz.110 (<link=popraw#%s#PIT37c#P111>POPRAW</link>, <link=PIT37c#P111>POKAŻ >>></link>)<br><br>"_s},
 };
 
 // The return's messages exactly as the form instructions word them.
@@ -157,8 +157,8 @@ private:
             const qsizetype at = pair.indexOf(u'=');
             const QString key = pair.left(at);
             QVERIFY2(stored(key) == pair.mid(at + 1),
-                     qPrintable(key + u": got \""_s + stored(key) + u"\", expected \""_s
-                                + pair.mid(at + 1) + u'"'));
+                     qPrintable(key + u": got \""_s + stored(key) + u"\", expected \""_s +
+                                pair.mid(at + 1) + u'"'));
         }
     }
 
@@ -205,8 +205,8 @@ private:
             return line == templateText;
         const QString head = templateText.left(at);
         const QString tail = templateText.mid(at + 2);
-        return line.size() >= head.size() + tail.size() && line.startsWith(head)
-            && line.endsWith(tail);
+        return line.size() >= head.size() + tail.size() && line.startsWith(head) &&
+            line.endsWith(tail);
     }
 
     void checkMessage(const QHash<QString, QString> &messages)
@@ -256,42 +256,42 @@ private slots:
 void CalcReturnsTest::pit37Values_data()
 {
     addValueColumns();
-    QTest::newRow("employment, individual") << 1
-        << u"P8a=[X];P33=30000,00;P34=1227,00;P87=4113,00;P37=2500,00"_s
+    QTest::newRow("employment, individual")
+        << 1 << u"P8a=[X];P33=30000,00;P34=1227,00;P87=4113,00;P37=2500,00"_s
         << u"p35=28773,00;p36=0,00;p58=28773,00;p89=24660,00;p97=24660,00;p98=24660;p99=4155,32;"
            "p101=4155,32;p110=4155,30;p113=2500,00;p114=1655,30;p115=0,00"_s;
-    QTest::newRow("joint base rounds half up") << 2 << u"P8a=[X];P33=60001,00"_s
-        << u"p97=60001,00;p98=30001;p99=10340,22"_s;
-    QTest::newRow("single parent halves and clears spouse") << 3
-        << u"P8a=[X];P33=60001,00;P60=1000,00;P64=10,00;P2=123"_s
+    QTest::newRow("joint base rounds half up")
+        << 2 << u"P8a=[X];P33=60001,00"_s << u"p97=60001,00;p98=30001;p99=10340,22"_s;
+    QTest::newRow("single parent halves and clears spouse")
+        << 3 << u"P8a=[X];P33=60001,00;P60=1000,00;P64=10,00;P2=123"_s
         << u"p98=30001;p99=10340,22;p60=;p62=;p64=;p85=;p86=;p2=;p113=0,00"_s;
-    QTest::newRow("joint spouse table") << 2
-        << u"P8a=[X];P60=2000;P61=500;P65=100;P68=300;P69=400;P64=50;P67=10"_s
+    QTest::newRow("joint spouse table")
+        << 2 << u"P8a=[X];P60=2000;P61=500;P65=100;P68=300;P69=400;P64=50;P67=10"_s
         << u"p62=1500,00;p63=0,00;p66=100,00;p70=0,00;p71=100,00;p83=2400,00;p84=900,00;"
            "p85=1600,00;p86=60,00;p90=1600,00;p97=1600,00;p98=800;p113=60,00"_s;
-    QTest::newRow("pension income is its revenue") << 1 << u"P8a=[X];P38=1234,5"_s
-        << u"p39=1234,50;p56=1234,50;p58=1234,50"_s;
+    QTest::newRow("pension income is its revenue")
+        << 1 << u"P8a=[X];P38=1234,5"_s << u"p39=1234,50;p56=1234,50;p58=1234,50"_s;
     QTest::newRow("losses") << 1 << u"P8a=[X];P41=100;P42=150;P47=50"_s
-        << u"p43=0,00;p44=50,00;p48=0,00;p49=50,00;p57=200,00;p58=0,00"_s;
-    QTest::newRow("housing capped at available income") << 1
-        << u"P8a=[X];P33=1000,00;P94=1500,00"_s
+                            << u"p43=0,00;p44=50,00;p48=0,00;p49=50,00;p57=200,00;p58=0,00"_s;
+    QTest::newRow("housing capped at available income")
+        << 1 << u"P8a=[X];P33=1000,00;P94=1500,00"_s
         << u"p89=1000,00;p95=1000,00;p96=500,00;p97=0,00"_s;
-    QTest::newRow("housing with negative available income") << 1
-        << u"P8a=[X];P33=1000,00;P87=2000,00;P94=300,00"_s
+    QTest::newRow("housing with negative available income")
+        << 1 << u"P8a=[X];P33=1000,00;P87=2000,00;P94=300,00"_s
         << u"p89=-1000,00;p95=-1000,00;p96=1300,00;p97=0,00"_s;
-    QTest::newRow("joint housing from both columns") << 2
-        << u"P8a=[X];P33=1000;P60=500;P91=100;P92=100;P93=200;P94=5000"_s
+    QTest::newRow("joint housing from both columns")
+        << 2 << u"P8a=[X];P33=1000;P60=500;P91=100;P92=100;P93=200;P94=5000"_s
         << u"p89=1000,00;p90=500,00;p95=1100,00;p96=3900,00;p97=0,00"_s;
-    QTest::newRow("housing relief above the tax") << 1 << u"P8a=[X];P100=500;P107=800"_s
+    QTest::newRow("housing relief above the tax")
+        << 1 << u"P8a=[X];P100=500;P107=800"_s
         << u"p101=500,00;p106=500,00;p108=500,00;p109=300,00;p110=0,00"_s;
-    QTest::newRow("tens of grosze round up") << 1 << u"P8a=[X];P100=123,45"_s
-        << u"p106=123,45;p110=123,50;p112=123,50"_s;
-    QTest::newRow("tens of grosze round down") << 1 << u"P8a=[X];P100=123,44"_s
-        << u"p110=123,40"_s;
+    QTest::newRow("tens of grosze round up")
+        << 1 << u"P8a=[X];P100=123,45"_s << u"p106=123,45;p110=123,50;p112=123,50"_s;
+    QTest::newRow("tens of grosze round down") << 1 << u"P8a=[X];P100=123,44"_s << u"p110=123,40"_s;
     QTest::newRow("overpayment") << 1 << u"P8a=[X];P37=500,00;P100=100,00"_s
-        << u"p112=100,00;p113=500,00;p114=0,00;p115=400,00"_s;
-    QTest::newRow("unreadable amount counts as zero") << 1 << u"P8a=[X];P33=1.000,00;P38=abc"_s
-        << u"p35=0,00;p39=0,00;p56=0,00"_s;
+                                 << u"p112=100,00;p113=500,00;p114=0,00;p115=400,00"_s;
+    QTest::newRow("unreadable amount counts as zero")
+        << 1 << u"P8a=[X];P33=1.000,00;P38=abc"_s << u"p35=0,00;p39=0,00;p56=0,00"_s;
 }
 
 void CalcReturnsTest::pit37Values()
@@ -312,34 +312,59 @@ void CalcReturnsTest::pit37Messages_data()
     QTest::newRow("C1 method marked") << 1 << p8 << u"C1"_s << QString() << false;
     QTest::newRow("C2 no purpose") << 1 << QString() << u"C2"_s << QString() << true;
     QTest::newRow("C2 correction marked") << 1 << u"P8b=[X]"_s << u"C2"_s << QString() << false;
-    QTest::newRow("C3 over") << 1 << p8 + u"P33=1000,00;P87=1000,01"_s << u"C3"_s << u"1000"_s << true;
-    QTest::newRow("C3 at limit") << 1 << p8 + u"P33=1000,00;P87=1000,00"_s << u"C3"_s << QString() << false;
-    QTest::newRow("C4 over") << 2 << p8 + u"P60=1000,00;P88=1000,01"_s << u"C4"_s << u"1000"_s << true;
-    QTest::newRow("C4 at limit") << 2 << p8 + u"P60=1000,00;P88=1000,00"_s << u"C4"_s << QString() << false;
-    QTest::newRow("C4 not joint") << 1 << p8 + u"P60=1000,00;P88=1000,01"_s << u"C4"_s << QString() << false;
+    QTest::newRow("C3 over") << 1 << p8 + u"P33=1000,00;P87=1000,01"_s << u"C3"_s << u"1000"_s
+                             << true;
+    QTest::newRow("C3 at limit") << 1 << p8 + u"P33=1000,00;P87=1000,00"_s << u"C3"_s << QString()
+                                 << false;
+    QTest::newRow("C4 over") << 2 << p8 + u"P60=1000,00;P88=1000,01"_s << u"C4"_s << u"1000"_s
+                             << true;
+    QTest::newRow("C4 at limit") << 2 << p8 + u"P60=1000,00;P88=1000,00"_s << u"C4"_s << QString()
+                                 << false;
+    QTest::newRow("C4 not joint") << 1 << p8 + u"P60=1000,00;P88=1000,01"_s << u"C4"_s << QString()
+                                  << false;
     QTest::newRow("C5 over") << 1 << p8 + u"P33=1000;P91=1000,01"_s << u"C5"_s << u"1000"_s << true;
-    QTest::newRow("C5 negative limit") << 1 << p8 + u"P33=1000;P87=1500"_s << u"C5"_s << u"-500"_s << true;
-    QTest::newRow("C5 at limit") << 1 << p8 + u"P33=1000;P91=1000"_s << u"C5"_s << QString() << false;
+    QTest::newRow("C5 negative limit")
+        << 1 << p8 + u"P33=1000;P87=1500"_s << u"C5"_s << u"-500"_s << true;
+    QTest::newRow("C5 at limit") << 1 << p8 + u"P33=1000;P91=1000"_s << u"C5"_s << QString()
+                                 << false;
     QTest::newRow("C6 over") << 2 << p8 + u"P60=1000;P92=1000,01"_s << u"C6"_s << u"1000"_s << true;
-    QTest::newRow("C6 at limit") << 2 << p8 + u"P60=1000;P92=1000"_s << u"C6"_s << QString() << false;
-    QTest::newRow("C7 over") << 1 << p8 + u"P33=1000;P91=200;P93=800,01"_s << u"C7"_s << u"800"_s << true;
-    QTest::newRow("C7 at limit") << 1 << p8 + u"P33=1000;P91=200;P93=800"_s << u"C7"_s << QString() << false;
-    QTest::newRow("C7 joint over") << 2 << p8 + u"P33=1000;P60=500;P91=200;P92=100;P93=1200,01"_s << u"C7"_s << u"1200"_s << true;
-    QTest::newRow("C7 joint at limit") << 2 << p8 + u"P33=1000;P60=500;P91=200;P92=100;P93=1200"_s << u"C7"_s << QString() << false;
-    QTest::newRow("C8 over") << 2 << p8 + u"P100=500;P102=300;P103=200,01"_s << u"C8"_s << QString() << true;
-    QTest::newRow("C8 at limit") << 2 << p8 + u"P100=500;P102=300;P103=200"_s << u"C8"_s << QString() << false;
-    QTest::newRow("C8 not on an individual return") << 1 << p8 + u"P100=500;P102=500,01"_s << u"C8"_s << QString() << false;
-    QTest::newRow("C9 not on a joint return") << 2 << p8 + u"P100=500;P102=300;P103=200,01"_s << u"C9"_s << QString() << false;
+    QTest::newRow("C6 at limit") << 2 << p8 + u"P60=1000;P92=1000"_s << u"C6"_s << QString()
+                                 << false;
+    QTest::newRow("C7 over") << 1 << p8 + u"P33=1000;P91=200;P93=800,01"_s << u"C7"_s << u"800"_s
+                             << true;
+    QTest::newRow("C7 at limit") << 1 << p8 + u"P33=1000;P91=200;P93=800"_s << u"C7"_s << QString()
+                                 << false;
+    QTest::newRow("C7 joint over") << 2 << p8 + u"P33=1000;P60=500;P91=200;P92=100;P93=1200,01"_s
+                                   << u"C7"_s << u"1200"_s << true;
+    QTest::newRow("C7 joint at limit") << 2 << p8 + u"P33=1000;P60=500;P91=200;P92=100;P93=1200"_s
+                                       << u"C7"_s << QString() << false;
+    QTest::newRow("C8 over") << 2 << p8 + u"P100=500;P102=300;P103=200,01"_s << u"C8"_s << QString()
+                             << true;
+    QTest::newRow("C8 at limit") << 2 << p8 + u"P100=500;P102=300;P103=200"_s << u"C8"_s
+                                 << QString() << false;
+    QTest::newRow("C8 not on an individual return")
+        << 1 << p8 + u"P100=500;P102=500,01"_s << u"C8"_s << QString() << false;
+    QTest::newRow("C9 not on a joint return")
+        << 2 << p8 + u"P100=500;P102=300;P103=200,01"_s << u"C9"_s << QString() << false;
     QTest::newRow("C9 over") << 1 << p8 + u"P100=500;P102=500,01"_s << u"C9"_s << u"500"_s << true;
-    QTest::newRow("C9 at limit") << 1 << p8 + u"P100=500;P102=500"_s << u"C9"_s << QString() << false;
-    QTest::newRow("C10 over") << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200,01"_s << u"C10"_s << QString() << true;
-    QTest::newRow("C10 at limit") << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200"_s << u"C10"_s << QString() << false;
-    QTest::newRow("C10 not on an individual return") << 1 << p8 + u"P100=500;P102=100;P104=400,01"_s << u"C10"_s << QString() << false;
-    QTest::newRow("C11 not on a joint return") << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200,01"_s << u"C11"_s << QString() << false;
-    QTest::newRow("C11 over") << 1 << p8 + u"P100=500;P102=100;P104=400,01"_s << u"C11"_s << u"400"_s << true;
-    QTest::newRow("C11 at limit") << 1 << p8 + u"P100=500;P102=100;P104=400"_s << u"C11"_s << QString() << false;
-    QTest::newRow("C12 over") << 1 << p8 + u"P100=123,45;P111=123,51"_s << u"C12"_s << u"123,5"_s << true;
-    QTest::newRow("C12 at limit") << 1 << p8 + u"P100=123,45;P111=123,50"_s << u"C12"_s << QString() << false;
+    QTest::newRow("C9 at limit") << 1 << p8 + u"P100=500;P102=500"_s << u"C9"_s << QString()
+                                 << false;
+    QTest::newRow("C10 over") << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200,01"_s << u"C10"_s
+                              << QString() << true;
+    QTest::newRow("C10 at limit") << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200"_s << u"C10"_s
+                                  << QString() << false;
+    QTest::newRow("C10 not on an individual return")
+        << 1 << p8 + u"P100=500;P102=100;P104=400,01"_s << u"C10"_s << QString() << false;
+    QTest::newRow("C11 not on a joint return")
+        << 2 << p8 + u"P100=500;P102=100;P104=200;P105=200,01"_s << u"C11"_s << QString() << false;
+    QTest::newRow("C11 over") << 1 << p8 + u"P100=500;P102=100;P104=400,01"_s << u"C11"_s
+                              << u"400"_s << true;
+    QTest::newRow("C11 at limit") << 1 << p8 + u"P100=500;P102=100;P104=400"_s << u"C11"_s
+                                  << QString() << false;
+    QTest::newRow("C12 over") << 1 << p8 + u"P100=123,45;P111=123,51"_s << u"C12"_s << u"123,5"_s
+                              << true;
+    QTest::newRow("C12 at limit") << 1 << p8 + u"P100=123,45;P111=123,50"_s << u"C12"_s << QString()
+                                  << false;
 }
 
 void CalcReturnsTest::pit37Messages()
@@ -357,7 +382,9 @@ void CalcReturnsTest::pit37HeaderCountsMessages()
     run();
     const QStringList lines = MessageList();
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b> 2<br>"_s);
+    QCOMPARE(
+        lines[0],
+        u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b> 2<br>"_s);
     QCOMPARE(lines[1], expectedMessage(MessagesPIT37, u"C2"_s, {}));
     QCOMPARE(lines[2], expectedMessage(MessagesPIT37, u"C12"_s, u"123,5"_s));
 }
@@ -367,16 +394,18 @@ void CalcReturnsTest::pit37EmptyReturnWritesZeros()
     makeSet(u"PIT37"_s, 1, u"P8a=[X]"_s);
     run();
     QCOMPARE(MessageList(), QStringList{u"<color=clNavy><b>Brak komunikatów</b>"_s});
-    for (const QString &field : fieldList(u"p35 p36 p39 p43 p44 p48 p49 p53 p54 p56-p59 p89 p95-p97 "
-                                          "p99 p101 p106 p108-p110 p112-p115"_s))
+    for (const QString &field :
+         fieldList(u"p35 p36 p39 p43 p44 p48 p49 p53 p54 p56-p59 p89 p95-p97 "
+                   "p99 p101 p106 p108-p110 p112-p115"_s))
         QCOMPARE(stored(field), u"0,00"_s);
     QCOMPARE(stored(u"p98"_s), u"0"_s);
 }
 
 void CalcReturnsTest::pit37JointFillsSpouseIdentification()
 {
-    makeSet(u"PIT37"_s, 2, u"P8a=[X];P9=Kowalski;P10=Jan;P11=01.01.1960;P12=mazowieckie;"
-                          "P20=Warszawa;P24=inne"_s);
+    makeSet(u"PIT37"_s, 2,
+            u"P8a=[X];P9=Kowalski;P10=Jan;P11=01.01.1960;P12=mazowieckie;"
+            "P20=Warszawa;P24=inne"_s);
     run();
     compareStored(u"p21=Kowalski;p22=<missing>;p23=<missing>;p24=inne;p25=;p32=Warszawa"_s);
 }
@@ -406,50 +435,52 @@ void CalcReturnsTest::pit36Values_data()
 {
     addValueColumns();
     const QString business = u"P8a=[X];P47=100000,00;P48=60000,00"_s;
-    QTest::newRow("business, individual") << 1 << business
+    QTest::newRow("business, individual")
+        << 1 << business
         << u"p49=40000,00;p50=0,00;p80=40000,00;p135=40000,00;p161=40000,00;p164=40000;"
            "p165=7397,28;p169=7397,28;p177=7397,28;p180=7397,30;p182=7397,30;p184=7397,30;"
            "p185=0,00;p187=7397,30;p188=0,00"_s;
-    QTest::newRow("foreign income sets the rate") << 1 << business + u";P162=10000,00"_s
-        << u"p161=40000,00;p164=40000;p165=8316,00"_s;
-    QTest::newRow("progression base rounded to whole zloty") << 1
-        << u"P8a=[X];P47=40000,00;P162=0,50"_s << u"p164=40000;p165=7396,00"_s;
+    QTest::newRow("foreign income sets the rate")
+        << 1 << business + u";P162=10000,00"_s << u"p161=40000,00;p164=40000;p165=8316,00"_s;
+    QTest::newRow("progression base rounded to whole zloty")
+        << 1 << u"P8a=[X];P47=40000,00;P162=0,50"_s << u"p164=40000;p165=7396,00"_s;
     // 34 988,50 rounds up to 34 989; 6 117,83 / 34 989 = 17,485 % rounds up to 17,49 %.
-    QTest::newRow("progression base and rate rounded half up") << 1
-        << u"P8a=[X];P47=30000;P162=4988,50"_s << u"p164=30000;p165=5247,00"_s;
-    QTest::newRow("single parent halves and doubles") << 3 << u"P8a=[X];P47=80000;P82=100"_s
-        << u"p161=80000,00;p164=40000;p165=14794,56;p82="_s;
-    QTest::newRow("single parent with foreign income") << 3
-        << u"P8a=[X];P47=80000;P162=20000"_s << u"p164=40000;p165=16632,00"_s;
-    QTest::newRow("joint, no foreign income") << 2 << u"P8a=[X];P47=80000,00"_s
-        << u"p161=80000,00;p164=40000;p165=14794,56"_s;
-    QTest::newRow("joint, spouse's foreign income") << 2
-        << u"P8a=[X];P47=80000,00;P163=20000,00"_s << u"p164=40000;p165=16632,00"_s;
-    QTest::newRow("zero progression base gives zero rate") << 1
-        << u"P8a=[X];P145=1000,00;P162=1000,00"_s
+    QTest::newRow("progression base and rate rounded half up")
+        << 1 << u"P8a=[X];P47=30000;P162=4988,50"_s << u"p164=30000;p165=5247,00"_s;
+    QTest::newRow("single parent halves and doubles")
+        << 3 << u"P8a=[X];P47=80000;P82=100"_s << u"p161=80000,00;p164=40000;p165=14794,56;p82="_s;
+    QTest::newRow("single parent with foreign income")
+        << 3 << u"P8a=[X];P47=80000;P162=20000"_s << u"p164=40000;p165=16632,00"_s;
+    QTest::newRow("joint, no foreign income")
+        << 2 << u"P8a=[X];P47=80000,00"_s << u"p161=80000,00;p164=40000;p165=14794,56"_s;
+    QTest::newRow("joint, spouse's foreign income")
+        << 2 << u"P8a=[X];P47=80000,00;P163=20000,00"_s << u"p164=40000;p165=16632,00"_s;
+    QTest::newRow("zero progression base gives zero rate")
+        << 1 << u"P8a=[X];P145=1000,00;P162=1000,00"_s
         << u"p135=0,00;p143=0,00;p161=-1000,00;p164=-1000;p165=0,00"_s;
     QTest::newRow("tax clamped at zero") << 1 << u"P8a=[X];P166=100,00;P167=150,00"_s
-        << u"p165=0,00;p169=0,00;p177=0,00;p180=0,00"_s;
-    QTest::newRow("pension text copied unchanged") << 1 << u"P8a=[X];P44=1500"_s
-        << u"p45=1500;p78=1500,00;p80=1500,00"_s;
+                                         << u"p165=0,00;p169=0,00;p177=0,00;p180=0,00"_s;
+    QTest::newRow("pension text copied unchanged")
+        << 1 << u"P8a=[X];P44=1500"_s << u"p45=1500;p78=1500,00;p80=1500,00"_s;
     QTest::newRow("overpayment") << 1 << business + u";P186=8000,00"_s
-        << u"p182=7397,30;p187=0,00;p188=602,70"_s;
+                                 << u"p182=7397,30;p187=0,00;p188=602,70"_s;
     QTest::newRow("advances") << 1 << u"P8a=[X];P51=1000;P127=200;P166=100"_s
-        << u"p81=1000,00;p183=1200,00;p182=100,00;p184=0,00;p185=1100,00"_s;
-    QTest::newRow("housing deduction capped") << 1 << u"P8a=[X];P47=1000;P142=1500"_s
-        << u"p143=1000,00;p144=500,00;p161=0,00;p164=0"_s;
+                              << u"p81=1000,00;p183=1200,00;p182=100,00;p184=0,00;p185=1100,00"_s;
+    QTest::newRow("housing deduction capped")
+        << 1 << u"P8a=[X];P47=1000;P142=1500"_s << u"p143=1000,00;p144=500,00;p161=0,00;p164=0"_s;
     QTest::newRow("housing relief capped") << 1 << u"P8a=[X];P166=500;P170=100;P174=600"_s
-        << u"p169=500,00;p175=400,00;p176=200,00;p177=0,00"_s;
-    QTest::newRow("amounts increasing the base") << 1 << u"P8a=[X];P47=1000;P151=100"_s
-        << u"p161=1100,00;p164=1100"_s;
-    QTest::newRow("joint deductions from income") << 2
+                                           << u"p169=500,00;p175=400,00;p176=200,00;p177=0,00"_s;
+    QTest::newRow("amounts increasing the base")
+        << 1 << u"P8a=[X];P47=1000;P151=100"_s << u"p161=1100,00;p164=1100"_s;
+    QTest::newRow("joint deductions from income")
+        << 2
         << u"P8a=[X];P47=1000;P90=1000;P137=100;P138=200;P139=300;P140=50;P141=50;P142=1500;"
            "P146=10;P148=20;P152=5"_s
         << u"p135=1000,00;p136=1000,00;p143=1300,00;p144=200,00;p161=-25,00;p164=-13;p165=0,00"_s;
-    QTest::newRow("advances of the spouse and from PIT/M") << 2 << u"P8a=[X];P86=10;P127=1;P128=5"_s
-        << u"p124=10,00;p183=16,00"_s;
-    QTest::newRow("joint spouse table") << 2
-        << u"P8a=[X];P82=500;P83=100;P87=7,5;P90=1000;P91=1500;P95=20;P86=30;P89=40"_s
+    QTest::newRow("advances of the spouse and from PIT/M")
+        << 2 << u"P8a=[X];P86=10;P127=1;P128=5"_s << u"p124=10,00;p183=16,00"_s;
+    QTest::newRow("joint spouse table")
+        << 2 << u"P8a=[X];P82=500;P83=100;P87=7,5;P90=1000;P91=1500;P95=20;P86=30;P89=40"_s
         << u"p84=400,00;p85=0,00;p88=7,5;p92=0,00;p93=500,00;p121=1507,50;p122=1600,00;"
            "p123=427,50;p124=70,00;p136=427,50;p183=70,00"_s;
 }
@@ -472,60 +503,118 @@ void CalcReturnsTest::pit36Messages_data()
     QTest::newRow("C1 method marked") << 2 << p8 << u"C1"_s << QString() << false;
     QTest::newRow("C2 no purpose") << 1 << QString() << u"C2"_s << QString() << true;
     QTest::newRow("C2 correction marked") << 1 << u"P8b=[X]"_s << u"C2"_s << QString() << false;
-    QTest::newRow("C3 over") << 1 << p8 + u"P47=1000;P133=1000,01"_s << u"C3"_s << u"1000"_s << true;
-    QTest::newRow("C3 at limit") << 1 << p8 + u"P47=1000;P133=1000"_s << u"C3"_s << QString() << false;
-    QTest::newRow("C3 with PIT/M income and exemptions") << 1 << p8 + u"P47=1000;P125=500;P129=100;P131=200;P133=1200,01"_s << u"C3"_s << u"1200"_s << true;
-    QTest::newRow("C4 over") << 2 << p8 + u"P90=1000;P134=1000,01"_s << u"C4"_s << u"1000"_s << true;
-    QTest::newRow("C4 at limit") << 2 << p8 + u"P90=1000;P134=1000"_s << u"C4"_s << QString() << false;
-    QTest::newRow("C4 with PIT/M income and exemptions") << 2 << p8 + u"P90=1000;P126=500;P130=100;P132=200;P134=1200,01"_s << u"C4"_s << u"1200"_s << true;
-    QTest::newRow("C5 over") << 1 << p8 + u"P47=1000;P129=600;P131=400,01"_s << u"C5"_s << QString() << true;
-    QTest::newRow("C5 at limit") << 1 << p8 + u"P47=1000;P129=600;P131=400"_s << u"C5"_s << QString() << false;
-    QTest::newRow("C6 over") << 2 << p8 + u"P90=1000;P130=600;P132=400,01"_s << u"C6"_s << QString() << true;
-    QTest::newRow("C6 at limit") << 2 << p8 + u"P90=1000;P130=600;P132=400"_s << u"C6"_s << QString() << false;
-    QTest::newRow("C7 over") << 1 << p8 + u"P47=1000;P137=1000,01"_s << u"C7"_s << u"1000"_s << true;
-    QTest::newRow("C7 at limit") << 1 << p8 + u"P47=1000;P137=1000"_s << u"C7"_s << QString() << false;
-    QTest::newRow("C8 over") << 2 << p8 + u"P90=1000;P138=1000,01"_s << u"C8"_s << u"1000"_s << true;
-    QTest::newRow("C8 at limit") << 2 << p8 + u"P90=1000;P138=1000"_s << u"C8"_s << QString() << false;
-    QTest::newRow("C9 over") << 1 << p8 + u"P47=1000;P137=300;P139=700,01"_s << u"C9"_s << u"700"_s << true;
-    QTest::newRow("C9 at limit") << 1 << p8 + u"P47=1000;P137=300;P139=700"_s << u"C9"_s << QString() << false;
-    QTest::newRow("C10 over") << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500,01"_s << u"C10"_s << u"500"_s << true;
-    QTest::newRow("C10 at limit") << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500"_s << u"C10"_s << QString() << false;
-    QTest::newRow("C9 not on a joint return") << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500,01"_s << u"C9"_s << QString() << false;
-    QTest::newRow("C10 not on an individual return") << 1 << p8 + u"P47=1000;P137=300;P139=700,01"_s << u"C10"_s << QString() << false;
-    QTest::newRow("C11 over") << 1 << p8 + u"P47=1000;P137=300;P139=200;P140=500,01"_s << u"C11"_s << u"500"_s << true;
-    QTest::newRow("C11 at limit") << 1 << p8 + u"P47=1000;P137=300;P139=200;P140=500"_s << u"C11"_s << QString() << false;
-    QTest::newRow("C12 over") << 2 << p8 + u"P90=1000;P138=300;P139=200;P141=500,01"_s << u"C12"_s << u"500"_s << true;
-    QTest::newRow("C12 at limit") << 2 << p8 + u"P90=1000;P138=300;P139=200;P141=500"_s << u"C12"_s << QString() << false;
-    QTest::newRow("C13 over") << 1 << p8 + u"P47=1000;P137=100;P139=100;P145=800,01"_s << u"C13"_s << u"800"_s << true;
-    QTest::newRow("C13 at limit") << 1 << p8 + u"P47=1000;P137=100;P139=100;P145=800"_s << u"C13"_s << QString() << false;
-    QTest::newRow("C13 zero over limit") << 1 << p8 + u"P137=100;P145=0,00"_s << u"C13"_s << QString() << false;
-    QTest::newRow("C13 one grosz over") << 1 << p8 + u"P47=1000;P137=100;P139=100;P145=800,01"_s << u"C13"_s << u"800"_s << true;
-    QTest::newRow("C14 over") << 2 << p8 + u"P90=1000;P138=100;P139=100;P146=800,01"_s << u"C14"_s << u"800"_s << true;
-    QTest::newRow("C14 at limit") << 2 << p8 + u"P90=1000;P138=100;P139=100;P146=800"_s << u"C14"_s << QString() << false;
-    QTest::newRow("C15 over") << 1 << p8 + u"P47=1000;P137=100;P139=100;P147=800,01"_s << u"C15"_s << u"800"_s << true;
-    QTest::newRow("C15 at limit") << 1 << p8 + u"P47=1000;P137=100;P139=100;P147=800"_s << u"C15"_s << QString() << false;
-    QTest::newRow("C16 over") << 2 << p8 + u"P90=1000;P138=100;P139=100;P148=800,01"_s << u"C16"_s << u"800"_s << true;
-    QTest::newRow("C16 at limit") << 2 << p8 + u"P90=1000;P138=100;P139=100;P148=800"_s << u"C16"_s << QString() << false;
-    QTest::newRow("C17 over") << 1 << p8 + u"P47=1000;P137=500;P140=500,01"_s << u"C17"_s << QString() << true;
-    QTest::newRow("C17 at limit") << 1 << p8 + u"P47=1000;P137=500;P140=500"_s << u"C17"_s << QString() << false;
-    QTest::newRow("C18 over") << 2 << p8 + u"P90=1000;P138=500;P141=500,01"_s << u"C18"_s << QString() << true;
-    QTest::newRow("C18 at limit") << 2 << p8 + u"P90=1000;P138=500;P141=500"_s << u"C18"_s << QString() << false;
-    QTest::newRow("C19 over") << 1 << p8 + u"P166=500;P170=500,01"_s << u"C19"_s << u"500"_s << true;
-    QTest::newRow("C19 at limit") << 1 << p8 + u"P166=500;P170=500"_s << u"C19"_s << QString() << false;
-    QTest::newRow("C20 over") << 2 << p8 + u"P166=500;P170=300;P171=200,01"_s << u"C20"_s << QString() << true;
-    QTest::newRow("C20 at limit") << 2 << p8 + u"P166=500;P170=300;P171=200"_s << u"C20"_s << QString() << false;
-    QTest::newRow("C19 not on a joint return") << 2 << p8 + u"P166=500;P170=300;P171=200,01"_s << u"C19"_s << QString() << false;
-    QTest::newRow("C20 not on an individual return") << 1 << p8 + u"P166=500;P170=500,01"_s << u"C20"_s << QString() << false;
-    QTest::newRow("C21 over") << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C21"_s << u"400"_s << true;
-    QTest::newRow("C21 at limit") << 1 << p8 + u"P166=500;P170=100;P172=400"_s << u"C21"_s << QString() << false;
-    QTest::newRow("C22 over") << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100,01"_s << u"C22"_s << QString() << true;
-    QTest::newRow("C22 at limit") << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100"_s << u"C22"_s << QString() << false;
-    QTest::newRow("C21 not on a joint return") << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100,01"_s << u"C21"_s << QString() << false;
-    QTest::newRow("C22 not on an individual return") << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C22"_s << QString() << false;
-    QTest::newRow("C23 over") << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C23"_s << QString() << true;
-    QTest::newRow("C23 at limit") << 1 << p8 + u"P166=500;P170=100;P172=400"_s << u"C23"_s << QString() << false;
-    QTest::newRow("C24 over") << 1 << p8 + u"P166=123,45;P181=123,51"_s << u"C24"_s << u"123,5"_s << true;
-    QTest::newRow("C24 at limit") << 1 << p8 + u"P166=123,45;P181=123,50"_s << u"C24"_s << QString() << false;
+    QTest::newRow("C3 over") << 1 << p8 + u"P47=1000;P133=1000,01"_s << u"C3"_s << u"1000"_s
+                             << true;
+    QTest::newRow("C3 at limit") << 1 << p8 + u"P47=1000;P133=1000"_s << u"C3"_s << QString()
+                                 << false;
+    QTest::newRow("C3 with PIT/M income and exemptions")
+        << 1 << p8 + u"P47=1000;P125=500;P129=100;P131=200;P133=1200,01"_s << u"C3"_s << u"1200"_s
+        << true;
+    QTest::newRow("C4 over") << 2 << p8 + u"P90=1000;P134=1000,01"_s << u"C4"_s << u"1000"_s
+                             << true;
+    QTest::newRow("C4 at limit") << 2 << p8 + u"P90=1000;P134=1000"_s << u"C4"_s << QString()
+                                 << false;
+    QTest::newRow("C4 with PIT/M income and exemptions")
+        << 2 << p8 + u"P90=1000;P126=500;P130=100;P132=200;P134=1200,01"_s << u"C4"_s << u"1200"_s
+        << true;
+    QTest::newRow("C5 over") << 1 << p8 + u"P47=1000;P129=600;P131=400,01"_s << u"C5"_s << QString()
+                             << true;
+    QTest::newRow("C5 at limit") << 1 << p8 + u"P47=1000;P129=600;P131=400"_s << u"C5"_s
+                                 << QString() << false;
+    QTest::newRow("C6 over") << 2 << p8 + u"P90=1000;P130=600;P132=400,01"_s << u"C6"_s << QString()
+                             << true;
+    QTest::newRow("C6 at limit") << 2 << p8 + u"P90=1000;P130=600;P132=400"_s << u"C6"_s
+                                 << QString() << false;
+    QTest::newRow("C7 over") << 1 << p8 + u"P47=1000;P137=1000,01"_s << u"C7"_s << u"1000"_s
+                             << true;
+    QTest::newRow("C7 at limit") << 1 << p8 + u"P47=1000;P137=1000"_s << u"C7"_s << QString()
+                                 << false;
+    QTest::newRow("C8 over") << 2 << p8 + u"P90=1000;P138=1000,01"_s << u"C8"_s << u"1000"_s
+                             << true;
+    QTest::newRow("C8 at limit") << 2 << p8 + u"P90=1000;P138=1000"_s << u"C8"_s << QString()
+                                 << false;
+    QTest::newRow("C9 over") << 1 << p8 + u"P47=1000;P137=300;P139=700,01"_s << u"C9"_s << u"700"_s
+                             << true;
+    QTest::newRow("C9 at limit") << 1 << p8 + u"P47=1000;P137=300;P139=700"_s << u"C9"_s
+                                 << QString() << false;
+    QTest::newRow("C10 over") << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500,01"_s
+                              << u"C10"_s << u"500"_s << true;
+    QTest::newRow("C10 at limit") << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500"_s
+                                  << u"C10"_s << QString() << false;
+    QTest::newRow("C9 not on a joint return")
+        << 2 << p8 + u"P47=1000;P90=1000;P137=300;P138=200;P139=500,01"_s << u"C9"_s << QString()
+        << false;
+    QTest::newRow("C10 not on an individual return")
+        << 1 << p8 + u"P47=1000;P137=300;P139=700,01"_s << u"C10"_s << QString() << false;
+    QTest::newRow("C11 over") << 1 << p8 + u"P47=1000;P137=300;P139=200;P140=500,01"_s << u"C11"_s
+                              << u"500"_s << true;
+    QTest::newRow("C11 at limit") << 1 << p8 + u"P47=1000;P137=300;P139=200;P140=500"_s << u"C11"_s
+                                  << QString() << false;
+    QTest::newRow("C12 over") << 2 << p8 + u"P90=1000;P138=300;P139=200;P141=500,01"_s << u"C12"_s
+                              << u"500"_s << true;
+    QTest::newRow("C12 at limit") << 2 << p8 + u"P90=1000;P138=300;P139=200;P141=500"_s << u"C12"_s
+                                  << QString() << false;
+    QTest::newRow("C13 over") << 1 << p8 + u"P47=1000;P137=100;P139=100;P145=800,01"_s << u"C13"_s
+                              << u"800"_s << true;
+    QTest::newRow("C13 at limit") << 1 << p8 + u"P47=1000;P137=100;P139=100;P145=800"_s << u"C13"_s
+                                  << QString() << false;
+    QTest::newRow("C13 zero over limit")
+        << 1 << p8 + u"P137=100;P145=0,00"_s << u"C13"_s << QString() << false;
+    QTest::newRow("C13 one grosz over")
+        << 1 << p8 + u"P47=1000;P137=100;P139=100;P145=800,01"_s << u"C13"_s << u"800"_s << true;
+    QTest::newRow("C14 over") << 2 << p8 + u"P90=1000;P138=100;P139=100;P146=800,01"_s << u"C14"_s
+                              << u"800"_s << true;
+    QTest::newRow("C14 at limit") << 2 << p8 + u"P90=1000;P138=100;P139=100;P146=800"_s << u"C14"_s
+                                  << QString() << false;
+    QTest::newRow("C15 over") << 1 << p8 + u"P47=1000;P137=100;P139=100;P147=800,01"_s << u"C15"_s
+                              << u"800"_s << true;
+    QTest::newRow("C15 at limit") << 1 << p8 + u"P47=1000;P137=100;P139=100;P147=800"_s << u"C15"_s
+                                  << QString() << false;
+    QTest::newRow("C16 over") << 2 << p8 + u"P90=1000;P138=100;P139=100;P148=800,01"_s << u"C16"_s
+                              << u"800"_s << true;
+    QTest::newRow("C16 at limit") << 2 << p8 + u"P90=1000;P138=100;P139=100;P148=800"_s << u"C16"_s
+                                  << QString() << false;
+    QTest::newRow("C17 over") << 1 << p8 + u"P47=1000;P137=500;P140=500,01"_s << u"C17"_s
+                              << QString() << true;
+    QTest::newRow("C17 at limit") << 1 << p8 + u"P47=1000;P137=500;P140=500"_s << u"C17"_s
+                                  << QString() << false;
+    QTest::newRow("C18 over") << 2 << p8 + u"P90=1000;P138=500;P141=500,01"_s << u"C18"_s
+                              << QString() << true;
+    QTest::newRow("C18 at limit") << 2 << p8 + u"P90=1000;P138=500;P141=500"_s << u"C18"_s
+                                  << QString() << false;
+    QTest::newRow("C19 over") << 1 << p8 + u"P166=500;P170=500,01"_s << u"C19"_s << u"500"_s
+                              << true;
+    QTest::newRow("C19 at limit") << 1 << p8 + u"P166=500;P170=500"_s << u"C19"_s << QString()
+                                  << false;
+    QTest::newRow("C20 over") << 2 << p8 + u"P166=500;P170=300;P171=200,01"_s << u"C20"_s
+                              << QString() << true;
+    QTest::newRow("C20 at limit") << 2 << p8 + u"P166=500;P170=300;P171=200"_s << u"C20"_s
+                                  << QString() << false;
+    QTest::newRow("C19 not on a joint return")
+        << 2 << p8 + u"P166=500;P170=300;P171=200,01"_s << u"C19"_s << QString() << false;
+    QTest::newRow("C20 not on an individual return")
+        << 1 << p8 + u"P166=500;P170=500,01"_s << u"C20"_s << QString() << false;
+    QTest::newRow("C21 over") << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C21"_s
+                              << u"400"_s << true;
+    QTest::newRow("C21 at limit") << 1 << p8 + u"P166=500;P170=100;P172=400"_s << u"C21"_s
+                                  << QString() << false;
+    QTest::newRow("C22 over") << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100,01"_s
+                              << u"C22"_s << QString() << true;
+    QTest::newRow("C22 at limit") << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100"_s
+                                  << u"C22"_s << QString() << false;
+    QTest::newRow("C21 not on a joint return")
+        << 2 << p8 + u"P166=500;P170=100;P171=100;P172=200;P173=100,01"_s << u"C21"_s << QString()
+        << false;
+    QTest::newRow("C22 not on an individual return")
+        << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C22"_s << QString() << false;
+    QTest::newRow("C23 over") << 1 << p8 + u"P166=500;P170=100;P172=400,01"_s << u"C23"_s
+                              << QString() << true;
+    QTest::newRow("C23 at limit") << 1 << p8 + u"P166=500;P170=100;P172=400"_s << u"C23"_s
+                                  << QString() << false;
+    QTest::newRow("C24 over") << 1 << p8 + u"P166=123,45;P181=123,51"_s << u"C24"_s << u"123,5"_s
+                              << true;
+    QTest::newRow("C24 at limit") << 1 << p8 + u"P166=123,45;P181=123,50"_s << u"C24"_s << QString()
+                                  << false;
 }
 
 void CalcReturnsTest::pit36Messages()
@@ -584,10 +673,12 @@ void CalcReturnsTest::recalculatingTwiceChangesNothing_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("method");
     QTest::addColumn<QString>("inputs");
-    QTest::newRow("PIT-37 joint") << u"PIT37"_s << 2
+    QTest::newRow("PIT-37 joint")
+        << u"PIT37"_s << 2
         << u"P8a=[X];P9=Nowak;P33=52000;P34=1500;P37=6000;P60=31000,55;P61=1227;P64=2500;"
            "P87=5000;P88=3000;P91=400;P94=2000;P100=12;P102=1800;P103=1100;P107=300;P111=50"_s;
-    QTest::newRow("PIT-36 individual") << u"PIT36"_s << 1
+    QTest::newRow("PIT-36 individual")
+        << u"PIT36"_s << 1
         << u"P8b=[X];P39=41000;P40=1227;P43=5200;P47=150000;P48=98000,37;P51=9000;P63=12000;"
            "P64=300;P133=7000;P137=800;P139=1200;P142=900;P145=10;P162=5000;P166=30;P170=2100;"
            "P174=200;P181=40;P186=12000"_s;

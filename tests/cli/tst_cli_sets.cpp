@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, u"1.qz5\n"_s);
         QCOMPARE(readBytes(save(u"1.qz5"_s)),
-                 QByteArray("[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n[PIT36a]\r\nP6a=[  ]\r\nP6b=[X]\r\nP6c=[  ]\r\n"));
+                 QByteArray("[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n[PIT36a]\r\nP6a=[  "
+                            "]\r\nP6b=[X]\r\nP6c=[  ]\r\n"));
         run = cli({u"new"_s, u"PIT28"_s}, m_dir->path());
         QCOMPARE(run.out, u"2.qz5\n"_s);
         QCOMPARE(readBytes(save(u"2.qz5"_s)), QByteArray("[MAIN]\r\nPIT=PIT28\r\nVER=05\r\n"));
@@ -78,13 +79,19 @@ private slots:
         QTest::newRow("unknown command") << QStringList{u"frobnicate"_s};
         QTest::newRow("unknown kind") << QStringList{u"new"_s, u"PIT99"_s};
         QTest::newRow("kind in lower case") << QStringList{u"new"_s, u"pit37"_s};
-        QTest::newRow("method out of range") << QStringList{u"new"_s, u"PIT37"_s, u"--method"_s, u"4"_s};
-        QTest::newRow("method for PIT-28") << QStringList{u"new"_s, u"PIT28"_s, u"--method"_s, u"1"_s};
+        QTest::newRow("method out of range")
+            << QStringList{u"new"_s, u"PIT37"_s, u"--method"_s, u"4"_s};
+        QTest::newRow("method for PIT-28")
+            << QStringList{u"new"_s, u"PIT28"_s, u"--method"_s, u"1"_s};
         QTest::newRow("method without value") << QStringList{u"new"_s, u"PIT37"_s, u"--method"_s};
-        QTest::newRow("set on a missing set") << QStringList{u"set"_s, u"7"_s, u"PIT37a"_s, u"P9"_s, u"X"_s};
-        QTest::newRow("set on a file that is no set") << QStringList{u"set"_s, u"notaset.qz5"_s, u"A"_s, u"k"_s, u"v"_s};
-        QTest::newRow("set with too few arguments") << QStringList{u"set"_s, u"1"_s, u"PIT37a"_s, u"P9"_s};
-        QTest::newRow("get on a missing file") << QStringList{u"get"_s, u"/nonexistent/1.qz5"_s, u"MAIN"_s, u"PIT"_s};
+        QTest::newRow("set on a missing set")
+            << QStringList{u"set"_s, u"7"_s, u"PIT37a"_s, u"P9"_s, u"X"_s};
+        QTest::newRow("set on a file that is no set")
+            << QStringList{u"set"_s, u"notaset.qz5"_s, u"A"_s, u"k"_s, u"v"_s};
+        QTest::newRow("set with too few arguments")
+            << QStringList{u"set"_s, u"1"_s, u"PIT37a"_s, u"P9"_s};
+        QTest::newRow("get on a missing file")
+            << QStringList{u"get"_s, u"/nonexistent/1.qz5"_s, u"MAIN"_s, u"PIT"_s};
         QTest::newRow("show of a missing section") << QStringList{u"show"_s, u"1"_s, u"PITBa"_s};
     }
 
@@ -117,8 +124,12 @@ private slots:
     void setGetShowAndList()
     {
         QVERIFY(cli({u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s}, m_dir->path()).status == 0);
-        QCOMPARE(cli({u"set"_s, u"1"_s, u"PIT37a"_s, u"P9"_s, u"Świętosław"_s}, m_dir->path()).status, 0);
-        QCOMPARE(cli({u"set"_s, u"1.qz5"_s, u"pit37a"_s, u"p10"_s, u" Łucja "_s}, m_dir->path()).status, 0);
+        QCOMPARE(
+            cli({u"set"_s, u"1"_s, u"PIT37a"_s, u"P9"_s, u"Świętosław"_s}, m_dir->path()).status,
+            0);
+        QCOMPARE(
+            cli({u"set"_s, u"1.qz5"_s, u"pit37a"_s, u"p10"_s, u" Łucja "_s}, m_dir->path()).status,
+            0);
         QCOMPARE(cli({u"set"_s, save(u"1.qz5"_s), u"PIT37b"_s, u"P33"_s, u"100,00"_s}).status, 0);
 
         // The file is windows-1250 on disk.
@@ -150,7 +161,8 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"FISKALO_DIR"_s, m_dir->path());
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"), {u"new"_s, u"PIT36L"_s});
+        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
+                      {u"new"_s, u"PIT36L"_s});
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(SetKindOf(save(u"1.qz5"_s)), 136);

@@ -42,16 +42,17 @@ private slots:
         // PIT-28/A has no computed box; PIT-2K only clears its spouse boxes, and a PIT-28 set is
         // always joint.
         QTest::addColumn<QStringList>("storingNothing");
-        QTest::newRow("PIT28") << u"PIT28"_s
-                               << QStringList{u"PIT28a"_s, u"PIT28Aa"_s, u"PIT28Ba"_s, u"PITDa"_s, u"PITOa"_s, u"PIT2Ka"_s}
+        QTest::newRow("PIT28") << u"PIT28"_s << QStringList{u"PIT28a"_s, u"PIT28Aa"_s, u"PIT28Ba"_s,
+                                                            u"PITDa"_s,  u"PITOa"_s,   u"PIT2Ka"_s}
                                << QStringList{u"PIT28Aa"_s, u"PIT2Ka"_s};
-        QTest::newRow("PIT36") << u"PIT36"_s
-                               << QStringList{u"PIT36a"_s, u"PITBa"_s, u"PITBa_1"_s, u"PITDa"_s, u"PITMa"_s,
-                                              u"PITMa_M"_s, u"PITOa"_s, u"PITZa"_s, u"PIT2Ka"_s}
+        QTest::newRow("PIT36") << u"PIT36"_s << QStringList{u"PIT36a"_s, u"PITBa"_s, u"PITBa_1"_s,
+                                                            u"PITDa"_s,  u"PITMa"_s, u"PITMa_M"_s,
+                                                            u"PITOa"_s,  u"PITZa"_s, u"PIT2Ka"_s}
                                << QStringList{};
         QTest::newRow("PIT36L") << u"PIT36L"_s << QStringList{u"PIT36La"_s, u"PITBa"_s, u"PITZa"_s}
                                 << QStringList{};
-        QTest::newRow("PIT37") << u"PIT37"_s << QStringList{u"PIT37a"_s, u"PITDa"_s, u"PITOa"_s, u"PIT2Ka"_s}
+        QTest::newRow("PIT37") << u"PIT37"_s
+                               << QStringList{u"PIT37a"_s, u"PITDa"_s, u"PITOa"_s, u"PIT2Ka"_s}
                                << QStringList{};
     }
 
@@ -76,7 +77,8 @@ private slots:
 
         const QByteArray json = run({u"recalc"_s, path, u"--json"_s}, &status);
         QVERIFY2(status == 0 || status == 1, json.constData());
-        const QJsonArray reported = QJsonDocument::fromJson(json).object().value(u"forms"_s).toArray();
+        const QJsonArray reported =
+            QJsonDocument::fromJson(json).object().value(u"forms"_s).toArray();
         QStringList order;
         for (const QJsonValue &form : reported)
             order.append(form.toObject().value(u"form"_s).toString());
@@ -87,7 +89,8 @@ private slots:
             if (storingNothing.contains(form))
                 QCOMPARE(keys, keysBefore.value(form));
             else
-                QVERIFY2(keys > keysBefore.value(form), qPrintable(form + u": no computed box was stored"_s));
+                QVERIFY2(keys > keysBefore.value(form),
+                         qPrintable(form + u": no computed box was stored"_s));
         }
 
         const QByteArray afterFirst = bytes(path);

@@ -32,7 +32,8 @@ void typeKeys(QWidget *widget, const QString &keys)
             if (ch.unicode() < 128)
                 QTest::keyClick(widget, ch.toLatin1());
             else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
             break;
         }
     }
@@ -123,91 +124,105 @@ void TestKlvEdit::filterAndTidy_data()
 
     const QString none;
     // klvFloat
-    QTest::newRow("float full stop becomes the separator") << int(klvFloat) << 2 << none << false << none
-        << u"12.5"_qs << u"12,5"_qs << u"12,50"_qs;
+    QTest::newRow("float full stop becomes the separator")
+        << int(klvFloat) << 2 << none << false << none << u"12.5"_qs << u"12,5"_qs << u"12,50"_qs;
     QTest::newRow("float second separator dropped") << int(klvFloat) << 2 << none << false << none
-        << u"1,2.3,4"_qs << u"1,234"_qs << u"1,23"_qs;
-    QTest::newRow("float minus, blank and letters dropped") << int(klvFloat) << 2 << none << false << none
-        << u"-1 2a"_qs << u"12"_qs << u"12,00"_qs;
-    QTest::newRow("float escape empties, empty leaves 0,00") << int(klvFloat) << 2 << none << false
-        << u"123,45"_qs << u"\x1b"_qs << QString() << u"0,00"_qs;
-    QTest::newRow("float 1,999 rounds up") << int(klvFloat) << 2 << none << false << none
-        << u"1,999"_qs << u"1,999"_qs << u"2,00"_qs;
-    QTest::newRow("float half rounds away from zero") << int(klvFloat) << 2 << none << false << none
-        << u"2,345"_qs << u"2,345"_qs << u"2,35"_qs;
-    QTest::newRow("float backspace") << int(klvFloat) << 2 << none << false << none
-        << u"12,5\b"_qs << u"12,"_qs << u"12,00"_qs;
-    QTest::newRow("float separator refused after a loaded full stop") << int(klvFloat) << 2 << none << false
-        << u"1.5"_qs << u","_qs << u"1.5"_qs << u"0,00"_qs;
-    QTest::newRow("float admit key lets a minus in, moved to the front") << int(klvFloat) << 2 << u"-"_qs
-        << false << none << u"12-"_qs << u"12-"_qs << u"-12,00"_qs;
-    QTest::newRow("float precision 0 keeps the text") << int(klvFloat) << 0 << none << false << none
-        << u"1,999"_qs << u"1,999"_qs << u"1,999"_qs;
-    QTest::newRow("float precision 3") << int(klvFloat) << 3 << none << false << none
-        << u"7"_qs << u"7"_qs << u"7,000"_qs;
+                                                    << u"1,2.3,4"_qs << u"1,234"_qs << u"1,23"_qs;
+    QTest::newRow("float minus, blank and letters dropped")
+        << int(klvFloat) << 2 << none << false << none << u"-1 2a"_qs << u"12"_qs << u"12,00"_qs;
+    QTest::newRow("float escape empties, empty leaves 0,00")
+        << int(klvFloat) << 2 << none << false << u"123,45"_qs << u"\x1b"_qs << QString()
+        << u"0,00"_qs;
+    QTest::newRow("float 1,999 rounds up")
+        << int(klvFloat) << 2 << none << false << none << u"1,999"_qs << u"1,999"_qs << u"2,00"_qs;
+    QTest::newRow("float half rounds away from zero")
+        << int(klvFloat) << 2 << none << false << none << u"2,345"_qs << u"2,345"_qs << u"2,35"_qs;
+    QTest::newRow("float backspace")
+        << int(klvFloat) << 2 << none << false << none << u"12,5\b"_qs << u"12,"_qs << u"12,00"_qs;
+    QTest::newRow("float separator refused after a loaded full stop")
+        << int(klvFloat) << 2 << none << false << u"1.5"_qs << u","_qs << u"1.5"_qs << u"0,00"_qs;
+    QTest::newRow("float admit key lets a minus in, moved to the front")
+        << int(klvFloat) << 2 << u"-"_qs << false << none << u"12-"_qs << u"12-"_qs << u"-12,00"_qs;
+    QTest::newRow("float precision 0 keeps the text")
+        << int(klvFloat) << 0 << none << false << none << u"1,999"_qs << u"1,999"_qs << u"1,999"_qs;
+    QTest::newRow("float precision 3")
+        << int(klvFloat) << 3 << none << false << none << u"7"_qs << u"7"_qs << u"7,000"_qs;
     // klvFloatMinus
-    QTest::newRow("float minus into an empty box") << int(klvFloatMinus) << 2 << none << false << none
-        << u"-5,5"_qs << u"-5,5"_qs << u"-5,50"_qs;
-    QTest::newRow("float minus refused after a digit") << int(klvFloatMinus) << 2 << none << false
-        << none << u"5-"_qs << u"5"_qs << u"5,00"_qs;
+    QTest::newRow("float minus into an empty box")
+        << int(klvFloatMinus) << 2 << none << false << none << u"-5,5"_qs << u"-5,5"_qs
+        << u"-5,50"_qs;
+    QTest::newRow("float minus refused after a digit")
+        << int(klvFloatMinus) << 2 << none << false << none << u"5-"_qs << u"5"_qs << u"5,00"_qs;
     QTest::newRow("float minus after escape") << int(klvFloatMinus) << 2 << none << false << u"3"_qs
-        << u"\x1b-1"_qs << u"-1"_qs << u"-1,00"_qs;
+                                              << u"\x1b-1"_qs << u"-1"_qs << u"-1,00"_qs;
     // klvInteger
-    QTest::newRow("integer inner minus kept, moved on leaving") << int(klvInteger) << 0 << none << false
-        << none << u"12-3"_qs << u"12-3"_qs << u"-123"_qs;
-    QTest::newRow("integer trailing minus") << int(klvInteger) << 0 << none << false << none
-        << u"12-"_qs << u"12-"_qs << u"-12"_qs;
-    QTest::newRow("integer admits # $ % and apostrophe") << int(klvInteger) << 0 << none << false << none
-        << u"1#$%'"_qs << u"1#$%'"_qs << u"1#$%'"_qs;
-    QTest::newRow("integer drops letters, blanks, separators") << int(klvInteger) << 0 << none << false
-        << none << u"a1 b2,3.4"_qs << u"1234"_qs << u"1234"_qs;
-    QTest::newRow("integer refuses the neighbours of its characters") << int(klvInteger) << 0 << none << false
-        << none << u"\"&(/:+*!"_qs << QString() << QString();
-    QTest::newRow("integer takes no admit key") << int(klvInteger) << 0 << u"x"_qs << false << none
-        << u"1x"_qs << u"1"_qs << u"1"_qs;
-    QTest::newRow("integer empty stays empty") << int(klvInteger) << 0 << none << false << u"7"_qs
-        << u"\b"_qs << QString() << QString();
+    QTest::newRow("integer inner minus kept, moved on leaving")
+        << int(klvInteger) << 0 << none << false << none << u"12-3"_qs << u"12-3"_qs << u"-123"_qs;
+    QTest::newRow("integer trailing minus")
+        << int(klvInteger) << 0 << none << false << none << u"12-"_qs << u"12-"_qs << u"-12"_qs;
+    QTest::newRow("integer admits # $ % and apostrophe")
+        << int(klvInteger) << 0 << none << false << none << u"1#$%'"_qs << u"1#$%'"_qs
+        << u"1#$%'"_qs;
+    QTest::newRow("integer drops letters, blanks, separators")
+        << int(klvInteger) << 0 << none << false << none << u"a1 b2,3.4"_qs << u"1234"_qs
+        << u"1234"_qs;
+    QTest::newRow("integer refuses the neighbours of its characters")
+        << int(klvInteger) << 0 << none << false << none << u"\"&(/:+*!"_qs << QString()
+        << QString();
+    QTest::newRow("integer takes no admit key")
+        << int(klvInteger) << 0 << u"x"_qs << false << none << u"1x"_qs << u"1"_qs << u"1"_qs;
+    QTest::newRow("integer empty stays empty")
+        << int(klvInteger) << 0 << none << false << u"7"_qs << u"\b"_qs << QString() << QString();
     // klvString
-    QTest::newRow("string upper case, inner blanks stay") << int(klvString) << 0 << none << true << none
-        << u"ala ma kota"_qs << u"ALA MA KOTA"_qs << u"ALA MA KOTA"_qs;
-    QTest::newRow("string polish letters upper case") << int(klvString) << 0 << none << true << none
-        << u"łódź"_qs << u"ŁÓDŹ"_qs << u"ŁÓDŹ"_qs;
-    QTest::newRow("string outer blanks removed on leaving") << int(klvString) << 0 << none << true << none
-        << u"  ab  "_qs << u"  AB  "_qs << u"AB"_qs;
-    QTest::newRow("string keeps a minus where it is") << int(klvString) << 2 << none << false << none
-        << u"a-b"_qs << u"a-b"_qs << u"a-b"_qs;
-    QTest::newRow("string escape empties") << int(klvString) << 0 << none << false << u"abc"_qs
-        << u"\x1bx"_qs << u"x"_qs << u"x"_qs;
+    QTest::newRow("string upper case, inner blanks stay")
+        << int(klvString) << 0 << none << true << none << u"ala ma kota"_qs << u"ALA MA KOTA"_qs
+        << u"ALA MA KOTA"_qs;
+    QTest::newRow("string polish letters upper case")
+        << int(klvString) << 0 << none << true << none << u"łódź"_qs << u"ŁÓDŹ"_qs << u"ŁÓDŹ"_qs;
+    QTest::newRow("string outer blanks removed on leaving")
+        << int(klvString) << 0 << none << true << none << u"  ab  "_qs << u"  AB  "_qs << u"AB"_qs;
+    QTest::newRow("string keeps a minus where it is")
+        << int(klvString) << 2 << none << false << none << u"a-b"_qs << u"a-b"_qs << u"a-b"_qs;
+    QTest::newRow("string escape empties")
+        << int(klvString) << 0 << none << false << u"abc"_qs << u"\x1bx"_qs << u"x"_qs << u"x"_qs;
     // klvFloatANDNull
-    QTest::newRow("float and null: empty stays empty") << int(klvFloatANDNull) << 2 << none << false
-        << u"5"_qs << u"\b"_qs << QString() << QString();
-    QTest::newRow("float and null: number tidied") << int(klvFloatANDNull) << 2 << none << false << none
-        << u"1,5"_qs << u"1,5"_qs << u"1,50"_qs;
-    QTest::newRow("float and null: only blanks are refused") << int(klvFloatANDNull) << 2 << none << false
-        << none << u"x y"_qs << u"xy"_qs << u"0,00"_qs;
+    QTest::newRow("float and null: empty stays empty")
+        << int(klvFloatANDNull) << 2 << none << false << u"5"_qs << u"\b"_qs << QString()
+        << QString();
+    QTest::newRow("float and null: number tidied") << int(klvFloatANDNull) << 2 << none << false
+                                                   << none << u"1,5"_qs << u"1,5"_qs << u"1,50"_qs;
+    QTest::newRow("float and null: only blanks are refused")
+        << int(klvFloatANDNull) << 2 << none << false << none << u"x y"_qs << u"xy"_qs
+        << u"0,00"_qs;
     // klvFloatORString
-    QTest::newRow("float or string: number typed") << int(klvFloatORString) << 2 << none << false << none
-        << u"1,5"_qs << u"1,5"_qs << u"1,5"_qs;
-    QTest::newRow("float or string: letters and blanks go in as text") << int(klvFloatORString) << 2
-        << none << false << none << u"1 a-b"_qs << u"1 a-b"_qs << u"-1 ab"_qs;
-    QTest::newRow("float or string: admit key takes the number filter") << int(klvFloatORString) << 2
-        << u"x"_qs << false << u"12"_qs << u"x"_qs << u"12x"_qs << u"12x"_qs;
+    QTest::newRow("float or string: number typed") << int(klvFloatORString) << 2 << none << false
+                                                   << none << u"1,5"_qs << u"1,5"_qs << u"1,5"_qs;
+    QTest::newRow("float or string: letters and blanks go in as text")
+        << int(klvFloatORString) << 2 << none << false << none << u"1 a-b"_qs << u"1 a-b"_qs
+        << u"-1 ab"_qs;
+    QTest::newRow("float or string: admit key takes the number filter")
+        << int(klvFloatORString) << 2 << u"x"_qs << false << u"12"_qs << u"x"_qs << u"12x"_qs
+        << u"12x"_qs;
     // A blank among the admitted characters tells which filter the key went through.
     QTest::newRow("float or string: admitted blank after a number meets the number filter")
-        << int(klvFloatORString) << 2 << u" "_qs << false << u"1"_qs << u" "_qs << u"1"_qs << u"1"_qs;
-    QTest::newRow("float or string: a blank in the text makes it text") << int(klvFloatORString) << 2
-        << u" "_qs << false << u"1 2"_qs << u" "_qs << u"1 2 "_qs << u"1 2"_qs;
-    QTest::newRow("float or string: second separator after a number") << int(klvFloatORString) << 2
-        << none << false << u"1,5"_qs << u","_qs << u"1,5,"_qs << u"1,5,"_qs;
+        << int(klvFloatORString) << 2 << u" "_qs << false << u"1"_qs << u" "_qs << u"1"_qs
+        << u"1"_qs;
+    QTest::newRow("float or string: a blank in the text makes it text")
+        << int(klvFloatORString) << 2 << u" "_qs << false << u"1 2"_qs << u" "_qs << u"1 2 "_qs
+        << u"1 2"_qs;
+    QTest::newRow("float or string: second separator after a number")
+        << int(klvFloatORString) << 2 << none << false << u"1,5"_qs << u","_qs << u"1,5,"_qs
+        << u"1,5,"_qs;
     // klvDate
-    QTest::newRow("date typed in full") << int(klvDate) << 0 << none << false << none
-        << u"12-09-20041"_qs << u"12-09-2004"_qs << u"12-09-2004"_qs;
-    QTest::newRow("date: digit at a separator position dropped") << int(klvDate) << 0 << none << false
-        << u"12"_qs << u"5-1"_qs << u"12-1"_qs << u"12-1"_qs;
-    QTest::newRow("date: first digit only 0 to 3") << int(klvDate) << 0 << none << false << none
-        << u"43"_qs << u"3"_qs << u"3"_qs;
-    QTest::newRow("date: wrong separator dropped") << int(klvDate) << 0 << none << false << u"01"_qs
-        << u".-"_qs << u"01-"_qs << u"01-"_qs;
+    QTest::newRow("date typed in full")
+        << int(klvDate) << 0 << none << false << none << u"12-09-20041"_qs << u"12-09-2004"_qs
+        << u"12-09-2004"_qs;
+    QTest::newRow("date: digit at a separator position dropped")
+        << int(klvDate) << 0 << none << false << u"12"_qs << u"5-1"_qs << u"12-1"_qs << u"12-1"_qs;
+    QTest::newRow("date: first digit only 0 to 3")
+        << int(klvDate) << 0 << none << false << none << u"43"_qs << u"3"_qs << u"3"_qs;
+    QTest::newRow("date: wrong separator dropped")
+        << int(klvDate) << 0 << none << false << u"01"_qs << u".-"_qs << u"01-"_qs << u"01-"_qs;
 }
 
 void TestKlvEdit::filterAndTidy()
@@ -245,17 +260,20 @@ void TestKlvEdit::dateCaret_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("caretAfter");
 
-    QTest::newRow("overwrite first digit") << u"12-09-2004"_qs << 0 << u"3"_qs << u"32-09-2004"_qs << 1;
-    QTest::newRow("caret jumps over the separator") << u"12-09-2004"_qs << 2 << u"1"_qs
-        << u"12-19-2004"_qs << 4;
-    QTest::newRow("caret jumps over the second separator") << u"12-09-2004"_qs << 5 << u"5"_qs << u"12-09-5004"_qs << 7;
-    QTest::newRow("month tens refuses 4") << u"12-09-2004"_qs << 3 << u"4"_qs << u"12-09-2004"_qs << 3;
-    QTest::newRow("year digits overwritten in turn") << u"12-09-2004"_qs << 6 << u"1999"_qs
-        << u"12-09-1999"_qs << 10;
-    QTest::newRow("backspace also jumps over the separator first") << u"12-09-2004"_qs << 5 << u"\b"_qs
-        << u"12-092004"_qs << 5;
-    QTest::newRow("nothing added to a full date") << u"12-09-2004"_qs << 10 << u"1-"_qs
-        << u"12-09-2004"_qs << 10;
+    QTest::newRow("overwrite first digit")
+        << u"12-09-2004"_qs << 0 << u"3"_qs << u"32-09-2004"_qs << 1;
+    QTest::newRow("caret jumps over the separator")
+        << u"12-09-2004"_qs << 2 << u"1"_qs << u"12-19-2004"_qs << 4;
+    QTest::newRow("caret jumps over the second separator")
+        << u"12-09-2004"_qs << 5 << u"5"_qs << u"12-09-5004"_qs << 7;
+    QTest::newRow("month tens refuses 4")
+        << u"12-09-2004"_qs << 3 << u"4"_qs << u"12-09-2004"_qs << 3;
+    QTest::newRow("year digits overwritten in turn")
+        << u"12-09-2004"_qs << 6 << u"1999"_qs << u"12-09-1999"_qs << 10;
+    QTest::newRow("backspace also jumps over the separator first")
+        << u"12-09-2004"_qs << 5 << u"\b"_qs << u"12-092004"_qs << 5;
+    QTest::newRow("nothing added to a full date")
+        << u"12-09-2004"_qs << 10 << u"1-"_qs << u"12-09-2004"_qs << 10;
 }
 
 void TestKlvEdit::dateCaret()
@@ -284,29 +302,38 @@ void TestKlvEdit::tidyText_data()
     QTest::addColumn<QString>("tidy");
 
     QTest::newRow("amount 1234,5") << u"1234,5"_qs << int(klvFloat) << 2 << u"1234,50"_qs;
-    QTest::newRow("amount half on the decimal digits") << u"1,005"_qs << int(klvFloat) << 2 << u"1,01"_qs;
+    QTest::newRow("amount half on the decimal digits")
+        << u"1,005"_qs << int(klvFloat) << 2 << u"1,01"_qs;
     QTest::newRow("amount negative half") << u"-1,005"_qs << int(klvFloat) << 2 << u"-1,01"_qs;
-    QTest::newRow("amount carry into a new digit") << u"9,995"_qs << int(klvFloat) << 2 << u"10,00"_qs;
-    QTest::newRow("amount small negative is zero") << u"-0,004"_qs << int(klvFloat) << 2 << u"0,00"_qs;
-    QTest::newRow("amount far below the precision") << u"0,0000007"_qs << int(klvFloat) << 2 << u"0,00"_qs;
+    QTest::newRow("amount carry into a new digit")
+        << u"9,995"_qs << int(klvFloat) << 2 << u"10,00"_qs;
+    QTest::newRow("amount small negative is zero")
+        << u"-0,004"_qs << int(klvFloat) << 2 << u"0,00"_qs;
+    QTest::newRow("amount far below the precision")
+        << u"0,0000007"_qs << int(klvFloat) << 2 << u"0,00"_qs;
     QTest::newRow("amount exponent") << u"1E3"_qs << int(klvFloat) << 2 << u"1000,00"_qs;
     // The minus of an exponent is moved to the front like any other.
-    QTest::newRow("amount exponent minus moved") << u"125E-2"_qs << int(klvFloat) << 1 << u"-12500,0"_qs;
-    QTest::newRow("amount full stop does not convert") << u"12.50"_qs << int(klvFloat) << 2 << u"0,00"_qs;
+    QTest::newRow("amount exponent minus moved")
+        << u"125E-2"_qs << int(klvFloat) << 1 << u"-12500,0"_qs;
+    QTest::newRow("amount full stop does not convert")
+        << u"12.50"_qs << int(klvFloat) << 2 << u"0,00"_qs;
     QTest::newRow("amount letters do not convert") << u"abc"_qs << int(klvFloat) << 2 << u"0,00"_qs;
     QTest::newRow("amount blanks around") << u"  7,1  "_qs << int(klvFloat) << 2 << u"7,10"_qs;
     QTest::newRow("amount trailing minus") << u"2,5-"_qs << int(klvFloatMinus) << 2 << u"-2,50"_qs;
-    QTest::newRow("amount digits beyond a double") << u"1"_qs + QString(400, u'0') << int(klvFloat) << 2
-        << u"0,00"_qs;
-    QTest::newRow("amount long but in range") << u"12345678901234567890,125"_qs << int(klvFloat) << 2
-        << u"12345678901234567890,13"_qs;
-    QTest::newRow("integer first minus moved, later ones kept") << u"1-2-3"_qs << int(klvInteger) << 0
-        << u"-12-3"_qs;
+    QTest::newRow("amount digits beyond a double")
+        << u"1"_qs + QString(400, u'0') << int(klvFloat) << 2 << u"0,00"_qs;
+    QTest::newRow("amount long but in range")
+        << u"12345678901234567890,125"_qs << int(klvFloat) << 2 << u"12345678901234567890,13"_qs;
+    QTest::newRow("integer first minus moved, later ones kept")
+        << u"1-2-3"_qs << int(klvInteger) << 0 << u"-12-3"_qs;
     QTest::newRow("integer leading minus stays") << u"-12"_qs << int(klvInteger) << 0 << u"-12"_qs;
     QTest::newRow("float and null empty") << QString() << int(klvFloatANDNull) << 2 << QString();
-    QTest::newRow("float and null minus moved") << u"5-"_qs << int(klvFloatANDNull) << 2 << u"-5,00"_qs;
-    QTest::newRow("float and null blanks only") << u"   "_qs << int(klvFloatANDNull) << 2 << QString();
-    QTest::newRow("float or string not rounded") << u"1,999"_qs << int(klvFloatORString) << 2 << u"1,999"_qs;
+    QTest::newRow("float and null minus moved")
+        << u"5-"_qs << int(klvFloatANDNull) << 2 << u"-5,00"_qs;
+    QTest::newRow("float and null blanks only")
+        << u"   "_qs << int(klvFloatANDNull) << 2 << QString();
+    QTest::newRow("float or string not rounded")
+        << u"1,999"_qs << int(klvFloatORString) << 2 << u"1,999"_qs;
     QTest::newRow("string minus kept") << u" a-b "_qs << int(klvString) << 2 << u"a-b"_qs;
     QTest::newRow("date minus kept") << u"12-09-2004"_qs << int(klvDate) << 0 << u"12-09-2004"_qs;
 }
@@ -586,16 +613,16 @@ void TestKlvEdit::inputMethodTextPassesTheFilter_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("seen");
 
-    QTest::newRow("amount drops letters and blanks") << int(klvFloat) << false << QString()
-        << u"1a 2,5é"_qs << u"12,5"_qs << u"12,5"_qs;
-    QTest::newRow("amount full stop becomes the separator, second dropped") << int(klvFloat) << false
-        << u"7"_qs << u".5,1"_qs << u"7,51"_qs << u",51"_qs;
-    QTest::newRow("integer keeps only its characters") << int(klvInteger) << false << QString()
-        << u"1-ó#"_qs << u"1-#"_qs << u"1-#"_qs;
-    QTest::newRow("float minus only into an empty box") << int(klvFloatMinus) << false << QString()
-        << u"-3-"_qs << u"-3"_qs << u"-3"_qs;
-    QTest::newRow("text upper case") << int(klvString) << true << u"A"_qs << u"żółw"_qs
-        << u"AŻÓŁW"_qs << u"żółw"_qs;
+    QTest::newRow("amount drops letters and blanks")
+        << int(klvFloat) << false << QString() << u"1a 2,5é"_qs << u"12,5"_qs << u"12,5"_qs;
+    QTest::newRow("amount full stop becomes the separator, second dropped")
+        << int(klvFloat) << false << u"7"_qs << u".5,1"_qs << u"7,51"_qs << u",51"_qs;
+    QTest::newRow("integer keeps only its characters")
+        << int(klvInteger) << false << QString() << u"1-ó#"_qs << u"1-#"_qs << u"1-#"_qs;
+    QTest::newRow("float minus only into an empty box")
+        << int(klvFloatMinus) << false << QString() << u"-3-"_qs << u"-3"_qs << u"-3"_qs;
+    QTest::newRow("text upper case")
+        << int(klvString) << true << u"A"_qs << u"żółw"_qs << u"AŻÓŁW"_qs << u"żółw"_qs;
 }
 
 void TestKlvEdit::inputMethodTextPassesTheFilter()

@@ -25,18 +25,23 @@ QByteArray readFile(const QString &path)
 }
 
 // A page around the given band content, with the handlers of PIT37c.
-QByteArray pageText(const QString &bandContent, const QString &bandClass = QStringLiteral("TKLVBand"))
+QByteArray pageText(const QString &bandContent,
+                    const QString &bandClass = QStringLiteral("TKLVBand"))
 {
-    QString text = QStringLiteral("object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n  object KLVBand1: ") + bandClass
-        + QStringLiteral("\r\n    Left = 0\r\n    Top = 0\r\n    Width = 793\r\n    Height = 1121\r\n")
-        + bandContent + QStringLiteral("  end\r\nend\r\n");
+    QString text =
+        QStringLiteral("object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n  object KLVBand1: ") +
+        bandClass +
+        QStringLiteral(
+            "\r\n    Left = 0\r\n    Top = 0\r\n    Width = 793\r\n    Height = 1121\r\n") +
+        bandContent + QStringLiteral("  end\r\nend\r\n");
     return TextCodec::toWindows1250(text);
 }
 
 std::unique_ptr<TPageForm> readPage(const QByteArray &bytes, DefinitionError *error = nullptr)
 {
     DefinitionError own;
-    return ReadPageDefinitionText(bytes, PageHandlerNames(QStringLiteral("PIT37c")), error ? error : &own);
+    return ReadPageDefinitionText(bytes, PageHandlerNames(QStringLiteral("PIT37c")),
+                                  error ? error : &own);
 }
 
 QImage blankImage(int w, int h)
@@ -108,7 +113,8 @@ void TestFormsModel::roundTrip_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("test page PIT37c") << dataDir + QStringLiteral("/PIT37c.txt");
     const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
-    for (const QString &name : definitions.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    for (const QString &name :
+         definitions.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << definitions.filePath(name);
 }
 
@@ -119,7 +125,8 @@ void TestFormsModel::roundTrip()
     QVERIFY(!original.isEmpty());
     const QString pageName = QFileInfo(path).completeBaseName();
     DefinitionError error;
-    std::unique_ptr<TPageForm> page = ReadPageDefinitionText(original, PageHandlerNames(pageName), &error);
+    std::unique_ptr<TPageForm> page =
+        ReadPageDefinitionText(original, PageHandlerNames(pageName), &error);
     QVERIFY2(page, qPrintable(error.toString()));
     QCOMPARE(page->Name, pageName);
     const QByteArray written = PageDefinitionBytes(*page);
@@ -127,12 +134,16 @@ void TestFormsModel::roundTrip()
         // Point at the first line that differs, which is what a reader of the failure needs.
         const QList<QByteArray> a = original.split('\n'), b = written.split('\n');
         for (int i = 0; i < std::min(a.size(), b.size()); ++i)
-            QVERIFY2(a.at(i) == b.at(i), qPrintable(QStringLiteral("line %1: read '%2', written '%3'")
-                .arg(i + 1).arg(TextCodec::fromWindows1250(a.at(i)).trimmed(), TextCodec::fromWindows1250(b.at(i)).trimmed())));
+            QVERIFY2(a.at(i) == b.at(i),
+                     qPrintable(QStringLiteral("line %1: read '%2', written '%3'")
+                                    .arg(i + 1)
+                                    .arg(TextCodec::fromWindows1250(a.at(i)).trimmed(),
+                                         TextCodec::fromWindows1250(b.at(i)).trimmed())));
         QCOMPARE(b.size(), a.size());
     }
     // The written text is read again to the same text.
-    std::unique_ptr<TPageForm> again = ReadPageDefinitionText(written, PageHandlerNames(pageName), &error);
+    std::unique_ptr<TPageForm> again =
+        ReadPageDefinitionText(written, PageHandlerNames(pageName), &error);
     QVERIFY(again);
     QCOMPARE(PageDefinitionBytes(*again), written);
 }
@@ -141,32 +152,55 @@ void TestFormsModel::malformed_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
-    const auto page = [](const char *band) { return pageText(QString::fromLatin1(band)); };
+    const auto page = [](const char *band) {
+        return pageText(QString::fromLatin1(band));
+    };
     QTest::newRow("empty") << QByteArray() << QStringLiteral("the definition is empty");
-    QTest::newRow("no end") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n") << QStringLiteral("'end' of object PIT37c missing");
-    QTest::newRow("open string") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = 'x\r\nend\r\n") << QStringLiteral("string not closed");
-    QTest::newRow("no value") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = ,\r\nend\r\n") << QStringLiteral("value expected");
-    QTest::newRow("open set") << QByteArray("object PIT37c: TPIT37c\r\n  BorderIcons = [biMinimize\r\nend\r\n") << QStringLiteral("',' expected");
-    QTest::newRow("trailing text") << QByteArray("object PIT37c: TPIT37c\r\nend\r\nend\r\n") << QStringLiteral("text after the end of the definition");
-    QTest::newRow("bad number") << QByteArray("object PIT37c: TPIT37c\r\n  Left = 12-3\r\nend\r\n") << QStringLiteral("bad number 12-3");
-    QTest::newRow("huge number") << QByteArray("object PIT37c: TPIT37c\r\n  Left = 99999999999999999999\r\nend\r\n") << QStringLiteral("bad number 99999999999999999999");
-    QTest::newRow("wrong page class") << QByteArray("object PIT37c: TPIT37b\r\nend\r\n") << QStringLiteral("Class TPIT37b not found");
-    QTest::newRow("unknown class") << page("    object L1: TKLVGadget\r\n    end\r\n") << QStringLiteral("Class TKLVGadget not found");
-    QTest::newRow("unknown property") << page("    object L1: TKLVLabel\r\n      Colour = clRed\r\n    end\r\n")
-                                      << QStringLiteral("Error reading L1.Colour: Property Colour does not exist");
-    QTest::newRow("bad enum") << page("    object L1: TKLVLabel\r\n      Alignment = taMiddle\r\n    end\r\n")
-                              << QStringLiteral("Error reading L1.Alignment: Invalid property value taMiddle for Alignment");
-    QTest::newRow("string for integer") << page("    object L1: TKLVLabel\r\n      Left = '5'\r\n    end\r\n")
-                                        << QStringLiteral("Error reading L1.Left: Invalid property value '5' for Left");
-    QTest::newRow("unknown handler") << page("    object p1: TKLVEditField\r\n      OnClick = p7Click\r\n    end\r\n")
-                                     << QStringLiteral("Error reading p1.OnClick: Method p7Click not found");
-    QTest::newRow("label on the page") << QByteArray("object PIT37c: TPIT37c\r\n  object L1: TKLVLabel\r\n  end\r\nend\r\n")
-                                       << QStringLiteral("This component must be placed on a TKLVBand.");
-    QTest::newRow("band in a band") << page("    object B2: TKLVBand\r\n    end\r\n") << QStringLiteral("This component must be placed on a TForm.");
-    QTest::newRow("property after child") << page("    object L1: TKLVLabel\r\n    end\r\n    Left = 3\r\n")
-                                          << QStringLiteral("property Left after the child objects of KLVBand1");
-    QTest::newRow("bad binary") << page("    object I1: TKLVImage\r\n      Picture.Data = {0A1}\r\n    end\r\n")
-                                << QStringLiteral("odd number of digits in a binary value");
+    QTest::newRow("no end") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n")
+                            << QStringLiteral("'end' of object PIT37c missing");
+    QTest::newRow("open string") << QByteArray(
+                                        "object PIT37c: TPIT37c\r\n  Caption = 'x\r\nend\r\n")
+                                 << QStringLiteral("string not closed");
+    QTest::newRow("no value") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = ,\r\nend\r\n")
+                              << QStringLiteral("value expected");
+    QTest::newRow("open set")
+        << QByteArray("object PIT37c: TPIT37c\r\n  BorderIcons = [biMinimize\r\nend\r\n")
+        << QStringLiteral("',' expected");
+    QTest::newRow("trailing text") << QByteArray("object PIT37c: TPIT37c\r\nend\r\nend\r\n")
+                                   << QStringLiteral("text after the end of the definition");
+    QTest::newRow("bad number") << QByteArray("object PIT37c: TPIT37c\r\n  Left = 12-3\r\nend\r\n")
+                                << QStringLiteral("bad number 12-3");
+    QTest::newRow("huge number")
+        << QByteArray("object PIT37c: TPIT37c\r\n  Left = 99999999999999999999\r\nend\r\n")
+        << QStringLiteral("bad number 99999999999999999999");
+    QTest::newRow("wrong page class") << QByteArray("object PIT37c: TPIT37b\r\nend\r\n")
+                                      << QStringLiteral("Class TPIT37b not found");
+    QTest::newRow("unknown class") << page("    object L1: TKLVGadget\r\n    end\r\n")
+                                   << QStringLiteral("Class TKLVGadget not found");
+    QTest::newRow("unknown property")
+        << page("    object L1: TKLVLabel\r\n      Colour = clRed\r\n    end\r\n")
+        << QStringLiteral("Error reading L1.Colour: Property Colour does not exist");
+    QTest::newRow("bad enum")
+        << page("    object L1: TKLVLabel\r\n      Alignment = taMiddle\r\n    end\r\n")
+        << QStringLiteral(
+               "Error reading L1.Alignment: Invalid property value taMiddle for Alignment");
+    QTest::newRow("string for integer")
+        << page("    object L1: TKLVLabel\r\n      Left = '5'\r\n    end\r\n")
+        << QStringLiteral("Error reading L1.Left: Invalid property value '5' for Left");
+    QTest::newRow("unknown handler")
+        << page("    object p1: TKLVEditField\r\n      OnClick = p7Click\r\n    end\r\n")
+        << QStringLiteral("Error reading p1.OnClick: Method p7Click not found");
+    QTest::newRow("label on the page")
+        << QByteArray("object PIT37c: TPIT37c\r\n  object L1: TKLVLabel\r\n  end\r\nend\r\n")
+        << QStringLiteral("This component must be placed on a TKLVBand.");
+    QTest::newRow("band in a band") << page("    object B2: TKLVBand\r\n    end\r\n")
+                                    << QStringLiteral("This component must be placed on a TForm.");
+    QTest::newRow("property after child")
+        << page("    object L1: TKLVLabel\r\n    end\r\n    Left = 3\r\n")
+        << QStringLiteral("property Left after the child objects of KLVBand1");
+    QTest::newRow("bad binary")
+        << page("    object I1: TKLVImage\r\n      Picture.Data = {0A1}\r\n    end\r\n")
+        << QStringLiteral("odd number of digits in a binary value");
 }
 
 void TestFormsModel::malformed()
@@ -189,16 +223,20 @@ void TestFormsModel::stringsAndValues()
     const QString longText = QString(70, u'ą') + u'\'';
     object.properties.append({QStringLiteral("Caption"), DefinitionValue::fromString(awkward), 0});
     object.properties.append({QStringLiteral("Hint"), DefinitionValue::fromString(longText), 0});
-    object.properties.append({QStringLiteral("BorderIcons"), DefinitionValue::fromSet({QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize")}), 0});
+    object.properties.append(
+        {QStringLiteral("BorderIcons"),
+         DefinitionValue::fromSet({QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize")}),
+         0});
     object.properties.append({QStringLiteral("Left"), DefinitionValue::fromInteger(-12), 0});
     const QString text = WriteDefinitionString(object);
     QVERIFY(text.contains(QStringLiteral("  Caption = 'Zażółć ''gęślą'''#13#10'jaźń'#9'&'\r\n")));
     // Long strings go to their own lines in pieces of 64 characters.
-    QVERIFY(text.contains(QStringLiteral("  Hint = \r\n    '") + QString(64, u'ą') + QStringLiteral("' +\r\n    '")
-                          + QString(6, u'ą') + QStringLiteral("'''\r\n")));
+    QVERIFY(text.contains(QStringLiteral("  Hint = \r\n    '") + QString(64, u'ą') +
+                          QStringLiteral("' +\r\n    '") + QString(6, u'ą') +
+                          QStringLiteral("'''\r\n")));
     QVERIFY(text.contains(QStringLiteral("  BorderIcons = [biSystemMenu, biMinimize]\r\n")));
     const QByteArray bytes = WriteDefinitionText(object);
-    QVERIFY(bytes.contains("\xBF\xF3\xB3\xE6"));   // "żółć" in windows-1250
+    QVERIFY(bytes.contains("\xBF\xF3\xB3\xE6")); // "żółć" in windows-1250
 
     DefinitionError error;
     const std::optional<DefinitionObject> back = ParseDefinitionText(bytes, &error);
@@ -206,7 +244,8 @@ void TestFormsModel::stringsAndValues()
     QCOMPARE(back->properties.size(), 4);
     QCOMPARE(back->properties.at(0).value.text, awkward);
     QCOMPARE(back->properties.at(1).value.text, longText);
-    QCOMPARE(back->properties.at(2).value.items, QStringList({QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize")}));
+    QCOMPARE(back->properties.at(2).value.items,
+             QStringList({QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize")}));
     QCOMPARE(back->properties.at(3).value.integer, qint64(-12));
 
     // Indentation is ignored and LF-only lines are read as well.
@@ -220,10 +259,14 @@ void TestFormsModel::stringsAndValues()
 void TestFormsModel::writerOmitsDefaults()
 {
     std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
-        "    object L1: TKLVLabel\r\n      Left = 1\r\n      Top = 2\r\n      Width = 30\r\n      Height = 13\r\n"
-        "      Caption = 'a'\r\n      Alignment = taLeftJustify\r\n      AutoSize = True\r\n      Escapement = 0\r\n    end\r\n"
-        "    object S1: TKLVShape\r\n      Left = 1\r\n      Top = 2\r\n      Shape = stRectangle\r\n    end\r\n"
-        "    object p1: TKLVEditField\r\n      Left = 1\r\n      Top = 2\r\n      Width = 3\r\n      Height = 4\r\n      Escapement = 0\r\n"
+        "    object L1: TKLVLabel\r\n      Left = 1\r\n      Top = 2\r\n      Width = 30\r\n      "
+        "Height = 13\r\n"
+        "      Caption = 'a'\r\n      Alignment = taLeftJustify\r\n      AutoSize = True\r\n      "
+        "Escapement = 0\r\n    end\r\n"
+        "    object S1: TKLVShape\r\n      Left = 1\r\n      Top = 2\r\n      Shape = "
+        "stRectangle\r\n    end\r\n"
+        "    object p1: TKLVEditField\r\n      Left = 1\r\n      Top = 2\r\n      Width = 3\r\n    "
+        "  Height = 4\r\n      Escapement = 0\r\n"
         "      TagPop = 0\r\n      TagIndex = 0\r\n      ShowHint = False\r\n    end\r\n")));
     QVERIFY(page);
     QList<DefinitionProperty> label, shape, field;
@@ -237,11 +280,14 @@ void TestFormsModel::writerOmitsDefaults()
         return out;
     };
     // Values equal to the class defaults are left out; Escapement, Shape, TagPop and TagIndex stay.
-    QCOMPARE(names(label), QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Caption"_qs, u"Escapement"_qs}));
+    QCOMPARE(names(label),
+             QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Caption"_qs,
+                          u"Escapement"_qs}));
     QCOMPARE(names(shape), QStringList({u"Left"_qs, u"Top"_qs, u"Shape"_qs}));
     // An explicit ShowHint = False is kept, as the definitions carry it.
-    QCOMPARE(names(field), QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Escapement"_qs,
-                                        u"TagPop"_qs, u"TagIndex"_qs, u"ShowHint"_qs}));
+    QCOMPARE(names(field),
+             QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Escapement"_qs,
+                          u"TagPop"_qs, u"TagIndex"_qs, u"ShowHint"_qs}));
     // A shape read without a size has the construction size 65 by 65.
     auto *s1 = dynamic_cast<TKLVShape *>(page->findComponent(QStringLiteral("S1")));
     QCOMPARE(s1->boundsRect().size(), QSize(65, 65));
@@ -253,8 +299,10 @@ void TestFormsModel::writerAlwaysWrites_data()
     QTest::addColumn<QStringList>("always");
     QTest::newRow("band") << u"TKLVBand"_qs << QStringList{u"BandType"_qs, u"Ruler"_qs};
     QTest::newRow("label") << u"TKLVLabel"_qs << QStringList{u"Escapement"_qs};
-    QTest::newRow("edit field") << u"TKLVEditField"_qs << QStringList{u"Escapement"_qs, u"TagPop"_qs, u"TagIndex"_qs};
-    QTest::newRow("system field") << u"TKLVSysField"_qs << QStringList{u"Escapement"_qs, u"DataType"_qs};
+    QTest::newRow("edit field") << u"TKLVEditField"_qs
+                                << QStringList{u"Escapement"_qs, u"TagPop"_qs, u"TagIndex"_qs};
+    QTest::newRow("system field") << u"TKLVSysField"_qs
+                                  << QStringList{u"Escapement"_qs, u"DataType"_qs};
     QTest::newRow("shape") << u"TKLVShape"_qs << QStringList{u"Shape"_qs};
 }
 
@@ -271,13 +319,15 @@ void TestFormsModel::writerAlwaysWrites()
     for (const DefinitionProperty &p : out)
         written << p.name;
     for (const QString &name : always)
-        QVERIFY2(written.contains(name), qPrintable(name + QStringLiteral(" missing from ") + written.join(u' ')));
+        QVERIFY2(written.contains(name),
+                 qPrintable(name + QStringLiteral(" missing from ") + written.join(u' ')));
 }
 
 void TestFormsModel::readerKeepsObjectsAndEditor()
 {
     DefinitionError error;
-    std::unique_ptr<TPageForm> page = readPage(readFile(dataDir + QStringLiteral("/PIT37c.txt")), &error);
+    std::unique_ptr<TPageForm> page =
+        readPage(readFile(dataDir + QStringLiteral("/PIT37c.txt")), &error);
     QVERIFY2(page, qPrintable(error.toString()));
     QCOMPARE(page->caption(), QStringLiteral("Formularz (3/3): PIT-37"));
     QCOMPARE(page->integerProperty(QStringLiteral("Width"), 0), 817);
@@ -289,8 +339,9 @@ void TestFormsModel::readerKeepsObjectsAndEditor()
     QStringList order;
     for (const auto &child : band->children())
         order << child->Name;
-    QCOMPARE(order, QStringList({u"KLVShape1"_qs, u"KLVLabel1"_qs, u"KLVLabel2"_qs, u"p112"_qs, u"p113"_qs,
-                                 u"p120a"_qs, u"p113_"_qs, u"pnr"_qs, u"Ed1"_qs}));
+    QCOMPARE(order,
+             QStringList({u"KLVShape1"_qs, u"KLVLabel1"_qs, u"KLVLabel2"_qs, u"p112"_qs, u"p113"_qs,
+                          u"p120a"_qs, u"p113_"_qs, u"pnr"_qs, u"Ed1"_qs}));
     QCOMPARE(page->editFields().size(), 4);
     auto *p112 = dynamic_cast<TKLVEditField *>(page->findComponent(QStringLiteral("P112")));
     QVERIFY(p112);
@@ -332,8 +383,10 @@ void TestFormsModel::escapement()
 {
     QFETCH(int, written);
     QFETCH(int, read);
-    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
-        "    object L1: TKLVLabel\r\n      AutoSize = False\r\n      Escapement = %1\r\n    end\r\n").arg(written)));
+    std::unique_ptr<TPageForm> page =
+        readPage(pageText(QStringLiteral("    object L1: TKLVLabel\r\n      AutoSize = False\r\n   "
+                                         "   Escapement = %1\r\n    end\r\n")
+                              .arg(written)));
     QVERIFY(page);
     auto *label = dynamic_cast<TKLVLabel *>(page->findComponent(QStringLiteral("L1")));
     QCOMPARE(label->escapement(), read);
@@ -350,7 +403,7 @@ void TestFormsModel::nextRecordAndPrintText()
     QVERIFY(!field.NextRecord());
 
     field.addValue(QStringLiteral("one"));
-    QVERIFY(!field.NextRecord());   // a single value never asks for more
+    QVERIFY(!field.NextRecord()); // a single value never asks for more
     QCOMPARE(field.GetPrintText(), QStringLiteral("one"));
 
     field.addValue(QStringLiteral("two"));
@@ -392,10 +445,14 @@ void TestFormsModel::nextRecordAndPrintText()
 void TestFormsModel::trailingUnderscoreField()
 {
     std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
-        "    object p7: TKLVEditField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'n7'\r\n      TagPop = 0\r\n      TagIndex = 0\r\n    end\r\n"
-        "    object p7__: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'own'\r\n    end\r\n"
-        "    object p9_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'nine'\r\n    end\r\n"
-        "    object p7_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      NoValue = 'single'\r\n    end\r\n")));
+        "    object p7: TKLVEditField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
+        "NoValue = 'n7'\r\n      TagPop = 0\r\n      TagIndex = 0\r\n    end\r\n"
+        "    object p7__: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
+        "NoValue = 'own'\r\n    end\r\n"
+        "    object p9_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
+        "NoValue = 'nine'\r\n    end\r\n"
+        "    object p7_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
+        "NoValue = 'single'\r\n    end\r\n")));
     QVERIFY(page);
     auto *p7 = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7")));
     auto *copy = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7__")));
@@ -414,9 +471,11 @@ void TestFormsModel::trailingUnderscoreField()
 
 void TestFormsModel::systemFieldPlaceholder()
 {
-    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
-        "    object S1: TKLVSysField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      DataType = klv_FormName\r\n    end\r\n"
-        "    object S2: TKLVSysField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      DataType = klv_Counter\r\n    end\r\n")));
+    std::unique_ptr<TPageForm> page = readPage(
+        pageText(QStringLiteral("    object S1: TKLVSysField\r\n      AutoSize = False\r\n      "
+                                "Escapement = 0\r\n      DataType = klv_FormName\r\n    end\r\n"
+                                "    object S2: TKLVSysField\r\n      AutoSize = False\r\n      "
+                                "Escapement = 0\r\n      DataType = klv_Counter\r\n    end\r\n")));
     QVERIFY(page);
     auto *name = dynamic_cast<TKLVSysField *>(page->findComponent(QStringLiteral("S1")));
     auto *counter = dynamic_cast<TKLVSysField *>(page->findComponent(QStringLiteral("S2")));
@@ -451,13 +510,20 @@ void TestFormsModel::shapeGeometry_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("ink");
     const QPoint at(5, 5);
-    QTest::newRow("thin rectangle is a horizontal line") << int(TKLVShapeType::stRectangle) << QSize(741, 1) << QRect(at, QSize(741, 1));
-    QTest::newRow("narrow rectangle is a vertical line") << int(TKLVShapeType::stRectangle) << QSize(1, 60) << QRect(at, QSize(1, 60));
-    QTest::newRow("rectangle") << int(TKLVShapeType::stRectangle) << QSize(100, 60) << QRect(at, QSize(100, 60));
-    QTest::newRow("circle centred") << int(TKLVShapeType::stCircle) << QSize(100, 60) << QRect(at + QPoint(20, 0), QSize(60, 60));
-    QTest::newRow("square centred") << int(TKLVShapeType::stSquare) << QSize(60, 100) << QRect(at + QPoint(0, 20), QSize(60, 60));
-    QTest::newRow("line along the top") << int(TKLVShapeType::stLineH) << QSize(100, 60) << QRect(at, QSize(100, 1));
-    QTest::newRow("line along the left") << int(TKLVShapeType::stLineW) << QSize(100, 60) << QRect(at, QSize(1, 60));
+    QTest::newRow("thin rectangle is a horizontal line")
+        << int(TKLVShapeType::stRectangle) << QSize(741, 1) << QRect(at, QSize(741, 1));
+    QTest::newRow("narrow rectangle is a vertical line")
+        << int(TKLVShapeType::stRectangle) << QSize(1, 60) << QRect(at, QSize(1, 60));
+    QTest::newRow("rectangle") << int(TKLVShapeType::stRectangle) << QSize(100, 60)
+                               << QRect(at, QSize(100, 60));
+    QTest::newRow("circle centred") << int(TKLVShapeType::stCircle) << QSize(100, 60)
+                                    << QRect(at + QPoint(20, 0), QSize(60, 60));
+    QTest::newRow("square centred") << int(TKLVShapeType::stSquare) << QSize(60, 100)
+                                    << QRect(at + QPoint(0, 20), QSize(60, 60));
+    QTest::newRow("line along the top")
+        << int(TKLVShapeType::stLineH) << QSize(100, 60) << QRect(at, QSize(100, 1));
+    QTest::newRow("line along the left")
+        << int(TKLVShapeType::stLineW) << QSize(100, 60) << QRect(at, QSize(1, 60));
 }
 
 void TestFormsModel::shapeGeometry()
@@ -598,10 +664,15 @@ void TestFormsModel::rotatedAlignment()
     const QRect ink = inkBox(image);
     QVERIFY(!ink.isEmpty());
     const int room = label.Width - rotatedWidth;
-    const int shift = alignment == int(TAlignment::taCenter) ? room / 2 : alignment == int(TAlignment::taRightJustify) ? room : 0;
+    const int shift = alignment == int(TAlignment::taCenter) ? room / 2
+        : alignment == int(TAlignment::taRightJustify)       ? room
+                                                             : 0;
     QVERIFY2(ink.left() >= shift && ink.right() < shift + rotatedWidth,
-             qPrintable(QStringLiteral("ink %1..%2, text expected in %3..%4").arg(ink.left()).arg(ink.right())
-                        .arg(shift).arg(shift + rotatedWidth - 1)));
+             qPrintable(QStringLiteral("ink %1..%2, text expected in %3..%4")
+                            .arg(ink.left())
+                            .arg(ink.right())
+                            .arg(shift)
+                            .arg(shift + rotatedWidth - 1)));
 }
 
 void TestFormsModel::rotatedTextOnPrintCanvas()
@@ -677,7 +748,8 @@ void TestFormsModel::wordWrapAndClipping()
 void TestFormsModel::ampersandIsOrdinary()
 {
     const QFont font = ScreenFont(TFont());
-    QVERIFY(MeasureText(font, QStringLiteral("A&B"), false, 0).width() > MeasureText(font, QStringLiteral("AB"), false, 0).width());
+    QVERIFY(MeasureText(font, QStringLiteral("A&B"), false, 0).width() >
+            MeasureText(font, QStringLiteral("AB"), false, 0).width());
     TKLVLabel label;
     label.setCaption(QStringLiteral("&&"));
     TKLVLabel single;
@@ -697,7 +769,7 @@ void TestFormsModel::printAutoSizeMeasuresBlank()
     const QFontMetrics metrics(DeviceFont(field.effectiveFont(), 300));
     QCOMPARE(empty.height(), metrics.height());
     QVERIFY(empty.width() > 0);
-    QCOMPARE(empty.right(), given.right());   // right-aligned keeps its right edge
+    QCOMPARE(empty.right(), given.right()); // right-aligned keeps its right edge
     field.addValue(QStringLiteral("1234,00"));
     const QRect filled = field.adjustPrintRect(&device, given);
     QVERIFY(filled.width() > empty.width());
@@ -709,7 +781,7 @@ void TestFormsModel::printAutoSizeMeasuresBlank()
 void TestFormsModel::printFontKeepsPointSize()
 {
     TFont font;
-    font.height = -16;   // 12 points at 96 per inch
+    font.height = -16; // 12 points at 96 per inch
     QCOMPARE(ScreenFont(font).pixelSize(), 16);
     QCOMPARE(DeviceFont(font, 600).pixelSize(), 100);
     font.name = QStringLiteral("Arial Narrow");
@@ -776,9 +848,10 @@ void TestFormsModel::storedPictureDrawsOnlyWhenBitmap()
         data += QByteArray(reinterpret_cast<const char *>(&size), 4);
     }
     data += file;
-    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
-        "    object I1: TKLVImage\r\n      Left = 0\r\n      Top = 0\r\n      Picture.Data = {%1}\r\n    end\r\n")
-        .arg(QString::fromLatin1(data.toHex()))));
+    std::unique_ptr<TPageForm> page =
+        readPage(pageText(QStringLiteral("    object I1: TKLVImage\r\n      Left = 0\r\n      Top "
+                                         "= 0\r\n      Picture.Data = {%1}\r\n    end\r\n")
+                              .arg(QString::fromLatin1(data.toHex()))));
     QVERIFY(page);
     auto *image = dynamic_cast<TKLVImage *>(page->findComponent(QStringLiteral("I1")));
     QImage canvas = blankImage(120, 120);
@@ -803,12 +876,23 @@ void TestFormsModel::pageTextReadsBackAsReport()
     // reads back as a plain report form with the page's current texts.
     std::unique_ptr<TPageForm> page = readPage(readFile(dataDir + QStringLiteral("/PIT37c.txt")));
     QVERIFY(page);
-    dynamic_cast<TKLVEditField *>(page->findComponent(QStringLiteral("p112")))->setCaption(QStringLiteral("99,00"));
+    dynamic_cast<TKLVEditField *>(page->findComponent(QStringLiteral("p112")))
+        ->setCaption(QStringLiteral("99,00"));
     QString text = PageDefinitionString(*page);
     QStringList kept;
-    const QStringList cut{u"OnActivate"_qs, u"OnDeactivate"_qs, u"OnCreate"_qs, u"OnClose"_qs, u"OnClick"_qs,
-                          u"OnKeyDown"_qs, u"OnKeyPress"_qs, u"OnExit"_qs, u"ShowHint"_qs, u"Visible = True"_qs,
-                          u"FormStyle = fsMDIChild"_qs, u"TagPop = "_qs, u"TagIndex = "_qs};
+    const QStringList cut{u"OnActivate"_qs,
+                          u"OnDeactivate"_qs,
+                          u"OnCreate"_qs,
+                          u"OnClose"_qs,
+                          u"OnClick"_qs,
+                          u"OnKeyDown"_qs,
+                          u"OnKeyPress"_qs,
+                          u"OnExit"_qs,
+                          u"ShowHint"_qs,
+                          u"Visible = True"_qs,
+                          u"FormStyle = fsMDIChild"_qs,
+                          u"TagPop = "_qs,
+                          u"TagIndex = "_qs};
     bool inEditor = false;
     for (const QString &line : text.split(QStringLiteral("\r\n"))) {
         const QString trimmed = line.trimmed();
@@ -818,7 +902,8 @@ void TestFormsModel::pageTextReadsBackAsReport()
             inEditor = trimmed != QLatin1String("end");
             continue;
         }
-        if (std::any_of(cut.begin(), cut.end(), [&](const QString &m) { return trimmed.startsWith(m); }))
+        if (std::any_of(cut.begin(), cut.end(),
+                        [&](const QString &m) { return trimmed.startsWith(m); }))
             continue;
         kept << line;
     }
@@ -826,7 +911,8 @@ void TestFormsModel::pageTextReadsBackAsReport()
     text.replace(QStringLiteral("TKLVEditField"), QStringLiteral("TKLVField"), Qt::CaseInsensitive);
     text.replace(QStringLiteral("PIT37c"), QStringLiteral("PIT37cbak"), Qt::CaseInsensitive);
     DefinitionError error;
-    std::unique_ptr<TPageForm> report = ReadPageDefinitionText(TextCodec::toWindows1250(text), {}, &error);
+    std::unique_ptr<TPageForm> report =
+        ReadPageDefinitionText(TextCodec::toWindows1250(text), {}, &error);
     QVERIFY2(report, qPrintable(error.toString()));
     QCOMPARE(report->Name, QStringLiteral("PIT37cbak"));
     QVERIFY(report->editFields().isEmpty());
@@ -944,7 +1030,9 @@ void TestFormsModel::renderToolFillsFromSetFile()
     const QString empty = dir.filePath(QStringLiteral("empty.png"));
     const QString filled = dir.filePath(QStringLiteral("filled.png"));
     QCOMPARE(run({definition, empty}), 0);
-    QCOMPARE(run({definition, filled, QStringLiteral("--set"), setPath, QStringLiteral("--section"), QStringLiteral("PIT37a")}), 0);
+    QCOMPARE(run({definition, filled, QStringLiteral("--set"), setPath, QStringLiteral("--section"),
+                  QStringLiteral("PIT37a")}),
+             0);
     const QImage a(empty), b(filled);
     QCOMPARE(a.size(), QSize(793, 1121));
     QCOMPARE(b.size(), a.size());
@@ -958,8 +1046,10 @@ void TestFormsModel::renderToolFillsFromSetFile()
     const QString printedEmpty = dir.filePath(QStringLiteral("printed-empty.png"));
     const QString printedFilled = dir.filePath(QStringLiteral("printed-filled.png"));
     QCOMPARE(run({definition, printedEmpty, QStringLiteral("--print"), QStringLiteral("96")}), 0);
-    QCOMPARE(run({definition, printedFilled, QStringLiteral("--print"), QStringLiteral("96"), QStringLiteral("--set"), setPath,
-                  QStringLiteral("--section"), QStringLiteral("PIT37a")}), 0);
+    QCOMPARE(run({definition, printedFilled, QStringLiteral("--print"), QStringLiteral("96"),
+                  QStringLiteral("--set"), setPath, QStringLiteral("--section"),
+                  QStringLiteral("PIT37a")}),
+             0);
     const QImage c(printedEmpty), d(printedFilled);
     QCOMPARE(c.size(), a.size());
     QVERIFY(c.copy(amountBox) != d.copy(amountBox));

@@ -17,7 +17,8 @@ std::unique_ptr<PageWindow> testWindow()
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     DefinitionError error;
-    std::unique_ptr<TPageForm> page = ReadPageDefinitionText(file.readAll(), PageHandlerNames(QStringLiteral("PIT37c")), &error);
+    std::unique_ptr<TPageForm> page =
+        ReadPageDefinitionText(file.readAll(), PageHandlerNames(QStringLiteral("PIT37c")), &error);
     if (!page)
         return nullptr;
     return std::make_unique<PageWindow>(std::move(page), QStringLiteral("PIT37a"));
@@ -76,7 +77,8 @@ void TestFormsUi::windowFromDefinition_data()
 {
     QTest::addColumn<QString>("pageName");
     const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
-    for (const QString &name : definitions.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    for (const QString &name :
+         definitions.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << QFileInfo(name).completeBaseName();
     if (definitions.entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty())
         QTest::newRow("none yet") << QString();
@@ -89,7 +91,8 @@ void TestFormsUi::windowFromDefinition()
         QSKIP("no page definitions yet");
     qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
     QString error;
-    std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(pageName, QStringLiteral("W"), &error);
+    std::unique_ptr<PageWindow> window =
+        PageWindow::fromDefinition(pageName, QStringLiteral("W"), &error);
     QVERIFY2(window, qPrintable(error));
     QCOMPARE(window->objectName(), QStringLiteral("W"));
     QCOMPARE(window->windowTitle(), window->page().caption());
@@ -112,7 +115,7 @@ void TestFormsUi::clickOpensEditorAndEnterWritesTidiedText()
     const QRect fieldRect = w.sheetRect(*w.field(QStringLiteral("p112")));
     QCOMPARE(editor->geometry().topLeft(), fieldRect.topLeft());
     QCOMPARE(editor->width(), fieldRect.width());
-    QCOMPARE(editor->height(), 18);   // the editor keeps its own height
+    QCOMPARE(editor->height(), 18); // the editor keeps its own height
     QCOMPARE(editor->text(), QStringLiteral("0,00"));
     QTRY_VERIFY(editor->hasFocus());
     editor->selectAll();
@@ -194,7 +197,8 @@ void TestFormsUi::blankEntryKeepsTextOnSomePages()
     QVERIFY(text.contains(amountBox));
     text.replace(amountBox, QStringLiteral("object p112: TKLVEditField\r\n      Tag = 3\r\n"));
     DefinitionError error;
-    std::unique_ptr<TPageForm> page = ReadPageDefinitionText(text.toLatin1(), PageHandlerNames(pageName), &error);
+    std::unique_ptr<TPageForm> page =
+        ReadPageDefinitionText(text.toLatin1(), PageHandlerNames(pageName), &error);
     QVERIFY2(page, qPrintable(error.toString()));
     PageWindow w(std::move(page), pageName);
     int commits = 0;
@@ -236,7 +240,8 @@ void TestFormsUi::checkBoxGroupsClearTheOtherBoxes_data()
     QTest::addColumn<QStringList>("ticked");
     QTest::newRow("second of three") << QStringList{u"p6a"_qs, u"p6b"_qs} << QStringList{u"p6b"_qs};
     QTest::newRow("ticked box clicked again") << QStringList{u"p6c"_qs, u"p6c"_qs} << QStringList{};
-    QTest::newRow("groups apart") << QStringList{u"p6a"_qs, u"p8b"_qs, u"p8a"_qs} << QStringList{u"p6a"_qs, u"p8a"_qs};
+    QTest::newRow("groups apart") << QStringList{u"p6a"_qs, u"p8b"_qs, u"p8a"_qs}
+                                  << QStringList{u"p6a"_qs, u"p8a"_qs};
 }
 
 void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
@@ -245,7 +250,8 @@ void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
     QFETCH(QStringList, ticked);
     qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
     QString error;
-    std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(QStringLiteral("PIT37a"), QStringLiteral("PIT37a"), &error);
+    std::unique_ptr<PageWindow> window =
+        PageWindow::fromDefinition(QStringLiteral("PIT37a"), QStringLiteral("PIT37a"), &error);
     if (!window)
         QSKIP("no definition of PIT37a");
     int commits = 0;
@@ -286,8 +292,10 @@ void TestFormsUi::sheetScrollsToFullExtent()
     QVERIFY(vertical->maximum() > 0);
     vertical->setValue(vertical->maximum());
     // The footer near the bottom of the band can be scrolled into view.
-    const QRect footer = w.sheetRect(*dynamic_cast<TControlBase *>(w.page().findComponent(QStringLiteral("pnr"))));
-    QVERIFY(w.scrollArea()->viewport()->rect().contains(w.sheet()->mapTo(w.scrollArea()->viewport(), footer.center())));
+    const QRect footer =
+        w.sheetRect(*dynamic_cast<TControlBase *>(w.page().findComponent(QStringLiteral("pnr"))));
+    QVERIFY(w.scrollArea()->viewport()->rect().contains(
+        w.sheet()->mapTo(w.scrollArea()->viewport(), footer.center())));
 }
 
 QTEST_MAIN(TestFormsUi)

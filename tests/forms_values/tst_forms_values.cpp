@@ -162,15 +162,23 @@ private slots:
         QTest::addColumn<QString>("wholeZloty");
         QTest::addColumn<QString>("tensOfGrosze");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("1234,5") << qint64(12345000) << u"1234,50"_s << u"1235"_s << u"1234,50"_s << u"1234,5"_s;
-        QTest::newRow("1234,49") << qint64(12344900) << u"1234,49"_s << u"1234"_s << u"1234,50"_s << u"1234,49"_s;
-        QTest::newRow("123,45") << qint64(1234500) << u"123,45"_s << u"123"_s << u"123,50"_s << u"123,45"_s;
-        QTest::newRow("123,44") << qint64(1234400) << u"123,44"_s << u"123"_s << u"123,40"_s << u"123,44"_s;
-        QTest::newRow("half grosz up") << qint64(50) << u"0,01"_s << u"0"_s << u"0,00"_s << u"0,005"_s;
-        QTest::newRow("negative half away") << qint64(-12345000) << u"-1234,50"_s << u"-1235"_s << u"-1234,50"_s << u"-1234,5"_s;
-        QTest::newRow("negative tiny is zero") << qint64(-10) << u"0,00"_s << u"0"_s << u"0,00"_s << u"-0,001"_s;
+        QTest::newRow("1234,5") << qint64(12345000) << u"1234,50"_s << u"1235"_s << u"1234,50"_s
+                                << u"1234,5"_s;
+        QTest::newRow("1234,49") << qint64(12344900) << u"1234,49"_s << u"1234"_s << u"1234,50"_s
+                                 << u"1234,49"_s;
+        QTest::newRow("123,45") << qint64(1234500) << u"123,45"_s << u"123"_s << u"123,50"_s
+                                << u"123,45"_s;
+        QTest::newRow("123,44") << qint64(1234400) << u"123,44"_s << u"123"_s << u"123,40"_s
+                                << u"123,44"_s;
+        QTest::newRow("half grosz up")
+            << qint64(50) << u"0,01"_s << u"0"_s << u"0,00"_s << u"0,005"_s;
+        QTest::newRow("negative half away")
+            << qint64(-12345000) << u"-1234,50"_s << u"-1235"_s << u"-1234,50"_s << u"-1234,5"_s;
+        QTest::newRow("negative tiny is zero")
+            << qint64(-10) << u"0,00"_s << u"0"_s << u"0,00"_s << u"-0,001"_s;
         QTest::newRow("zero") << qint64(0) << u"0,00"_s << u"0"_s << u"0,00"_s << u"0"_s;
-        QTest::newRow("whole thousand") << qint64(10000000) << u"1000,00"_s << u"1000"_s << u"1000,00"_s << u"1000"_s;
+        QTest::newRow("whole thousand")
+            << qint64(10000000) << u"1000,00"_s << u"1000"_s << u"1000,00"_s << u"1000"_s;
     }
 
     void writtenForms()
@@ -257,7 +265,8 @@ private slots:
         KopiujPola(false, u"PIT28a"_s, 6, 5, 1, u"PITOa"_s, 5);
         QCOMPARE(CzytajPole(u"P3"_s, {}, u"PITOa"_s), u"v8"_s);
         QCOMPARE(CzytajPole(u"P4"_s, {}, u"PITOa"_s), u"v10"_s); // P9 of PIT-28 skipped
-        QCOMPARE(CzytajPole(u"P5"_s, u"<none>"_s, u"PITOa"_s), QString()); // P11 missing: empty text
+        QCOMPARE(CzytajPole(u"P5"_s, u"<none>"_s, u"PITOa"_s),
+                 QString()); // P11 missing: empty text
     }
 
     void kopiujPolaNeedsTarget()

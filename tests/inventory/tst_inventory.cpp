@@ -26,10 +26,14 @@ struct ExpectedField
 QString usualDefault(Kind kind)
 {
     switch (kind) {
-    case Kind::Amount: return QStringLiteral("0,00");
-    case Kind::CheckBox: return QStringLiteral("[  ]");
-    case Kind::WholeNumber: return QStringLiteral("0");
-    case Kind::Text: break;
+    case Kind::Amount:
+        return QStringLiteral("0,00");
+    case Kind::CheckBox:
+        return QStringLiteral("[  ]");
+    case Kind::WholeNumber:
+        return QStringLiteral("0");
+    case Kind::Text:
+        break;
     }
     return {};
 }
@@ -81,8 +85,9 @@ QMap<QString, QList<ExpectedField>> readInventory(QString *error)
             }
             const QString kindWord = m.captured(3);
             const Kind kind = kindWord == QLatin1String("text") ? Kind::Text
-                : kindWord == QLatin1String("amount") ? Kind::Amount
-                : kindWord == QLatin1String("whole number") ? Kind::WholeNumber : Kind::CheckBox;
+                : kindWord == QLatin1String("amount")           ? Kind::Amount
+                : kindWord == QLatin1String("whole number")     ? Kind::WholeNumber
+                                                                : Kind::CheckBox;
             for (const QString &name : expandNames(m.captured(1))) {
                 ExpectedField field;
                 field.name = name;
@@ -100,16 +105,21 @@ QMap<QString, QList<ExpectedField>> readInventory(QString *error)
 QString clickHandlerOf(const QString &page)
 {
     static const QMap<QString, QString> handlers{
-        {u"PIT28a"_qs, u"p1Click"_qs}, {u"PIT28b"_qs, u"p51Click"_qs}, {u"PIT28c"_qs, u"p136Click"_qs},
-        {u"PIT28d"_qs, u"p179Click"_qs}, {u"PIT28Aa"_qs, u"p1Click"_qs}, {u"PIT28Ba"_qs, u"p1Click"_qs},
-        {u"PIT28Bb"_qs, u"p1Click"_qs}, {u"PIT36a"_qs, u"p1Click"_qs}, {u"PIT36b"_qs, u"p51Click"_qs},
-        {u"PIT36c"_qs, u"p136Click"_qs}, {u"PIT36d"_qs, u"p179Click"_qs}, {u"PIT36La"_qs, u"p1Click"_qs},
-        {u"PIT36Lb"_qs, u"p51Click"_qs}, {u"PIT36Lc"_qs, u"p136Click"_qs}, {u"PIT36Ld"_qs, u"p179Click"_qs},
-        {u"PIT37a"_qs, u"p1Click"_qs}, {u"PIT37b"_qs, u"p33Click"_qs}, {u"PIT37c"_qs, u"p112Click"_qs},
-        {u"PITBa"_qs, u"p1Click"_qs}, {u"PITBb"_qs, u"p1Click"_qs}, {u"PITDa"_qs, u"p1Click"_qs},
-        {u"PITDb"_qs, u"p40Click"_qs}, {u"PITDc"_qs, u"p55Click"_qs}, {u"PITDd"_qs, u"p75Click"_qs},
-        {u"PITMa"_qs, u"p1Click"_qs}, {u"PITOa"_qs, u"p1Click"_qs}, {u"PITZa"_qs, u"p1Click"_qs},
-        {u"PITZb"_qs, u"p1Click"_qs}, {u"PIT2Ka"_qs, u"p1Click"_qs},
+        {u"PIT28a"_qs, u"p1Click"_qs},    {u"PIT28b"_qs, u"p51Click"_qs},
+        {u"PIT28c"_qs, u"p136Click"_qs},  {u"PIT28d"_qs, u"p179Click"_qs},
+        {u"PIT28Aa"_qs, u"p1Click"_qs},   {u"PIT28Ba"_qs, u"p1Click"_qs},
+        {u"PIT28Bb"_qs, u"p1Click"_qs},   {u"PIT36a"_qs, u"p1Click"_qs},
+        {u"PIT36b"_qs, u"p51Click"_qs},   {u"PIT36c"_qs, u"p136Click"_qs},
+        {u"PIT36d"_qs, u"p179Click"_qs},  {u"PIT36La"_qs, u"p1Click"_qs},
+        {u"PIT36Lb"_qs, u"p51Click"_qs},  {u"PIT36Lc"_qs, u"p136Click"_qs},
+        {u"PIT36Ld"_qs, u"p179Click"_qs}, {u"PIT37a"_qs, u"p1Click"_qs},
+        {u"PIT37b"_qs, u"p33Click"_qs},   {u"PIT37c"_qs, u"p112Click"_qs},
+        {u"PITBa"_qs, u"p1Click"_qs},     {u"PITBb"_qs, u"p1Click"_qs},
+        {u"PITDa"_qs, u"p1Click"_qs},     {u"PITDb"_qs, u"p40Click"_qs},
+        {u"PITDc"_qs, u"p55Click"_qs},    {u"PITDd"_qs, u"p75Click"_qs},
+        {u"PITMa"_qs, u"p1Click"_qs},     {u"PITOa"_qs, u"p1Click"_qs},
+        {u"PITZa"_qs, u"p1Click"_qs},     {u"PITZb"_qs, u"p1Click"_qs},
+        {u"PIT2Ka"_qs, u"p1Click"_qs},
     };
     return handlers.value(page);
 }
@@ -177,8 +187,10 @@ void TestInventory::inventoryAgreesWithCatalogue()
             QVERIFY2(!names.contains(field.name.toUpper()), qPrintable(page + u' ' + field.name));
             names.insert(field.name.toUpper());
         }
-        QVERIFY2(fields.size() == info.fieldCount, qPrintable(QStringLiteral("%1: %2 fields").arg(page).arg(fields.size())));
-        QVERIFY2(editable == info.editableCount, qPrintable(QStringLiteral("%1: %2 editable").arg(page).arg(editable)));
+        QVERIFY2(fields.size() == info.fieldCount,
+                 qPrintable(QStringLiteral("%1: %2 fields").arg(page).arg(fields.size())));
+        QVERIFY2(editable == info.editableCount,
+                 qPrintable(QStringLiteral("%1: %2 editable").arg(page).arg(editable)));
     }
 }
 
@@ -205,7 +217,8 @@ void TestInventory::pageFields()
 
     QMap<QString, TKLVEditField *> present;
     for (TKLVEditField *field : form->editFields()) {
-        QVERIFY2(!present.contains(field->Name), qPrintable(QStringLiteral("%1 twice").arg(field->Name)));
+        QVERIFY2(!present.contains(field->Name),
+                 qPrintable(QStringLiteral("%1 twice").arg(field->Name)));
         present.insert(field->Name, field);
     }
     QStringList missing, extra;
@@ -219,7 +232,8 @@ void TestInventory::pageFields()
         if (!expectedNames.contains(name))
             extra << name;
     QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("missing: ") + missing.join(u' ')));
-    QVERIFY2(extra.isEmpty(), qPrintable(QStringLiteral("not in the inventory: ") + extra.join(u' ')));
+    QVERIFY2(extra.isEmpty(),
+             qPrintable(QStringLiteral("not in the inventory: ") + extra.join(u' ')));
 
     const QString handler = clickHandlerOf(page);
     for (const ExpectedField &expected : m_inventory.value(page)) {
@@ -228,7 +242,8 @@ void TestInventory::pageFields()
         QVERIFY2(field->Tag == int(expected.kind), where.constData());
         QVERIFY2(field->caption() == expected.defaultText, where.constData());
         QVERIFY2(field->ClearValue == expected.defaultText, where.constData());
-        QVERIFY2(field->NoValue == expected.defaultText || field->NoValue.isEmpty(), where.constData());
+        QVERIFY2(field->NoValue == expected.defaultText || field->NoValue.isEmpty(),
+                 where.constData());
         if (expected.computed) {
             QVERIFY2(!field->showHint(), where.constData());
         } else {
@@ -267,7 +282,8 @@ void TestInventory::plainFields()
     std::sort(expected.begin(), expected.end());
     QCOMPARE(plain.keys(), expected);
     if (const TKLVField *footer = plain.value(QStringLiteral("pnr"))) {
-        QVERIFY(footer->caption() == QLatin1String("Min.Fin. ") || footer->caption() == QLatin1String("Min.Fin. 3408  "));
+        QVERIFY(footer->caption() == QLatin1String("Min.Fin. ") ||
+                footer->caption() == QLatin1String("Min.Fin. 3408  "));
         QCOMPARE(footer->NoValue, footer->caption());
         QCOMPARE(footer->ClearValue, footer->caption());
     }
@@ -293,7 +309,8 @@ void TestInventory::fewFieldsLackNoValue()
         for (TKLVEditField *field : form->editFields())
             if (field->NoValue.isEmpty() && !field->ClearValue.isEmpty())
                 ++withoutNoValue;
-        if (const auto *footer = dynamic_cast<const TKLVField *>(form->findComponent(QStringLiteral("pnr"))))
+        if (const auto *footer =
+                dynamic_cast<const TKLVField *>(form->findComponent(QStringLiteral("pnr"))))
             longFooters += footer->caption() == QLatin1String("Min.Fin. 3408  ") ? 1 : 0;
     }
     if (pagesRead == 0)

@@ -72,7 +72,9 @@ void scriptUser(Observation &observation, QTimer &poll)
                 observation.text = text->toPlainText();
             observation.closeRefusedDuringCountdown = !window->close() && window->isVisible();
         }
-        if (button && (observation.buttonCaptions.isEmpty() || observation.buttonCaptions.last() != button->text()))
+        if (button &&
+            (observation.buttonCaptions.isEmpty() ||
+             observation.buttonCaptions.last() != button->text()))
             observation.buttonCaptions.append(button->text());
         if (button && button->text() == u"Uruchom program"_qs) {
             QTest::mouseClick(button, Qt::LeftButton);
@@ -133,7 +135,8 @@ void TestOfertixLibrary::loadCallUnload()
     QCOMPARE(observation.text, u"Oferta Łódź\n"_qs);
     QVERIFY(!observation.parent);
     QVERIFY(observation.closeRefusedDuringCountdown);
-    QCOMPARE(observation.buttonCaptions, (QStringList{u"Proszę czekać... 0 s"_qs, u"Uruchom program"_qs}));
+    QCOMPARE(observation.buttonCaptions,
+             (QStringList{u"Proszę czekać... 0 s"_qs, u"Uruchom program"_qs}));
     QVERIFY(observation.closedByButton);
     // The library frees its windows before it returns.
     QVERIFY(!orderWindow());

@@ -86,7 +86,8 @@ private:
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
             if (colon > 0)
-                request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                       lines[i].mid(colon + 1).trimmed());
         }
         const qsizetype length = request.headers.value("content-length").toLongLong();
         if (buffer.size() < headerEnd + 4 + length)
@@ -96,8 +97,9 @@ private:
         requests.append(request);
         if (onRequest)
             onRequest();
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
-                      + QByteArray::number(replyBody.size()) + "\r\n\r\n" + replyBody);
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+            QByteArray::number(replyBody.size()) + "\r\n\r\n" + replyBody);
         socket->disconnectFromHost();
     }
 
@@ -151,7 +153,8 @@ private slots:
 private:
     void setQuantity(int row, const QString &keys);
     void stopCountdown();
-    template<typename T> T *child(const QString &name) const
+    template<typename T>
+    T *child(const QString &name) const
     {
         T *widget = m_form->findChild<T *>(name);
         if (!widget)
@@ -217,10 +220,10 @@ void TestOrderForm::windowAsDesigned()
     QStringList captions;
     for (const QLabel *label : m_form->findChildren<QLabel *>())
         captions.append(label->text());
-    for (const QString &caption : {u"Imie i nazwisko osoby kontaktowej:"_qs, u"Nazwa firmy:"_qs,
-                                   u"Pełny adres:"_qs, u"Kod pocztowy i miasto:"_qs,
-                                   u"Telefon kontaktowy:  np.(xxx)xxx-xxx-xxxxx"_qs, u"Adres e-mail:"_qs,
-                                   u"NIP firmy:"_qs, u"Metoda płatności"_qs, u"Razem"_qs})
+    for (const QString &caption :
+         {u"Imie i nazwisko osoby kontaktowej:"_qs, u"Nazwa firmy:"_qs, u"Pełny adres:"_qs,
+          u"Kod pocztowy i miasto:"_qs, u"Telefon kontaktowy:  np.(xxx)xxx-xxx-xxxxx"_qs,
+          u"Adres e-mail:"_qs, u"NIP firmy:"_qs, u"Metoda płatności"_qs, u"Razem"_qs})
         QVERIFY2(captions.contains(caption), qPrintable(caption));
     QCOMPARE(captions.count(u"Ilość"_qs), 9);
     QCOMPARE(captions.count(u"X"_qs), 9);
@@ -238,7 +241,8 @@ void TestOrderForm::windowAsDesigned()
     // The product names come from the data shipped with the library.
     QFile names(QStringLiteral(FISKALO_SOURCE_DIR "/data/ofertix_towary.txt"));
     QVERIFY(names.open(QIODevice::ReadOnly));
-    const QStringList lines = TextCodec::fromWindows1250(names.readAll()).split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    const QStringList lines =
+        TextCodec::fromWindows1250(names.readAll()).split(u"\r\n"_qs, Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 9);
     for (int n = 1; n <= 9; ++n) {
         const QString number = QString::number(n);
@@ -271,13 +275,15 @@ void TestOrderForm::missingTextLeavesTheAreaEmpty()
 
 void TestOrderForm::netPriceShownOnceOnActivation()
 {
-    const QStringList prices = {u"130,00"_qs, u"190,00"_qs, u"400,00"_qs, u"200,00"_qs, u"200,00"_qs,
-                                u"100,00"_qs, u"100,00"_qs, u"300,00"_qs, u"500,00"_qs};
+    const QStringList prices = {u"130,00"_qs, u"190,00"_qs, u"400,00"_qs,
+                                u"200,00"_qs, u"200,00"_qs, u"100,00"_qs,
+                                u"100,00"_qs, u"300,00"_qs, u"500,00"_qs};
     m_form->FormActivate();
     m_form->hide();
     m_form->show();
     for (int n = 1; n <= 9; ++n)
-        QCOMPARE(child<QLabel>(u"LB"_qs + QString::number(n))->text(), prices.at(n - 1) + u" zł (netto) = "_qs);
+        QCOMPARE(child<QLabel>(u"LB"_qs + QString::number(n))->text(),
+                 prices.at(n - 1) + u" zł (netto) = "_qs);
 }
 
 void TestOrderForm::grossTotalAndMethod_data()
@@ -291,21 +297,29 @@ void TestOrderForm::grossTotalAndMethod_data()
     const QString proForma = u"Faktura Pro-forma"_qs;
     const QString z = u"0,00"_qs;
     QTest::newRow("two of row 1") << QList<int>{2, 0, 0, 0, 0, 0, 0, 0, 0}
-        << QStringList{u"317,20"_qs, z, z, z, z, z, z, z, z} << u"317,20"_qs << cash;
+                                  << QStringList{u"317,20"_qs, z, z, z, z, z, z, z, z}
+                                  << u"317,20"_qs << cash;
     QTest::newRow("row 3 alone") << QList<int>{0, 0, 1, 0, 0, 0, 0, 0, 0}
-        << QStringList{z, z, u"488,00"_qs, z, z, z, z, z, z} << u"488,00"_qs << proForma;
-    QTest::newRow("row 3 and another") << QList<int>{0, 0, 1, 0, 0, 1, 0, 0, 0}
+                                 << QStringList{z, z, u"488,00"_qs, z, z, z, z, z, z}
+                                 << u"488,00"_qs << proForma;
+    QTest::newRow("row 3 and another")
+        << QList<int>{0, 0, 1, 0, 0, 1, 0, 0, 0}
         << QStringList{z, z, u"488,00"_qs, z, z, u"122,00"_qs, z, z, z} << u"610,00"_qs << cash;
     QTest::newRow("one of each") << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1}
-        << QStringList{u"158,60"_qs, u"231,80"_qs, u"488,00"_qs, u"244,00"_qs, u"244,00"_qs, u"122,00"_qs,
-                       u"122,00"_qs, u"366,00"_qs, u"610,00"_qs}
-        << u"2586,40"_qs << cash;
+                                 << QStringList{u"158,60"_qs, u"231,80"_qs, u"488,00"_qs,
+                                                u"244,00"_qs, u"244,00"_qs, u"122,00"_qs,
+                                                u"122,00"_qs, u"366,00"_qs, u"610,00"_qs}
+                                 << u"2586,40"_qs << cash;
     // A negative quantity gives a negative gross: it lowers the total and does not count as ordered.
-    QTest::newRow("row 3 and a negative row") << QList<int>{-1, 0, 1, 0, 0, 0, 0, 0, 0}
-        << QStringList{u"-158,60"_qs, z, u"488,00"_qs, z, z, z, z, z, z} << u"329,40"_qs << proForma;
-    QTest::newRow("negative row alone") << QList<int>{0, -2, 0, 0, 0, 0, 0, 0, 0}
+    QTest::newRow("row 3 and a negative row")
+        << QList<int>{-1, 0, 1, 0, 0, 0, 0, 0, 0}
+        << QStringList{u"-158,60"_qs, z, u"488,00"_qs, z, z, z, z, z, z} << u"329,40"_qs
+        << proForma;
+    QTest::newRow("negative row alone")
+        << QList<int>{0, -2, 0, 0, 0, 0, 0, 0, 0}
         << QStringList{z, u"-463,60"_qs, z, z, z, z, z, z, z} << u"-463,60"_qs << cash;
-    QTest::newRow("large quantity") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 123}
+    QTest::newRow("large quantity")
+        << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 123}
         << QStringList{z, z, z, z, z, z, z, z, u"75030,00"_qs} << u"75030,00"_qs << cash;
 }
 
@@ -376,9 +390,10 @@ void TestOrderForm::countdownCaptionsAndRefusedClose()
         m_form->Timer1Timer();
         captions.append(closeButton()->text());
     }
-    QCOMPARE(captions, (QStringList{u"Proszę czekać... 4 s"_qs, u"Proszę czekać... 3 s"_qs,
-                                    u"Proszę czekać... 2 s"_qs, u"Proszę czekać... 1 s"_qs,
-                                    u"Proszę czekać... 0 s"_qs, u"Uruchom program"_qs}));
+    QCOMPARE(captions,
+             (QStringList{u"Proszę czekać... 4 s"_qs, u"Proszę czekać... 3 s"_qs,
+                          u"Proszę czekać... 2 s"_qs, u"Proszę czekać... 1 s"_qs,
+                          u"Proszę czekać... 0 s"_qs, u"Uruchom program"_qs}));
     QVERIFY(!m_form->countdownRunning());
     QTest::mouseClick(closeButton(), Qt::LeftButton);
     QVERIFY(!m_form->isVisible());
@@ -433,8 +448,9 @@ void TestOrderForm::pleaseWaitAnimation()
         wait.Timer1Timer();
         titles.append(wait.title());
     }
-    QCOMPARE(titles, (QStringList{u"Proszę czekać.."_qs, u"Proszę czekać..."_qs, u"Proszę czekać...."_qs,
-                                  u"Proszę czekać....."_qs, u"Proszę czekać"_qs, u"Proszę czekać.."_qs}));
+    QCOMPARE(titles,
+             (QStringList{u"Proszę czekać.."_qs, u"Proszę czekać..."_qs, u"Proszę czekać...."_qs,
+                          u"Proszę czekać....."_qs, u"Proszę czekać"_qs, u"Proszę czekać.."_qs}));
     wait.hide();
     QVERIFY(!wait.animationRunning());
 }
@@ -483,8 +499,11 @@ void TestOrderForm::orderReachesTheServer()
     QString atMessage;
     m_messages.onMessage = [&] {
         atMessage = QStringLiteral("wait %1, form %2, other %3, send %4, close %5")
-                        .arg(m_form->pleaseWait()->isVisible()).arg(m_form->isEnabled()).arg(other.isEnabled())
-                        .arg(sendButton()->isEnabled()).arg(closeButton()->isEnabled());
+                        .arg(m_form->pleaseWait()->isVisible())
+                        .arg(m_form->isEnabled())
+                        .arg(other.isEnabled())
+                        .arg(sendButton()->isEnabled())
+                        .arg(closeButton()->isEnabled());
     };
     m_form->setOrderUrl(server.url());
     stopCountdown();
@@ -507,9 +526,11 @@ void TestOrderForm::orderReachesTheServer()
     const ReceivedRequest &request = server.requests.first();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.path, QByteArray("/zamow"));
-    QCOMPARE(request.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(request.headers.value("content-type"),
+             QByteArray("application/x-www-form-urlencoded"));
     QCOMPARE(request.headers.value("user-agent"), QByteArray("KLV UTILHTTP"));
-    QCOMPARE(request.headers.value("accept"), QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+    QCOMPARE(request.headers.value("accept"),
+             QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
     QCOMPARE(request.headers.value("cache-control"), QByteArray("no-cache"));
     QVERIFY(request.body.contains("&firma=%A3%F3d%9F+%26+Syn+%3D+A%2BB&"));
 
@@ -584,8 +605,10 @@ void TestOrderForm::refusedConnectionFails()
     QString atMessage;
     m_messages.onMessage = [&] {
         atMessage = QStringLiteral("wait %1, form %2, send %3, close %4")
-                        .arg(m_form->pleaseWait()->isVisible()).arg(m_form->isEnabled())
-                        .arg(sendButton()->isEnabled()).arg(closeButton()->isEnabled());
+                        .arg(m_form->pleaseWait()->isVisible())
+                        .arg(m_form->isEnabled())
+                        .arg(sendButton()->isEnabled())
+                        .arg(closeButton()->isEnabled());
     };
     QTest::mouseClick(sendButton(), Qt::LeftButton);
     QCOMPARE(m_messages.texts, QStringList{Failure});

@@ -48,7 +48,8 @@ private:
     QString m_path;
 
     // A new set as the set dialog makes it; sections maps a section to "KEY=VALUE;..." inputs.
-    void makeSet(const QString &kind, int method, const QList<std::pair<QString, QString>> &sections)
+    void makeSet(const QString &kind, int method,
+                 const QList<std::pair<QString, QString>> &sections)
     {
         m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
         SetCurrentSetPath(m_path);
@@ -90,10 +91,7 @@ private slots:
         QVERIFY(RecalculationEntryFor(u"PIT36a"));
     }
 
-    void cleanup()
-    {
-        SetSpouseFieldAccessHook({});
-    }
+    void cleanup() { SetSpouseFieldAccessHook({}); }
 
     void checkFormRunsTheEntryOfTheBase()
     {
@@ -189,8 +187,11 @@ private slots:
             QSKIP("no PIT/M entry yet");
         // The spouse's PIT/M is stored before the taxpayer's; the check still visits PIT36a,
         // PITMa, PITMa_M and leaves out the further PIT/B copy.
-        makeSet(u"PIT36"_s, 1, {{u"PITMa_M"_s, u"P6=100"_s}, {u"PITBa_1"_s, u"P1=1"_s},
-                                {u"PITMa"_s, u"P6=200"_s}, {u"PIT36a"_s, u"P47=10"_s}});
+        makeSet(u"PIT36"_s, 1,
+                {{u"PITMa_M"_s, u"P6=100"_s},
+                 {u"PITBa_1"_s, u"P1=1"_s},
+                 {u"PITMa"_s, u"P6=200"_s},
+                 {u"PIT36a"_s, u"P47=10"_s}});
         ResetMessageList();
         const QStringList earlier = MessageList();
         const QString expected =
@@ -222,8 +223,10 @@ private slots:
         const QList<FormMessages> forms{
             {u"PIT36a"_s, MessagesHeader(2), {u"a (<link=x>X</link>)"_s, u"b"_s}},
             {u"PITBa"_s, NoMessagesHeader(), {u"ignored"_s}},
-            {u"PITDa"_s, u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów "
-                          "(błędów):</b> x<br>"_s, {u"c"_s}},
+            {u"PITDa"_s,
+             u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów "
+             "(błędów):</b> x<br>"_s,
+             {u"c"_s}},
             {u"PITOa"_s, MessagesHeader(1), {u"d"_s}}};
         QCOMPARE(ReturnSummary(forms),
                  u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
@@ -236,9 +239,11 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::newRow("count") << MessagesHeader(3) << 3;
         QTest::newRow("blanks") << u"<color=clRed><b>W formularzu występują błędy - liczba "
-                                   "komunikatów (błędów):</b>  12 <br>"_s << 12;
+                                   "komunikatów (błędów):</b>  12 <br>"_s
+                                << 12;
         QTest::newRow("not a number") << u"<color=clRed><b>W formularzu występują błędy - "
-                                         "liczba komunikatów (błędów):</b> dwa<br>"_s << 0;
+                                         "liczba komunikatów (błędów):</b> dwa<br>"_s
+                                      << 0;
         QTest::newRow("no messages") << NoMessagesHeader() << 0;
     }
 
@@ -257,8 +262,8 @@ private slots:
             << u"x (<link=popraw#5#PIT36c#P133>POPRAW</link>, <link=PIT36c#P133>POKAŻ >>></link>)<br>"_s
             << u"x <br>"_s;
         QTest::newRow("two groups") << u"(<link=a>A</link>)-(<link=b>B</link>)"_s << u"-"_s;
-        QTest::newRow("unclosed group stays") << u"y (<link=a>A</link> z"_s
-                                              << u"y (<link=a>A</link> z"_s;
+        QTest::newRow("unclosed group stays")
+            << u"y (<link=a>A</link> z"_s << u"y (<link=a>A</link> z"_s;
     }
 
     void withoutLinkGroups()
@@ -272,21 +277,27 @@ private slots:
     {
         if (!RecalculationEntryFor(u"PITBa"))
             QSKIP("no PIT/B entry yet");
-        makeSet(u"PIT37"_s, 1, {{u"PITBa_10"_s, u"P1=1"_s}, {u"PIT37a"_s, u"P8a=[X]"_s},
-                                {u"PITBa_2"_s, u"P1=1"_s}, {u"PITBa"_s, u"P1=1"_s},
-                                {u"PITBa_1"_s, u"P1=1"_s}});
-        QCOMPARE(StoredFormInstances(), (QStringList{u"PIT37a"_s, u"PITBa"_s, u"PITBa_1"_s,
-                                                     u"PITBa_2"_s, u"PITBa_10"_s}));
+        makeSet(u"PIT37"_s, 1,
+                {{u"PITBa_10"_s, u"P1=1"_s},
+                 {u"PIT37a"_s, u"P8a=[X]"_s},
+                 {u"PITBa_2"_s, u"P1=1"_s},
+                 {u"PITBa"_s, u"P1=1"_s},
+                 {u"PITBa_1"_s, u"P1=1"_s}});
+        QCOMPARE(StoredFormInstances(),
+                 (QStringList{u"PIT37a"_s, u"PITBa"_s, u"PITBa_1"_s, u"PITBa_2"_s, u"PITBa_10"_s}));
     }
 
     void cliRecalcCleanSet()
     {
-        makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X];P33=30000,00;P34=1227,00;P87=4113,00;"
-                                              "P37=2500,00"_s}});
+        makeSet(u"PIT37"_s, 1,
+                {{u"PIT37a"_s,
+                  u"P8a=[X];P33=30000,00;P34=1227,00;P87=4113,00;"
+                  "P37=2500,00"_s}});
         const CliRun run = cli({u"recalc"_s, m_path});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, u"W wypełnionych formularzach (deklaracji głównej i załącznikach) nie "
-                          "występują błędy\n"_s);
+        QCOMPARE(run.out,
+                 u"W wypełnionych formularzach (deklaracji głównej i załącznikach) nie "
+                 "występują błędy\n"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"p114"_s), u"1655,30"_s);
     }
 

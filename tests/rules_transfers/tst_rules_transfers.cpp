@@ -22,8 +22,7 @@ void store(const QStringList &items)
     for (const QString &item : items) {
         const qsizetype slash = item.indexOf(u'/');
         const qsizetype equals = item.indexOf(u'=');
-        ZapiszPole(item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1),
-                   item.left(slash));
+        ZapiszPole(item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1), item.left(slash));
     }
 }
 
@@ -32,7 +31,7 @@ QString describe(const PageMarker &marker)
 {
     const bool transfer = marker.kind == MarkerKind::Transfer;
     return marker.targetField + (transfer ? u" transfer | "_s : u" information | "_s) +
-           marker.header + u" | "_s + marker.text + u" | "_s + marker.value;
+        marker.header + u" | "_s + marker.text + u" | "_s + marker.value;
 }
 
 QStringList describeAll(const QList<PageMarker> &markers)
@@ -112,9 +111,9 @@ private slots:
                 for (const PageInfo *page : PagesOfForm(window))
                     held = held || PageHasField(page->nameText(), parts.targetField);
                 QVERIFY2(held, qPrintable(rule));
-                QVERIFY2(parts.information ? parts.message.contains(u"%.2f"_s)
-                                           : parts.message.count(u"%s"_s) ==
-                                                 (parts.op == u"+"_s ? 4 : 2),
+                QVERIFY2(parts.information
+                             ? parts.message.contains(u"%.2f"_s)
+                             : parts.message.count(u"%s"_s) == (parts.op == u"+"_s ? 4 : 2),
                          qPrintable(rule));
             }
         }
@@ -131,14 +130,15 @@ private slots:
         QCOMPARE(parts.title, u"Przenieś"_s);
         QCOMPARE(QStringList({parts.targetPage, parts.targetField, parts.sourcePage,
                               parts.sourceField, parts.op, parts.secondPage, parts.secondField}),
-                 QStringList({u"PIT28b"_s, u"P66"_s, u"PITDa"_s, u"P28"_s, u"0<"_s, u"PITDa"_s,
-                              u"P30"_s}));
+                 QStringList(
+                     {u"PIT28b"_s, u"P66"_s, u"PITDa"_s, u"P28"_s, u"0<"_s, u"PITDa"_s, u"P30"_s}));
         QCOMPARE(parts.message, PitDText.arg(u"%s"_s, u"%s"_s));
         QVERIFY(!parts.information);
 
         parts = SplitRule(RulesPIT28().at(19));
         QCOMPARE(parts.op, u"+"_s);
-        QCOMPARE(parts.message, PitAText.arg(u"%s"_s, u"%s"_s) + u'#' + PitBText.arg(u"%s"_s, u"%s"_s));
+        QCOMPARE(parts.message,
+                 PitAText.arg(u"%s"_s, u"%s"_s) + u'#' + PitBText.arg(u"%s"_s, u"%s"_s));
 
         parts = SplitRule(RulesPIT28().at(3));
         QVERIFY(parts.information);
@@ -165,8 +165,7 @@ private slots:
             << QStringList{u"P71=40,00"_s, u"P50=1234,56"_s} << u"P71*P50/100."_s << u"493,82"_s;
         QTest::newRow("a product then a division rounds twice")
             << QStringList{u"P71=0,50"_s, u"P50=0,99"_s} << u"P71*P50/100."_s << u"0,01"_s;
-        QTest::newRow("missing field reads as 0")
-            << QStringList{} << u"P9+5."_s << u"5,00"_s;
+        QTest::newRow("missing field reads as 0") << QStringList{} << u"P9+5."_s << u"5,00"_s;
         QTest::newRow("lone number") << QStringList{} << u"100."_s << u"100,00"_s;
         QTest::newRow("division by a zero field")
             << QStringList{u"P1=10,00"_s} << u"P1/P2."_s << u"0,00"_s;
@@ -261,13 +260,13 @@ private slots:
             << QStringList{u"P64 transfer | Przenieś | "_s + PitOText.arg(u"16"_s, u"120,50"_s) +
                            u" | 120,50"_s};
         QTest::newRow("markers only for the boxes of the page shown")
-            << u"PIT28"_s << QStringList{u"PITOa/P16=120,50"_s, u"PITOa/P22=7,00"_s}
-            << u"PIT28c"_s << none
+            << u"PIT28"_s << QStringList{u"PITOa/P16=120,50"_s, u"PITOa/P22=7,00"_s} << u"PIT28c"_s
+            << none
             << QStringList{u"P98 transfer | Przenieś | "_s + PitOText.arg(u"22"_s, u"7,00"_s) +
                            u" | 7,00"_s};
         QTest::newRow("0< takes the first source while the second is empty")
-            << u"PIT28"_s << QStringList{u"PITDa/P28=500,00"_s, u"PITDa/P30=0,00"_s}
-            << u"PIT28b"_s << none
+            << u"PIT28"_s << QStringList{u"PITDa/P28=500,00"_s, u"PITDa/P30=0,00"_s} << u"PIT28b"_s
+            << none
             << QStringList{u"P66 transfer | Przenieś | "_s + PitDText.arg(u"28"_s, u"500,00"_s) +
                            u" | 500,00"_s};
         QTest::newRow("0< takes the second source when it is above zero")
@@ -302,18 +301,19 @@ private slots:
             << QStringList{u"P43 transfer | Przenieś | "_s + PitBText.arg(u"97"_s, u"250,00"_s) +
                            u" | 250,00"_s};
         QTest::newRow("+ sums are written with two decimals")
-            << u"PIT28"_s << QStringList{u"PIT28Aa/P18=1,5"_s}
-            << u"PIT28a"_s << none
+            << u"PIT28"_s << QStringList{u"PIT28Aa/P18=1,5"_s} << u"PIT28a"_s << none
             << QStringList{u"P44 transfer | Przenieś | "_s + PitAText.arg(u"18"_s, u"1,50"_s) +
                            u" | 1,50"_s};
         QTest::newRow("PIT-28/A revenue in table order")
-            << u"PIT28"_s << QStringList{u"PIT28Aa/P16=3,00"_s, u"PIT28Aa/P9=1,00"_s}
-            << u"PIT28a"_s << none
-            << QStringList{u"P19 transfer | Przenieś | "_s + PitAText.arg(u"9"_s, u"1,00"_s) + u" | 1,00"_s,
-                           u"P34 transfer | Przenieś | "_s + PitAText.arg(u"16"_s, u"3,00"_s) + u" | 3,00"_s};
+            << u"PIT28"_s << QStringList{u"PIT28Aa/P16=3,00"_s, u"PIT28Aa/P9=1,00"_s} << u"PIT28a"_s
+            << none
+            << QStringList{u"P19 transfer | Przenieś | "_s + PitAText.arg(u"9"_s, u"1,00"_s) +
+                               u" | 1,00"_s,
+                           u"P34 transfer | Przenieś | "_s + PitAText.arg(u"16"_s, u"3,00"_s) +
+                               u" | 3,00"_s};
         QTest::newRow("locked target gets no transfer marker")
-            << u"PIT28"_s << QStringList{u"PITOa/P16=120,50"_s, u"PITDa/P28=5,00"_s}
-            << u"PIT28b"_s << QStringList{u"p64"_s}
+            << u"PIT28"_s << QStringList{u"PITOa/P16=120,50"_s, u"PITDa/P28=5,00"_s} << u"PIT28b"_s
+            << QStringList{u"p64"_s}
             << QStringList{u"P66 transfer | Przenieś | "_s + PitDText.arg(u"28"_s, u"5,00"_s) +
                            u" | 5,00"_s};
         QTest::newRow("marker on the page that holds the box")
@@ -364,8 +364,8 @@ private slots:
     {
         QFETCH(QString, method);
         QFETCH(QStringList, fields);
-        newSet(u"PIT37"_s, {u"PIT37a/"_s + method + u"=[X]"_s, u"PITOa/P16=10,00"_s,
-                            u"PITOa/P17=20,00"_s});
+        newSet(u"PIT37"_s,
+               {u"PIT37a/"_s + method + u"=[X]"_s, u"PITOa/P16=10,00"_s, u"PITOa/P17=20,00"_s});
         QStringList shown;
         for (const PageMarker &marker :
              PageMarkers(u"PIT37a"_s, u"PIT37b"_s, LockedFieldsOfWindow(u"PIT37a"_s)))
@@ -395,30 +395,35 @@ private slots:
     {
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("markers");
-        const QStringList copies{u"PIT36a/p6b=[X]"_s, u"PIT36a/p1=111"_s, u"PIT36a/p2=222"_s,
-                                 u"PITBa/p1=999"_s, u"PITBa/P52=10,00"_s, u"PITBa/P53=20,00"_s,
-                                 u"PITBa_1/p1=111"_s, u"PITBa_1/P52=30,00"_s,
-                                 u"PITBa_2/p1=222"_s, u"PITBa_2/P52=0,00"_s,
-                                 u"PITBa_2/P53=40,00"_s, u"PITBa_3/p1=222"_s,
-                                 u"PITBa_3/P52=50,00"_s};
+        const QStringList copies{
+            u"PIT36a/p6b=[X]"_s,   u"PIT36a/p1=111"_s,     u"PIT36a/p2=222"_s,
+            u"PITBa/p1=999"_s,     u"PITBa/P52=10,00"_s,   u"PITBa/P53=20,00"_s,
+            u"PITBa_1/p1=111"_s,   u"PITBa_1/P52=30,00"_s, u"PITBa_2/p1=222"_s,
+            u"PITBa_2/P52=0,00"_s, u"PITBa_2/P53=40,00"_s, u"PITBa_3/p1=222"_s,
+            u"PITBa_3/P52=50,00"_s};
         const QString text = u"Kwota wykazana w załączniku PIT/B poz.%1 wynosi %2"_s;
         QTest::newRow("copy chosen by tax number and amount")
             << copies
-            << QStringList{u"P47 transfer | Przenieś | "_s + text.arg(u"52"_s, u"30,00"_s) + u" | 30,00 | PITBa_1"_s,
-                           u"P90 transfer | Przenieś | "_s + text.arg(u"52"_s, u"50,00"_s) + u" | 50,00 | PITBa_3"_s,
-                           u"P91 transfer | Przenieś | "_s + text.arg(u"53"_s, u"40,00"_s) + u" | 40,00 | PITBa_2"_s};
+            << QStringList{u"P47 transfer | Przenieś | "_s + text.arg(u"52"_s, u"30,00"_s) +
+                               u" | 30,00 | PITBa_1"_s,
+                           u"P90 transfer | Przenieś | "_s + text.arg(u"52"_s, u"50,00"_s) +
+                               u" | 50,00 | PITBa_3"_s,
+                           u"P91 transfer | Przenieś | "_s + text.arg(u"53"_s, u"40,00"_s) +
+                               u" | 40,00 | PITBa_2"_s};
         QTest::newRow("a stored PIT/Z turns PIT/B transfers off")
             << copies + QStringList{u"PITZa/p6=1,00"_s} << QStringList{};
         QTest::newRow("first matching copy in file order, tax number compared whole")
-            << QStringList{u"PIT36a/p6b=[X]"_s, u"PIT36a/p1=111"_s, u"PITBa/p1=1111"_s,
-                           u"PITBa/P52=7,00"_s, u"PITBa_2/p1=111"_s, u"PITBa_2/P52=5,00"_s,
+            << QStringList{u"PIT36a/p6b=[X]"_s, u"PIT36a/p1=111"_s,   u"PITBa/p1=1111"_s,
+                           u"PITBa/P52=7,00"_s, u"PITBa_2/p1=111"_s,  u"PITBa_2/P52=5,00"_s,
                            u"PITBa_1/p1=111"_s, u"PITBa_1/P52=6,00"_s}
-            << QStringList{u"P47 transfer | Przenieś | "_s + text.arg(u"52"_s, u"5,00"_s) + u" | 5,00 | PITBa_2"_s};
+            << QStringList{u"P47 transfer | Przenieś | "_s + text.arg(u"52"_s, u"5,00"_s) +
+                           u" | 5,00 | PITBa_2"_s};
         QTest::newRow("individual return: no marker on the spouse's boxes")
-            << QStringList{u"PIT36a/p6a=[X]"_s, u"PIT36a/p1=111"_s, u"PIT36a/p2=222"_s,
-                           u"PITBa/p1=111"_s, u"PITBa/P52=1,00"_s, u"PITBa_1/p1=222"_s,
+            << QStringList{u"PIT36a/p6a=[X]"_s,  u"PIT36a/p1=111"_s,  u"PIT36a/p2=222"_s,
+                           u"PITBa/p1=111"_s,    u"PITBa/P52=1,00"_s, u"PITBa_1/p1=222"_s,
                            u"PITBa_1/P52=2,00"_s}
-            << QStringList{u"P47 transfer | Przenieś | "_s + text.arg(u"52"_s, u"1,00"_s) + u" | 1,00 | PITBa"_s};
+            << QStringList{u"P47 transfer | Przenieś | "_s + text.arg(u"52"_s, u"1,00"_s) +
+                           u" | 1,00 | PITBa"_s};
         QTest::newRow("no tax number on the return")
             << QStringList{u"PIT36a/p6b=[X]"_s, u"PITBa/p1="_s, u"PITBa/P52=10,00"_s}
             << QStringList{};
@@ -457,7 +462,8 @@ private slots:
         QCOMPARE(markers.size(), 1);
         QCOMPARE(markers.at(0).targetField, u"P72"_s);
         QCOMPARE(markers.at(0).kind, MarkerKind::Information);
-        QVERIFY(markers.at(0).text.startsWith(u"Wartość wynikająca z wyliczenia wynosi 0,10\r\n"_s));
+        QVERIFY(
+            markers.at(0).text.startsWith(u"Wartość wynikająca z wyliczenia wynosi 0,10\r\n"_s));
         QVERIFY(markers.at(0).hint.startsWith(u"Informacja|Wartość"_s));
         QVERIFY(!CarryTransfer(u"PIT28a"_s, u"PIT28b"_s, u"P72"_s));
     }
@@ -510,23 +516,23 @@ private slots:
         QCOMPARE(cli({u"new"_s, u"PIT28"_s}), 0);
         const QStringList inputs{u"PIT28a P19 2000,00"_s, u"PIT28Aa P9 1500,00"_s,
                                  u"PIT28Aa P17 100,00"_s, u"PIT28Ba P97 250,00"_s,
-                                 u"PITOa P16 120,50"_s, u"PITDa P28 500,00"_s,
+                                 u"PITOa P16 120,50"_s,   u"PITDa P28 500,00"_s,
                                  u"PITDa P30 300,00"_s};
         for (const QString &input : inputs)
             QCOMPARE(cli(QStringList{u"set"_s, u"1"_s} + input.split(u' ')), 0);
 
         QString output;
         QCOMPARE(cli({u"transfers"_s, u"1"_s, u"PIT28a"_s}, &output), 0);
-        QCOMPARE(output,
-                 u"P19\ttransfer\tPrzenieś\t"_s + PitAText.arg(u"9"_s, u"1500,00"_s) +
-                     u"\t1500,00\n"_s + u"P43\ttransfer\tPrzenieś\t"_s +
-                     PitAText.arg(u"17"_s, u"100,00"_s) + u"\\n"_s +
-                     PitBText.arg(u"97"_s, u"250,00"_s) + u"\\nSuma kwot wynosi 350,00\t350,00\n"_s);
+        QCOMPARE(
+            output,
+            u"P19\ttransfer\tPrzenieś\t"_s + PitAText.arg(u"9"_s, u"1500,00"_s) + u"\t1500,00\n"_s +
+                u"P43\ttransfer\tPrzenieś\t"_s + PitAText.arg(u"17"_s, u"100,00"_s) + u"\\n"_s +
+                PitBText.arg(u"97"_s, u"250,00"_s) + u"\\nSuma kwot wynosi 350,00\t350,00\n"_s);
         QCOMPARE(cli({u"transfers"_s, u"1"_s, u"PIT28b"_s}, &output), 0);
         QCOMPARE(output,
                  u"P64\ttransfer\tPrzenieś\t"_s + PitOText.arg(u"16"_s, u"120,50"_s) +
-                     u"\t120,50\nP66\ttransfer\tPrzenieś\t"_s +
-                     PitDText.arg(u"30"_s, u"300,00"_s) + u"\t300,00\n"_s);
+                     u"\t120,50\nP66\ttransfer\tPrzenieś\t"_s + PitDText.arg(u"30"_s, u"300,00"_s) +
+                     u"\t300,00\n"_s);
 
         QCOMPARE(cli({u"transfer"_s, u"1"_s, u"PIT28a"_s, u"P43"_s}, &output), 0);
         QCOMPARE(output, u"P43=350,00\n"_s);
@@ -535,9 +541,12 @@ private slots:
         QCOMPARE(cli({u"transfer"_s, u"1"_s, u"PIT28b"_s, u"P66"_s}, &output), 0);
         QCOMPARE(output, u"P66=300,00\n"_s);
         // The form was recalculated and stored with the carried amounts.
-        for (const auto &[key, value] : QList<std::pair<QString, QString>>{
-                 {u"p49"_s, u"350,00"_s}, {u"p42"_s, u"2000,00"_s}, {u"p65"_s, u"2229,50"_s},
-                 {u"p67"_s, u"1929,50"_s}, {u"p71"_s, u"420,50"_s}}) {
+        for (const auto &[key, value] :
+             QList<std::pair<QString, QString>>{{u"p49"_s, u"350,00"_s},
+                                                {u"p42"_s, u"2000,00"_s},
+                                                {u"p65"_s, u"2229,50"_s},
+                                                {u"p67"_s, u"1929,50"_s},
+                                                {u"p71"_s, u"420,50"_s}}) {
             QCOMPARE(cli({u"get"_s, u"1"_s, u"PIT28a"_s, key}, &output), 0);
             QCOMPARE(output.trimmed() + u' ' + key, value + u' ' + key);
         }
@@ -559,14 +568,14 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         const QStringList lines =
             QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines, QStringList({u"\tPodatnik\tMałżonek\tWspólnie"_s,
-                                     u"Przychód\t60001,00\t0,00\t"_s,
-                                     u"Odliczenia od przychodu\t0,00\t0,00\t"_s,
-                                     u"Dochód\t60001,00\t0,00\t60001,00"_s,
-                                     u"Podatek wg skali\t13397,58\t0,00\t10340,03"_s,
-                                     u"Odliczenia od podatku\t0,00\t0,00\t0,00"_s,
-                                     u"Podatek do zapłaty\t13397,58\t0,00\t10340,03"_s,
-                                     u"osobno\t13397,58"_s, u"razem\t10340,03"_s}));
+        QCOMPARE(lines,
+                 QStringList({u"\tPodatnik\tMałżonek\tWspólnie"_s, u"Przychód\t60001,00\t0,00\t"_s,
+                              u"Odliczenia od przychodu\t0,00\t0,00\t"_s,
+                              u"Dochód\t60001,00\t0,00\t60001,00"_s,
+                              u"Podatek wg skali\t13397,58\t0,00\t10340,03"_s,
+                              u"Odliczenia od podatku\t0,00\t0,00\t0,00"_s,
+                              u"Podatek do zapłaty\t13397,58\t0,00\t10340,03"_s,
+                              u"osobno\t13397,58"_s, u"razem\t10340,03"_s}));
         process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
                       {u"compare"_s, u"60001.00"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s});
         QVERIFY(process.waitForFinished(20000));

@@ -11,7 +11,6 @@
 
 #include "tests/support/filesizelimit.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -65,7 +64,8 @@ private slots:
         QTest::newRow("value keeps later equals") << file << u"PIT37a"_s << u"P14"_s << u"a=b"_s;
         QTest::newRow("comment is no key") << file << u"Main"_s << u"; comment"_s << u"<missing>"_s;
         QTest::newRow("missing section") << file << u"PITBa"_s << u"P1"_s << u"<missing>"_s;
-        QTest::newRow("lf line ends") << QByteArray("[A]\nk=v\n[B]\nk=w") << u"b"_s << u"K"_s << u"w"_s;
+        QTest::newRow("lf line ends")
+            << QByteArray("[A]\nk=v\n[B]\nk=w") << u"b"_s << u"K"_s << u"w"_s;
     }
 
     void readerSemantics()
@@ -87,10 +87,10 @@ private slots:
     void writerPlacesKeysAndSections()
     {
         writeBytes(m_path, "; kept\r\n[MAIN]\r\nPIT=PIT36\r\n\r\n[PIT36a]\r\nP1=a\r\nP2 = b\r\n");
-        WriteSetKey(u"pit36A"_s, u"p2"_s, u"B"_s, m_path);     // in place, first spelling kept
-        WriteSetKey(u"main"_s, u"VER"_s, u"05"_s, m_path);     // end of its section, before the gap
-        WriteSetKey(u"PITBa"_s, u"P1"_s, u" x "_s, m_path);    // new section at the end
-        WriteSetKey(u"PIT36a"_s, u"P3"_s, QString(), m_path);  // empty value stays a key
+        WriteSetKey(u"pit36A"_s, u"p2"_s, u"B"_s, m_path); // in place, first spelling kept
+        WriteSetKey(u"main"_s, u"VER"_s, u"05"_s, m_path); // end of its section, before the gap
+        WriteSetKey(u"PITBa"_s, u"P1"_s, u" x "_s, m_path); // new section at the end
+        WriteSetKey(u"PIT36a"_s, u"P3"_s, QString(), m_path); // empty value stays a key
         QCOMPARE(readBytes(m_path),
                  QByteArray("; kept\r\n[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n\r\n[PIT36a]\r\nP1=a\r\n"
                             "p2=B\r\nP3=\r\n[PITBa]\r\nP1= x \r\n")
@@ -185,7 +185,7 @@ private slots:
         withSetFileBatch(batched, [&] {
             edit(batched);
             QVERIFY(!QFile::exists(batched)); // nothing on disk until the batch ends
-            SetFileBatch nested(batched);     // joins the outer batch
+            SetFileBatch nested(batched); // joins the outer batch
             WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, batched);
             nested.commit();
             QVERIFY(!QFile::exists(batched));
@@ -213,16 +213,16 @@ private slots:
             SetFileBatch batch(m_path);
             WriteSetKey(u"PIT37a"_s, u"P1"_s, u"half done"_s, m_path);
             throw std::runtime_error("interrupted");
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) { }
         QCOMPARE(readBytes(m_path), before);
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P1"_s, u"<missing>"_s, m_path), u"<missing>"_s);
     }
 
     void listFormCopies()
     {
-        writeBytes(m_path, "[MAIN]\r\n[PIT36a]\r\n[PITBa]\r\n[pitba_2]\r\n[PITBa_1]\r\n[PITMa]\r\n"
-                           "[PITMa_M]\r\n[PITBax]\r\n");
+        writeBytes(m_path,
+                   "[MAIN]\r\n[PIT36a]\r\n[PITBa]\r\n[pitba_2]\r\n[PITBa_1]\r\n[PITMa]\r\n"
+                   "[PITMa_M]\r\n[PITBax]\r\n");
         QCOMPARE(ListFormCopies(u"PITBa"_s, u'_', m_path),
                  (QStringList{u"PITBa"_s, u"pitba_2"_s, u"PITBa_1"_s}));
         QCOMPARE(ListFormCopies(u"PITMa"_s, u'_', m_path), (QStringList{u"PITMa"_s, u"PITMa_M"_s}));
@@ -254,16 +254,23 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");
-        QTest::newRow("PIT-37 unnamed") << QByteArray("[MAIN]\r\nPIT=PIT37\r\n") << 37 << u"bez nazwy (PIT-37)"_s;
-        QTest::newRow("no kind") << QByteArray("[MAIN]\r\nVER=05\r\n[PIT37a]\r\nP9=X\r\n") << 0 << u"bez nazwy "_s;
-        QTest::newRow("unknown kind") << QByteArray("[MAIN]\r\nPIT=pit37\r\n") << 0 << u"bez nazwy "_s;
-        QTest::newRow("PIT-37 named") << QByteArray("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP9= Kowalski \r\nP10=Jan\r\n")
-                                      << 37 << u"Kowalski Jan (PIT-37)"_s;
-        QTest::newRow("PIT-28 surname only") << QByteArray("[MAIN]\r\nPIT=PIT28\r\n[PIT28a]\r\nP6=Nowak\r\n")
-                                             << 28 << u"Nowak  (PIT-28)"_s;
-        QTest::newRow("PIT-36") << QByteArray("[MAIN]\r\nPIT=PIT36\r\n[PIT36a]\r\nP9=Ząb\r\nP10=Ewa\r\n")
+        QTest::newRow("PIT-37 unnamed")
+            << QByteArray("[MAIN]\r\nPIT=PIT37\r\n") << 37 << u"bez nazwy (PIT-37)"_s;
+        QTest::newRow("no kind") << QByteArray("[MAIN]\r\nVER=05\r\n[PIT37a]\r\nP9=X\r\n") << 0
+                                 << u"bez nazwy "_s;
+        QTest::newRow("unknown kind")
+            << QByteArray("[MAIN]\r\nPIT=pit37\r\n") << 0 << u"bez nazwy "_s;
+        QTest::newRow("PIT-37 named")
+            << QByteArray("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP9= Kowalski \r\nP10=Jan\r\n") << 37
+            << u"Kowalski Jan (PIT-37)"_s;
+        QTest::newRow("PIT-28 surname only")
+            << QByteArray("[MAIN]\r\nPIT=PIT28\r\n[PIT28a]\r\nP6=Nowak\r\n") << 28
+            << u"Nowak  (PIT-28)"_s;
+        QTest::newRow("PIT-36") << QByteArray(
+                                       "[MAIN]\r\nPIT=PIT36\r\n[PIT36a]\r\nP9=Ząb\r\nP10=Ewa\r\n")
                                 << 36 << u"Ząb Ewa (PIT-36)"_s;
-        QTest::newRow("PIT-36L") << QByteArray("[MAIN]\r\nPIT=PIT36L\r\n[PIT36La]\r\nP7=Lis\r\nP8=Jan\r\n")
+        QTest::newRow("PIT-36L") << QByteArray(
+                                        "[MAIN]\r\nPIT=PIT36L\r\n[PIT36La]\r\nP7=Lis\r\nP8=Jan\r\n")
                                  << 136 << u"Lis Jan (PIT-36L)"_s;
     }
 
@@ -281,8 +288,10 @@ private slots:
     {
         QCOMPARE(VersionText(m_dir.path(), u"wersja.ini"_s),
                  u"brak nazwy programu\n\rz dnia brak danych"_s);
-        writeBytes(m_dir.path() + u"/wersja.ini"_s, "[WERSJA]\r\nWersja=Fiskalo 2004 QZ\r\nData=15.01.2005\r\n");
-        QCOMPARE(VersionText(m_dir.path(), u"wersja.ini"_s), u"Fiskalo 2004 QZ\n\rz dnia 15.01.2005"_s);
+        writeBytes(m_dir.path() + u"/wersja.ini"_s,
+                   "[WERSJA]\r\nWersja=Fiskalo 2004 QZ\r\nData=15.01.2005\r\n");
+        QCOMPARE(VersionText(m_dir.path(), u"wersja.ini"_s),
+                 u"Fiskalo 2004 QZ\n\rz dnia 15.01.2005"_s);
         QFile::remove(m_dir.path() + u"/wersja.ini"_s);
     }
 
@@ -292,11 +301,15 @@ private slots:
         QTest::addColumn<int>("method");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("PIT-36 joint") << u"PIT36"_s << 2
-            << QByteArray("[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n[PIT36a]\r\nP6a=[  ]\r\nP6b=[X]\r\nP6c=[  ]\r\n");
+                                      << QByteArray("[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n[PIT36a]"
+                                                    "\r\nP6a=[  ]\r\nP6b=[X]\r\nP6c=[  ]\r\n");
         QTest::newRow("PIT-37 no method") << u"PIT37"_s << 0
-            << QByteArray("[MAIN]\r\nPIT=PIT37\r\nVER=05\r\n[PIT37a]\r\nP6a=[  ]\r\nP6b=[  ]\r\nP6c=[  ]\r\n");
-        QTest::newRow("PIT-28 has no method boxes") << u"PIT28"_s << 1 << QByteArray("[MAIN]\r\nPIT=PIT28\r\nVER=05\r\n");
-        QTest::newRow("PIT-36L has no method boxes") << u"PIT36L"_s << 0 << QByteArray("[MAIN]\r\nPIT=PIT36L\r\nVER=05\r\n");
+                                          << QByteArray("[MAIN]\r\nPIT=PIT37\r\nVER=05\r\n[PIT37a]"
+                                                        "\r\nP6a=[  ]\r\nP6b=[  ]\r\nP6c=[  ]\r\n");
+        QTest::newRow("PIT-28 has no method boxes")
+            << u"PIT28"_s << 1 << QByteArray("[MAIN]\r\nPIT=PIT28\r\nVER=05\r\n");
+        QTest::newRow("PIT-36L has no method boxes")
+            << u"PIT36L"_s << 0 << QByteArray("[MAIN]\r\nPIT=PIT36L\r\nVER=05\r\n");
     }
 
     void createNewSet()

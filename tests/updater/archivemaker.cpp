@@ -179,10 +179,12 @@ qsizetype rar4HeaderOffset(const QByteArray &archive, int entryIndex)
 {
     qsizetype position = 7 + 13;
     for (int i = 0; i < entryIndex; ++i) {
-        const auto byteAt = [&](qsizetype at) { return static_cast<quint8>(archive.at(at)); };
+        const auto byteAt = [&](qsizetype at) {
+            return static_cast<quint8>(archive.at(at));
+        };
         const quint32 headSize = byteAt(position + 5) | (byteAt(position + 6) << 8);
-        const quint32 packSize = byteAt(position + 7) | (byteAt(position + 8) << 8) | (byteAt(position + 9) << 16)
-                                 | (quint32(byteAt(position + 10)) << 24);
+        const quint32 packSize = byteAt(position + 7) | (byteAt(position + 8) << 8) |
+            (byteAt(position + 9) << 16) | (quint32(byteAt(position + 10)) << 24);
         position += headSize + packSize;
     }
     return position + 2;
@@ -198,7 +200,7 @@ QByteArray zip(const QList<Entry> &entries)
         writer, &out, nullptr,
         [](archive *, void *target, const void *buffer, size_t length) -> la_ssize_t {
             static_cast<QByteArray *>(target)->append(static_cast<const char *>(buffer),
-                                                       static_cast<qsizetype>(length));
+                                                      static_cast<qsizetype>(length));
             return static_cast<la_ssize_t>(length);
         },
         nullptr);
@@ -220,7 +222,8 @@ QByteArray zip(const QList<Entry> &entries)
         }
         archive_write_header(writer, item);
         if (entry.kind == Entry::Kind::File)
-            archive_write_data(writer, entry.data.constData(), static_cast<size_t>(entry.data.size()));
+            archive_write_data(writer, entry.data.constData(),
+                               static_cast<size_t>(entry.data.size()));
         archive_entry_free(item);
     }
     archive_write_close(writer);

@@ -9,7 +9,13 @@ namespace ArchiveMaker {
 
 struct Entry
 {
-    enum class Kind { File, Folder, Symlink, Fifo, Hardlink }; // Fifo: RAR 4 only; Hardlink: RAR 5 only
+    enum class Kind {
+        File,
+        Folder,
+        Symlink,
+        Fifo,
+        Hardlink
+    }; // Fifo: RAR 4 only; Hardlink: RAR 5 only
     QByteArray name;
     QByteArray data; // the link target for a symbolic link
     Kind kind = Kind::File;

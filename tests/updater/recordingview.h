@@ -25,7 +25,8 @@ public:
         if (newTitle != u"-")
             titles.append(title);
     }
-    void SetButtons(const QString &newBack, const QString &newNext, const QString &newCancel) override
+    void SetButtons(const QString &newBack, const QString &newNext,
+                    const QString &newCancel) override
     {
         back = newBack;
         next = newNext;

@@ -10,12 +10,15 @@
 
 using namespace Qt::StringLiterals;
 
-TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent), m_server(std::make_unique<QTcpServer>())
+TestHttpServer::TestHttpServer(QObject *parent)
+    : QObject(parent), m_server(std::make_unique<QTcpServer>())
 {
-    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::onConnection);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &TestHttpServer::onConnection);
 }
 
-TestHttpServer::TestHttpServer(const QByteArray &certificatePem, const QByteArray &keyPem, QObject *parent)
+TestHttpServer::TestHttpServer(const QByteArray &certificatePem, const QByteArray &keyPem,
+                               QObject *parent)
     : QObject(parent), m_tls(true)
 {
     auto server = std::make_unique<QSslServer>();
@@ -25,7 +28,8 @@ TestHttpServer::TestHttpServer(const QByteArray &certificatePem, const QByteArra
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     server->setSslConfiguration(configuration);
     m_server = std::move(server);
-    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &TestHttpServer::onConnection);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &TestHttpServer::onConnection);
 }
 
 TestHttpServer::~TestHttpServer()
@@ -44,7 +48,8 @@ bool TestHttpServer::listen()
 
 QString TestHttpServer::baseUrl() const
 {
-    return (m_tls ? u"https://127.0.0.1:%1/"_s : u"http://127.0.0.1:%1/"_s).arg(m_server->serverPort());
+    return (m_tls ? u"https://127.0.0.1:%1/"_s : u"http://127.0.0.1:%1/"_s)
+        .arg(m_server->serverPort());
 }
 
 void TestHttpServer::setCredentials(const QString &user, const QString &password)
@@ -97,7 +102,8 @@ void TestHttpServer::onReadable(QTcpSocket *socket)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines.at(i).indexOf(':');
         if (colon > 0)
-            request.headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+            request.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                                   lines.at(i).mid(colon + 1).trimmed());
     }
     const qsizetype length = request.headers.value("content-length").toLongLong();
     if (buffer.size() < headerEnd + 4 + length)
@@ -125,9 +131,10 @@ void TestHttpServer::respond(QTcpSocket *socket, const Request &request)
         response.body = "not found";
     }
 
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status)
-                      + (response.status == 200 ? " OK" : " Error") + "\r\nContent-Length: "
-                      + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) +
+        (response.status == 200 ? " OK" : " Error") +
+        "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+        "\r\nConnection: close\r\n";
     if (response.status == 401)
         head += "WWW-Authenticate: Basic realm=\"upd\"\r\n";
     if (response.status == 302)
@@ -150,22 +157,28 @@ void TestHttpServer::respond(QTcpSocket *socket, const Request &request)
         socket->write(half);
         socket->flush();
         // A little more after a pause, so that the client's throttled progress report shows it.
-        QTimer::singleShot(150, socket, [this, socket, more = response.body.mid(half.size(), qMin<qsizetype>(16, (response.body.size() - half.size()) / 2)), path = request.path] {
-            socket->write(more);
-            socket->flush();
-            QTimer::singleShot(50, this, [this, path] { Q_EMIT stalled(path); });
-        });
+        QTimer::singleShot(
+            150, socket,
+            [this, socket,
+             more = response.body.mid(
+                 half.size(), qMin<qsizetype>(16, (response.body.size() - half.size()) / 2)),
+             path = request.path] {
+                socket->write(more);
+                socket->flush();
+                QTimer::singleShot(50, this, [this, path] { Q_EMIT stalled(path); });
+            });
         break;
     case Response::Mode::Trickle: {
         const qsizetype piece = qMax<qsizetype>(1, response.body.size() / response.pieces);
         for (int i = 0; i * piece < response.body.size(); ++i) {
             const bool last = (i + 1) * piece >= response.body.size();
-            QTimer::singleShot(5 * (i + 1), socket, [socket, part = response.body.mid(i * piece, piece), last] {
-                socket->write(part);
-                socket->flush();
-                if (last)
-                    socket->disconnectFromHost();
-            });
+            QTimer::singleShot(5 * (i + 1), socket,
+                               [socket, part = response.body.mid(i * piece, piece), last] {
+                                   socket->write(part);
+                                   socket->flush();
+                                   if (last)
+                                       socket->disconnectFromHost();
+                               });
         }
         break;
     }

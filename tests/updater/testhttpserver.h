@@ -37,7 +37,8 @@ public:
 
     explicit TestHttpServer(QObject *parent = nullptr);
     // Serves https with the test's own certificate for 127.0.0.1 (a self-signed one).
-    explicit TestHttpServer(const QByteArray &certificatePem, const QByteArray &keyPem, QObject *parent = nullptr);
+    explicit TestHttpServer(const QByteArray &certificatePem, const QByteArray &keyPem,
+                            QObject *parent = nullptr);
     ~TestHttpServer() override;
 
     bool listen();
@@ -45,12 +46,21 @@ public:
     quint16 port() const { return m_server->serverPort(); }
 
     void setCredentials(const QString &user, const QString &password);
-    void serve(const QByteArray &path, const QByteArray &body) { serve(path, Response{200, body, {}, 25}); }
+    void serve(const QByteArray &path, const QByteArray &body)
+    {
+        serve(path, Response{200, body, {}, 25});
+    }
     void serve(const QByteArray &path, const Response &response) { m_routes[path] = {response}; }
     // Answers requests for path with "302 Found" and this Location.
-    void redirect(const QByteArray &path, const QByteArray &location) { m_redirects[path] = location; }
+    void redirect(const QByteArray &path, const QByteArray &location)
+    {
+        m_redirects[path] = location;
+    }
     // Successive requests get successive replies; the last one repeats.
-    void serveSequence(const QByteArray &path, const QList<Response> &responses) { m_routes[path] = responses; }
+    void serveSequence(const QByteArray &path, const QList<Response> &responses)
+    {
+        m_routes[path] = responses;
+    }
 
     const QList<Request> &requests() const { return m_requests; }
     int requestCount(const QByteArray &path) const;

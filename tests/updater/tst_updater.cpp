@@ -48,7 +48,8 @@ QByteArray rarWith(const QByteArray &name, const QByteArray &data)
 // A RAR whose first entry header no longer matches its CRC ("Header CRC error").
 QByteArray damagedHeader(QByteArray archive)
 {
-    const qsizetype at = ArchiveMaker::rar4HeaderOffset(archive, 0) + 12; // inside the file CRC field
+    const qsizetype at =
+        ArchiveMaker::rar4HeaderOffset(archive, 0) + 12; // inside the file CRC field
     archive[at] = static_cast<char>(archive.at(at) ^ 0x5A);
     return archive;
 }
@@ -92,7 +93,10 @@ private:
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    QString loginText() const { return u"zalogowano KLV:"_s + m_server->baseUrl() + u"|upd/|koniec"_s; }
+    QString loginText() const
+    {
+        return u"zalogowano KLV:"_s + m_server->baseUrl() + u"|upd/|koniec"_s;
+    }
     void serveUpdate(const QByteArray &serverList, const Files &files)
     {
         m_server->serve("/login.php", loginText().toLatin1());
@@ -116,11 +120,12 @@ private:
     QStringList leftovers() const
     {
         QStringList names;
-        QDirIterator it(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        QDirIterator it(m_dir->path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
         while (it.hasNext()) {
             const QString name = QFileInfo(it.next()).fileName();
-            if (name.startsWith(u".odnowik") || name == u"data41.dat" || name.endsWith(u".rar")
-                || name.endsWith(u".zip"))
+            if (name.startsWith(u".odnowik") || name == u"data41.dat" || name.endsWith(u".rar") ||
+                name.endsWith(u".zip"))
                 names.append(name);
         }
         return names;
@@ -211,7 +216,8 @@ private Q_SLOTS:
 
     void readAndWriteList()
     {
-        write(u"data41.dat"_s, TextCodec::toWindows1250(u"łódź.exe;6;Pxx;łódź.rar\r\n\r\nb.dll;x;;;ABCDEF\nc;1"_s));
+        write(u"data41.dat"_s,
+              TextCodec::toWindows1250(u"łódź.exe;6;Pxx;łódź.rar\r\n\r\nb.dll;x;;;ABCDEF\nc;1"_s));
         TIOFile list(path(u"data41.dat"_s));
         QVERIFY(list.ReadList());
         QCOMPARE(list.count(), 3);
@@ -225,7 +231,8 @@ private Q_SLOTS:
 
         list.setPath(path(u"data041.dat"_s));
         QVERIFY(list.WriteList());
-        QCOMPARE(read(u"data041.dat"_s), TextCodec::toWindows1250(u"łódź.exe;6\r\nb.dll;x\r\nc;1\r\n"_s));
+        QCOMPARE(read(u"data041.dat"_s),
+                 TextCodec::toWindows1250(u"łódź.exe;6\r\nb.dll;x\r\nc;1\r\n"_s));
 
         TIOFile missing(path(u"none.dat"_s));
         missing.append();
@@ -261,8 +268,10 @@ private Q_SLOTS:
 
     void settingsFile()
     {
-        write(u"odnowik.ini"_s, "[Odnowik]\r\nScriptUrl=upd.example.com/skrypt.php\r\nUser=klienci\r\nPassword=tajne\r\n"
-                                "WebSite=https://www.example.com\r\nMaxRedownloads=5\r\n");
+        write(u"odnowik.ini"_s,
+              "[Odnowik]\r\nScriptUrl=upd.example.com/"
+              "skrypt.php\r\nUser=klienci\r\nPassword=tajne\r\n"
+              "WebSite=https://www.example.com\r\nMaxRedownloads=5\r\n");
         const UpdaterSettings settings = UpdaterSettings::load(m_dir->path() + u'/');
         QCOMPARE(settings.scriptAddress(), QUrl(u"http://upd.example.com/skrypt.php"_s));
         QCOMPARE(settings.webSiteAddress(), QUrl(u"https://www.example.com"_s));
@@ -285,34 +294,41 @@ private Q_SLOTS:
                                                     {"pomoc", {}, Entry::Kind::Folder},
                                                     {"pomoc/_b.hlp", "nowy b", Entry::Kind::File}});
         QTest::newRow("rar 4") << good << true << QList<int>{}
-                               << Files{{u"_a.exe"_s, "nowy a"}, {u"pomoc/_b.hlp"_s, "nowy b"}} << 3;
-        QTest::newRow("zip") << ArchiveMaker::zip({{"_a.exe", "z zipa", Entry::Kind::File}}) << true << QList<int>{}
-                             << Files{{u"_a.exe"_s, "z zipa"}} << 1;
+                               << Files{{u"_a.exe"_s, "nowy a"}, {u"pomoc/_b.hlp"_s, "nowy b"}}
+                               << 3;
+        QTest::newRow("zip") << ArchiveMaker::zip({{"_a.exe", "z zipa", Entry::Kind::File}}) << true
+                             << QList<int>{} << Files{{u"_a.exe"_s, "z zipa"}} << 1;
         QTest::newRow("header crc") << damagedHeader(good) << false << QList<int>{TRAR::BadData}
                                     << Files{{u"_a.exe"_s, {}}} << 0;
-        const QByteArray twoFiles = ArchiveMaker::rar4({{"_a.exe", "pierwszy", Entry::Kind::File},
-                                                        {"_b.exe", QByteArray(4000, 'b'), Entry::Kind::File}});
+        const QByteArray twoFiles =
+            ArchiveMaker::rar4({{"_a.exe", "pierwszy", Entry::Kind::File},
+                                {"_b.exe", QByteArray(4000, 'b'), Entry::Kind::File}});
         // The second entry's data ends early, and with it the archive.
         QTest::newRow("truncated") << twoFiles.left(twoFiles.size() - 1000) << false
                                    << QList<int>{TRAR::BadData, TRAR::BadData}
                                    << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}} << 2;
         // The second entry needs a folder where the first left a file; the third still goes on.
         QTest::newRow("cannot create")
-            << ArchiveMaker::rar4({{"_a", "plik", Entry::Kind::File}, {"_a/b", "pod plikiem", Entry::Kind::File},
+            << ArchiveMaker::rar4({{"_a", "plik", Entry::Kind::File},
+                                   {"_a/b", "pod plikiem", Entry::Kind::File},
                                    {"_c", "trzeci", Entry::Kind::File}})
             << false << QList<int>{TRAR::CreateFailed} << Files{{u"_a"_s, {}}, {u"_c"_s, {}}} << 3;
-        QTest::newRow("empty file") << QByteArray() << false << QList<int>{TRAR::UnknownFormat} << Files{} << 0;
+        QTest::newRow("empty file")
+            << QByteArray() << false << QList<int>{TRAR::UnknownFormat} << Files{} << 0;
         QTest::newRow("not an archive") << QByteArray("to nie jest archiwum") << false
                                         << QList<int>{TRAR::UnknownFormat} << Files{} << 0;
-        QTest::newRow("parent entry") << rarWith("../_x", "zły") << false << QList<int>{TRAR::UnsafeEntry}
-                                      << Files{} << 0;
-        QTest::newRow("rar 5") << ArchiveMaker::rar5({{"_a.exe", "z rar 5", Entry::Kind::File}}) << true
-                               << QList<int>{} << Files{{u"_a.exe"_s, "z rar 5"}} << 1;
+        QTest::newRow("parent entry")
+            << rarWith("../_x", "zły") << false << QList<int>{TRAR::UnsafeEntry} << Files{} << 0;
+        QTest::newRow("rar 5") << ArchiveMaker::rar5({{"_a.exe", "z rar 5", Entry::Kind::File}})
+                               << true << QList<int>{} << Files{{u"_a.exe"_s, "z rar 5"}} << 1;
         QTest::newRow("rar 5 hard link")
-            << ArchiveMaker::rar5({{"_a.exe", "pierwszy", Entry::Kind::File}, {"_b.exe", "_a.exe", Entry::Kind::Hardlink}})
-            << false << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}} << 1;
-        QTest::newRow("fifo entry") << ArchiveMaker::rar4({{"_a.exe", {}, Entry::Kind::Fifo}}) << false
-                                    << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;
+            << ArchiveMaker::rar5({{"_a.exe", "pierwszy", Entry::Kind::File},
+                                   {"_b.exe", "_a.exe", Entry::Kind::Hardlink}})
+            << false << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}}
+            << 1;
+        QTest::newRow("fifo entry")
+            << ArchiveMaker::rar4({{"_a.exe", {}, Entry::Kind::Fifo}}) << false
+            << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;
         QTest::newRow("symlink entry")
             << ArchiveMaker::rar4({{"_a.exe", "/etc/passwd", Entry::Kind::Symlink}}) << false
             << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;
@@ -340,7 +356,8 @@ private Q_SLOTS:
         QCOMPARE(extractedSpy.size(), extractEvents);
         for (auto it = written.cbegin(); it != written.cend(); ++it) {
             if (it.value().isEmpty())
-                QVERIFY2(!QFileInfo::exists(path(it.key())) && !QFileInfo(path(it.key())).isSymLink(),
+                QVERIFY2(!QFileInfo::exists(path(it.key())) &&
+                             !QFileInfo(path(it.key())).isSymLink(),
                          qPrintable(it.key()));
             else
                 QCOMPARE(read(it.key()), it.value());
@@ -365,7 +382,9 @@ private Q_SLOTS:
         // The second entry would pass through a link in the target folder: the whole archive is
         // refused and not even the first, harmless entry reaches the folder.
         QVERIFY(QFile::link(m_outside->path(), path(u"LINK"_s)));
-        write(u"a.rar"_s, ArchiveMaker::rar4({{"_a.exe", "a", Entry::Kind::File}, {"LINK/_x", "zły", Entry::Kind::File}}));
+        write(u"a.rar"_s,
+              ArchiveMaker::rar4(
+                  {{"_a.exe", "a", Entry::Kind::File}, {"LINK/_x", "zły", Entry::Kind::File}}));
         TRAR rar;
         QSignalSpy errorSpy(&rar, &TRAR::error);
         QSignalSpy refusedSpy(&rar, &TRAR::refused);
@@ -377,7 +396,8 @@ private Q_SLOTS:
         QCOMPARE(errorSpy.size(), 1);
         QCOMPARE(errorSpy.at(0).at(0).toInt(), int(TRAR::UnsafeEntry));
         QVERIFY(!QFileInfo::exists(path(u"_a.exe"_s)));
-        QCOMPARE(QDir(m_outside->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(m_outside->path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
         QCOMPARE(leftovers(), QStringList{u"a.rar"_s});
     }
@@ -386,7 +406,9 @@ private Q_SLOTS:
     {
         // A stop asked for after the first file ends the extraction there, without an error:
         // what was extracted stays, the rest is not touched.
-        write(u"a.rar"_s, ArchiveMaker::rar4({{"_a.exe", "a", Entry::Kind::File}, {"_b.exe", "b", Entry::Kind::File}}));
+        write(u"a.rar"_s,
+              ArchiveMaker::rar4(
+                  {{"_a.exe", "a", Entry::Kind::File}, {"_b.exe", "b", Entry::Kind::File}}));
         TRAR rar;
         QSignalSpy errorSpy(&rar, &TRAR::error);
         QSignalSpy extractedSpy(&rar, &TRAR::extracted);
@@ -404,7 +426,9 @@ private Q_SLOTS:
 
     void rarSelectedFiles()
     {
-        write(u"a.rar"_s, ArchiveMaker::rar4({{"_a.exe", "a", Entry::Kind::File}, {"_b.exe", "b", Entry::Kind::File}}));
+        write(u"a.rar"_s,
+              ArchiveMaker::rar4(
+                  {{"_a.exe", "a", Entry::Kind::File}, {"_b.exe", "b", Entry::Kind::File}}));
         TRAR rar;
         QSignalSpy extractedSpy(&rar, &TRAR::extracted);
         rar.archiveName = path(u"a.rar"_s);
@@ -431,21 +455,27 @@ private Q_SLOTS:
 
         QTest::newRow("same version")
             << QByteArray("a.exe;5\r\n") << QByteArray("a.exe;5\r\n") << Files{} << 0
-            << QStringList{u"Autoryzacja..."_s, u"Pobieranie danych ..."_s, u"Program nie wymaga aktualizacji"_s,
-                           u"Koniec"_s}
-            << u"Aktualizacja zakończona."_s << QByteArray("a.exe;5\r\n") << Files{{u"a.exe"_s, "stary"}};
+            << QStringList{u"Autoryzacja..."_s, u"Pobieranie danych ..."_s,
+                           u"Program nie wymaga aktualizacji"_s, u"Koniec"_s}
+            << u"Aktualizacja zakończona."_s << QByteArray("a.exe;5\r\n")
+            << Files{{u"a.exe"_s, "stary"}};
         QTest::newRow("newer archive")
             << QByteArray("a.exe;5\r\n") << QByteArray("a.exe;6;;a.rar\r\n")
             << Files{{u"a.rar"_s, rarWith("_a.exe", "nowy")}} << 1
-            << QStringList{u"Liczba plików do pobrania: 1"_s, u"Pobieram : 1/1 ..."_s, u"Sprawdzanie plików ..."_s,
-                           u"Aktualizacja ..."_s, u"Aktualizacja przebiegła prawidłowo"_s, u"Koniec"_s}
+            << QStringList{u"Liczba plików do pobrania: 1"_s,
+                           u"Pobieram : 1/1 ..."_s,
+                           u"Sprawdzanie plików ..."_s,
+                           u"Aktualizacja ..."_s,
+                           u"Aktualizacja przebiegła prawidłowo"_s,
+                           u"Koniec"_s}
             << u"Aktualizacja zakończona."_s << QByteArray("a.exe;6\r\n")
             << Files{{u"a.exe"_s, "nowy"}, {u"_a.exe"_s, {}}, {u"a.rar"_s, {}}};
         QTest::newRow("zip archive")
             << QByteArray("a.exe;5\r\n") << QByteArray("a.exe;6;;a.zip\r\n")
-            << Files{{u"a.zip"_s, ArchiveMaker::zip({{"_a.exe", "z zipa", Entry::Kind::File}})}} << 1
-            << QStringList{u"Aktualizacja przebiegła prawidłowo"_s} << u"Aktualizacja zakończona."_s
-            << QByteArray("a.exe;6\r\n") << Files{{u"a.exe"_s, "z zipa"}};
+            << Files{{u"a.zip"_s, ArchiveMaker::zip({{"_a.exe", "z zipa", Entry::Kind::File}})}}
+            << 1 << QStringList{u"Aktualizacja przebiegła prawidłowo"_s}
+            << u"Aktualizacja zakończona."_s << QByteArray("a.exe;6\r\n")
+            << Files{{u"a.exe"_s, "z zipa"}};
         QTest::newRow("new entry appended")
             << QByteArray("a.exe;5\r\n") << QByteArray("a.exe;5\r\nb.dll;1;;b.rar\r\n")
             << Files{{u"b.rar"_s, rarWith("_b.dll", "nowa biblioteka")}} << 1
@@ -457,32 +487,40 @@ private Q_SLOTS:
             << QStringList{u"Program nie wymaga aktualizacji"_s} << u"Aktualizacja zakończona."_s
             << QByteArray("a.exe;x\r\n") << Files{{u"a.exe"_s, "stary"}};
         QTest::newRow("first of two local entries")
-            << QByteArray("a.exe;7\r\na.exe;1\r\n") << QByteArray("a.exe;6;;a.rar\r\n") << Files{} << 0
-            << QStringList{u"Program nie wymaga aktualizacji"_s} << u"Aktualizacja zakończona."_s
-            << QByteArray("a.exe;7\r\na.exe;1\r\n") << Files{{u"a.exe"_s, "stary"}};
+            << QByteArray("a.exe;7\r\na.exe;1\r\n") << QByteArray("a.exe;6;;a.rar\r\n") << Files{}
+            << 0 << QStringList{u"Program nie wymaga aktualizacji"_s}
+            << u"Aktualizacja zakończona."_s << QByteArray("a.exe;7\r\na.exe;1\r\n")
+            << Files{{u"a.exe"_s, "stary"}};
         QTest::newRow("case-sensitive names")
-            << QByteArray("a.exe;5\r\n") << QByteArray("A.exe;1\r\n") << Files{{u"A.exe"_s, "wielkie A"}} << 1
+            << QByteArray("a.exe;5\r\n") << QByteArray("A.exe;1\r\n")
+            << Files{{u"A.exe"_s, "wielkie A"}} << 1
             << QStringList{u"Liczba plików do pobrania: 1"_s} << u"Aktualizacja zakończona."_s
-            << QByteArray("a.exe;5\r\nA.exe;1\r\n") << Files{{u"a.exe"_s, "stary"}, {u"A.exe"_s, "wielkie A"}};
+            << QByteArray("a.exe;5\r\nA.exe;1\r\n")
+            << Files{{u"a.exe"_s, "stary"}, {u"A.exe"_s, "wielkie A"}};
         QTest::newRow("straight download")
             << QByteArray("a.exe;5\r\npomoc.hlp;1\r\n") << QByteArray("pomoc.hlp;2\r\n")
-            << Files{{u"pomoc.hlp"_s, "nowa pomoc"}} << 1 << QStringList{u"Aktualizacja przebiegła prawidłowo"_s}
-            << u"Aktualizacja zakończona."_s << QByteArray("a.exe;5\r\npomoc.hlp;2\r\n")
+            << Files{{u"pomoc.hlp"_s, "nowa pomoc"}} << 1
+            << QStringList{u"Aktualizacja przebiegła prawidłowo"_s} << u"Aktualizacja zakończona."_s
+            << QByteArray("a.exe;5\r\npomoc.hlp;2\r\n")
             << Files{{u"pomoc.hlp"_s, "nowa pomoc"}, {u"_pomoc.hlp"_s, {}}};
         QTest::newRow("no local list")
-            << QByteArray() << QByteArray("a.exe;1;;a.rar\r\n") << Files{{u"a.rar"_s, rarWith("_a.exe", "nowy")}}
-            << 1 << QStringList{u"Aktualizacja przebiegła prawidłowo"_s} << u"Aktualizacja zakończona."_s
+            << QByteArray() << QByteArray("a.exe;1;;a.rar\r\n")
+            << Files{{u"a.rar"_s, rarWith("_a.exe", "nowy")}} << 1
+            << QStringList{u"Aktualizacja przebiegła prawidłowo"_s} << u"Aktualizacja zakończona."_s
             << QByteArray("a.exe;1\r\n") << Files{{u"a.exe"_s, "nowy"}};
         QTest::newRow("digest matches")
             << QByteArray("a.exe;5\r\n") << QByteArray("a.exe;6;;;" + sha256("sprawdzony") + "\r\n")
-            << Files{{u"a.exe"_s, "sprawdzony"}} << 1 << QStringList{u"Aktualizacja przebiegła prawidłowo"_s}
-            << u"Aktualizacja zakończona."_s << QByteArray("a.exe;6\r\n") << Files{{u"a.exe"_s, "sprawdzony"}};
+            << Files{{u"a.exe"_s, "sprawdzony"}} << 1
+            << QStringList{u"Aktualizacja przebiegła prawidłowo"_s} << u"Aktualizacja zakończona."_s
+            << QByteArray("a.exe;6\r\n") << Files{{u"a.exe"_s, "sprawdzony"}};
         QTest::newRow("digest never matches")
             << QByteArray("a.exe;5\r\n") << QByteArray("a.exe;6;;;" + sha256("inny") + "\r\n")
             << Files{{u"a.exe"_s, "podmieniony"}} << 4
-            << QStringList{u"Uszkodzony plik - pobieram ponownie"_s, u"Plik a.exe jest uszkodzony"_s,
+            << QStringList{u"Uszkodzony plik - pobieram ponownie"_s,
+                           u"Plik a.exe jest uszkodzony"_s,
                            u"Aktualizacja przebiegła nieprawidłowo"_s}
-            << u"Aktualizacja przerwana."_s << QByteArray("a.exe;5\r\n") << Files{{u"a.exe"_s, "stary"}};
+            << u"Aktualizacja przerwana."_s << QByteArray("a.exe;5\r\n")
+            << Files{{u"a.exe"_s, "stary"}};
     }
     void updateRun()
     {
@@ -502,8 +540,9 @@ private Q_SLOTS:
         const UpdateSession::End end = session().SendLogin(false);
         QVERIFY2(containsInOrder(m_view->lines, lines), qPrintable(m_view->lines.join(u" | ")));
         QCOMPARE(m_view->title, title);
-        QCOMPARE(end, title == u"Aktualizacja zakończona." ? UpdateSession::End::Completed
-                                                           : UpdateSession::End::Failed);
+        QCOMPARE(end,
+                 title == u"Aktualizacja zakończona." ? UpdateSession::End::Completed
+                                                      : UpdateSession::End::Failed);
         QCOMPARE(fileRequests(), downloads);
         QCOMPARE(read(u"data041.dat"_s), localAfter);
         for (auto it = filesAfter.cbegin(); it != filesAfter.cend(); ++it) {
@@ -525,7 +564,8 @@ private Q_SLOTS:
         write(u"zeznik"_s, "stary program");
         write(u"odnowik"_s, "stary aktualizator");
         for (const QString &name : {u"zeznik"_s, u"odnowik"_s})
-            QVERIFY(QFile::setPermissions(path(name), QFile::permissions(path(name)) | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(path(name),
+                                          QFile::permissions(path(name)) | QFile::ExeOwner));
         serveUpdate("zeznik;6;;z.rar\r\nodnowik;6\r\nnowy.txt;1\r\n",
                     {{u"z.rar"_s, rarWith("_zeznik", "nowy program")},
                      {u"odnowik"_s, "nowy aktualizator"},
@@ -546,8 +586,9 @@ private Q_SLOTS:
         write(u"data041.dat"_s, "a.exe;5\r\nb.dll;1\r\n");
         write(u"a.exe/zajete"_s, "x");
         write(u"b.dll"_s, "stara");
-        serveUpdate("a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n",
-                    {{u"a.rar"_s, rarWith("_a.exe", "nowy")}, {u"b.rar"_s, rarWith("_b.dll", "nowa")}});
+        serveUpdate(
+            "a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n",
+            {{u"a.rar"_s, rarWith("_a.exe", "nowy")}, {u"b.rar"_s, rarWith("_b.dll", "nowa")}});
         QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
         QVERIFY(m_view->lines.contains(u"Aktualizacja przebiegła nieprawidłowo"_s));
         QCOMPARE(m_view->title, u"Aktualizacja przerwana."_s);
@@ -565,9 +606,10 @@ private Q_SLOTS:
         QVERIFY(session().checkOnly());
         QCOMPARE(m_server->lastRequest("/login.php")->body, QByteArray("mail=&haslo=&test=1"));
         QCOMPARE(fileRequests(), 0);
-        QCOMPARE(m_view->lines, (QStringList{u"Autoryzacja..."_s, u"Pobieranie danych ..."_s,
-                                             u"Liczba plików do pobrania: 2"_s, u"Twój program wymaga aktualizacji..."_s,
-                                             u"Koniec"_s}));
+        QCOMPARE(m_view->lines,
+                 (QStringList{u"Autoryzacja..."_s, u"Pobieranie danych ..."_s,
+                              u"Liczba plików do pobrania: 2"_s,
+                              u"Twój program wymaga aktualizacji..."_s, u"Koniec"_s}));
         QCOMPARE(m_view->title, u"Sprawdzanie zakończone."_s);
         QVERIFY(!QFileInfo::exists(path(u"data41.dat"_s)));
         QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\n"));
@@ -577,7 +619,8 @@ private Q_SLOTS:
     {
         write(u"data041.dat"_s, "a.exe;5\r\n");
         serveUpdate("a.exe;6\r\n", {{u"a.exe"_s, "nowy"}});
-        QCOMPARE(session().SendLogin(false, u"jan+ola@poczta.pl"_s, u"zażółć &=?"_s), UpdateSession::End::Completed);
+        QCOMPARE(session().SendLogin(false, u"jan+ola@poczta.pl"_s, u"zażółć &=?"_s),
+                 UpdateSession::End::Completed);
 
         const auto &requests = m_server->requests();
         QCOMPARE(requests.size(), 3);
@@ -585,13 +628,17 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             const TestHttpServer::Request &request = requests.at(i);
             QCOMPARE(request.headers.value("user-agent"), agents[i]);
-            QCOMPARE(request.headers.value("accept"), QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
+            QCOMPARE(request.headers.value("accept"),
+                     QByteArray("image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*"));
             QCOMPARE(request.headers.value("cache-control"), QByteArray("no-cache"));
             QCOMPARE(request.method, i == 0 ? QByteArray("POST") : QByteArray("GET"));
         }
         QCOMPARE(requests.at(0).path, QByteArray("/login.php"));
-        QCOMPARE(requests.at(0).headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
-        QCOMPARE(requests.at(0).body, QByteArray("mail=jan%2Bola%40poczta.pl&haslo=za%C5%BC%C3%B3%C5%82%C4%87+%26%3D%3F"));
+        QCOMPARE(requests.at(0).headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(
+            requests.at(0).body,
+            QByteArray("mail=jan%2Bola%40poczta.pl&haslo=za%C5%BC%C3%B3%C5%82%C4%87+%26%3D%3F"));
         QCOMPARE(requests.at(1).path, QByteArray("/upd/data41.dat"));
         QCOMPARE(requests.at(2).path, QByteArray("/upd/a.exe"));
     }
@@ -665,8 +712,9 @@ private Q_SLOTS:
         write(u"data041.dat"_s, "a.exe;5\r\n");
         serveUpdate("a.exe;6\r\n", {{u"a.exe"_s, "nowy"}});
         QCOMPARE(session().SendLogin(false), UpdateSession::End::TransferError);
-        QCOMPARE(m_view->lines, (QStringList{u"Autoryzacja..."_s, u"Brak połączenia z serwerem"_s,
-                                             u"Proces aktualizacji przerwany"_s}));
+        QCOMPARE(m_view->lines,
+                 (QStringList{u"Autoryzacja..."_s, u"Brak połączenia z serwerem"_s,
+                              u"Proces aktualizacji przerwany"_s}));
         QCOMPARE(m_view->title, u"Aktualizacja przerwana."_s);
         QCOMPARE(m_view->cancel, u"Zakończ"_s);
     }
@@ -677,24 +725,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("end");
         QTest::addColumn<QByteArray>("listPath");
         QTest::addColumn<QStringList>("lines");
-        const QStringList refused{u"Autoryzacja..."_s, u"Brak autoryzacji"_s, u"Wprowadź poprawne dane"_s};
-        QTest::newRow("ERROR") << QByteArray("ERROR") << int(UpdateSession::End::Refused) << QByteArray() << refused;
-        QTest::newRow("BLOK") << QByteArray("BLOK") << int(UpdateSession::End::Refused) << QByteArray() << refused;
+        const QStringList refused{u"Autoryzacja..."_s, u"Brak autoryzacji"_s,
+                                  u"Wprowadź poprawne dane"_s};
+        QTest::newRow("ERROR") << QByteArray("ERROR") << int(UpdateSession::End::Refused)
+                               << QByteArray() << refused;
+        QTest::newRow("BLOK") << QByteArray("BLOK") << int(UpdateSession::End::Refused)
+                              << QByteArray() << refused;
         QTest::newRow("html page") << QByteArray("<html><body>KLV|base/|upd/|</body></html>")
                                    << int(UpdateSession::End::Refused) << QByteArray() << refused;
         // "HOST" stands for the test server's address and port, given without a scheme like
         // the update script's own address.
-        QTest::newRow("base without scheme") << QByteArray("witaj KLV|HOST/|upd/|")
-                                             << int(UpdateSession::End::Completed) << QByteArray("/upd/data41.dat")
-                                             << QStringList{u"Pobieranie danych ..."_s,
-                                                            u"Program nie wymaga aktualizacji"_s};
-        QTest::newRow("base with scheme") << QByteArray("witaj KLV|http://HOST/|base/upd/|")
-                                          << int(UpdateSession::End::Completed) << QByteArray("/base/upd/data41.dat")
-                                          << QStringList{u"Pobieranie danych ..."_s,
-                                                         u"Program nie wymaga aktualizacji"_s};
-        QTest::newRow("no marker") << QByteArray("witaj") << int(UpdateSession::End::TransferError) << QByteArray()
-                                   << QStringList{u"Pobieranie danych ..."_s, u"Brak połączenia z serwerem"_s,
-                                                  u"Proces aktualizacji przerwany"_s};
+        QTest::newRow("base without scheme")
+            << QByteArray("witaj KLV|HOST/|upd/|") << int(UpdateSession::End::Completed)
+            << QByteArray("/upd/data41.dat")
+            << QStringList{u"Pobieranie danych ..."_s, u"Program nie wymaga aktualizacji"_s};
+        QTest::newRow("base with scheme")
+            << QByteArray("witaj KLV|http://HOST/|base/upd/|") << int(UpdateSession::End::Completed)
+            << QByteArray("/base/upd/data41.dat")
+            << QStringList{u"Pobieranie danych ..."_s, u"Program nie wymaga aktualizacji"_s};
+        QTest::newRow("no marker")
+            << QByteArray("witaj") << int(UpdateSession::End::TransferError) << QByteArray()
+            << QStringList{u"Pobieranie danych ..."_s, u"Brak połączenia z serwerem"_s,
+                           u"Proces aktualizacji przerwany"_s};
     }
     void loginReply()
     {
@@ -709,8 +761,9 @@ private Q_SLOTS:
             m_server->serve(listPath, "a.exe;5\r\n");
         QCOMPARE(int(session().SendLogin(false)), end);
         QVERIFY2(containsInOrder(m_view->lines, lines), qPrintable(m_view->lines.join(u" | ")));
-        QCOMPARE(m_view->title, end == int(UpdateSession::End::Completed) ? u"Aktualizacja zakończona."_s
-                                                                          : u"Aktualizacja przerwana."_s);
+        QCOMPARE(m_view->title,
+                 end == int(UpdateSession::End::Completed) ? u"Aktualizacja zakończona."_s
+                                                           : u"Aktualizacja przerwana."_s);
         QCOMPARE(m_view->back, u"< Wstecz"_s);
         QCOMPARE(m_view->cancel, u"Zakończ"_s);
         if (!listPath.isEmpty())
@@ -744,17 +797,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         const QByteArray archive = rarWith("_a.exe", QByteArray(20000, 'n'));
         QTest::newRow("dropped archive") << QByteArray("a.exe;6;;a.rar\r\n") << u"a.rar"_s << false
-                                         << QStringList{u"Pobieram : 1/1 ..."_s, u"Brak połączenia z serwerem"_s,
-                                                        u"Proces aktualizacji przerwany"_s, u"Operacja przerwana"_s,
-                                                        u"Aktualizacja przebiegła nieprawidłowo"_s, u"Koniec"_s};
-        QTest::newRow("dropped straight file") << QByteArray("a.exe;6\r\n") << u"a.exe"_s << false
-                                               << QStringList{u"Brak połączenia z serwerem"_s,
-                                                              u"Aktualizacja przebiegła nieprawidłowo"_s};
-        QTest::newRow("Przerwij on archive") << QByteArray("a.exe;6;;a.rar\r\n") << u"a.rar"_s << true
-                                             << QStringList{u"Pobieram : 1/1 ..."_s, u"Operacja przerwana"_s,
-                                                            u"Aktualizacja przebiegła nieprawidłowo"_s, u"Koniec"_s};
-        QTest::newRow("Przerwij on straight file") << QByteArray("a.exe;6\r\n") << u"a.exe"_s << true
-                                                   << QStringList{u"Operacja przerwana"_s, u"Koniec"_s};
+                                         << QStringList{u"Pobieram : 1/1 ..."_s,
+                                                        u"Brak połączenia z serwerem"_s,
+                                                        u"Proces aktualizacji przerwany"_s,
+                                                        u"Operacja przerwana"_s,
+                                                        u"Aktualizacja przebiegła nieprawidłowo"_s,
+                                                        u"Koniec"_s};
+        QTest::newRow("dropped straight file")
+            << QByteArray("a.exe;6\r\n") << u"a.exe"_s << false
+            << QStringList{u"Brak połączenia z serwerem"_s,
+                           u"Aktualizacja przebiegła nieprawidłowo"_s};
+        QTest::newRow("Przerwij on archive")
+            << QByteArray("a.exe;6;;a.rar\r\n") << u"a.rar"_s << true
+            << QStringList{u"Pobieram : 1/1 ..."_s, u"Operacja przerwana"_s,
+                           u"Aktualizacja przebiegła nieprawidłowo"_s, u"Koniec"_s};
+        QTest::newRow("Przerwij on straight file")
+            << QByteArray("a.exe;6\r\n") << u"a.exe"_s << true
+            << QStringList{u"Operacja przerwana"_s, u"Koniec"_s};
     }
     void transferBreaksOff()
     {
@@ -770,7 +829,8 @@ private Q_SLOTS:
             response.body = rarWith("_a.exe", QByteArray(30000, 'n'));
         if (pressAbort) {
             response.mode = Response::Mode::StallHalfway;
-            connect(m_server.get(), &TestHttpServer::stalled, this, [this] { session().abortAll(); });
+            connect(m_server.get(), &TestHttpServer::stalled, this,
+                    [this] { session().abortAll(); });
         }
         m_server->serve("/upd/" + downloadName.toUtf8(), response);
 
@@ -790,10 +850,12 @@ private Q_SLOTS:
         // again starts a fresh run: no abort mark left over, the count of files from one.
         write(u"data041.dat"_s, "a.exe;5\r\nb.dll;1\r\n");
         write(u"a.exe"_s, "stary");
-        serveUpdate("a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n", {{u"b.rar"_s, rarWith("_b.dll", "nowa")}});
+        serveUpdate("a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n",
+                    {{u"b.rar"_s, rarWith("_b.dll", "nowa")}});
         const QByteArray archive = rarWith("_a.exe", QByteArray(30000, 'n'));
-        m_server->serveSequence("/upd/a.rar", {Response{200, archive, Response::Mode::DropHalfway, 25},
-                                               Response{200, archive, Response::Mode::Complete, 25}});
+        m_server->serveSequence("/upd/a.rar",
+                                {Response{200, archive, Response::Mode::DropHalfway, 25},
+                                 Response{200, archive, Response::Mode::Complete, 25}});
 
         QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
         QCOMPARE(m_server->requestCount("/upd/a.rar"), 1);
@@ -801,8 +863,9 @@ private Q_SLOTS:
         QVERIFY(m_view->lines.contains(u"Pobieram : 1/2 ..."_s));
 
         QCOMPARE(session().SendLogin(false), UpdateSession::End::Completed);
-        QVERIFY2(containsInOrder(m_view->lines, {u"Pobieram : 1/2 ..."_s, u"Pobieram : 2/2 ..."_s,
-                                                 u"Aktualizacja przebiegła prawidłowo"_s}),
+        QVERIFY2(containsInOrder(m_view->lines,
+                                 {u"Pobieram : 1/2 ..."_s, u"Pobieram : 2/2 ..."_s,
+                                  u"Aktualizacja przebiegła prawidłowo"_s}),
                  qPrintable(m_view->lines.join(u" | ")));
         QCOMPARE(read(u"a.exe"_s), QByteArray(30000, 'n'));
         QCOMPARE(read(u"b.dll"_s), QByteArray("nowa"));
@@ -818,15 +881,18 @@ private Q_SLOTS:
         write(u"a.exe"_s, "stary");
         write(u"b.dll"_s, "stara");
         const QByteArray goodB = rarWith("_b.dll", QByteArray(30000, 'b'));
-        serveUpdate("a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n", {{u"a.rar"_s, rarWith("_a.exe", "nowy")}});
-        m_server->serveSequence("/upd/b.rar", {Response{200, damagedHeader(goodB), Response::Mode::Complete, 25},
-                                               Response{200, goodB, Response::Mode::StallHalfway, 25}});
+        serveUpdate("a.exe;6;;a.rar\r\nb.dll;2;;b.rar\r\n",
+                    {{u"a.rar"_s, rarWith("_a.exe", "nowy")}});
+        m_server->serveSequence("/upd/b.rar",
+                                {Response{200, damagedHeader(goodB), Response::Mode::Complete, 25},
+                                 Response{200, goodB, Response::Mode::StallHalfway, 25}});
         connect(m_server.get(), &TestHttpServer::stalled, this, [this] { session().abortAll(); });
 
         QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
-        QVERIFY2(containsInOrder(m_view->lines, {u"Sprawdzanie plików ..."_s, u"Uszkodzony plik - pobieram ponownie"_s,
-                                                 u"Operacja przerwana"_s, u"Aktualizacja przebiegła nieprawidłowo"_s,
-                                                 u"Koniec"_s}),
+        QVERIFY2(containsInOrder(m_view->lines,
+                                 {u"Sprawdzanie plików ..."_s,
+                                  u"Uszkodzony plik - pobieram ponownie"_s, u"Operacja przerwana"_s,
+                                  u"Aktualizacja przebiegła nieprawidłowo"_s, u"Koniec"_s}),
                  qPrintable(m_view->lines.join(u" | ")));
         QVERIFY(!m_view->lines.contains(u"Aktualizacja ..."_s));
         QCOMPARE(m_server->requestCount("/upd/b.rar"), 2);
@@ -841,10 +907,12 @@ private Q_SLOTS:
 
     void abortDuringLogin()
     {
-        m_server->serve("/login.php", Response{200, "witaj KLV|base/|upd/|", Response::Mode::StallHalfway, 25});
+        m_server->serve("/login.php",
+                        Response{200, "witaj KLV|base/|upd/|", Response::Mode::StallHalfway, 25});
         connect(m_server.get(), &TestHttpServer::stalled, this, [this] { session().abortAll(); });
         QCOMPARE(session().SendLogin(false), UpdateSession::End::Aborted);
-        QCOMPARE(m_view->lines, (QStringList{u"Autoryzacja..."_s, u"Proces aktualizacji przerwany"_s}));
+        QCOMPARE(m_view->lines,
+                 (QStringList{u"Autoryzacja..."_s, u"Proces aktualizacji przerwany"_s}));
         QCOMPARE(m_view->title, u"Aktualizacja przerwana."_s);
         QCOMPARE(m_view->cancel, u"Zakończ"_s);
     }
@@ -861,14 +929,16 @@ private Q_SLOTS:
         const QByteArray flippedData = rarWith("_a.exe", "nowx");
         QTest::newRow("good on the second download")
             << QList<QByteArray>{damagedHeader(good), good} << QByteArray() << 3 << 2 << true;
-        QTest::newRow("truncated then good")
-            << QList<QByteArray>{good.left(good.size() - 12), good} << QByteArray() << 3 << 2 << true;
-        QTest::newRow("never good") << QList<QByteArray>{damagedHeader(good)} << QByteArray() << 3 << 4 << false;
+        QTest::newRow("truncated then good") << QList<QByteArray>{good.left(good.size() - 12), good}
+                                             << QByteArray() << 3 << 2 << true;
+        QTest::newRow("never good")
+            << QList<QByteArray>{damagedHeader(good)} << QByteArray() << 3 << 4 << false;
         QTest::newRow("never good, two retries")
             << QList<QByteArray>{damagedHeader(good)} << QByteArray() << 2 << 3 << false;
         QTest::newRow("digest catches a data byte")
             << QList<QByteArray>{flippedData, good} << sha256(good) << 3 << 2 << true;
-        QTest::newRow("digest never matches") << QList<QByteArray>{flippedData} << sha256(good) << 1 << 2 << false;
+        QTest::newRow("digest never matches")
+            << QList<QByteArray>{flippedData} << sha256(good) << 1 << 2 << false;
     }
     void damagedArchive()
     {
@@ -894,10 +964,12 @@ private Q_SLOTS:
         QCOMPARE(m_server->requestCount("/upd/a.rar"), requests);
         QCOMPARE(m_view->lines.count(u"Uszkodzony plik - pobieram ponownie"_s), requests - 1);
         QCOMPARE(read(u"a.exe"_s), installed ? QByteArray("nowy") : QByteArray("stary"));
-        QCOMPARE(read(u"data041.dat"_s), installed ? QByteArray("a.exe;6\r\n") : QByteArray("a.exe;5\r\n"));
+        QCOMPARE(read(u"data041.dat"_s),
+                 installed ? QByteArray("a.exe;6\r\n") : QByteArray("a.exe;5\r\n"));
         QCOMPARE(end, installed ? UpdateSession::End::Completed : UpdateSession::End::Failed);
         QCOMPARE(m_view->lines.contains(u"Plik a.rar jest uszkodzony"_s), !installed);
-        QCOMPARE(m_view->title, installed ? u"Aktualizacja zakończona."_s : u"Aktualizacja przerwana."_s);
+        QCOMPARE(m_view->title,
+                 installed ? u"Aktualizacja zakończona."_s : u"Aktualizacja przerwana."_s);
         QVERIFY(!QFileInfo::exists(path(u"_a.exe"_s)));
         QCOMPARE(leftovers(), QStringList());
     }
@@ -910,14 +982,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("requests");
         // "OUT" stands for the folder outside the program folder, "LINK" for a link to it.
         QTest::newRow("list: parent") << QByteArray("../x;1\r\n") << QList<Entry>{} << false << 0;
-        QTest::newRow("list: absolute") << QByteArray("OUT/x;1\r\n") << QList<Entry>{} << false << 0;
-        QTest::newRow("list: through a link") << QByteArray("LINK/x;1\r\n") << QList<Entry>{} << false << 0;
-        QTest::newRow("list: archive through a link") << QByteArray("x;1;;LINK/a.rar\r\n") << QList<Entry>{}
-                                                      << false << 0;
-        QTest::newRow("list: archive parent") << QByteArray("x;1;;../a.rar\r\n") << QList<Entry>{} << false << 0;
+        QTest::newRow("list: absolute")
+            << QByteArray("OUT/x;1\r\n") << QList<Entry>{} << false << 0;
+        QTest::newRow("list: through a link")
+            << QByteArray("LINK/x;1\r\n") << QList<Entry>{} << false << 0;
+        QTest::newRow("list: archive through a link")
+            << QByteArray("x;1;;LINK/a.rar\r\n") << QList<Entry>{} << false << 0;
+        QTest::newRow("list: archive parent")
+            << QByteArray("x;1;;../a.rar\r\n") << QList<Entry>{} << false << 0;
         const QList<Entry> parent{{"../_x", "zły", Entry::Kind::File}};
         const QList<Entry> absolute{{"OUT/_x", "zły", Entry::Kind::File}};
-        const QList<Entry> link{{"_x", "OUT", Entry::Kind::Symlink}, {"_x/y", "zły", Entry::Kind::File}};
+        const QList<Entry> link{{"_x", "OUT", Entry::Kind::Symlink},
+                                {"_x/y", "zły", Entry::Kind::File}};
         QTest::newRow("rar: parent") << QByteArray("x;1;;a.rar\r\n") << parent << false << 1;
         QTest::newRow("rar: absolute") << QByteArray("x;1;;a.rar\r\n") << absolute << false << 1;
         QTest::newRow("rar: symlink") << QByteArray("x;1;;a.rar\r\n") << link << false << 1;
@@ -926,8 +1002,10 @@ private Q_SLOTS:
         QTest::newRow("zip: symlink") << QByteArray("x;1;;a.zip\r\n") << link << true << 1;
         // A link already in the program folder, not one the archive brings.
         const QList<Entry> folderLink{{"LINK/_x", "zły", Entry::Kind::File}};
-        QTest::newRow("rar: through a link in the folder") << QByteArray("x;1;;a.rar\r\n") << folderLink << false << 1;
-        QTest::newRow("zip: through a link in the folder") << QByteArray("x;1;;a.zip\r\n") << folderLink << true << 1;
+        QTest::newRow("rar: through a link in the folder")
+            << QByteArray("x;1;;a.rar\r\n") << folderLink << false << 1;
+        QTest::newRow("zip: through a link in the folder")
+            << QByteArray("x;1;;a.zip\r\n") << folderLink << true << 1;
     }
     void hostileNames()
     {
@@ -953,7 +1031,8 @@ private Q_SLOTS:
         QVERIFY(m_view->lines.contains(u"Aktualizacja przebiegła nieprawidłowo"_s));
         QCOMPARE(m_view->title, u"Aktualizacja przerwana."_s);
         QCOMPARE(fileRequests(), requests);
-        QCOMPARE(QDir(m_outside->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(m_outside->path())
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
         QVERIFY(!QFileInfo::exists(m_dir->path() + u"/../x"_s));
         QVERIFY(!QFileInfo::exists(m_dir->path() + u"/../_x"_s));
@@ -973,7 +1052,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(rarWith("_z.exe", "obcy"));
         }
-        write(u"data041.dat"_s, "a.exe;5\r\nz.exe;1;P;" + QFile::encodeName(outsideArchive) + "\r\n");
+        write(u"data041.dat"_s,
+              "a.exe;5\r\nz.exe;1;P;" + QFile::encodeName(outsideArchive) + "\r\n");
         write(u"a.exe"_s, "stary");
         serveUpdate("a.exe;6\r\n", {{u"a.exe"_s, "nowy"}});
 
@@ -1011,7 +1091,8 @@ private Q_SLOTS:
         QVERIFY2(dots.size() > 22, qPrintable(QString::number(dots.size())));
         QCOMPARE(dots.at(0), 2);
         for (qsizetype i = 1; i < dots.size(); ++i) {
-            const int expected = dots.at(i - 1) == 0 ? 2 : (dots.at(i - 1) == 20 ? 0 : dots.at(i - 1) + 1);
+            const int expected =
+                dots.at(i - 1) == 0 ? 2 : (dots.at(i - 1) == 20 ? 0 : dots.at(i - 1) + 1);
             QCOMPARE(dots.at(i), expected);
         }
         QVERIFY(dots.contains(20) && dots.contains(0));

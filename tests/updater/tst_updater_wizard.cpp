@@ -79,13 +79,15 @@ private:
     }
     void serveUpdate(const QByteArray &serverList)
     {
-        m_server->serve("/login.php", (u"OK KLV|"_s + m_server->baseUrl() + u"|upd/|"_s).toLatin1());
+        m_server->serve("/login.php",
+                        (u"OK KLV|"_s + m_server->baseUrl() + u"|upd/|"_s).toLatin1());
         m_server->serve("/upd/data41.dat", serverList);
     }
     TWizardForm &form(bool checkAtStart = false)
     {
         if (!m_form) {
-            m_form = std::make_unique<TWizardForm>(m_dir->path(), m_settings, *m_dialogs, checkAtStart);
+            m_form =
+                std::make_unique<TWizardForm>(m_dir->path(), m_settings, *m_dialogs, checkAtStart);
             m_form->show();
         }
         return *m_form;
@@ -149,8 +151,9 @@ private Q_SLOTS:
         for (const QLabel *label : pages->currentWidget()->findChildren<QLabel *>())
             welcome.append(label->text());
         QVERIFY(welcome.contains(Caption));
-        QVERIFY(welcome.contains(u"Program umożliwia sprawdzenie czy dostępna jest nowsza wersja programu oraz "
-                                 u"umożliwia pobranie dostepnej aktualizacji."_s));
+        QVERIFY(welcome.contains(
+            u"Program umożliwia sprawdzenie czy dostępna jest nowsza wersja programu oraz "
+            u"umożliwia pobranie dostepnej aktualizacji."_s));
 
         click(wizard.nextButton());
         QCOMPARE(wizard.step(), 1);
@@ -172,8 +175,9 @@ private Q_SLOTS:
         QCOMPARE(wizard.step(), 2);
         QCOMPARE(loginBodies(), QList<QByteArray>{"mail=&haslo="});
         QVERIFY(!wizard.session().checkOnly());
-        QCOMPARE(wizard.progressLines(), (QStringList{u"Autoryzacja..."_s, u"Pobieranie danych ..."_s,
-                                                      u"Program nie wymaga aktualizacji"_s, u"Koniec"_s}));
+        QCOMPARE(wizard.progressLines(),
+                 (QStringList{u"Autoryzacja..."_s, u"Pobieranie danych ..."_s,
+                              u"Program nie wymaga aktualizacji"_s, u"Koniec"_s}));
         QCOMPARE(wizard.progressList()->currentRow(), 3);
         QCOMPARE(wizard.pageTitle(), u"Aktualizacja zakończona."_s);
         QCOMPARE(wizard.pageDescription(), QString());
@@ -196,23 +200,26 @@ private Q_SLOTS:
     {
         // While the login is under way the work step shows its own title, description and
         // only the "Przerwij" button.
-        m_server->serve("/login.php", Response{200, "OK KLV|x/|y/|", Response::Mode::StallHalfway, 25});
+        m_server->serve("/login.php",
+                        Response{200, "OK KLV|x/|y/|", Response::Mode::StallHalfway, 25});
         TWizardForm &wizard = form();
         QStringList seen;
         connect(m_server.get(), &TestHttpServer::stalled, this, [&] {
-            seen << wizard.pageTitle() << wizard.pageDescription() << shownCaption(wizard.backButton())
-                 << shownCaption(wizard.nextButton()) << shownCaption(wizard.cancelButton())
-                 << shownCaption(wizard.checkButton());
+            seen << wizard.pageTitle() << wizard.pageDescription()
+                 << shownCaption(wizard.backButton()) << shownCaption(wizard.nextButton())
+                 << shownCaption(wizard.cancelButton()) << shownCaption(wizard.checkButton());
             click(wizard.cancelButton());
         });
         click(wizard.nextButton());
         click(wizard.nextButton());
         QCOMPARE(seen.size(), 6);
         // The title carries the row of dots once the login has reported progress.
-        QVERIFY2(QRegularExpression(u"^Aktualizacja(\\.{2,20})?$"_s).match(seen.takeFirst()).hasMatch(),
-                 qPrintable(wizard.pageTitle()));
-        QCOMPARE(seen, (QStringList{u"Proszę czekać, trwa autoryzacja..."_s, QString(), QString(), u"Przerwij"_s,
-                                    QString()}));
+        QVERIFY2(
+            QRegularExpression(u"^Aktualizacja(\\.{2,20})?$"_s).match(seen.takeFirst()).hasMatch(),
+            qPrintable(wizard.pageTitle()));
+        QCOMPARE(seen,
+                 (QStringList{u"Proszę czekać, trwa autoryzacja..."_s, QString(), QString(),
+                              u"Przerwij"_s, QString()}));
         QCOMPARE(wizard.pageTitle(), u"Aktualizacja przerwana."_s);
         QCOMPARE(shownCaption(wizard.cancelButton()), u"Zakończ"_s);
         QVERIFY(m_dialogs->questions.isEmpty());
@@ -271,18 +278,21 @@ private Q_SLOTS:
     {
         QFETCH(bool, answer);
         write(u"zeznik"_s, "#!/bin/sh\necho uruchomiony > \"$(dirname \"$0\")/uruchomiony.txt\"\n");
-        QVERIFY(QFile::setPermissions(path(u"zeznik"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(path(u"zeznik"_s),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         m_server->serve("/login.php", "ERROR");
         m_dialogs->answer = answer;
         TWizardForm &wizard = form();
         click(wizard.nextButton());
         click(wizard.nextButton());
-        QCOMPARE(wizard.progressLines(), (QStringList{u"Autoryzacja..."_s, u"Brak autoryzacji"_s,
-                                                      u"Wprowadź poprawne dane"_s}));
+        QCOMPARE(
+            wizard.progressLines(),
+            (QStringList{u"Autoryzacja..."_s, u"Brak autoryzacji"_s, u"Wprowadź poprawne dane"_s}));
         QCOMPARE(wizard.pageTitle(), u"Aktualizacja przerwana."_s);
         click(wizard.cancelButton());
 
-        QCOMPARE(m_dialogs->questions, QStringList{Caption + u"|Czy uruchomić program ponownie?"_s});
+        QCOMPARE(m_dialogs->questions,
+                 QStringList{Caption + u"|Czy uruchomić program ponownie?"_s});
         QVERIFY(!wizard.isVisible());
         if (answer) {
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path(u"uruchomiony.txt"_s)), 5000);
@@ -322,7 +332,9 @@ private Q_SLOTS:
 
         password->ensurePolished();
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        QCOMPARE(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), int(u'#'));
+        QCOMPARE(
+            password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
+            int(u'#'));
         wizard.hidePasswordBox()->setChecked(false);
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
         wizard.hidePasswordBox()->setChecked(true);

@@ -21,8 +21,9 @@ int main(int argc, char *argv[])
             out << "0 0\n";
             continue;
         }
-        const QString family = parts[0] == QLatin1String("Arial Narrow") ? QStringLiteral("Liberation Sans Narrow")
-                                                                        : QStringLiteral("Liberation Sans");
+        const QString family = parts[0] == QLatin1String("Arial Narrow")
+            ? QStringLiteral("Liberation Sans Narrow")
+            : QStringLiteral("Liberation Sans");
         QFont font(family);
         font.setBold(parts[2] == QLatin1String("1"));
         font.setItalic(parts[3] == QLatin1String("1"));
@@ -30,9 +31,9 @@ int main(int argc, char *argv[])
         font.setStyleStrategy(QFont::NoFontMerging);
         font.setPixelSize(std::max(1, parts[1].toInt()));
         const QString text = parts.mid(4).join(QLatin1Char('\t'));
-        const QRect box = QFontMetrics(font).boundingRect(QRect(0, 0, 1 << 20, 1 << 20),
-                                                         Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop,
-                                                         text.isEmpty() ? QStringLiteral(" ") : text);
+        const QRect box = QFontMetrics(font).boundingRect(
+            QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop,
+            text.isEmpty() ? QStringLiteral(" ") : text);
         out << box.width() << ' ' << box.height() << '\n';
     }
     return 0;

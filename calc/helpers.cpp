@@ -3,6 +3,8 @@
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
 
+using namespace Qt::StringLiterals;
+
 Amount PodatekWgSkali(Amount base)
 {
     static constexpr Amount firstThreshold = Amount::fromZloty(37024);
@@ -48,7 +50,7 @@ int ZwolnieniePIT28()
 {
     if (ZeznanieZbioru() != 0)
         return -1;
-    return IsChecked(CzytajPole(QStringLiteral("p107a"), {}, QStringLiteral("PIT28a"))) ? 1 : 0;
+    return IsChecked(CzytajPole(u"p107a"_s, {}, u"PIT28a"_s)) ? 1 : 0;
 }
 
 void SumaPol(const QStringList &fields, const QString &target)
@@ -138,7 +140,7 @@ void WriteAmount(int number, Amount value)
 const QStringList &PolaMalzonka_PIT37()
 {
     static const QStringList fields = [] {
-        QStringList list{QStringLiteral("p2")};
+        QStringList list{u"p2"_s};
         list += FieldRange(21, 32);
         for (int n : {60, 61, 64, 65, 67, 68, 69, 72, 73, 74, 77, 78, 79, 82, 88, 92, 103, 105})
             list.append(u'p' + QString::number(n));

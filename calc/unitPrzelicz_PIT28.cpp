@@ -6,6 +6,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Wide = WideInteger;
@@ -35,43 +37,39 @@ Amount czescWgUdzialu(Amount amount, Amount sharePercent)
                            Wide(Amount::UnitsPerZloty) * 100, 100);
 }
 
-const QString C1 = QStringLiteral(
-    "<color=clRed><b>PIT-28, D1. ODLICZENIA OD PRZYCHODÓW NA PODSTAWIE ART.1 1 USTAWY</b><br>"
+const QString C1 =
+    u"<color=clRed><b>PIT-28, D1. ODLICZENIA OD PRZYCHODÓW NA PODSTAWIE ART.1 1 USTAWY</b><br>"
     "<color=clNavy>Suma odliczeń nie może przekroczyć sumy przychodów z poz.42 i 49. "
-    "(<link=PIT28b#P62>POKAŻ >>></link>)<br><br>");
-const QString C2 = QStringLiteral(
-    "<color=clRed><b>PIT-28, Poz.66. Odsetki od kredytu (pożyczki) mieszkaniowego wykazane w "
+    "(<link=PIT28b#P62>POKAŻ >>></link>)<br><br>"_s;
+const QString C2 =
+    u"<color=clRed><b>PIT-28, Poz.66. Odsetki od kredytu (pożyczki) mieszkaniowego wykazane w "
     "części B.1 załącznika PIT/D </b><br><color=clNavy>Kwota odliczanych odsetek nie może być "
     "większa niż kwota z poz.65. (<link=popraw#%s#PIT28b#P66>POPRAW</link>, "
-    "<link=PIT28b#P66>POKAŻ >>></link>)<br><br>");
-const QString C3 = QStringLiteral(
-    "<color=clRed><b>PIT-28, Poz.97. Składka na ubezpieczenie zdrowotne opłacona przez "
+    "<link=PIT28b#P66>POKAŻ >>></link>)<br><br>"_s;
+const QString C3 =
+    u"<color=clRed><b>PIT-28, Poz.97. Składka na ubezpieczenie zdrowotne opłacona przez "
     "podatnika w roku podatkowym, o ile nie została odliczona od podatku dochodowego </b><br>"
     "<color=clNavy>Odliczana kwota nie może przekroczyć kwoty ryczałtu z poz.96. "
-    "(<link=popraw#%s#PIT28c#P97>POPRAW</link>, <link=PIT28c#P97>POKAŻ >>></link>)<br><br>");
-const QString C4 = QStringLiteral(
-    "<color=clRed><b>PIT-28, Poz.98. Odliczenia od ryczałtu - wykazane w załączniku PIT/O </b>"
+    "(<link=popraw#%s#PIT28c#P97>POPRAW</link>, <link=PIT28c#P97>POKAŻ >>></link>)<br><br>"_s;
+const QString C4 =
+    u"<color=clRed><b>PIT-28, Poz.98. Odliczenia od ryczałtu - wykazane w załączniku PIT/O </b>"
     "<br><color=clNavy>Odliczana kwota nie może przekroczyć kwoty ryczałtu z poz.96 pomniejszonej "
     "o kwotę z poz.97. (<link=popraw#%s#PIT28c#P98>POPRAW</link>, "
-    "<link=PIT28c#P98>POKAŻ >>></link>)<br><br>");
+    "<link=PIT28c#P98>POKAŻ >>></link>)<br><br>"_s;
 
 } // namespace
 
 const QStringList &PolaWplatPIT28()
 {
-    static const QStringList fields = {
-        QStringLiteral("p108"), QStringLiteral("p111"), QStringLiteral("p112"),
-        QStringLiteral("p113"), QStringLiteral("p114"), QStringLiteral("p115"),
-        QStringLiteral("p116"), QStringLiteral("p117"), QStringLiteral("p118"),
-        QStringLiteral("p119"), QStringLiteral("p120"), QStringLiteral("p121"),
-        QStringLiteral("p123")};
+    static const QStringList fields = {u"p108"_s, u"p111"_s, u"p112"_s, u"p113"_s, u"p114"_s,
+                                       u"p115"_s, u"p116"_s, u"p117"_s, u"p118"_s, u"p119"_s,
+                                       u"p120"_s, u"p121"_s, u"p123"_s};
     return fields;
 }
 
 const QStringList &PolaWynikoweWplatPIT28()
 {
-    static const QStringList fields = {QStringLiteral("p109"), QStringLiteral("p110"),
-                                       QStringLiteral("p122")};
+    static const QStringList fields = {u"p109"_s, u"p110"_s, u"p122"_s};
     return fields;
 }
 

@@ -4,16 +4,18 @@
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString C5 = QStringLiteral(
-    "<color=clRed><b>PIT-28/B, Poz.22. Udział podatnika w przychodach spółki </b><br>"
+const QString C5 =
+    u"<color=clRed><b>PIT-28/B, Poz.22. Udział podatnika w przychodach spółki </b><br>"
     "<color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent "
-    "(<link=popraw#100#PIT28Ba#P22>POPRAW</link>, <link=PIT28Ba#P22>POKAŻ >>></link>)<br><br>");
-const QString C6 = QStringLiteral(
-    "<color=clRed><b>PIT-28/B, Poz.64. Udział podatnika w przychodach spółki </b><br>"
+    "(<link=popraw#100#PIT28Ba#P22>POPRAW</link>, <link=PIT28Ba#P22>POKAŻ >>></link>)<br><br>"_s;
+const QString C6 =
+    u"<color=clRed><b>PIT-28/B, Poz.64. Udział podatnika w przychodach spółki </b><br>"
     "<color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent "
-    "(<link=popraw#100#PIT28Bb#P64>POPRAW</link>, <link=PIT28Bb#P64>POKAŻ >>></link>)<br><br>");
+    "(<link=popraw#100#PIT28Bb#P64>POPRAW</link>, <link=PIT28Bb#P64>POKAŻ >>></link>)<br><br>"_s;
 
 // One partnership: the revenue total of its twelve rate cells and the taxpayer's part of the
 // total and of every cell, by the share read from shareField.

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void sprawdz(bool failed, const QString &message, const QString &value = {})
@@ -14,119 +16,119 @@ void sprawdz(bool failed, const QString &message, const QString &value = {})
         AddMessage(message, value);
 }
 
-const QString C1 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> "
-    "<color=clNavy>(<link=PIT36a#P6>POKAŻ >>></link>)<br><br>");
-const QString C2 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> "
-    "<color=clNavy>(<link=PIT36a#P8>POKAŻ >>></link>)<br><br>");
-const QString C3 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.133. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
+const QString C1 =
+    u"<color=clRed><b>PIT-36, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> "
+    "<color=clNavy>(<link=PIT36a#P6>POKAŻ >>></link>)<br><br>"_s;
+const QString C2 =
+    u"<color=clRed><b>PIT-36, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> "
+    "<color=clNavy>(<link=PIT36a#P8>POKAŻ >>></link>)<br><br>"_s;
+const QString C3 =
+    u"<color=clRed><b>PIT-36, Poz.133. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
     "Odliczenie podatnika nie może przekroczyć sumy kwot z poz.80 i 125 pomniejszonej o kwoty z "
     "poz.129 i 131. (<link=popraw#%s#PIT36c#P133>POPRAW</link>, "
-    "<link=PIT36c#P133>POKAŻ >>></link>)<br><br>");
-const QString C4 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.134. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
+    "<link=PIT36c#P133>POKAŻ >>></link>)<br><br>"_s;
+const QString C4 =
+    u"<color=clRed><b>PIT-36, Poz.134. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
     "Odliczenie małżonka nie może przekroczyć sumy kwot z poz.123 i 126 pomniejszonej o kwoty z "
     "poz.130 i 132. (<link=popraw#%s#PIT36c#P134>POPRAW</link>, "
-    "<link=PIT36c#P134>POKAŻ >>></link>)<br><br>");
-const QString C5 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.135. Dochód po odliczeniu dochodu zwolnionego, strat i składek "
+    "<link=PIT36c#P134>POKAŻ >>></link>)<br><br>"_s;
+const QString C5 =
+    u"<color=clRed><b>PIT-36, Poz.135. Dochód po odliczeniu dochodu zwolnionego, strat i składek "
     "na ubezpieczenia społeczne </b><br><color=clNavy>Suma odliczeń podatnika nie może "
     "przekroczyć dochodu z poz.80 i 125, suma odliczeń małżonka nie może przekroczyć dochodu z "
     "poz.123 i 126. (<link=popraw#%s#PIT36c#P133>POPRAW</link>, "
-    "<link=PIT36c#P133>POKAŻ >>></link>)<br><br>");
-const QString C6 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.136. Dochód po odliczeniu dochodu zwolnionego, strat i składek "
+    "<link=PIT36c#P133>POKAŻ >>></link>)<br><br>"_s;
+const QString C6 =
+    u"<color=clRed><b>PIT-36, Poz.136. Dochód po odliczeniu dochodu zwolnionego, strat i składek "
     "na ubezpieczenia społeczne </b><br><color=clNavy>Suma odliczeń podatnika nie może "
     "przekroczyć dochodu z poz.80 i 125, suma odliczeń małżonka nie może przekroczyć dochodu z "
     "poz.123 i 126. (<link=popraw#%s#PIT36c#P134>POPRAW</link>, "
-    "<link=PIT36c#P134>POKAŻ >>></link>)<br><br>");
-const QString C7 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.137. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
+    "<link=PIT36c#P134>POKAŻ >>></link>)<br><br>"_s;
+const QString C7 =
+    u"<color=clRed><b>PIT-36, Poz.137. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
     "<color=clNavy>Odliczenie podatnika nie może przekroczyć kwoty z poz.135. "
-    "(<link=popraw#%s#PIT36c#P137>POPRAW</link>, <link=PIT36c#P137>POKAŻ >>></link>)<br><br>");
-const QString C8 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.138. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
+    "(<link=popraw#%s#PIT36c#P137>POPRAW</link>, <link=PIT36c#P137>POKAŻ >>></link>)<br><br>"_s;
+const QString C8 =
+    u"<color=clRed><b>PIT-36, Poz.138. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
     "<color=clNavy>Odliczenie małżonka nie może przekroczyć kwoty z poz.136. "
-    "(<link=popraw#%s#PIT36c#P138>POPRAW</link>, <link=PIT36c#P138>POKAŻ >>></link>)<br><br>");
-const QString C9 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.139. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w "
+    "(<link=popraw#%s#PIT36c#P138>POPRAW</link>, <link=PIT36c#P138>POKAŻ >>></link>)<br><br>"_s;
+const QString C9 =
+    u"<color=clRed><b>PIT-36, Poz.139. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w "
     "części B.1 załącznika PIT/D</b><br><color=clNavy>Kwota z poz.139 nie może przekroczyć kwoty "
     "z poz.135 pomniejszonej o kwotę z poz.137.(<link=popraw#%s#PIT36c#P139>POPRAW</link>, "
-    "<link=PIT36c#P139>POKAŻ >>></link>)<br><br>");
-const QString C10 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.139. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w "
+    "<link=PIT36c#P139>POKAŻ >>></link>)<br><br>"_s;
+const QString C10 =
+    u"<color=clRed><b>PIT-36, Poz.139. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w "
     "części B.1 załącznika PIT/D</b><br><color=clNavy>Kwota z poz.139 nie może przekroczyć kwoty "
     "z poz.135 pomniejszonej o kwoty z poz.137 i 138.(<link=popraw#%s#PIT36c#P139>POPRAW</link>, "
-    "<link=PIT36c#P139>POKAŻ >>></link>)<br><br>");
-const QString C11 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.140. Dodatkowa obniżka - na podstawie rozporządzenia Rady "
+    "<link=PIT36c#P139>POKAŻ >>></link>)<br><br>"_s;
+const QString C11 =
+    u"<color=clRed><b>PIT-36, Poz.140. Dodatkowa obniżka - na podstawie rozporządzenia Rady "
     "Ministrów z dnia 24 stycznia 1995 r. (Dz.U. Nr 14, poz.63, z późn. zm.) - zgodnie z art.5 "
     "ust.2 ustawy z dnia 21 listopada 1996 r.</b><br><color=clNavy>Kwota z poz.140 nie może "
     "przekroczyć kwoty z poz.135 pomniejszonej o kwoty z poz.137 i 139"
-    "(<link=popraw#%s#PIT36c#P140>POPRAW</link>, <link=PIT36c#P140>POKAŻ >>></link>)<br><br>");
-const QString C12 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.141. Dodatkowa obniżka - na podstawie rozporządzenia Rady "
+    "(<link=popraw#%s#PIT36c#P140>POPRAW</link>, <link=PIT36c#P140>POKAŻ >>></link>)<br><br>"_s;
+const QString C12 =
+    u"<color=clRed><b>PIT-36, Poz.141. Dodatkowa obniżka - na podstawie rozporządzenia Rady "
     "Ministrów z dnia 24 stycznia 1995 r. (Dz.U. Nr 14, poz.63, z późn. zm.) - zgodnie z art.5 "
     "ust.2 ustawy z dnia 21 listopada 1996 r.</b><br><color=clNavy>Kwota z poz.141 nie może "
     "przekroczyć kwoty z poz.136 pomniejszonej o kwoty z poz.138 i 139"
-    "(<link=popraw#%s#PIT36c#P141>POPRAW</link>, <link=PIT36c#P141>POKAŻ >>></link>)<br><br>");
-const QString C13 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.145. Premia inwestycyjna na podstawie art.26a ustawy w "
+    "(<link=popraw#%s#PIT36c#P141>POPRAW</link>, <link=PIT36c#P141>POKAŻ >>></link>)<br><br>"_s;
+const QString C13 =
+    u"<color=clRed><b>PIT-36, Poz.145. Premia inwestycyjna na podstawie art.26a ustawy w "
     "brzmieniu obowiązującym przed dniem 1 stycznia 2001 r.</b><br><color=clNavy>Kwota z poz.145 "
     "nie może przekroczyć kwoty z poz.135 pomniejszonej o kwoty z poz.137, 139 i 143"
-    "(<link=popraw#%s#PIT36c#P145>POPRAW</link>, <link=PIT36c#P145>POKAŻ >>></link>)<br><br>");
-const QString C14 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.146. Premia inwestycyjna na podstawie art.26a ustawy w "
+    "(<link=popraw#%s#PIT36c#P145>POPRAW</link>, <link=PIT36c#P145>POKAŻ >>></link>)<br><br>"_s;
+const QString C14 =
+    u"<color=clRed><b>PIT-36, Poz.146. Premia inwestycyjna na podstawie art.26a ustawy w "
     "brzmieniu obowiązującym przed dniem 1 stycznia 2001 r.</b><br><color=clNavy>Kwota z poz.146 "
     "nie może przekroczyć kwoty z poz.136 pomniejszonej o kwoty z poz.138, 139 i 143"
-    "(<link=popraw#%s#PIT36c#P146>POPRAW</link>, <link=PIT36c#P146>POKAŻ >>></link>)<br><br>");
-const QString C15 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.147. Dochód zwolniony od podatku - na podstawie przepisów "
+    "(<link=popraw#%s#PIT36c#P146>POPRAW</link>, <link=PIT36c#P146>POKAŻ >>></link>)<br><br>"_s;
+const QString C15 =
+    u"<color=clRed><b>PIT-36, Poz.147. Dochód zwolniony od podatku - na podstawie przepisów "
     "wykonawczych do ustawy z dnia 20 października 1994 r. o specjalnych strefach "
     "ekonomicznych</b><br><color=clNavy>Kwota z poz.147 nie może przekroczyć kwoty z poz.135 "
     "pomniejszonej o kwoty z poz.137, 139 i 143(<link=popraw#%s#PIT36c#P147>POPRAW</link>, "
-    "<link=PIT36c#P147>POKAŻ >>></link>)<br><br>");
-const QString C16 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.148. Dochód zwolniony od podatku - na podstawie przepisów "
+    "<link=PIT36c#P147>POKAŻ >>></link>)<br><br>"_s;
+const QString C16 =
+    u"<color=clRed><b>PIT-36, Poz.148. Dochód zwolniony od podatku - na podstawie przepisów "
     "wykonawczych do ustawy z dnia 20 października 1994 r. o specjalnych strefach "
     "ekonomicznych</b><br><color=clNavy>Kwota z poz.148 nie może przekroczyć kwoty z poz.136 "
     "pomniejszonej o kwoty z poz.138, 139 i 143(<link=popraw#%s#PIT36c#P148>POPRAW</link>, "
-    "<link=PIT36c#P148>POKAŻ >>></link>)<br><br>");
-const QString C17 = QStringLiteral(
-    "<color=clRed><b>PIT-36, F. ODLICZENIA OD DOCHODU / ZWOLNIENIE</b><br><color=clNavy>Suma "
+    "<link=PIT36c#P148>POKAŻ >>></link>)<br><br>"_s;
+const QString C17 =
+    u"<color=clRed><b>PIT-36, F. ODLICZENIA OD DOCHODU / ZWOLNIENIE</b><br><color=clNavy>Suma "
     "odliczeń podatnika nie może przekroczyć kwoty dochodu z poz.135. "
-    "(<link=PIT36c#P137>POKAŻ >>></link>)<br><br>");
-const QString C18 = QStringLiteral(
-    "<color=clRed><b>PIT-36, F. ODLICZENIA OD DOCHODU / ZWOLNIENIE</b><br><color=clNavy>Suma "
+    "(<link=PIT36c#P137>POKAŻ >>></link>)<br><br>"_s;
+const QString C18 =
+    u"<color=clRed><b>PIT-36, F. ODLICZENIA OD DOCHODU / ZWOLNIENIE</b><br><color=clNavy>Suma "
     "odliczeń małżonka nie może przekroczyć kwoty dochodu z poz.136. "
-    "(<link=PIT36c#P138>POKAŻ >>></link>)<br><br>");
-const QString C19 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.170. Składka na ubezpieczenie zdrowotne</b><br><color=clNavy>"
+    "(<link=PIT36c#P138>POKAŻ >>></link>)<br><br>"_s;
+const QString C19 =
+    u"<color=clRed><b>PIT-36, Poz.170. Składka na ubezpieczenie zdrowotne</b><br><color=clNavy>"
     "Suma kwot z poz.170 i 171 nie może przekroczyć kwoty z poz.169. "
-    "(<link=popraw#%s#PIT36d#P170>POPRAW</link>, <link=PIT36d#P170>POKAŻ >>></link>)<br><br>");
-const QString C20 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.170 i 171. Składka na ubezpieczenie zdrowotne</b><br>"
+    "(<link=popraw#%s#PIT36d#P170>POPRAW</link>, <link=PIT36d#P170>POKAŻ >>></link>)<br><br>"_s;
+const QString C20 =
+    u"<color=clRed><b>PIT-36, Poz.170 i 171. Składka na ubezpieczenie zdrowotne</b><br>"
     "<color=clNavy>Suma kwot z poz.170 i 171 nie może przekroczyć kwoty z poz.169. "
-    "(<link=PIT36d#P170>POKAŻ >>></link>)<br><br>");
-const QString C21 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.172. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br>"
+    "(<link=PIT36d#P170>POKAŻ >>></link>)<br><br>"_s;
+const QString C21 =
+    u"<color=clRed><b>PIT-36, Poz.172. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br>"
     "<color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.169 pomniejszonego o "
     "kwoty z poz.170 i 171. (<link=popraw#%s#PIT36d#P172>POPRAW</link>, "
-    "<link=PIT36d#P172>POKAŻ >>></link>)<br><br>");
-const QString C22 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.172 i 173. Odliczenia od podatku - wykazane w załączniku "
+    "<link=PIT36d#P172>POKAŻ >>></link>)<br><br>"_s;
+const QString C22 =
+    u"<color=clRed><b>PIT-36, Poz.172 i 173. Odliczenia od podatku - wykazane w załączniku "
     "PIT/O</b><br><color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.169 "
-    "pomniejszonego o kwoty z poz.170 i 171. (<link=popraw#%s#PIT36d#P172>POPRAW</link>)<br><br>");
-const QString C23 = QStringLiteral(
-    "<color=clRed><b>PIT-36, I. ODLICZENIA OD PODATKU</b><br><color=clNavy>Suma odliczeń nie może "
-    "przekroczyć kwoty podatku wykazanej w poz.169. (<link=PIT36d#P170>POKAŻ >>></link>)<br><br>");
-const QString C24 = QStringLiteral(
-    "<color=clRed><b>PIT-36, Poz.181. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+    "pomniejszonego o kwoty z poz.170 i 171. (<link=popraw#%s#PIT36d#P172>POPRAW</link>)<br><br>"_s;
+const QString C23 =
+    u"<color=clRed><b>PIT-36, I. ODLICZENIA OD PODATKU</b><br><color=clNavy>Suma odliczeń nie może "
+    "przekroczyć kwoty podatku wykazanej w poz.169. (<link=PIT36d#P170>POKAŻ >>></link>)<br><br>"_s;
+const QString C24 =
+    u"<color=clRed><b>PIT-36, Poz.181. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
     "organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.181 nie może przekroczyć "
     "kwoty z poz.180 (<link=popraw#%s#PIT36d#P181>POPRAW</link>, "
-    "<link=PIT36d#P181>POKAŻ >>></link>)<br><br>");
+    "<link=PIT36d#P181>POKAŻ >>></link>)<br><br>"_s;
 
 // One income table (taxpayer or spouse): the income/loss rows, the pension row whose income is
 // its revenue text as entered, and the four totals.
@@ -168,10 +170,9 @@ std::int64_t progressionRate(Amount tax, Amount base)
 const QStringList &PolaMalzonka_PIT36()
 {
     static const QStringList fields = [] {
-        QStringList list{QStringLiteral("p2")};
+        QStringList list{u"p2"_s};
         list += FieldRange(21, 32);
-        list += {QStringLiteral("p33a"), QStringLiteral("p34a"), QStringLiteral("p35a"),
-                 QStringLiteral("p36a")};
+        list += {u"p33a"_s, u"p34a"_s, u"p35a"_s, u"p36a"_s};
         list += FieldNames({38,  82,  83,  86,  87,  89,  90,  91,  94,  95,  96,  97,
                             100, 101, 102, 105, 106, 107, 110, 111, 112, 115, 116, 117,
                             120, 126, 128, 130, 132, 134, 138, 141, 146, 148, 150, 152,
@@ -198,8 +199,7 @@ const QStringList &PolaCzyszczoneMalzonka_PIT36()
 
 const QStringList &ZnacznikiMalzonka_PIT36()
 {
-    static const QStringList fields{QStringLiteral("p33a"), QStringLiteral("p34a"),
-                                    QStringLiteral("p35a"), QStringLiteral("p36a")};
+    static const QStringList fields{u"p33a"_s, u"p34a"_s, u"p35a"_s, u"p36a"_s};
     return fields;
 }
 
@@ -211,9 +211,7 @@ void Przelicz_PIT36(const QString &instanceName)
     const int method = SposobOpodatkowania();
     const bool joint = method == 2;
     sprawdz(method == 0, C1);
-    sprawdz(!IsChecked(CzytajPole(QStringLiteral("p8a"), {})) &&
-                !IsChecked(CzytajPole(QStringLiteral("p8b"), {})),
-            C2);
+    sprawdz(!IsChecked(CzytajPole(u"p8a"_s, {})) && !IsChecked(CzytajPole(u"p8b"_s, {})), C2);
 
     if (joint) {
         // First name and date of birth are the spouse's own and are never taken over.

@@ -4,6 +4,8 @@
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Writes a difference as the pair of a non-negative side and "0,00".
@@ -30,29 +32,29 @@ void wierszSpolki(int share, int revenue, int taxpayerRevenue, int costs, int ta
     WriteAmount(taxpayerIncome, FieldAmount(taxpayerRevenue) - FieldAmount(taxpayerCosts));
 }
 
-const QString C1 = QStringLiteral(
-    "<color=clRed><b>PIT-36L, Poz.6. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> "
-    "<color=clNavy>(<link=PIT36La#P6>POKAŻ >>></link>)<br><br>");
-const QString C2 = QStringLiteral(
-    "<color=clRed><b>PIT-36L, E. ODLICZENIE STRAT l SKŁADEK NA UBEZPIECZENIA SPOŁECZNE</b><br>"
+const QString C1 =
+    u"<color=clRed><b>PIT-36L, Poz.6. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> "
+    "<color=clNavy>(<link=PIT36La#P6>POKAŻ >>></link>)<br><br>"_s;
+const QString C2 =
+    u"<color=clRed><b>PIT-36L, E. ODLICZENIE STRAT l SKŁADEK NA UBEZPIECZENIA SPOŁECZNE</b><br>"
     "<color=clNavy>Suma kwot z poz.27 i 28 nie może przekroczyć kwoty z poz.24. "
-    "(<link=PIT36La#P27>POKAŻ >>></link>)<br><br>");
-const QString C3 = QStringLiteral(
-    "<color=clRed><b>PIT-36L, Poz.40 Składka na ubezpieczenie zdrowotne </b><br><color=clNavy>"
+    "(<link=PIT36La#P27>POKAŻ >>></link>)<br><br>"_s;
+const QString C3 =
+    u"<color=clRed><b>PIT-36L, Poz.40 Składka na ubezpieczenie zdrowotne </b><br><color=clNavy>"
     "Odliczenie nie może przekroczyć kwoty podatku wykazanej w poz.39. "
-    "(<link=popraw#%s#PIT36Lb#P40>POPRAW</link>, <link=PIT36Lb#P40>POKAŻ >>></link>)<br><br>");
-const QString C4 = QStringLiteral(
-    "<color=clRed><b>PIT-36L, Poz.64. Udział podatnika w przychodach spółki </b><br>"
+    "(<link=popraw#%s#PIT36Lb#P40>POPRAW</link>, <link=PIT36Lb#P40>POKAŻ >>></link>)<br><br>"_s;
+const QString C4 =
+    u"<color=clRed><b>PIT-36L, Poz.64. Udział podatnika w przychodach spółki </b><br>"
     "<color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent "
-    "(<link=popraw#100#PIT36Lc#P64>POPRAW</link>, <link=PIT36Lc#P64>POKAŻ >>></link>)<br><br>");
-const QString C5 = QStringLiteral(
-    "<color=clRed><b>PIT-36L, Poz.75. Udział podatnika w przychodach spółki </b><br>"
+    "(<link=popraw#100#PIT36Lc#P64>POPRAW</link>, <link=PIT36Lc#P64>POKAŻ >>></link>)<br><br>"_s;
+const QString C5 =
+    u"<color=clRed><b>PIT-36L, Poz.75. Udział podatnika w przychodach spółki </b><br>"
     "<color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent "
-    "(<link=popraw#100#PIT36Lc#P75>POPRAW</link>, <link=PIT36Lc#P75>POKAŻ >>></link>)<br><br>");
-const QString C6 = QStringLiteral(
-    "<color=clRed><b>PIT-36L, Poz.86. Udział podatnika w przychodach spółki </b><br>"
+    "(<link=popraw#100#PIT36Lc#P75>POPRAW</link>, <link=PIT36Lc#P75>POKAŻ >>></link>)<br><br>"_s;
+const QString C6 =
+    u"<color=clRed><b>PIT-36L, Poz.86. Udział podatnika w przychodach spółki </b><br>"
     "<color=clNavy>Udział podatnika w przychodach spółki nie może być większy od 100 procent "
-    "(<link=popraw#100#PIT36Ld#P86>POPRAW</link>, <link=PIT36Ld#P86>POKAŻ >>></link>)<br><br>");
+    "(<link=popraw#100#PIT36Ld#P86>POPRAW</link>, <link=PIT36Ld#P86>POKAŻ >>></link>)<br><br>"_s;
 
 } // namespace
 
@@ -94,8 +96,7 @@ void Przelicz_PIT36L(const QString &instanceName)
     WriteAmount(24, FieldAmount(98));
     WriteAmount(25, FieldAmount(99));
 
-    if (!IsChecked(CzytajPole(QStringLiteral("p6a"), {})) &&
-        !IsChecked(CzytajPole(QStringLiteral("p6b"), {})))
+    if (!IsChecked(CzytajPole(u"p6a"_s, {})) && !IsChecked(CzytajPole(u"p6b"_s, {})))
         AddMessage(C1);
 
     if (FieldAmount(27) + FieldAmount(28) > FieldAmount(24))

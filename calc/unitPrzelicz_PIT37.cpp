@@ -4,6 +4,8 @@
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool puste(int number)
@@ -11,55 +13,55 @@ bool puste(int number)
     return CzytajPole(FieldName(number), {}).isEmpty();
 }
 
-const QString C1 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> "
-    "<color=clNavy>(<link=PIT37a#P6>POKAŻ >>></link>)<br><br>");
-const QString C2 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> "
-    "<color=clNavy>(<link=PIT37a#P8>POKAŻ >>></link>)<br><br>");
-const QString C3 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.87. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
+const QString C1 =
+    u"<color=clRed><b>PIT-37, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> "
+    "<color=clNavy>(<link=PIT37a#P6>POKAŻ >>></link>)<br><br>"_s;
+const QString C2 =
+    u"<color=clRed><b>PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat)</b> "
+    "<color=clNavy>(<link=PIT37a#P8>POKAŻ >>></link>)<br><br>"_s;
+const QString C3 =
+    u"<color=clRed><b>PIT-37, Poz.87. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
     "Odliczenie podatnika nie może przekroczyć kwoty z poz.58. "
-    "(<link=popraw#%s#PIT37b#P87>POPRAW</link>, <link=PIT37b#P87>POKAŻ >>></link>)<br><br>");
-const QString C4 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.88. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
+    "(<link=popraw#%s#PIT37b#P87>POPRAW</link>, <link=PIT37b#P87>POKAŻ >>></link>)<br><br>"_s;
+const QString C4 =
+    u"<color=clRed><b>PIT-37, Poz.88. Składki na ubezpieczenia społeczne</b><br><color=clNavy>"
     "Odliczenie małżonka nie może przekroczyć kwoty z poz.85. "
-    "(<link=popraw#%s#PIT37b#P88>POPRAW</link>, <link=PIT37b#P88>POKAŻ >>></link>)<br><br>");
-const QString C5 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.91. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
+    "(<link=popraw#%s#PIT37b#P88>POPRAW</link>, <link=PIT37b#P88>POKAŻ >>></link>)<br><br>"_s;
+const QString C5 =
+    u"<color=clRed><b>PIT-37, Poz.91. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
     "<color=clNavy>Odliczenie podatnika nie może przekroczyć kwoty z poz.89. "
-    "(<link=popraw#%s#PIT37b#P91>POPRAW</link>, <link=PIT37b#P91>POKAŻ >>></link>)<br><br>");
-const QString C6 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.92. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
+    "(<link=popraw#%s#PIT37b#P91>POPRAW</link>, <link=PIT37b#P91>POKAŻ >>></link>)<br><br>"_s;
+const QString C6 =
+    u"<color=clRed><b>PIT-37, Poz.92. Odliczenia od dochodu - wykazane w załączniku PIT/O</b><br>"
     "<color=clNavy>Odliczenie małżonka nie może przekroczyć kwoty z poz.90. "
-    "(<link=popraw#%s#PIT37b#P92>POPRAW</link>, <link=PIT37b#P92>POKAŻ >>></link>)<br><br>");
-const QString C7 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.93. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w "
+    "(<link=popraw#%s#PIT37b#P92>POPRAW</link>, <link=PIT37b#P92>POKAŻ >>></link>)<br><br>"_s;
+const QString C7 =
+    u"<color=clRed><b>PIT-37, Poz.93. Odsetki od kredytu (pożyczki) mieszkaniowego - wykazane w "
     "części B.1 załącznika PIT/D</b><br><color=clNavy>Kwota z poz.93 nie może przekroczyć sumy "
     "kwot z poz.89 i 90, pomniejszonej o kwoty z poz.91 i 92. "
-    "(<link=popraw#%s#PIT37b#P93>POPRAW</link>, <link=PIT37b#P93>POKAŻ >>></link>)<br><br>");
-const QString C8 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.102 i 103. Składka na ubezpieczenie zdrowotne</b><br>"
+    "(<link=popraw#%s#PIT37b#P93>POPRAW</link>, <link=PIT37b#P93>POKAŻ >>></link>)<br><br>"_s;
+const QString C8 =
+    u"<color=clRed><b>PIT-37, Poz.102 i 103. Składka na ubezpieczenie zdrowotne</b><br>"
     "<color=clNavy>Suma kwot z poz.102 i 103 nie może przekroczyć kwoty z poz.101. "
-    "(<link=PIT37c#P102>POKAŻ >>></link>)<br><br>");
-const QString C9 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.102. Składka na ubezpieczenie zdrowotne</b><br>"
+    "(<link=PIT37c#P102>POKAŻ >>></link>)<br><br>"_s;
+const QString C9 =
+    u"<color=clRed><b>PIT-37, Poz.102. Składka na ubezpieczenie zdrowotne</b><br>"
     "<color=clNavy>Suma kwot z poz.102 i 103 nie może przekroczyć kwoty z poz.101. "
-    "(<link=popraw#%s#PIT37c#P102>POPRAW</link>, <link=PIT37c#P102>POKAŻ >>></link>)<br><br>");
-const QString C10 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.104 i 105. Odliczenia od podatku - wykazane w załączniku "
+    "(<link=popraw#%s#PIT37c#P102>POPRAW</link>, <link=PIT37c#P102>POKAŻ >>></link>)<br><br>"_s;
+const QString C10 =
+    u"<color=clRed><b>PIT-37, Poz.104 i 105. Odliczenia od podatku - wykazane w załączniku "
     "PIT/O</b><br><color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.101 "
-    "pomniejszonego o sumę kwot z poz.102 i 103. (<link=PIT37c#P104>POKAŻ >>></link>)<br><br>");
-const QString C11 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.104. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br>"
+    "pomniejszonego o sumę kwot z poz.102 i 103. (<link=PIT37c#P104>POKAŻ >>></link>)<br><br>"_s;
+const QString C11 =
+    u"<color=clRed><b>PIT-37, Poz.104. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br>"
     "<color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.101 pomniejszonego "
     "o sumę kwot z poz.102 i 103. "
-    "(<link=popraw#%s#PIT37c#P104>POPRAW</link>, <link=PIT37c#P104>POKAŻ >>></link>)<br><br>");
-const QString C12 = QStringLiteral(
-    "<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+    "(<link=popraw#%s#PIT37c#P104>POPRAW</link>, <link=PIT37c#P104>POKAŻ >>></link>)<br><br>"_s;
+const QString C12 =
+    u"<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
     "organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może przekroczyć "
     "kwoty z poz.110 (<link=popraw#%s#PIT37c#P111>POPRAW</link>, "
-    "<link=PIT37c#P111>POKAŻ >>></link>)<br><br>");
+    "<link=PIT37c#P111>POKAŻ >>></link>)<br><br>"_s;
 
 // Income table of one column set: rows 1-5 and the totals of row 6.
 struct IncomeColumns
@@ -106,9 +108,7 @@ void Przelicz_PIT37(const QString &instanceName)
     const int method = SposobOpodatkowania();
     const bool joint = method == 2;
     sprawdz(method == 0, C1);
-    sprawdz(!IsChecked(CzytajPole(QStringLiteral("p8a"), {})) &&
-                !IsChecked(CzytajPole(QStringLiteral("p8b"), {})),
-            C2);
+    sprawdz(!IsChecked(CzytajPole(u"p8a"_s, {})) && !IsChecked(CzytajPole(u"p8b"_s, {})), C2);
 
     if (joint) {
         // First name and date of birth are the spouse's own and are never taken over.

@@ -7,6 +7,8 @@
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum MainReturn { Pit36 = 1, Pit36L = 2 };
@@ -21,20 +23,19 @@ void zapisz(const char *field, Amount value, const QString &section = {})
     ZapiszPole(QLatin1String(field), FormatAmount(value), section);
 }
 
-const QString B1 = QStringLiteral(
-    "<color=clRed><b>PIT/B, Poz.20. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
-    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>");
-const QString B2 = QStringLiteral(
-    "<color=clRed><b>PIT/B, Poz.31. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
-    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>");
-const QString B3 = QStringLiteral(
-    "<color=clRed><b>PIT/B, Poz.42. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
-    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>");
-const QString B4 =
-    QStringLiteral("<color=clRed><b>PIT/B, Poz.1. Nie podano numeru NIP</b><br><br>");
-const QString B5 = QStringLiteral(
-    "<color=clRed><b>PIT/B, Poz.1. Podany NIP nie jest zgodny z numerem określonym na deklaracji "
-    "głównej </b><br><br>");
+const QString B1 =
+    u"<color=clRed><b>PIT/B, Poz.20. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
+    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s;
+const QString B2 =
+    u"<color=clRed><b>PIT/B, Poz.31. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
+    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s;
+const QString B3 =
+    u"<color=clRed><b>PIT/B, Poz.42. Udział podatnika w przychodach spółki </b><br><color=clNavy>"
+    "Udział podatnika w przychodach spółki nie może być większy od 100 procent <br>"_s;
+const QString B4 = u"<color=clRed><b>PIT/B, Poz.1. Nie podano numeru NIP</b><br><br>"_s;
+const QString B5 =
+    u"<color=clRed><b>PIT/B, Poz.1. Podany NIP nie jest zgodny z numerem określonym na deklaracji "
+    "głównej </b><br><br>"_s;
 
 struct PartnershipRow
 {
@@ -59,11 +60,8 @@ void partnershipRow(const PartnershipRow &row)
     zapisz(row.ownIncome, kwota(row.ownRevenue) - kwota(row.ownCosts));
 }
 
-const QStringList revenueFields = {QStringLiteral("P10"), QStringLiteral("P16"),
-                                   QStringLiteral("P25"), QStringLiteral("P36"),
-                                   QStringLiteral("P47")};
-const QStringList costFields = {QStringLiteral("P11"), QStringLiteral("P17"), QStringLiteral("P27"),
-                                QStringLiteral("P38"), QStringLiteral("P49")};
+const QStringList revenueFields = {u"P10"_s, u"P16"_s, u"P25"_s, u"P36"_s, u"P47"_s};
+const QStringList costFields = {u"P11"_s, u"P17"_s, u"P27"_s, u"P38"_s, u"P49"_s};
 
 struct PersonTotals
 {
@@ -87,11 +85,11 @@ void writeTotals(const PersonTotals &person)
     zapisz("p52", person.revenue, person.copy);
     zapisz("p53", person.costs, person.copy);
     if (person.costs >= person.revenue) {
-        ZapiszPole(QStringLiteral("p54"), ZeroAmountText(), person.copy);
+        ZapiszPole(u"p54"_s, ZeroAmountText(), person.copy);
         zapisz("p55", person.costs - person.revenue, person.copy);
     } else {
         zapisz("p54", person.revenue - person.costs, person.copy);
-        ZapiszPole(QStringLiteral("p55"), ZeroAmountText(), person.copy);
+        ZapiszPole(u"p55"_s, ZeroAmountText(), person.copy);
     }
 }
 
@@ -112,14 +110,14 @@ void recalculate()
     for (const PartnershipRow &row : partnerships)
         partnershipRow(row);
 
-    const QString ownNumber = CzytajPole(QStringLiteral("p1"), {}).trimmed();
+    const QString ownNumber = CzytajPole(u"p1"_s, {}).trimmed();
     PersonTotals taxpayer;
     PersonTotals spouse;
     if (mainReturn == Pit36) {
         // A PIT-36 names both spouses; the copies are matched against the return's numbers.
         const QString returnSection = NazwyGlowne()[Pit36];
-        taxpayer.number = CzytajPole(QStringLiteral("p1"), {}, returnSection).trimmed();
-        spouse.number = CzytajPole(QStringLiteral("p2"), {}, returnSection).trimmed();
+        taxpayer.number = CzytajPole(u"p1"_s, {}, returnSection).trimmed();
+        spouse.number = CzytajPole(u"p2"_s, {}, returnSection).trimmed();
         if (spouse.number == taxpayer.number)
             spouse.number.clear();
     } else {
@@ -131,13 +129,13 @@ void recalculate()
     else if (ownNumber != taxpayer.number && ownNumber != spouse.number)
         AddMessage(B5);
 
-    const QStringList copies = ListFormCopies(QStringLiteral("PITBa"), u'_', SetFilePath());
+    const QStringList copies = ListFormCopies(u"PITBa"_s, u'_', SetFilePath());
     for (const QString &copy : copies) {
         for (const char *field : {"p52", "p53", "p54", "p55"})
             ZapiszPole(QLatin1String(field), QString(), copy);
         if (mainReturn == Pit36L)
             continue;
-        const QString number = CzytajPole(QStringLiteral("p1"), {}, copy).trimmed();
+        const QString number = CzytajPole(u"p1"_s, {}, copy).trimmed();
         if (number.isEmpty())
             continue;
         if (number == taxpayer.number)

@@ -4,6 +4,8 @@
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr Amount expensesLimit = Amount::fromZloty(189000);
@@ -31,61 +33,61 @@ Amount procent(Amount value, int percent)
     return value.scaled(percent, 100);
 }
 
-const QString C1 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.28. Kwota wydatków przypadająca do odliczenia od przychodu "
+const QString C1 =
+    u"<color=clRed><b>PIT/D, Poz.28. Kwota wydatków przypadająca do odliczenia od przychodu "
     "opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.28 "
     "nie może przekroczyć kwoty z poz.27 (<link=popraw#%s#PITDa#P28>POPRAW</link>, "
-    "<link=PITDa#P28>POKAŻ >>></link>)<br><br>");
-const QString C2 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.30 i 31. Kwota wydatków mieszkaniowych - do odliczenia od "
+    "<link=PITDa#P28>POKAŻ >>></link>)<br><br>"_s;
+const QString C2 =
+    u"<color=clRed><b>PIT/D, Poz.30 i 31. Kwota wydatków mieszkaniowych - do odliczenia od "
     "przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.30 i 31 nie może przekroczyć kwoty "
-    "z poz.28 <color=clNavy>(<link=PITDa#P30>POKAŻ >>></link>)<br><br>");
-const QString C3 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.32 i 33. Kwota wydatków mieszkaniowych - do odliczenia od "
+    "z poz.28 <color=clNavy>(<link=PITDa#P30>POKAŻ >>></link>)<br><br>"_s;
+const QString C3 =
+    u"<color=clRed><b>PIT/D, Poz.32 i 33. Kwota wydatków mieszkaniowych - do odliczenia od "
     "dochodu w PIT-36 lub w PIT-37 </b><br><color=clNavy>Suma kwot z poz.32 i 33 nie może "
-    "przekroczyć kwoty z poz.29 <color=clNavy>(<link=PITDa#P32>POKAŻ >>></link>)<br><br>");
-const QString C4 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.34. Wydatki poniesione w latach 1992-2003 na cele, o których "
+    "przekroczyć kwoty z poz.29 <color=clNavy>(<link=PITDa#P32>POKAŻ >>></link>)<br><br>"_s;
+const QString C4 =
+    u"<color=clRed><b>PIT/D, Poz.34. Wydatki poniesione w latach 1992-2003 na cele, o których "
     "mowa w art.27a ust.1 pkt 1 lit.b-f oraz pkt 2 ustawy, w brzmieniu obowiązującym przed 1 "
     "stycznia 2002 r. </b><br><color=clNavy>Kwota z poz.34 nie może przekroczyć limitu "
     "obowiązującego w 2003 r. (189000 zł)(<link=popraw#%s#PITDb#P34>POPRAW</link>, "
-    "<link=PITDb#P34>POKAŻ >>></link>)<br><br>");
-const QString C5 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.35. Kwota wydatków przypadająca do odliczenia od przychodu "
+    "<link=PITDb#P34>POKAŻ >>></link>)<br><br>"_s;
+const QString C5 =
+    u"<color=clRed><b>PIT/D, Poz.35. Kwota wydatków przypadająca do odliczenia od przychodu "
     "opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.35 "
     "nie może przekroczyć kwoty z poz.34 (<link=popraw#%s#PITDb#P35>POPRAW</link>, "
-    "<link=PITDb#P35>POKAŻ >>></link>)<br><br>");
-const QString C6 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.48. Kwota wydatków mieszkaniowych przypadająca do odliczenia od "
+    "<link=PITDb#P35>POKAŻ >>></link>)<br><br>"_s;
+const QString C6 =
+    u"<color=clRed><b>PIT/D, Poz.48. Kwota wydatków mieszkaniowych przypadająca do odliczenia od "
     "przychodu opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota "
     "z poz.48 nie może przekroczyć kwoty z poz.47 (<link=popraw#%s#PITDb#P48>POPRAW</link>, "
-    "<link=PITDb#P48>POKAŻ >>></link>)<br><br>");
-const QString C7 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.50 i 51. Kwota wydatków mieszkaniowych - do odliczenia od "
+    "<link=PITDb#P48>POKAŻ >>></link>)<br><br>"_s;
+const QString C7 =
+    u"<color=clRed><b>PIT/D, Poz.50 i 51. Kwota wydatków mieszkaniowych - do odliczenia od "
     "przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.50 i 51 nie może przekroczyć kwoty "
-    "z poz.48 <color=clNavy>(<link=PITDb#P50>POKAŻ >>></link>)<br><br>");
-const QString C8 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.52 i 53. Kwota wydatków mieszkaniowych - do odliczenia od "
+    "z poz.48 <color=clNavy>(<link=PITDb#P50>POKAŻ >>></link>)<br><br>"_s;
+const QString C8 =
+    u"<color=clRed><b>PIT/D, Poz.52 i 53. Kwota wydatków mieszkaniowych - do odliczenia od "
     "dochodu w PIT-36 lub PIT-37 </b><br><color=clNavy>Suma kwot z poz.52 i 53 nie może "
-    "przekroczyć kwoty z poz.49 <color=clNavy>(<link=PITDb#P52>POKAŻ >>></link>)<br><br>");
-const QString C9 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.84. Kwota wydatków poniesionych w 2004 r.</b><br><color=clNavy>"
+    "przekroczyć kwoty z poz.49 <color=clNavy>(<link=PITDb#P52>POKAŻ >>></link>)<br><br>"_s;
+const QString C9 =
+    u"<color=clRed><b>PIT/D, Poz.84. Kwota wydatków poniesionych w 2004 r.</b><br><color=clNavy>"
     "Nie przekroczyłeś limitu 567 zł. Wydatki mogą być odliczone, jeżeli ich suma w 2004 r. "
     "wyniosła co najmniej 567 zł (<link=popraw#%s#PITDd#P84>POPRAW</link>, "
-    "<link=PITDd#P84>POKAŻ >>></link>)<br><br>");
-const QString C10 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.88. Kwota wydatków przypadająca do odliczenia od przychodu "
+    "<link=PITDd#P84>POKAŻ >>></link>)<br><br>"_s;
+const QString C10 =
+    u"<color=clRed><b>PIT/D, Poz.88. Kwota wydatków przypadająca do odliczenia od przychodu "
     "opodatkowanego ryczałtem od przychodów ewidencjonowanych</b><br><color=clNavy>Kwota z poz.88 "
     "nie może przekroczyć kwoty z poz.87 (<link=popraw#%s#PITDd#P88>POPRAW</link>, "
-    "<link=PITDd#P88>POKAŻ >>></link>)<br><br>");
-const QString C11 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.90 i 91. Kwota wydatków mieszkaniowych - do odliczenia od "
+    "<link=PITDd#P88>POKAŻ >>></link>)<br><br>"_s;
+const QString C11 =
+    u"<color=clRed><b>PIT/D, Poz.90 i 91. Kwota wydatków mieszkaniowych - do odliczenia od "
     "przychodu w PIT-28 </b><br><color=clNavy>Suma kwot z poz.90 i 91 nie może przekroczyć kwoty "
-    "z poz.88 <color=clNavy>(<link=PITDd#P90>POKAŻ >>></link>)<br><br>");
-const QString C12 = QStringLiteral(
-    "<color=clRed><b>PIT/D, Poz.92 i 93. Kwota wydatków mieszkaniowych - do odliczenia od "
+    "z poz.88 <color=clNavy>(<link=PITDd#P90>POKAŻ >>></link>)<br><br>"_s;
+const QString C12 =
+    u"<color=clRed><b>PIT/D, Poz.92 i 93. Kwota wydatków mieszkaniowych - do odliczenia od "
     "dochodu w PIT-36 lub w PIT-37 </b><br><color=clNavy>Suma kwot z poz.92 i 93 nie może "
-    "przekroczyć kwoty z poz.89 <color=clNavy>(<link=PITDd#P92>POKAŻ >>></link>)<br><br>");
+    "przekroczyć kwoty z poz.89 <color=clNavy>(<link=PITDd#P92>POKAŻ >>></link>)<br><br>"_s;
 
 // The 2003-2005 renovation limit by the three boxes of D.5; only the two check-box texts count,
 // so a box holding anything else (or missing) leaves the limit at 0.
@@ -211,7 +213,7 @@ void recalculate()
 const QStringList &PolaMalzonka_PITD()
 {
     static const QStringList fields = [] {
-        QStringList list{QStringLiteral("p2")};
+        QStringList list{u"p2"_s};
         list += FieldRange(15, 26);
         for (int n : {31, 33, 51, 53, 91, 93})
             list.append(u'p' + QString::number(n));

@@ -4,6 +4,8 @@
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 Amount kwota(const char *field)
@@ -24,32 +26,29 @@ QStringList fields(std::initializer_list<const char *> names)
     return list;
 }
 
-const QString M1a = QStringLiteral(
-    "<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci przysługuje "
-    "(zaznaczyć właściwy kwadrat)</b> (<link=PITMa#P28>POKAŻ >>></link>)<br><br>");
+const QString M1a =
+    u"<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci przysługuje "
+    "(zaznaczyć właściwy kwadrat)</b> (<link=PITMa#P28>POKAŻ >>></link>)<br><br>"_s;
 // A show link would open the taxpayer's copy, so the spouse's message has none.
-const QString M1b = QStringLiteral(
-    "<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci przysługuje "
-    "(zaznaczyć właściwy kwadrat)</b> <br>");
+const QString M1b =
+    u"<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci przysługuje "
+    "(zaznaczyć właściwy kwadrat)</b> <br>"_s;
 
 void recalculate(const QString &instanceName)
 {
-    ZapiszPole(QStringLiteral("p7"), CzytajPole(QStringLiteral("p6"), {}));
+    ZapiszPole(u"p7"_s, CzytajPole(u"p6"_s, {}));
 
-    DochodLubStrata(QStringLiteral("p9"), QStringLiteral("p10"), QStringLiteral("p11"),
-                    QStringLiteral("p12"));
-    DochodLubStrata(QStringLiteral("p14"), QStringLiteral("p15"), QStringLiteral("p16"),
-                    QStringLiteral("p17"));
-    DochodLubStrata(QStringLiteral("p19"), QStringLiteral("p20"), QStringLiteral("p21"),
-                    QStringLiteral("p22"));
+    DochodLubStrata(u"p9"_s, u"p10"_s, u"p11"_s, u"p12"_s);
+    DochodLubStrata(u"p14"_s, u"p15"_s, u"p16"_s, u"p17"_s);
+    DochodLubStrata(u"p19"_s, u"p20"_s, u"p21"_s, u"p22"_s);
 
-    SumaPol(fields({"p6", "p9", "p14", "p19"}), QStringLiteral("p24"));
-    SumaPol(fields({"p10", "p15", "p20"}), QStringLiteral("p25"));
-    SumaPol(fields({"p7", "p11", "p16", "p21"}), QStringLiteral("p26"));
-    SumaPol(fields({"p8", "p13", "p18", "p23"}), QStringLiteral("p27"));
+    SumaPol(fields({"p6", "p9", "p14", "p19"}), u"p24"_s);
+    SumaPol(fields({"p10", "p15", "p20"}), u"p25"_s);
+    SumaPol(fields({"p7", "p11", "p16", "p21"}), u"p26"_s);
+    SumaPol(fields({"p8", "p13", "p18", "p23"}), u"p27"_s);
 
-    const bool oneParent = IsChecked(CzytajPole(QStringLiteral("p28b"), {}));
-    const bool bothParents = IsChecked(CzytajPole(QStringLiteral("p28a"), {}));
+    const bool oneParent = IsChecked(CzytajPole(u"p28b"_s, {}));
+    const bool bothParents = IsChecked(CzytajPole(u"p28a"_s, {}));
     if (!oneParent && bothParents) {
         zapisz("p29", kwota("p26").scaled(1, 2));
         zapisz("p30", kwota("p27").scaled(1, 2));

@@ -5,6 +5,8 @@
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr Amount donationLimit = Amount::fromZloty(350);
@@ -21,52 +23,52 @@ void zapisz(const char *field, Amount value)
     ZapiszPole(QLatin1String(field), FormatAmount(value));
 }
 
-const QString O1 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.10. Darowizny</b><br><color=clNavy>Kwota z poz.10 nie może "
+const QString O1 =
+    u"<color=clRed><b>PIT/O, Poz.10. Darowizny</b><br><color=clNavy>Kwota z poz.10 nie może "
     "przekroczyć limitu 350 zł (<link=popraw#%s#PITOa#P10>POPRAW</link>, "
-    "<link=PITOa#P10>POKAŻ >>></link>)<br><br>");
-const QString O2 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.11. Darowizny</b><br><color=clNavy>Kwota z poz.11 nie może "
+    "<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s;
+const QString O2 =
+    u"<color=clRed><b>PIT/O, Poz.11. Darowizny</b><br><color=clNavy>Kwota z poz.11 nie może "
     "przekroczyć limitu 350 zł (<link=popraw#%s#PITOa#P11>POPRAW</link>, "
-    "<link=PITOa#P11>POKAŻ >>></link>)<br><br>");
-const QString O3 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br>"
+    "<link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s;
+const QString O3 =
+    u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br>"
     "<color=clNavy>Odliczenie z poz.16 nie może przekroczyć sumy kwot z poz.42 i 49 pomniejszonej "
-    "o sumę kwot z poz.62 i 63 zeznania PIT-28 (<link=PITOa#P10>POKAŻ >>></link>)<br><br>");
-const QString O4 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br>"
+    "o sumę kwot z poz.62 i 63 zeznania PIT-28 (<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s;
+const QString O4 =
+    u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br>"
     "<color=clNavy>Odliczenie z poz.16 nie może przekroczyć kwoty z poz.135 zeznania PIT-36 "
-    "(<link=PITOa#P10>POKAŻ >>></link>)<br><br>");
-const QString O5 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br>"
+    "(<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s;
+const QString O5 =
+    u"<color=clRed><b>PIT/O, Poz.16. Razem odliczenia od dochodu (przychodu)</b><br>"
     "<color=clNavy>Odliczenie z poz.16 nie może przekroczyć kwoty z poz.89 zeznania PIT-37 "
-    "(<link=PITOa#P10>POKAŻ >>></link>)<br><br>");
-const QString O6 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.17. Razem odliczenia od dochodu (przychodu)</b><br>"
+    "(<link=PITOa#P10>POKAŻ >>></link>)<br><br>"_s;
+const QString O6 =
+    u"<color=clRed><b>PIT/O, Poz.17. Razem odliczenia od dochodu (przychodu)</b><br>"
     "<color=clNavy>Odliczenie z poz.17 nie może przekroczyć kwoty z poz.136 zeznania PIT-36 "
-    "(<link=PITOa#P11>POKAŻ >>></link>)<br><br>");
-const QString O7 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.17. Razem odliczenia od dochodu (przychodu)</b><br>"
+    "(<link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s;
+const QString O7 =
+    u"<color=clRed><b>PIT/O, Poz.17. Razem odliczenia od dochodu (przychodu)</b><br>"
     "<color=clNavy>Odliczenie z poz.17 nie może przekroczyć kwoty z poz.90 zeznania PIT-37 "
-    "(<link=PITOa#P11>POKAŻ >>></link>)<br><br>");
-const QString O8 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.22. Razem odliczenia od podatku</b><br><color=clNavy>Podatników "
+    "(<link=PITOa#P11>POKAŻ >>></link>)<br><br>"_s;
+const QString O8 =
+    u"<color=clRed><b>PIT/O, Poz.22. Razem odliczenia od podatku</b><br><color=clNavy>Podatników "
     "rozliczających się indywidualnie, odliczenie z poz.22 nie może przekroczyć kwoty z poz. 169 "
-    "pomniejszonej o kwotę z poz.170 zeznania PIT-36 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>");
-const QString O9 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.22. Razem odliczenia od podatku</b><br><color=clNavy>Podatników "
+    "pomniejszonej o kwotę z poz.170 zeznania PIT-36 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s;
+const QString O9 =
+    u"<color=clRed><b>PIT/O, Poz.22. Razem odliczenia od podatku</b><br><color=clNavy>Podatników "
     "rozliczających się indywidualnie, odliczenie z poz.22 nie może przekroczyć kwoty z poz.101 "
-    "pomniejszonej o kwotę z poz.102 zeznania PIT-37 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>");
-const QString O10 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.22 i 23. Razem odliczenia od podatku</b><br><color=clNavy>"
+    "pomniejszonej o kwotę z poz.102 zeznania PIT-37 (<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s;
+const QString O10 =
+    u"<color=clRed><b>PIT/O, Poz.22 i 23. Razem odliczenia od podatku</b><br><color=clNavy>"
     "Małżonków wnoszących o łączne opodatkowanie dochodów, suma kwot z poz.22 i 23 nie może "
     "przekroczyć kwoty z poz.169 pomniejszonej o kwotyz poz.170 i 171 zeznania PIT-36 "
-    "(<link=PITOa#P18>POKAŻ >>></link>)<br><br>");
-const QString O11 = QStringLiteral(
-    "<color=clRed><b>PIT/O, Poz.22 i 23. Razem odliczenia od podatku</b><br><color=clNavy>"
+    "(<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s;
+const QString O11 =
+    u"<color=clRed><b>PIT/O, Poz.22 i 23. Razem odliczenia od podatku</b><br><color=clNavy>"
     "Małżonków wnoszących o łączne opodatkowanie dochodów, suma kwot z poz.22 i 23 nie może "
     "przekroczyć kwoty z poz.101 pomniejszonej o kwotyz poz.102 i 103 zeznania PIT-37 "
-    "(<link=PITOa#P18>POKAŻ >>></link>)<br><br>");
+    "(<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s;
 
 void recalculate()
 {

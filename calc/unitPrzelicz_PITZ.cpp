@@ -4,6 +4,8 @@
 #include "forms/fieldvalues.h"
 #include "rules/messagelist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Pit36L = 2;
@@ -52,9 +54,9 @@ void recalculate()
     const Amount remainingLoss = kwota("p26") - kwota("p28");
     if (remainingLoss > Amount()) {
         zapisz("p29", remainingLoss);
-        ZapiszPole(QStringLiteral("p30"), ZeroAmountText());
+        ZapiszPole(u"p30"_s, ZeroAmountText());
     } else {
-        ZapiszPole(QStringLiteral("p29"), ZeroAmountText());
+        ZapiszPole(u"p29"_s, ZeroAmountText());
         zapisz("p30", -remainingLoss);
     }
     zapisz("p31", kwota("p25") + kwota("p30"));

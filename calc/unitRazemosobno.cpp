@@ -2,11 +2,13 @@
 
 #include "calc/helpers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString wholeZlotyText(Amount amount)
 {
-    return FormatWholeZloty(amount) + DecimalSeparator() + QStringLiteral("00");
+    return FormatWholeZloty(amount) + DecimalSeparator() + u"00"_s;
 }
 
 Amount notNegative(Amount amount)

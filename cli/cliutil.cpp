@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 CliError::CliError(const QString &message) : std::runtime_error(message.toStdString()) { }
 
 QString CliError::message() const
@@ -31,14 +33,14 @@ QTextStream &err()
 QString ResolveSetFile(const QString &argument)
 {
     if (argument.isEmpty())
-        throw CliError(QStringLiteral("no set file given"));
+        throw CliError(u"no set file given"_s);
     if (argument.contains(u'/'))
         return argument;
     QString name = argument;
     bool isNumber = false;
     name.toULongLong(&isNumber);
     if (isNumber)
-        name += QStringLiteral(".qz5");
+        name += u".qz5"_s;
     return SaveDir() + name;
 }
 
@@ -47,13 +49,13 @@ QString OpenSetFile(const QString &argument)
     const QString path = ResolveSetFile(argument);
     const QFileInfo info(path);
     if (!info.exists())
-        throw CliError(QStringLiteral("%1: no such set file").arg(path));
+        throw CliError(u"%1: no such set file"_s.arg(path));
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        throw CliError(QStringLiteral("%1: cannot read the file").arg(path));
+        throw CliError(u"%1: cannot read the file"_s.arg(path));
     file.close();
     if (SetKindOf(path) == 0)
-        throw CliError(QStringLiteral("%1: not a set file (no set kind in [MAIN] PIT)").arg(path));
+        throw CliError(u"%1: not a set file (no set kind in [MAIN] PIT)"_s.arg(path));
     SetCurrentSetPath(path);
     ApplySetKind(path);
     return path;
@@ -70,7 +72,7 @@ QString TakeOption(QStringList &arguments, const QString &name)
     if (at < 0)
         return {};
     if (at + 1 >= arguments.size())
-        throw CliError(QStringLiteral("%1 needs a value").arg(name));
+        throw CliError(u"%1 needs a value"_s.arg(name));
     const QString value = arguments.at(at + 1);
     arguments.remove(at, 2);
     return value;

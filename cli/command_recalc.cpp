@@ -12,60 +12,61 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The panel's markup as plain text: "<br>" becomes lineBreak, every other tag vanishes.
 QString plainText(const QString &markup, const QString &lineBreak)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression tag(u"<[^>]*>"_s);
     QString text = markup;
-    text.replace(QLatin1String("<br>"), lineBreak);
+    text.replace(u"<br>"_s, lineBreak);
     text.remove(tag);
     return text;
 }
 
 QString oneLine(const QString &markup)
 {
-    return plainText(markup, QStringLiteral(" ")).simplified();
+    return plainText(markup, u" "_s).simplified();
 }
 
 QJsonObject linkObject(const QString &parameter, const QString &caption)
 {
-    QJsonObject link{{QStringLiteral("parameter"), parameter},
-                     {QStringLiteral("caption"), caption}};
+    QJsonObject link{{u"parameter"_s, parameter}, {u"caption"_s, caption}};
     const QStringList parts = parameter.split(u'#');
-    if (parts.size() == 4 && parts[0] == QLatin1String("popraw")) {
-        link.insert(QStringLiteral("kind"), QStringLiteral("correct"));
-        link.insert(QStringLiteral("value"), parts[1]);
-        link.insert(QStringLiteral("page"), parts[2]);
-        link.insert(QStringLiteral("field"), parts[3]);
+    if (parts.size() == 4 && parts[0] == u"popraw"_s) {
+        link.insert(u"kind"_s, u"correct"_s);
+        link.insert(u"value"_s, parts[1]);
+        link.insert(u"page"_s, parts[2]);
+        link.insert(u"field"_s, parts[3]);
     } else if (parts.size() == 2) {
-        link.insert(QStringLiteral("kind"), QStringLiteral("show"));
-        link.insert(QStringLiteral("page"), parts[0]);
-        link.insert(QStringLiteral("field"), parts[1]);
+        link.insert(u"kind"_s, u"show"_s);
+        link.insert(u"page"_s, parts[0]);
+        link.insert(u"field"_s, parts[1]);
     }
     return link;
 }
 
 QJsonObject messageObject(const QString &markup)
 {
-    static const QRegularExpression title(QStringLiteral("<b>(.*?)</b>"));
-    static const QRegularExpression link(QStringLiteral("<link=([^>]*)>(.*?)</link>"));
+    static const QRegularExpression title(u"<b>(.*?)</b>"_s);
+    static const QRegularExpression link(u"<link=([^>]*)>(.*?)</link>"_s);
     QJsonObject message;
     const QRegularExpressionMatch titleMatch = title.match(markup);
     QString rest = WithoutLinkGroups(markup);
     if (titleMatch.hasMatch()) {
-        message.insert(QStringLiteral("title"), oneLine(titleMatch.captured(1)));
+        message.insert(u"title"_s, oneLine(titleMatch.captured(1)));
         rest.remove(titleMatch.captured(0));
     } else {
-        message.insert(QStringLiteral("title"), QString());
+        message.insert(u"title"_s, QString());
     }
-    message.insert(QStringLiteral("text"), oneLine(rest));
+    message.insert(u"text"_s, oneLine(rest));
     QJsonArray links;
     for (const QRegularExpressionMatch &match : link.globalMatch(markup))
         links.append(linkObject(match.captured(1), match.captured(2)));
-    message.insert(QStringLiteral("links"), links);
-    message.insert(QStringLiteral("markup"), markup);
+    message.insert(u"links"_s, links);
+    message.insert(u"markup"_s, markup);
     return message;
 }
 
@@ -76,9 +77,9 @@ QJsonArray formsArray(const QList<FormMessages> &forms)
         QJsonArray messages;
         for (const QString &line : form.messages)
             messages.append(messageObject(line));
-        array.append(QJsonObject{{QStringLiteral("form"), form.instanceName},
-                                 {QStringLiteral("count"), form.messages.size()},
-                                 {QStringLiteral("messages"), messages}});
+        array.append(QJsonObject{{u"form"_s, form.instanceName},
+                                 {u"count"_s, form.messages.size()},
+                                 {u"messages"_s, messages}});
     }
     return array;
 }
@@ -110,9 +111,9 @@ void printJson(const QJsonObject &object)
 
 int RunRecalc(QStringList arguments)
 {
-    const bool json = TakeFlag(arguments, QStringLiteral("--json"));
+    const bool json = TakeFlag(arguments, u"--json"_s);
     if (arguments.size() != 1)
-        throw CliError(QStringLiteral("wrong number of arguments"));
+        throw CliError(u"wrong number of arguments"_s);
     const QString path = OpenSetFile(arguments.at(0));
 
     const QList<FormMessages> forms = CheckFormInstances(StoredFormInstances());
@@ -125,13 +126,13 @@ int RunRecalc(QStringList arguments)
     const QString summary = ReturnSummary(mainForms);
 
     if (json) {
-        printJson({{QStringLiteral("file"), path},
-                   {QStringLiteral("forms"), formsArray(forms)},
-                   {QStringLiteral("total"), messageTotal(forms)},
-                   {QStringLiteral("summary"), plainText(summary, QStringLiteral("\n")).trimmed()},
-                   {QStringLiteral("summaryMarkup"), summary}});
+        printJson({{u"file"_s, path},
+                   {u"forms"_s, formsArray(forms)},
+                   {u"total"_s, messageTotal(forms)},
+                   {u"summary"_s, plainText(summary, u"\n"_s).trimmed()},
+                   {u"summaryMarkup"_s, summary}});
     } else {
-        out() << plainText(summary, QStringLiteral("\n")).trimmed() << '\n';
+        out() << plainText(summary, u"\n"_s).trimmed() << '\n';
         out().flush();
     }
     return exitStatus(forms);
@@ -139,18 +140,18 @@ int RunRecalc(QStringList arguments)
 
 int RunCheck(QStringList arguments)
 {
-    const bool json = TakeFlag(arguments, QStringLiteral("--json"));
+    const bool json = TakeFlag(arguments, u"--json"_s);
     if (arguments.size() < 1 || arguments.size() > 2)
-        throw CliError(QStringLiteral("wrong number of arguments"));
+        throw CliError(u"wrong number of arguments"_s);
     const QString path = OpenSetFile(arguments.at(0));
 
     QStringList instances;
     if (arguments.size() == 2) {
         const QString form = arguments.at(1);
         if (!RecalculationEntryFor(PodzielNazwe(form, u'_', u'1')))
-            throw CliError(QStringLiteral("no recalculation for form \"%1\"").arg(form));
+            throw CliError(u"no recalculation for form \"%1\""_s.arg(form));
         if (!SekcjaIstnieje(form))
-            throw CliError(QStringLiteral("%1: no form \"%2\" in the set").arg(path, form));
+            throw CliError(u"%1: no form \"%2\" in the set"_s.arg(path, form));
         instances.append(form);
     } else {
         instances = StoredFormInstances();
@@ -158,9 +159,9 @@ int RunCheck(QStringList arguments)
     const QList<FormMessages> forms = CheckFormInstances(instances);
 
     if (json) {
-        printJson({{QStringLiteral("file"), path},
-                   {QStringLiteral("forms"), formsArray(forms)},
-                   {QStringLiteral("total"), messageTotal(forms)}});
+        printJson({{u"file"_s, path},
+                   {u"forms"_s, formsArray(forms)},
+                   {u"total"_s, messageTotal(forms)}});
     } else {
         for (const FormMessages &form : forms) {
             for (const QString &line : form.messages)

@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void expectCount(const QStringList &arguments, qsizetype count)
 {
     if (arguments.size() != count)
-        throw CliError(QStringLiteral("wrong number of arguments"));
+        throw CliError(u"wrong number of arguments"_s);
 }
 
 Amount amountArgument(const QString &text)
@@ -23,8 +25,7 @@ Amount amountArgument(const QString &text)
     const Amount unreadable = Amount::fromUnits(std::numeric_limits<std::int64_t>::min());
     const Amount amount = KwotaZTekstu(text, unreadable);
     if (amount == unreadable || text.trimmed().isEmpty())
-        throw CliError(
-            QStringLiteral("\"%1\" is not an amount (write it with a comma: 1234,50)").arg(text));
+        throw CliError(u"\"%1\" is not an amount (write it with a comma: 1234,50)"_s.arg(text));
     return amount;
 }
 
@@ -32,10 +33,10 @@ Amount amountArgument(const QString &text)
 QString escaped(const QString &text)
 {
     QString result = text;
-    result.replace(u'\\', QStringLiteral("\\\\"));
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    result.replace(u'\n', QStringLiteral("\\n"));
-    result.replace(u'\t', QStringLiteral("\\t"));
+    result.replace(u'\\', u"\\\\"_s);
+    result.replace(u"\r\n"_s, u"\\n"_s);
+    result.replace(u'\n', u"\\n"_s);
+    result.replace(u'\t', u"\\t"_s);
     return result;
 }
 
@@ -44,7 +45,7 @@ QString windowOfPage(const QString &page)
 {
     const QString window = MainPageOf(page);
     if (window.isEmpty())
-        throw CliError(QStringLiteral("unknown page \"%1\"").arg(page));
+        throw CliError(u"unknown page \"%1\""_s.arg(page));
     return window;
 }
 
@@ -106,8 +107,7 @@ int RunTransfer(QStringList arguments)
     const QString window = windowOfPage(page);
     const std::optional<CarriedTransfer> done = CarryTransfer(window, page, arguments.at(2));
     if (!done)
-        throw CliError(
-            QStringLiteral("page %1 shows no transfer for %2").arg(page, arguments.at(2)));
+        throw CliError(u"page %1 shows no transfer for %2"_s.arg(page, arguments.at(2)));
     out() << done->field << '=' << done->stored << '\n';
     out().flush();
     return 0;

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void printUsage(QTextStream &stream)
@@ -31,23 +33,23 @@ int main(int argc, char *argv[])
         printUsage(err());
         return 2;
     }
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+    if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s)) {
         printUsage(out());
         return 0;
     }
     try {
-        const qsizetype dirAt = arguments.indexOf(QStringLiteral("--dir"));
+        const qsizetype dirAt = arguments.indexOf(u"--dir"_s);
         if (dirAt >= 0 && dirAt + 1 >= arguments.size())
-            throw CliError(QStringLiteral("--dir needs a folder"));
+            throw CliError(u"--dir needs a folder"_s);
         ProgramState::initProgramDir(arguments);
         if (arguments.isEmpty())
-            throw CliError(QStringLiteral("no command given"));
+            throw CliError(u"no command given"_s);
         const QString name = arguments.takeFirst();
         for (const CliCommand &command : CliCommands()) {
             if (name == QLatin1String(command.name))
                 return command.run(arguments);
         }
-        throw CliError(QStringLiteral("unknown command \"%1\"").arg(name));
+        throw CliError(u"unknown command \"%1\""_s.arg(name));
     } catch (const CliError &error) {
         err() << "zeznik-cli: " << error.message() << '\n';
         printUsage(err());

@@ -93,7 +93,8 @@ QString FormatTensOfGrosze(Amount amount); // "%.1f" followed by "0"
 QString FormatSum(Amount amount); // the "0.00" picture, same look as "%.2f"
 inline QString ZeroAmountText()
 {
-    return QStringLiteral("0,00");
+    using namespace Qt::StringLiterals;
+    return u"0,00"_s;
 }
 // Plain decimal text without trailing zeros ("1000", "1234,5"), used in correction links.
 QString FormatPlain(Amount amount);

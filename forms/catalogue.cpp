@@ -2,6 +2,8 @@
 
 #include "storage/setfile.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr PageInfo pageTable[] = {
@@ -56,11 +58,9 @@ QStringView formCode(QStringView pageName)
 const std::array<QString, FormKindCount> &NazwyGlowne()
 {
     static const std::array<QString, FormKindCount> names = {
-        QStringLiteral("PIT28a"),  QStringLiteral("PIT36a"),  QStringLiteral("PIT36La"),
-        QStringLiteral("PIT37a"),  QStringLiteral("PITBa"),   QStringLiteral("PITDa"),
-        QStringLiteral("PITMa"),   QStringLiteral("PITOa"),   QStringLiteral("PITZa"),
-        QStringLiteral("PIT2Ka"),  QStringLiteral("PIT28Aa"), QStringLiteral("PIT28Ba"),
-        QStringLiteral("PITMa_M"),
+        u"PIT28a"_s,  u"PIT36a"_s,  u"PIT36La"_s, u"PIT37a"_s, u"PITBa"_s,
+        u"PITDa"_s,   u"PITMa"_s,   u"PITOa"_s,   u"PITZa"_s,  u"PIT2Ka"_s,
+        u"PIT28Aa"_s, u"PIT28Ba"_s, u"PITMa_M"_s,
     };
     return names;
 }

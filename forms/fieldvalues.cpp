@@ -3,6 +3,8 @@
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString g_currentSection;
 
@@ -29,7 +31,7 @@ QString CzytajPole(const QString &key, const QString &defaultText, const QString
 
 Amount CzytajKwote(const QString &key, const QString &section)
 {
-    return KwotaZTekstu(CzytajPole(key, QStringLiteral("0"), section));
+    return KwotaZTekstu(CzytajPole(key, u"0"_s, section));
 }
 
 void ZapiszPole(const QString &key, const QString &text, const QString &section)
@@ -49,8 +51,8 @@ void KopiujPola(bool always, const QString &sourceSection, int firstSource, int 
         return;
     const int count = std::min(sourceCount, targetCount);
     // The PIT-28 page has one extra field inside every copied run, which is skipped.
-    const bool sourceIsPit28 = sourceSection == QLatin1String("PIT28a");
-    const bool targetIsPit28 = targetSection == QLatin1String("PIT28a");
+    const bool sourceIsPit28 = sourceSection == u"PIT28a"_s;
+    const bool targetIsPit28 = targetSection == u"PIT28a"_s;
     for (int k = 0; k < count; ++k) {
         const int s = (sourceIsPit28 && k >= 3) ? k + 1 : k;
         const int t = (targetIsPit28 && k >= 3) ? k + 1 : k;

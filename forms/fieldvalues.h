@@ -26,14 +26,16 @@ void KopiujPola(bool always, const QString &sourceSection, int firstSource, int 
 // Check-box texts.
 inline QString CheckedText()
 {
-    return QStringLiteral("[X]");
+    using namespace Qt::StringLiterals;
+    return u"[X]"_s;
 }
 inline QString UncheckedText()
 {
-    return QStringLiteral("[  ]");
+    using namespace Qt::StringLiterals;
+    return u"[  ]"_s;
 }
 inline bool IsChecked(const QString &text)
 {
-    return text == QLatin1String("[X]");
+    return text == u"[X]";
 }
 QString ToggledCheckText(const QString &text);

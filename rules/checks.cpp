@@ -9,12 +9,14 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 SpouseFieldAccessHook g_spouseFieldAccess;
 
-const QString ErrorHeaderStart = QStringLiteral(
-    "<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b>");
+const QString ErrorHeaderStart =
+    u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b>"_s;
 
 // Puts the message list back however the checks end, a failed write included.
 class MessageListGuard
@@ -81,11 +83,8 @@ bool CheckForm(const QString &instanceName, SetFileAccess access)
 const QStringList &CheckReturnOrder()
 {
     static const QStringList names{
-        QStringLiteral("PIT28a"),  QStringLiteral("PIT28Aa"), QStringLiteral("PIT28Ba"),
-        QStringLiteral("PIT36a"),  QStringLiteral("PIT36La"), QStringLiteral("PIT37a"),
-        QStringLiteral("PITBa"),   QStringLiteral("PITDa"),   QStringLiteral("PITMa"),
-        QStringLiteral("PITMa_M"), QStringLiteral("PITOa"),   QStringLiteral("PITZa"),
-        QStringLiteral("PIT2Ka")};
+        u"PIT28a"_s, u"PIT28Aa"_s, u"PIT28Ba"_s, u"PIT36a"_s, u"PIT36La"_s, u"PIT37a"_s, u"PITBa"_s,
+        u"PITDa"_s,  u"PITMa"_s,   u"PITMa_M"_s, u"PITOa"_s,  u"PITZa"_s,   u"PIT2Ka"_s};
     return names;
 }
 
@@ -95,7 +94,7 @@ int MessageCountOfHeader(const QString &header)
     if (start < 0)
         return 0;
     const qsizetype from = start + ErrorHeaderStart.size();
-    const qsizetype end = header.indexOf(QLatin1String("<br>"), from);
+    const qsizetype end = header.indexOf(u"<br>"_s, from);
     const QString count = (end < 0 ? header.mid(from) : header.mid(from, end - from)).trimmed();
     bool ok = false;
     const int value = count.toInt(&ok);
@@ -104,8 +103,8 @@ int MessageCountOfHeader(const QString &header)
 
 QString WithoutLinkGroups(const QString &text)
 {
-    static const QString open = QStringLiteral("(<link");
-    static const QString close = QStringLiteral("</link>)");
+    static const QString open = u"(<link"_s;
+    static const QString close = u"</link>)"_s;
     QString result = text;
     qsizetype at = 0;
     while ((at = result.indexOf(open, at)) >= 0) {
@@ -128,14 +127,12 @@ QString ReturnSummary(const QList<FormMessages> &forms)
         summary += WithoutLinkGroups(form.messages.join(u'\n'));
     }
     if (total > 0) {
-        return QStringLiteral(
-                   "<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
-                   "%1<br>")
-                   .arg(total) +
+        return u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
+               "%1<br>"_s.arg(total) +
             summary;
     }
-    return QStringLiteral("<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
-                          "załącznikach) nie występują błędy");
+    return u"<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
+           "załącznikach) nie występują błędy"_s;
 }
 
 QList<FormMessages> CheckFormInstances(const QStringList &instances, SetFileAccess access)
@@ -177,7 +174,7 @@ QStringList StoredFormInstances()
         for (const QString &name : CheckReturnOrder()) {
             if (SekcjaIstnieje(name) && entryForInstance(name))
                 instances.append(name);
-            if (name != QLatin1String("PITBa") || !entryForInstance(name))
+            if (name != u"PITBa"_s || !entryForInstance(name))
                 continue;
             QStringList copies;
             for (const QString &section : ListFormCopies(name, u'_', path)) {

@@ -1,5 +1,7 @@
 #include "messagelist.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QStringList g_lines;
 quint16 g_counter = 0;
@@ -22,9 +24,8 @@ QString MessageListText()
 
 QString MessagesHeader(int count)
 {
-    return QStringLiteral("<color=clRed><b>W formularzu występują błędy - liczba komunikatów "
-                          "(błędów):</b> %1<br>")
-        .arg(count);
+    return u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów "
+           "(błędów):</b> %1<br>"_s.arg(count);
 }
 
 void ResetMessageList()
@@ -41,7 +42,7 @@ void AddMessage(const QString &text, const QString &value)
         g_lines[0] = MessagesHeader(g_counter);
     }
     QString line = text;
-    const qsizetype at = line.indexOf(QLatin1String("%s"));
+    const qsizetype at = line.indexOf(u"%s"_s);
     if (at >= 0)
         line.replace(at, 2, value);
     g_lines.append(line);

@@ -26,6 +26,7 @@ void RestoreMessageList(const MessageListSnapshot &snapshot);
 
 inline QString NoMessagesHeader()
 {
-    return QStringLiteral("<color=clNavy><b>Brak komunikatów</b>");
+    using namespace Qt::StringLiterals;
+    return u"<color=clNavy><b>Brak komunikatów</b>"_s;
 }
 QString MessagesHeader(int count);

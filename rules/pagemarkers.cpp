@@ -14,9 +14,11 @@
 
 #include <initializer_list>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString PitBSection = QStringLiteral("PITBa");
+const QString PitBSection = u"PITBa"_s;
 
 // Field access reads the form being evaluated without naming it; put back what was current.
 class CurrentSectionGuard
@@ -55,7 +57,7 @@ bool containsField(const QStringList &fields, const QString &field)
 PageMarker informationMarker(const RuleParts &parts, Amount value)
 {
     QString message = parts.message;
-    message.replace(QLatin1String("%.2f"), FormatAmount(value));
+    message.replace(u"%.2f"_s, FormatAmount(value));
     PageMarker marker = InfoBalloon(parts.kind + u'|' + message);
     marker.targetField = parts.targetField;
     return marker;
@@ -91,22 +93,22 @@ QStringList LockedFieldsOfWindow(const QString &windowName)
 {
     const int method = SposobOpodatkowania();
     const bool joint = method == 2;
-    if (windowName == QLatin1String("PIT36a"))
+    if (windowName == u"PIT36a"_s)
         return joint ? QStringList() : PolaMalzonka_PIT36();
-    if (windowName == QLatin1String("PIT28a"))
+    if (windowName == u"PIT28a"_s)
         return ZwolnieniePIT28() == 1 ? PolaWplatPIT28() : QStringList();
-    if (windowName == QLatin1String("PIT37a"))
+    if (windowName == u"PIT37a"_s)
         return joint ? QStringList() : PolaMalzonka_PIT37();
-    if (windowName == QLatin1String("PITDa"))
-        return joint ? QStringList()
-                     : QStringList{QStringLiteral("p2")} + FieldRange(15, 26) +
-                fieldList({31, 33, 51, 53, 91, 93});
-    if (windowName == QLatin1String("PITOa"))
+    if (windowName == u"PITDa"_s)
+        return joint
+            ? QStringList()
+            : QStringList{u"p2"_s} + FieldRange(15, 26) + fieldList({31, 33, 51, 53, 91, 93});
+    if (windowName == u"PITOa"_s)
         return joint ? QStringList() : fieldList({2, 7, 8, 9, 11, 13, 15, 19, 21});
-    if (windowName == QLatin1String("PITZa"))
+    if (windowName == u"PITZa"_s)
         return ZeznanieZbioru() == 2 ? fieldList({6, 7, 10, 11, 14, 15}) : QStringList();
-    if (windowName == QLatin1String("PIT2Ka"))
-        return joint ? QStringList() : QStringList{QStringLiteral("p2")} + FieldRange(15, 26);
+    if (windowName == u"PIT2Ka"_s)
+        return joint ? QStringList() : QStringList{u"p2"_s} + FieldRange(15, 26);
     return {};
 }
 
@@ -114,27 +116,24 @@ std::optional<QString> GeneratedPitBRule(const QString &windowName, const QStrin
                                          const QString &sourceField)
 {
     const QString path = SetFilePath();
-    if (SetFileHasSection(QStringLiteral("PITZa"), path))
+    if (SetFileHasSection(u"PITZa"_s, path))
         return std::nullopt;
     QString taxNumberKey;
-    if (sameField(targetField, QStringLiteral("P47")) ||
-        sameField(targetField, QStringLiteral("P48")))
-        taxNumberKey = QStringLiteral("p1");
-    else if (sameField(targetField, QStringLiteral("P90")) ||
-             sameField(targetField, QStringLiteral("P91")))
-        taxNumberKey = QStringLiteral("p2");
+    if (sameField(targetField, u"P47"_s) || sameField(targetField, u"P48"_s))
+        taxNumberKey = u"p1"_s;
+    else if (sameField(targetField, u"P90"_s) || sameField(targetField, u"P91"_s))
+        taxNumberKey = u"p2"_s;
     else
         return std::nullopt;
-    const QString taxNumber = CzytajPole(taxNumberKey, {}, QStringLiteral("PIT36a"));
+    const QString taxNumber = CzytajPole(taxNumberKey, {}, u"PIT36a"_s);
     if (taxNumber.isEmpty())
         return std::nullopt;
     for (const QString &copy : ListFormCopies(PitBSection, u'_', path)) {
         if (CzytajKwote(sourceField, copy) > Amount() &&
-            CzytajPole(QStringLiteral("p1"), {}, copy) == taxNumber) {
-            return QStringLiteral("Przeniesienie|") + windowName + u'#' + targetField + u'#' +
-                copy + u'#' + sourceField + QStringLiteral("##") +
-                QStringLiteral("Kwota wykazana w załączniku ") + QStringLiteral("PIT/B") +
-                QStringLiteral(" poz.%s wynosi %s");
+            CzytajPole(u"p1"_s, {}, copy) == taxNumber) {
+            return u"Przeniesienie|"_s + windowName + u'#' + targetField + u'#' + copy + u'#' +
+                sourceField + u"##"_s + u"Kwota wykazana w załączniku "_s + u"PIT/B"_s +
+                u" poz.%s wynosi %s"_s;
         }
     }
     return std::nullopt;
@@ -152,14 +151,14 @@ PageMarker RuleBalloon(const QString &hint)
     marker.targetField = parts.targetField;
     marker.targetWindow = FormWindowOfPage(parts.targetPage);
 
-    QString value = CzytajPole(parts.sourceField, QStringLiteral("0"), parts.sourcePage);
+    QString value = CzytajPole(parts.sourceField, u"0"_s, parts.sourcePage);
     QString number = PositionNumber(parts.sourceField);
-    if (parts.op == QLatin1String("0<")) {
+    if (parts.op == u"0<"_s) {
         if (CzytajKwote(parts.secondField, parts.secondPage) > Amount()) {
-            value = CzytajPole(parts.secondField, QStringLiteral("0"), parts.secondPage);
+            value = CzytajPole(parts.secondField, u"0"_s, parts.secondPage);
             number = PositionNumber(parts.secondField);
         }
-    } else if (parts.op == QLatin1String("+")) {
+    } else if (parts.op == u"+"_s) {
         const qsizetype split = parts.message.indexOf(u'#');
         const QString first = (split < 0 ? parts.message : parts.message.left(split)).trimmed();
         const QString second = (split < 0 ? QString() : parts.message.mid(split + 1)).trimmed();
@@ -173,12 +172,12 @@ PageMarker RuleBalloon(const QString &hint)
         }
         if (b > Amount()) {
             if (!text.isEmpty())
-                text += QStringLiteral("\r\n");
+                text += u"\r\n"_s;
             text += FillPlaces(second, {PositionNumber(parts.secondField), FormatAmount(b)});
             carried += b;
         }
         if (a > Amount() && b > Amount())
-            text += QStringLiteral("\r\nSuma kwot wynosi ") + FormatAmount(a + b);
+            text += u"\r\nSuma kwot wynosi "_s + FormatAmount(a + b);
         marker.text = text;
         marker.value = FormatAmount(carried);
         return marker;

@@ -2,6 +2,8 @@
 
 #include "forms/fieldvalues.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 __extension__ typedef __int128 Wide;
@@ -45,9 +47,8 @@ RuleParts SplitRule(const QString &rule)
     const qsizetype bar = rule.indexOf(u'|');
     parts.kind = bar < 0 ? QString() : rule.left(bar);
     const QString rest = rule.mid(bar + 1);
-    parts.title =
-        parts.kind == QLatin1String("Przeniesienie") ? QStringLiteral("Przenieś") : parts.kind;
-    const qsizetype marks = rest.indexOf(QLatin1String("##"));
+    parts.title = parts.kind == u"Przeniesienie"_s ? u"Przenieś"_s : parts.kind;
+    const qsizetype marks = rest.indexOf(u"##"_s);
     QString addresses;
     if (marks < 0) {
         addresses = rest;
@@ -86,7 +87,7 @@ QString FillPlaces(const QString &format, const QStringList &values)
     qsizetype next = 0;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = format.indexOf(QLatin1String("%s"), from);
+        const qsizetype at = format.indexOf(u"%s"_s, from);
         if (at < 0)
             break;
         result += QStringView(format).mid(from, at - from);

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // QHash of Qt 6.4 has no try_emplace; the first of equal names wins, as in the profile API.
@@ -237,8 +239,7 @@ bool IniDocument::eraseSection(QStringView sectionName)
 }
 
 IniWriteError::IniWriteError(const QString &path)
-    : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()),
-      m_path(path)
+    : std::runtime_error(u"Unable to write to %1"_s.arg(path).toStdString()), m_path(path)
 { }
 
 IniDocument IniFileIo::load(const QString &path)

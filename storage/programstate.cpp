@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString g_programDir;
 QString g_currentSetFile;
@@ -21,7 +23,7 @@ QString withSeparator(const QString &folder)
 void ProgramState::setProgramDir(const QString &folder)
 {
     g_programDir = withSeparator(folder);
-    QDir().mkpath(g_programDir + QStringLiteral("SAVE"));
+    QDir().mkpath(g_programDir + u"SAVE"_s);
     if (!g_currentSetFile.isEmpty())
         SetCurrentSetFile(g_currentSetFile);
 }
@@ -29,7 +31,7 @@ void ProgramState::setProgramDir(const QString &folder)
 void ProgramState::initProgramDir(QStringList &arguments)
 {
     QString folder;
-    const int at = arguments.indexOf(QStringLiteral("--dir"));
+    const int at = arguments.indexOf(u"--dir"_s);
     if (at >= 0 && at + 1 < arguments.size()) {
         folder = arguments.at(at + 1);
         arguments.remove(at, 2);
@@ -50,7 +52,7 @@ const QString &ProgramDir()
 
 QString SaveDir()
 {
-    return ProgramDir() + QStringLiteral("SAVE/");
+    return ProgramDir() + u"SAVE/"_s;
 }
 
 const QString &CurrentSetFile()

@@ -9,6 +9,8 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct BatchState
@@ -135,7 +137,7 @@ SetFileCounters setFileCounters()
 
 void EraseFormSection(const QString &mode, const QString &section, const QString &path)
 {
-    if (mode != QLatin1String("DELETE"))
+    if (mode != u"DELETE"_s)
         return;
     writeDocument(path, [&](IniDocument &document) { return document.eraseSection(section); });
 }
@@ -209,7 +211,7 @@ QString NextFreeSetNumber(const QString &folder)
     if (!dir.endsWith(u'/'))
         dir += u'/';
     for (qint64 n = 1;; ++n) {
-        const QString name = QString::number(n) + QStringLiteral(".qz5");
+        const QString name = QString::number(n) + u".qz5"_s;
         if (!QFileInfo::exists(dir + name))
             return name;
     }
@@ -217,14 +219,14 @@ QString NextFreeSetNumber(const QString &folder)
 
 int SetKindOf(const QString &path)
 {
-    const QString kind = ReadSetKey(QStringLiteral("MAIN"), QStringLiteral("PIT"), {}, path);
-    if (kind == QLatin1String("PIT28"))
+    const QString kind = ReadSetKey(u"MAIN"_s, u"PIT"_s, {}, path);
+    if (kind == u"PIT28"_s)
         return 28;
-    if (kind == QLatin1String("PIT36"))
+    if (kind == u"PIT36"_s)
         return 36;
-    if (kind == QLatin1String("PIT36L"))
+    if (kind == u"PIT36L"_s)
         return 136;
-    if (kind == QLatin1String("PIT37"))
+    if (kind == u"PIT37"_s)
         return 37;
     return 0;
 }
@@ -233,13 +235,13 @@ QString SetKindName(int kindCode)
 {
     switch (kindCode) {
     case 28:
-        return QStringLiteral("PIT28");
+        return u"PIT28"_s;
     case 36:
-        return QStringLiteral("PIT36");
+        return u"PIT36"_s;
     case 136:
-        return QStringLiteral("PIT36L");
+        return u"PIT36L"_s;
     case 37:
-        return QStringLiteral("PIT37");
+        return u"PIT37"_s;
     default:
         return {};
     }
@@ -277,7 +279,7 @@ QString SetDisplayName(const QString &path)
     }
     if (!first.isEmpty() || !second.isEmpty())
         return first + u' ' + second + u' ' + suffix;
-    return QStringLiteral("bez nazwy ") + suffix;
+    return u"bez nazwy "_s + suffix;
 }
 
 QString VersionText(const QString &folder, const QString &fileName)
@@ -286,11 +288,9 @@ QString VersionText(const QString &folder, const QString &fileName)
     if (!dir.endsWith(u'/'))
         dir += u'/';
     const QString path = dir + fileName;
-    const QString version = ReadSetKey(QStringLiteral("WERSJA"), QStringLiteral("Wersja"),
-                                       QStringLiteral("brak nazwy programu"), path);
-    const QString date = ReadSetKey(QStringLiteral("WERSJA"), QStringLiteral("Data"),
-                                    QStringLiteral("brak danych"), path);
-    return version + QStringLiteral("\n\rz dnia ") + date;
+    const QString version = ReadSetKey(u"WERSJA"_s, u"Wersja"_s, u"brak nazwy programu"_s, path);
+    const QString date = ReadSetKey(u"WERSJA"_s, u"Data"_s, u"brak danych"_s, path);
+    return version + u"\n\rz dnia "_s + date;
 }
 
 QString CreateNewSet(const QString &folder, const QString &kind, int method)
@@ -301,16 +301,16 @@ QString CreateNewSet(const QString &folder, const QString &kind, int method)
         dir += u'/';
     const QString path = dir + fileName;
     withSetFileBatch(path, [&] {
-        WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("PIT"), kind, path);
-        if (kind == QLatin1String("PIT36") || kind == QLatin1String("PIT37")) {
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, path);
+        if (kind == u"PIT36"_s || kind == u"PIT37"_s) {
             const QString section = kind + u'a';
             static const char *const keys[] = {"P6a", "P6b", "P6c"};
             for (int i = 0; i < 3; ++i) {
-                WriteSetKey(section, QLatin1String(keys[i]),
-                            method == i + 1 ? QStringLiteral("[X]") : QStringLiteral("[  ]"), path);
+                WriteSetKey(section, QLatin1String(keys[i]), method == i + 1 ? u"[X]"_s : u"[  ]"_s,
+                            path);
             }
         }
-        WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("VER"), QStringLiteral("05"), path);
+        WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
     });
     return fileName;
 }

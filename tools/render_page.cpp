@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int usage()
@@ -75,22 +77,22 @@ int main(int argc, char *argv[])
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
         const bool hasValue = i + 1 < args.size();
-        if (a == QLatin1String("--zoom") && hasValue)
+        if (a == u"--zoom"_s && hasValue)
             zoom = args.at(++i).toDouble();
-        else if (a == QLatin1String("--set") && hasValue)
+        else if (a == u"--set"_s && hasValue)
             setFile = args.at(++i);
-        else if (a == QLatin1String("--section") && hasValue)
+        else if (a == u"--section"_s && hasValue)
             section = args.at(++i);
-        else if (a == QLatin1String("--print") && hasValue)
+        else if (a == u"--print"_s && hasValue)
             printDpi = args.at(++i).toInt();
-        else if (a == QLatin1String("--crop") && hasValue) {
+        else if (a == u"--crop"_s && hasValue) {
             const QStringList parts = args.at(++i).split(u',');
             if (parts.size() != 4)
                 return usage();
             crop = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-        } else if (a == QLatin1String("--check-sizes"))
+        } else if (a == u"--check-sizes"_s)
             checkSizes = true;
-        else if (a.startsWith(QLatin1String("--")))
+        else if (a.startsWith(u"--"_s))
             return usage();
         else
             positional << a;
@@ -104,18 +106,18 @@ int main(int argc, char *argv[])
         path = DefinitionPath(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failWith(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return failWith(u"%1: %2"_s.arg(path, file.errorString()));
     DefinitionError error;
     const std::optional<DefinitionObject> tree = ParseDefinitionText(file.readAll(), &error);
     if (!tree)
-        return failWith(QStringLiteral("%1: %2").arg(path, error.toString()));
+        return failWith(u"%1: %2"_s.arg(path, error.toString()));
     std::unique_ptr<TPageForm> page =
         ReadPageDefinition(*tree, PageHandlerNames(tree->name), &error);
     if (!page)
-        return failWith(QStringLiteral("%1: %2").arg(path, error.toString()));
+        return failWith(u"%1: %2"_s.arg(path, error.toString()));
     TKLVBand *band = page->band();
     if (!band)
-        return failWith(QStringLiteral("%1: the page holds no band").arg(path));
+        return failWith(u"%1: the page holds no band"_s.arg(path));
 
     if (checkSizes) {
         QTextStream out(stdout);
@@ -138,7 +140,7 @@ int main(int argc, char *argv[])
 
     if (!setFile.isEmpty()) {
         if (!QFileInfo::exists(setFile))
-            return failWith(QStringLiteral("%1: no such set file").arg(setFile));
+            return failWith(u"%1: no such set file"_s.arg(setFile));
         for (TKLVEditField *field : page->editFields()) {
             const QString text =
                 ReadSetKey(section, field->Name.toUpper(), field->ClearValue, setFile);
@@ -173,7 +175,7 @@ int main(int argc, char *argv[])
                                  qRound(crop.width() * factor), qRound(crop.height() * factor)));
     }
     if (!image.save(positional.at(1), "PNG"))
-        return failWith(QStringLiteral("%1: cannot write the picture").arg(positional.at(1)));
+        return failWith(u"%1: cannot write the picture"_s.arg(positional.at(1)));
     QTextStream(stdout) << positional.at(1) << ": " << image.width() << "x" << image.height()
                         << ", " << page->components().size() << " objects\n";
     return 0;

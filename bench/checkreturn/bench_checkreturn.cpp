@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const attachmentSections[] = {"PITBa",   "PITBa_1", "PITBa_2", "PITBa_3",
@@ -41,11 +43,10 @@ const char *const pit36Inputs[][2] = {
 void buildSet(const QString &path)
 {
     withSetFileBatch(path, [&] {
-        WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("PIT"), QStringLiteral("PIT36"), path);
-        WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("VER"), QStringLiteral("05"), path);
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s, path);
+        WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
         for (const auto &input : pit36Inputs) {
-            WriteSetKey(QStringLiteral("PIT36a"), QLatin1String(input[0]), QLatin1String(input[1]),
-                        path);
+            WriteSetKey(u"PIT36a"_s, QLatin1String(input[0]), QLatin1String(input[1]), path);
         }
         // Every box of every attachment page holds an amount, as a filled-in set does.
         for (const char *section : attachmentSections) {
@@ -55,10 +56,8 @@ void buildSet(const QString &path)
             for (const PageInfo *page : PagesOfForm(kind))
                 fields += page->fieldCount;
             for (int k = 1; k <= fields; ++k) {
-                WriteSetKey(name, QStringLiteral("P%1").arg(k),
-                            QStringLiteral("%1,%2")
-                                .arg(k * 73 % 4000)
-                                .arg(k % 100, 2, 10, QLatin1Char('0')),
+                WriteSetKey(name, u"P%1"_s.arg(k),
+                            u"%1,%2"_s.arg(k * 73 % 4000).arg(k % 100, 2, 10, QLatin1Char('0')),
                             path);
             }
         }
@@ -89,11 +88,11 @@ void restore(const QString &path, const QByteArray &bytes)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const bool quick = app.arguments().contains(u"--quick"_s);
     const int runs = quick ? 2 : 9;
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("1.qz5"));
+    const QString path = dir.filePath(u"1.qz5"_s);
     buildSet(path);
     SetCurrentSetPath(path);
     ApplySetKind(path);
@@ -139,7 +138,7 @@ int main(int argc, char *argv[])
     const double single = medianMs(perAccessTimes);
     std::printf("set file: %lld bytes, 13 form sections, %d runs\n",
                 static_cast<long long>(pristine.size()), runs);
-    std::printf("entries run: %s\n", qPrintable(present.join(QStringLiteral(", "))));
+    std::printf("entries run: %s\n", qPrintable(present.join(u", "_s)));
     std::printf("batch      median %10.3f ms  (%d parses, %d writes)\n", batch, batchCounts.parses,
                 batchCounts.writes);
     std::printf("per access median %10.3f ms  (%d parses, %d writes)\n", single,

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 double median(std::vector<double> samples)
@@ -43,7 +45,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const bool quick = app.arguments().contains(u"--quick"_s);
     const int runs = quick ? 3 : 30;
     QTextStream out(stdout);
 
@@ -51,10 +53,8 @@ int main(int argc, char *argv[])
     QString chosen;
     QByteArray text;
     qsizetype mostObjects = -1;
-    for (const QString &page :
-         {QStringLiteral("PIT37a"), QStringLiteral("PIT37b"), QStringLiteral("PIT37c")}) {
-        QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") + page +
-                   QStringLiteral(".txt"));
+    for (const QString &page : {u"PIT37a"_s, u"PIT37b"_s, u"PIT37c"_s}) {
+        QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") + page + u".txt"_s);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
             out << "no PIT-37 definition found\n";
             return 1;
         }
-        chosen = QStringLiteral("PIT37c (test page)");
+        chosen = u"PIT37c (test page)"_s;
         text = file.readAll();
     }
     const QString pageName = chosen.left(6);

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const sections[] = {"PIT36a",  "PITBa",   "PITBa_1", "PITDa",  "PITMa",
@@ -22,15 +24,13 @@ const char *const sections[] = {"PIT36a",  "PITBa",   "PITBa_1", "PITDa",  "PITM
 void buildSet(const QString &path)
 {
     withSetFileBatch(path, [&] {
-        WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("PIT"), QStringLiteral("PIT36"), path);
-        WriteSetKey(QStringLiteral("MAIN"), QStringLiteral("VER"), QStringLiteral("05"), path);
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s, path);
+        WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
         for (const char *section : sections) {
-            const int keys = QLatin1String(section) == QLatin1String("PIT36a") ? 202 : 60;
+            const int keys = QLatin1String(section) == u"PIT36a"_s ? 202 : 60;
             for (int k = 1; k <= keys; ++k) {
-                WriteSetKey(
-                    QLatin1String(section), QStringLiteral("P%1").arg(k),
-                    QStringLiteral("%1,%2").arg(k * 137).arg(k % 100, 2, 10, QLatin1Char('0')),
-                    path);
+                WriteSetKey(QLatin1String(section), u"P%1"_s.arg(k),
+                            u"%1,%2"_s.arg(k * 137).arg(k % 100, 2, 10, QLatin1Char('0')), path);
             }
         }
     });
@@ -44,12 +44,11 @@ void recalculation(const QString &path)
     int writes = 0;
     for (int round = 0; round < 150; ++round) {
         const QString section = QLatin1String(sections[round % 13]);
-        const QString a = ReadSetKey(section, QStringLiteral("p%1").arg(1 + round % 50), {}, path);
-        const QString b = ReadSetKey(QStringLiteral("PIT36a"),
-                                     QStringLiteral("p%1").arg(40 + round % 90), {}, path);
+        const QString a = ReadSetKey(section, u"p%1"_s.arg(1 + round % 50), {}, path);
+        const QString b = ReadSetKey(u"PIT36a"_s, u"p%1"_s.arg(40 + round % 90), {}, path);
         reads += 2;
-        WriteSetKey(QStringLiteral("PIT36a"), QStringLiteral("p%1").arg(40 + round % 90),
-                    a.size() > b.size() ? a : b + QStringLiteral("0"), path);
+        WriteSetKey(u"PIT36a"_s, u"p%1"_s.arg(40 + round % 90),
+                    a.size() > b.size() ? a : b + u"0"_s, path);
         ++writes;
     }
     Q_ASSERT(reads == 300 && writes == 150);
@@ -66,12 +65,12 @@ double medianMs(std::vector<double> samples)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const bool quick = app.arguments().contains(u"--quick"_s);
     const int runs = quick ? 3 : 15;
 
     QTemporaryDir dir;
-    const QString batched = dir.filePath(QStringLiteral("1.qz5"));
-    const QString perAccess = dir.filePath(QStringLiteral("2.qz5"));
+    const QString batched = dir.filePath(u"1.qz5"_s);
+    const QString perAccess = dir.filePath(u"2.qz5"_s);
     buildSet(batched);
     QFile::copy(batched, perAccess);
 

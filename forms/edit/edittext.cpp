@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QChar g_dateSeparator = u'-';
@@ -49,15 +51,14 @@ QString RoundedNumberText(const QString &text, int decimals)
     QString count;
     const long long shift = number.exponent + decimals;
     if (number.digits.isEmpty()) {
-        count = QStringLiteral("0");
+        count = u"0"_s;
     } else if (shift >= 0) {
         count = number.digits + QString(static_cast<qsizetype>(shift), u'0');
     } else {
         const long long keep = static_cast<long long>(number.digits.size()) + shift;
         if (keep <= 0) {
             // Only a first dropped digit at its place can round up; digits further right cannot.
-            count =
-                keep == 0 && number.digits[0] >= u'5' ? QStringLiteral("1") : QStringLiteral("0");
+            count = keep == 0 && number.digits[0] >= u'5' ? u"1"_s : u"0"_s;
         } else {
             count = number.digits.left(static_cast<qsizetype>(keep));
             if (number.digits[static_cast<qsizetype>(keep)] >= u'5') {

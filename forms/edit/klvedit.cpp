@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr char16_t Backspace = 8;
@@ -275,13 +277,12 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
     case Escape:
         break;
     case Backspace: {
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier,
-                            QStringLiteral("\b"));
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, u"\b"_s);
         QLineEdit::keyPressEvent(unchanged ? event : &backspace);
         break;
     }
     case Enter: {
-        QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
         QLineEdit::keyPressEvent(unchanged ? event : &enterKey);
         event->accept();
         break;
@@ -338,8 +339,7 @@ void TKLVEdit::inputMethodEvent(QInputMethodEvent *event)
             backspace();
             break;
         case Enter: {
-            QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                               QStringLiteral("\r"));
+            QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
             QLineEdit::keyPressEvent(&enterKey);
             break;
         }

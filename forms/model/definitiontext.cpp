@@ -4,11 +4,13 @@
 
 #include <cctype>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr qsizetype StringPieceLength = 64;
 constexpr qsizetype HexDigitsPerLine = 64;
-const QString LineEnd = QStringLiteral("\r\n");
+const QString LineEnd = u"\r\n"_s;
 
 bool isIdentifierStart(QChar c)
 {
@@ -29,13 +31,13 @@ public:
         std::optional<DefinitionObject> root;
         skipBlanks();
         if (atEnd()) {
-            fail(QStringLiteral("the definition is empty"));
+            fail(u"the definition is empty"_s);
         } else {
             DefinitionObject object;
             if (parseObject(object)) {
                 skipBlanks();
                 if (!atEnd())
-                    fail(QStringLiteral("text after the end of the definition"));
+                    fail(u"text after the end of the definition"_s);
                 else
                     root = std::move(object);
             }
@@ -85,7 +87,7 @@ private:
     {
         skipBlanks();
         if (peek() != c)
-            return fail(QStringLiteral("'%1' expected").arg(c));
+            return fail(u"'%1' expected"_s.arg(c));
         ++m_pos;
         return true;
     }
@@ -95,25 +97,25 @@ private:
         object.line = m_line;
         const QString keyword = readWord();
         if (keyword.compare(u"object", Qt::CaseInsensitive) != 0)
-            return fail(QStringLiteral("'object' expected"));
+            return fail(u"'object' expected"_s);
         object.name = readWord();
         if (object.name.isEmpty())
-            return fail(QStringLiteral("object name expected"));
+            return fail(u"object name expected"_s);
         if (!expect(u':'))
             return false;
         object.className = readWord();
         if (object.className.isEmpty())
-            return fail(QStringLiteral("class name expected"));
+            return fail(u"class name expected"_s);
 
         while (true) {
             skipBlanks();
             if (atEnd())
-                return fail(QStringLiteral("'end' of object %1 missing").arg(object.name));
+                return fail(u"'end' of object %1 missing"_s.arg(object.name));
             const qsizetype mark = m_pos;
             const int markLine = m_line;
             const QString word = readWord();
             if (word.isEmpty())
-                return fail(QStringLiteral("property name expected"));
+                return fail(u"property name expected"_s);
             if (word.compare(u"end", Qt::CaseInsensitive) == 0)
                 return true;
             if (word.compare(u"object", Qt::CaseInsensitive) == 0) {
@@ -126,8 +128,7 @@ private:
                 continue;
             }
             if (!object.children.isEmpty())
-                return fail(QStringLiteral("property %1 after the child objects of %2")
-                                .arg(word, object.name));
+                return fail(u"property %1 after the child objects of %2"_s.arg(word, object.name));
             DefinitionProperty property;
             property.name = word;
             property.line = markLine;
@@ -154,7 +155,7 @@ private:
             value.text = readWord();
             return true;
         }
-        return fail(QStringLiteral("value expected"));
+        return fail(u"value expected"_s);
     }
 
     bool parseNumber(DefinitionValue &value)
@@ -174,7 +175,7 @@ private:
             value.text = digits;
         }
         if (!ok)
-            return fail(QStringLiteral("bad number %1").arg(digits));
+            return fail(u"bad number %1"_s.arg(digits));
         return true;
     }
 
@@ -187,7 +188,7 @@ private:
                 ++m_pos;
                 while (true) {
                     if (atEnd() || peek() == u'\n' || peek() == u'\r')
-                        return fail(QStringLiteral("string not closed"));
+                        return fail(u"string not closed"_s);
                     const QChar s = m_text.at(m_pos++);
                     if (s == u'\'') {
                         if (peek() == u'\'') {
@@ -208,7 +209,7 @@ private:
                 bool ok = false;
                 const uint code = m_text.mid(start, m_pos - start).toUInt(&ok);
                 if (!ok || code > 0xFFFF)
-                    return fail(QStringLiteral("bad character code in a string"));
+                    return fail(u"bad character code in a string"_s);
                 out += QChar(char16_t(code));
                 any = true;
             } else {
@@ -216,7 +217,7 @@ private:
             }
         }
         if (!any)
-            return fail(QStringLiteral("string expected"));
+            return fail(u"string expected"_s);
         return true;
     }
 
@@ -253,7 +254,7 @@ private:
         while (true) {
             const QString item = readWord();
             if (item.isEmpty())
-                return fail(QStringLiteral("set element expected"));
+                return fail(u"set element expected"_s);
             value.items.append(item);
             skipBlanks();
             if (peek() == u']') {
@@ -272,16 +273,16 @@ private:
         while (true) {
             skipBlanks();
             if (atEnd())
-                return fail(QStringLiteral("binary value not closed"));
+                return fail(u"binary value not closed"_s);
             const QChar c = m_text.at(m_pos++);
             if (c == u'}')
                 break;
             if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7F)
-                return fail(QStringLiteral("bad digit in a binary value"));
+                return fail(u"bad digit in a binary value"_s);
             value.text += c.toUpper();
         }
         if (value.text.size() % 2 != 0)
-            return fail(QStringLiteral("odd number of digits in a binary value"));
+            return fail(u"odd number of digits in a binary value"_s);
         return true;
     }
 
@@ -309,7 +310,7 @@ QString quotePiece(QStringView piece)
             open = true;
         }
         if (c == u'\'')
-            out += QStringLiteral("''");
+            out += u"''"_s;
         else
             out += c;
     }
@@ -323,40 +324,37 @@ void writeProperty(QString &out, const DefinitionProperty &property, int indent)
     const QString pad(indent, u' ');
     const DefinitionValue &value = property.value;
     if (value.kind == DefinitionValue::Kind::String && value.text.size() > StringPieceLength) {
-        out += pad + property.name + QStringLiteral(" = ") + LineEnd;
+        out += pad + property.name + u" = "_s + LineEnd;
         const QString inner(indent + 2, u' ');
         for (qsizetype at = 0; at < value.text.size(); at += StringPieceLength) {
             out += inner + quotePiece(QStringView(value.text).mid(at, StringPieceLength));
-            out += at + StringPieceLength < value.text.size() ? QStringLiteral(" +") + LineEnd
-                                                              : LineEnd;
+            out += at + StringPieceLength < value.text.size() ? u" +"_s + LineEnd : LineEnd;
         }
         return;
     }
     if (value.kind == DefinitionValue::Kind::Binary) {
-        out += pad + property.name + QStringLiteral(" = {") + LineEnd;
+        out += pad + property.name + u" = {"_s + LineEnd;
         const QString inner(indent + 2, u' ');
         for (qsizetype at = 0; at < value.text.size(); at += HexDigitsPerLine) {
             out += inner + value.text.mid(at, HexDigitsPerLine);
-            out +=
-                at + HexDigitsPerLine < value.text.size() ? LineEnd : QStringLiteral("}") + LineEnd;
+            out += at + HexDigitsPerLine < value.text.size() ? LineEnd : u"}"_s + LineEnd;
         }
         if (value.text.isEmpty())
-            out += inner + QStringLiteral("}") + LineEnd;
+            out += inner + u"}"_s + LineEnd;
         return;
     }
-    out += pad + property.name + QStringLiteral(" = ") + FormatDefinitionValue(value) + LineEnd;
+    out += pad + property.name + u" = "_s + FormatDefinitionValue(value) + LineEnd;
 }
 
 void writeObject(QString &out, const DefinitionObject &object, int indent)
 {
     const QString pad(indent, u' ');
-    out += pad + QStringLiteral("object ") + object.name + QStringLiteral(": ") + object.className +
-        LineEnd;
+    out += pad + u"object "_s + object.name + u": "_s + object.className + LineEnd;
     for (const DefinitionProperty &property : object.properties)
         writeProperty(out, property, indent + 2);
     for (const DefinitionObject &child : object.children)
         writeObject(out, child, indent + 2);
-    out += pad + QStringLiteral("end") + LineEnd;
+    out += pad + u"end"_s + LineEnd;
 }
 
 } // namespace
@@ -418,7 +416,7 @@ QString DefinitionValue::describe() const
 
 QString DefinitionError::toString() const
 {
-    return QStringLiteral("line %1: %2").arg(line).arg(message);
+    return u"line %1: %2"_s.arg(line).arg(message);
 }
 
 std::optional<DefinitionObject> ParseDefinitionString(const QString &text, DefinitionError *error)
@@ -441,13 +439,13 @@ QString FormatDefinitionValue(const DefinitionValue &value)
     case DefinitionValue::Kind::Identifier:
         return value.text;
     case DefinitionValue::Kind::Set:
-        return u'[' + value.items.join(QStringLiteral(", ")) + u']';
+        return u'[' + value.items.join(u", "_s) + u']';
     case DefinitionValue::Kind::Binary:
         return u'{' + value.text + u'}';
     case DefinitionValue::Kind::String:
         break;
     }
-    return value.text.isEmpty() ? QStringLiteral("''") : quotePiece(value.text);
+    return value.text.isEmpty() ? u"''"_s : quotePiece(value.text);
 }
 
 QString WriteDefinitionString(const DefinitionObject &object)

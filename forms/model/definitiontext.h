@@ -84,7 +84,8 @@ struct DefinitionValue
     static DefinitionValue fromSet(const QStringList &value);
     static DefinitionValue fromBoolean(bool value)
     {
-        return fromIdentifier(value ? QStringLiteral("True") : QStringLiteral("False"));
+        using namespace Qt::StringLiterals;
+        return fromIdentifier(value ? u"True"_s : u"False"_s);
     }
 
     bool operator==(const DefinitionValue &other) const;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Registry
@@ -41,7 +43,7 @@ Registry &registry()
 
 bool isEventName(const QString &name)
 {
-    return name.size() > 2 && name.startsWith(QLatin1String("On")) && name.at(2).isUpper();
+    return name.size() > 2 && name.startsWith(u"On"_s) && name.at(2).isUpper();
 }
 
 class TreeReader
@@ -66,18 +68,18 @@ public:
             if (isEventName(property.name)) {
                 if (property.value.kind != DefinitionValue::Kind::Identifier)
                     return fail(property.line,
-                                QStringLiteral("Error reading %1.%2: Invalid property value")
-                                    .arg(definition.name, property.name));
+                                u"Error reading %1.%2: Invalid property value"_s.arg(
+                                    definition.name, property.name));
                 if (!m_handlers.contains(property.value.text, Qt::CaseInsensitive))
                     return fail(property.line,
-                                QStringLiteral("Error reading %1.%2: Method %3 not found")
-                                    .arg(definition.name, property.name, property.value.text));
+                                u"Error reading %1.%2: Method %3 not found"_s.arg(
+                                    definition.name, property.name, property.value.text));
             }
             QString message;
             if (!component.setProperty(property.name, property.value, &message))
-                return fail(property.line,
-                            QStringLiteral("Error reading %1.%2: %3")
-                                .arg(definition.name, property.name, message));
+                return fail(
+                    property.line,
+                    u"Error reading %1.%2: %3"_s.arg(definition.name, property.name, message));
         }
         return true;
     }
@@ -87,7 +89,7 @@ public:
         for (const DefinitionObject &child : definition.children) {
             std::unique_ptr<TComponent> component = CreateComponent(child.className);
             if (!component)
-                return fail(child.line, QStringLiteral("Class %1 not found").arg(child.className));
+                return fail(child.line, u"Class %1 not found"_s.arg(child.className));
             component->Name = child.name;
             component->setLoading(true);
             QString message;
@@ -157,8 +159,7 @@ std::unique_ptr<TPageForm> ReadPageDefinition(const DefinitionObject &definition
 {
     TreeReader reader(handlers, error);
     if (definition.className.compare(u'T' + definition.name, Qt::CaseInsensitive) != 0) {
-        reader.fail(definition.line,
-                    QStringLiteral("Class %1 not found").arg(definition.className));
+        reader.fail(definition.line, u"Class %1 not found"_s.arg(definition.className));
         return nullptr;
     }
     auto page = std::make_unique<TPageForm>(definition.className);
@@ -211,17 +212,15 @@ QString PageClickHandler(const QString &pageName)
 
 QStringList PageHandlerNames(const QString &pageName)
 {
-    QStringList names{QStringLiteral("FormActivate"), QStringLiteral("FormClose")};
-    const bool bindsDeactivate =
-        !pageName.startsWith(QLatin1String("PITD")) && pageName != QLatin1String("PIT2Kb");
+    QStringList names{u"FormActivate"_s, u"FormClose"_s};
+    const bool bindsDeactivate = !pageName.startsWith(u"PITD"_s) && pageName != u"PIT2Kb"_s;
     if (bindsDeactivate)
-        names << QStringLiteral("FormDeactivate");
-    if (pageName == QLatin1String("PIT37c"))
-        names << QStringLiteral("FormCreate");
+        names << u"FormDeactivate"_s;
+    if (pageName == u"PIT37c"_s)
+        names << u"FormCreate"_s;
     const QString click = PageClickHandler(pageName);
     if (!click.isEmpty())
-        names << click << QStringLiteral("Ed1Exit") << QStringLiteral("Ed1KeyDown")
-              << QStringLiteral("Ed1KeyPress");
+        names << click << u"Ed1Exit"_s << u"Ed1KeyDown"_s << u"Ed1KeyPress"_s;
     return names;
 }
 
@@ -230,7 +229,7 @@ QString DefinitionDirectory()
     const QString fromEnvironment = qEnvironmentVariable("FISKALO_DEFINITIONS");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment).absolutePath();
-    const QString beside = ProgramDir() + QStringLiteral("definitions");
+    const QString beside = ProgramDir() + u"definitions"_s;
     if (QDir(beside).exists())
         return beside;
     return QStringLiteral(FISKALO_DEFINITIONS_DIR);
@@ -238,7 +237,7 @@ QString DefinitionDirectory()
 
 QString DefinitionPath(const QString &pageName)
 {
-    return DefinitionDirectory() + u'/' + pageName + QStringLiteral(".txt");
+    return DefinitionDirectory() + u'/' + pageName + u".txt"_s;
 }
 
 std::unique_ptr<TPageForm> LoadPage(const QString &pageName, DefinitionError *error)
@@ -248,7 +247,7 @@ std::unique_ptr<TPageForm> LoadPage(const QString &pageName, DefinitionError *er
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
             error->line = 0;
-            error->message = QStringLiteral("%1: %2").arg(path, file.errorString());
+            error->message = u"%1: %2"_s.arg(path, file.errorString());
         }
         return nullptr;
     }
@@ -256,7 +255,7 @@ std::unique_ptr<TPageForm> LoadPage(const QString &pageName, DefinitionError *er
     auto page = ReadPageDefinitionText(file.readAll(), PageHandlerNames(pageName), &own);
     if (!page && error) {
         *error = own;
-        error->message = QStringLiteral("%1: %2").arg(path, own.toString());
+        error->message = u"%1: %2"_s.arg(path, own.toString());
     }
     return page;
 }

@@ -4,14 +4,16 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 QString MapFontFamily(const QString &family)
 {
     if (family.compare(u"Arial Narrow", Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Liberation Sans Narrow");
+        return u"Liberation Sans Narrow"_s;
     if (family.compare(u"Arial", Qt::CaseInsensitive) == 0 ||
         family.compare(u"MS Sans Serif", Qt::CaseInsensitive) == 0 ||
         family.compare(u"Tahoma", Qt::CaseInsensitive) == 0 || family.isEmpty())
-        return QStringLiteral("Liberation Sans");
+        return u"Liberation Sans"_s;
     return family;
 }
 
@@ -61,15 +63,15 @@ QPen toQPen(const TPen &pen)
     QPen qpen(Colors::toQColor(pen.color));
     qpen.setWidth(pen.width);
     const QString &s = pen.style;
-    if (s == QLatin1String("psClear"))
+    if (s == u"psClear"_s)
         qpen.setStyle(Qt::NoPen);
-    else if (s == QLatin1String("psDash"))
+    else if (s == u"psDash"_s)
         qpen.setStyle(Qt::DashLine);
-    else if (s == QLatin1String("psDot"))
+    else if (s == u"psDot"_s)
         qpen.setStyle(Qt::DotLine);
-    else if (s == QLatin1String("psDashDot"))
+    else if (s == u"psDashDot"_s)
         qpen.setStyle(Qt::DashDotLine);
-    else if (s == QLatin1String("psDashDotDot"))
+    else if (s == u"psDashDotDot"_s)
         qpen.setStyle(Qt::DashDotDotLine);
     else
         qpen.setStyle(Qt::SolidLine);
@@ -80,19 +82,19 @@ QBrush toQBrush(const TBrush &brush)
 {
     const QColor color = Colors::toQColor(brush.color);
     const QString &s = brush.style;
-    if (s == QLatin1String("bsClear"))
+    if (s == u"bsClear"_s)
         return Qt::NoBrush;
-    if (s == QLatin1String("bsHorizontal"))
+    if (s == u"bsHorizontal"_s)
         return QBrush(color, Qt::HorPattern);
-    if (s == QLatin1String("bsVertical"))
+    if (s == u"bsVertical"_s)
         return QBrush(color, Qt::VerPattern);
-    if (s == QLatin1String("bsFDiagonal"))
+    if (s == u"bsFDiagonal"_s)
         return QBrush(color, Qt::FDiagPattern);
-    if (s == QLatin1String("bsBDiagonal"))
+    if (s == u"bsBDiagonal"_s)
         return QBrush(color, Qt::BDiagPattern);
-    if (s == QLatin1String("bsCross"))
+    if (s == u"bsCross"_s)
         return QBrush(color, Qt::CrossPattern);
-    if (s == QLatin1String("bsDiagCross"))
+    if (s == u"bsDiagCross"_s)
         return QBrush(color, Qt::DiagCrossPattern);
     return QBrush(color);
 }
@@ -117,7 +119,7 @@ QFont DeviceFont(const TFont &font, int dotsPerInch)
 QSize MeasureText(const QFont &font, const QString &text, bool wordWrap, int wrapWidth)
 {
     const QFontMetrics metrics(font);
-    const QString measured = text.isEmpty() ? QStringLiteral(" ") : text;
+    const QString measured = text.isEmpty() ? u" "_s : text;
     int flags = Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop;
     QRect area(0, 0, 1 << 20, 1 << 20);
     if (wordWrap) {

@@ -14,6 +14,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int FieldKindText = 0;
@@ -23,11 +25,11 @@ constexpr int FieldKindWholeNumber = 3;
 
 Qt::CursorShape cursorShape(const QString &cursor)
 {
-    if (cursor == QLatin1String("crHandPoint") || cursor == QLatin1String("-21"))
+    if (cursor == u"crHandPoint"_s || cursor == u"-21"_s)
         return Qt::PointingHandCursor;
-    if (cursor == QLatin1String("crNo") || cursor == QLatin1String("-18"))
+    if (cursor == u"crNo"_s || cursor == u"-18"_s)
         return Qt::ForbiddenCursor;
-    if (cursor == QLatin1String("crIBeam") || cursor == QLatin1String("-4"))
+    if (cursor == u"crIBeam"_s || cursor == u"-4"_s)
         return Qt::IBeamCursor;
     return Qt::ArrowCursor;
 }
@@ -51,8 +53,7 @@ constexpr std::array<const char *, 4> editAlignNames{"klvAlignRight", "klvAlignL
 // Pages on which a blank number entry keeps the field's previous text.
 bool keepsTextOnBlankEntry(const QString &pageName)
 {
-    return pageName == QLatin1String("PITBa") || pageName == QLatin1String("PITZa") ||
-        pageName == QLatin1String("PITZb");
+    return pageName == u"PITBa"_s || pageName == u"PITZa"_s || pageName == u"PITZb"_s;
 }
 
 struct CheckBoxGroup
@@ -86,9 +87,9 @@ PageSheet::PageSheet(PageWindow *window) : QWidget(nullptr), m_window(window)
 void PageSheet::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(),
-                     Colors::toQColor(m_window->page().colorProperty(QStringLiteral("Color"),
-                                                                     Colors::clBtnFace)));
+    painter.fillRect(
+        event->rect(),
+        Colors::toQColor(m_window->page().colorProperty(u"Color"_s, Colors::clBtnFace)));
     if (const TKLVBand *band = m_window->page().band()) {
         painter.translate(band->Left, band->Top);
         band->paint(painter);
@@ -138,14 +139,14 @@ PageWindow::PageWindow(std::unique_ptr<TPageForm> page, const QString &windowNam
 {
     setObjectName(windowName);
     setWindowTitle(m_page->caption());
-    const int maxWidth = m_page->integerProperty(QStringLiteral("Constraints.MaxWidth"), 817);
+    const int maxWidth = m_page->integerProperty(u"Constraints.MaxWidth"_s, 817);
     setMaximumWidth(maxWidth);
-    resize(std::min(maxWidth, m_page->integerProperty(QStringLiteral("Width"), 817)),
-           m_page->integerProperty(QStringLiteral("Height"), 593));
+    resize(std::min(maxWidth, m_page->integerProperty(u"Width"_s, 817)),
+           m_page->integerProperty(u"Height"_s, 593));
 
     m_sheet = new PageSheet(this);
-    QSize extent(m_page->integerProperty(QStringLiteral("HorzScrollBar.Range"), 0),
-                 m_page->integerProperty(QStringLiteral("VertScrollBar.Range"), 0));
+    QSize extent(m_page->integerProperty(u"HorzScrollBar.Range"_s, 0),
+                 m_page->integerProperty(u"VertScrollBar.Range"_s, 0));
     if (const TKLVBand *band = m_page->band())
         extent = extent.expandedTo(QSize(band->Left + band->Width, band->Top + band->Height));
     m_sheet->setFixedSize(extent);
@@ -195,51 +196,49 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     if (const TKLVBand *band = m_page->band())
         bounds.translate(band->Left, band->Top);
     m_editor->setGeometry(bounds);
-    if (definition.textProperty(QStringLiteral("BorderStyle")) == QLatin1String("bsNone"))
+    if (definition.textProperty(u"BorderStyle"_s) == u"bsNone"_s)
         m_editor->setFrame(false);
-    const QString charCase = definition.textProperty(QStringLiteral("CharCase"));
-    if (charCase == QLatin1String("ecUpperCase"))
+    const QString charCase = definition.textProperty(u"CharCase"_s);
+    if (charCase == u"ecUpperCase"_s)
         m_editor->setCharCase(TKLVEdit::ecUpperCase);
-    else if (charCase == QLatin1String("ecLowerCase"))
+    else if (charCase == u"ecLowerCase"_s)
         m_editor->setCharCase(TKLVEdit::ecLowerCase);
-    const bool ownFont = !definition.booleanProperty(QStringLiteral("ParentFont"), true);
+    const bool ownFont = !definition.booleanProperty(u"ParentFont"_s, true);
     const TFont font = ownFont
         ? definition.font()
         : (m_page->band() ? m_page->band()->effectiveFont() : m_page->font());
     m_editor->setFont(ScreenFont(font));
-    m_editor->setColorOnFocus(Colors::toQColor(
-        definition.colorProperty(QStringLiteral("ColorOnFocus"), Colors::clWhite)));
-    m_editor->setColorOnNotFocus(Colors::toQColor(
-        definition.colorProperty(QStringLiteral("ColorOnNotFocus"), Colors::clSilver)));
-    m_editor->setEditType(enumFromName(definition.textProperty(QStringLiteral("EditType")),
-                                       editTypeNames, klvString));
-    m_editor->setEditPrecision(definition.integerProperty(QStringLiteral("EditPrecision"), 2));
-    m_editor->setEnterAlign(enumFromName(definition.textProperty(QStringLiteral("EnterAlign")),
-                                         editAlignNames, klvAlignNone));
-    m_editor->setExitAlign(enumFromName(definition.textProperty(QStringLiteral("ExitAlign")),
-                                        editAlignNames, klvAlignNone));
-    m_editor->setFirstUpp(definition.booleanProperty(QStringLiteral("FirstUpp"), false));
-    m_editor->setAutoSelectAll(definition.booleanProperty(QStringLiteral("AutoSelectALL"), false));
-    m_editor->setAdmitKey(definition.textProperty(QStringLiteral("AdmitKey")));
-    m_editor->setValueInteger(definition.integerProperty(QStringLiteral("ValueInteger"), 0));
-    const QString keyByTab =
-        definition.textProperty(QStringLiteral("KeyByTab"), QStringLiteral("\t"));
+    m_editor->setColorOnFocus(
+        Colors::toQColor(definition.colorProperty(u"ColorOnFocus"_s, Colors::clWhite)));
+    m_editor->setColorOnNotFocus(
+        Colors::toQColor(definition.colorProperty(u"ColorOnNotFocus"_s, Colors::clSilver)));
+    m_editor->setEditType(
+        enumFromName(definition.textProperty(u"EditType"_s), editTypeNames, klvString));
+    m_editor->setEditPrecision(definition.integerProperty(u"EditPrecision"_s, 2));
+    m_editor->setEnterAlign(
+        enumFromName(definition.textProperty(u"EnterAlign"_s), editAlignNames, klvAlignNone));
+    m_editor->setExitAlign(
+        enumFromName(definition.textProperty(u"ExitAlign"_s), editAlignNames, klvAlignNone));
+    m_editor->setFirstUpp(definition.booleanProperty(u"FirstUpp"_s, false));
+    m_editor->setAutoSelectAll(definition.booleanProperty(u"AutoSelectALL"_s, false));
+    m_editor->setAdmitKey(definition.textProperty(u"AdmitKey"_s));
+    m_editor->setValueInteger(definition.integerProperty(u"ValueInteger"_s, 0));
+    const QString keyByTab = definition.textProperty(u"KeyByTab"_s, u"\t"_s);
     m_editor->setKeyByTab(keyByTab.isEmpty() ? QChar() : keyByTab.front());
-    if (const int maxLength = definition.integerProperty(QStringLiteral("MaxLength"), 0);
-        maxLength > 0)
+    if (const int maxLength = definition.integerProperty(u"MaxLength"_s, 0); maxLength > 0)
         m_editor->setMaxLength(maxLength);
-    m_editor->setText(definition.textProperty(QStringLiteral("Text")));
-    m_editor->setVisible(definition.booleanProperty(QStringLiteral("Visible"), true));
+    m_editor->setText(definition.textProperty(u"Text"_s));
+    m_editor->setVisible(definition.booleanProperty(u"Visible"_s, true));
 
-    if (!definition.textProperty(QStringLiteral("OnExit")).isEmpty())
+    if (!definition.textProperty(u"OnExit"_s).isEmpty())
         connect(m_editor, &TKLVEdit::exited, this, &PageWindow::onEditorExit);
-    if (!definition.textProperty(QStringLiteral("OnKeyPress")).isEmpty()) {
+    if (!definition.textProperty(u"OnKeyPress"_s).isEmpty()) {
         m_editor->setOnKeyPress([this](QChar &key) {
             if (key == QChar(13))
                 m_editor->hide(); // ends the edit through the editor's exit
         });
     }
-    if (!definition.textProperty(QStringLiteral("OnKeyDown")).isEmpty()) {
+    if (!definition.textProperty(u"OnKeyDown"_s).isEmpty()) {
         m_editor->setOnKeyDown([this](int &key, Qt::KeyboardModifiers shift) {
             if (m_keyDown)
                 m_keyDown(key, shift);
@@ -358,7 +357,7 @@ void PageWindow::writeEditorText(const QString &text)
         if (text.trimmed().isEmpty()) {
             if (keepsTextOnBlankEntry(m_page->Name))
                 return;
-            value = QStringLiteral("0");
+            value = u"0"_s;
         }
     }
     target->setCaption(value);

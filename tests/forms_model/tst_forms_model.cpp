@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString dataDir = QStringLiteral(FISKALO_SOURCE_DIR "/tests/forms_model/data");
@@ -25,23 +27,19 @@ QByteArray readFile(const QString &path)
 }
 
 // A page around the given band content, with the handlers of PIT37c.
-QByteArray pageText(const QString &bandContent,
-                    const QString &bandClass = QStringLiteral("TKLVBand"))
+QByteArray pageText(const QString &bandContent, const QString &bandClass = u"TKLVBand"_s)
 {
-    QString text =
-        QStringLiteral("object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n  object KLVBand1: ") +
+    QString text = u"object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n  object KLVBand1: "_s +
         bandClass +
-        QStringLiteral(
-            "\r\n    Left = 0\r\n    Top = 0\r\n    Width = 793\r\n    Height = 1121\r\n") +
-        bandContent + QStringLiteral("  end\r\nend\r\n");
+        u"\r\n    Left = 0\r\n    Top = 0\r\n    Width = 793\r\n    Height = 1121\r\n"_s +
+        bandContent + u"  end\r\nend\r\n"_s;
     return TextCodec::toWindows1250(text);
 }
 
 std::unique_ptr<TPageForm> readPage(const QByteArray &bytes, DefinitionError *error = nullptr)
 {
     DefinitionError own;
-    return ReadPageDefinitionText(bytes, PageHandlerNames(QStringLiteral("PIT37c")),
-                                  error ? error : &own);
+    return ReadPageDefinitionText(bytes, PageHandlerNames(u"PIT37c"_s), error ? error : &own);
 }
 
 QImage blankImage(int w, int h)
@@ -111,10 +109,9 @@ private slots:
 void TestFormsModel::roundTrip_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("test page PIT37c") << dataDir + QStringLiteral("/PIT37c.txt");
+    QTest::newRow("test page PIT37c") << dataDir + u"/PIT37c.txt"_s;
     const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
-    for (const QString &name :
-         definitions.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    for (const QString &name : definitions.entryList({u"*.txt"_s}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << definitions.filePath(name);
 }
 
@@ -135,10 +132,9 @@ void TestFormsModel::roundTrip()
         const QList<QByteArray> a = original.split('\n'), b = written.split('\n');
         for (int i = 0; i < std::min(a.size(), b.size()); ++i)
             QVERIFY2(a.at(i) == b.at(i),
-                     qPrintable(QStringLiteral("line %1: read '%2', written '%3'")
-                                    .arg(i + 1)
-                                    .arg(TextCodec::fromWindows1250(a.at(i)).trimmed(),
-                                         TextCodec::fromWindows1250(b.at(i)).trimmed())));
+                     qPrintable(u"line %1: read '%2', written '%3'"_s.arg(i + 1).arg(
+                         TextCodec::fromWindows1250(a.at(i)).trimmed(),
+                         TextCodec::fromWindows1250(b.at(i)).trimmed())));
         QCOMPARE(b.size(), a.size());
     }
     // The written text is read again to the same text.
@@ -155,52 +151,51 @@ void TestFormsModel::malformed_data()
     const auto page = [](const char *band) {
         return pageText(QString::fromLatin1(band));
     };
-    QTest::newRow("empty") << QByteArray() << QStringLiteral("the definition is empty");
+    QTest::newRow("empty") << QByteArray() << u"the definition is empty"_s;
     QTest::newRow("no end") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = 'x'\r\n")
-                            << QStringLiteral("'end' of object PIT37c missing");
+                            << u"'end' of object PIT37c missing"_s;
     QTest::newRow("open string") << QByteArray(
                                         "object PIT37c: TPIT37c\r\n  Caption = 'x\r\nend\r\n")
-                                 << QStringLiteral("string not closed");
+                                 << u"string not closed"_s;
     QTest::newRow("no value") << QByteArray("object PIT37c: TPIT37c\r\n  Caption = ,\r\nend\r\n")
-                              << QStringLiteral("value expected");
+                              << u"value expected"_s;
     QTest::newRow("open set")
         << QByteArray("object PIT37c: TPIT37c\r\n  BorderIcons = [biMinimize\r\nend\r\n")
-        << QStringLiteral("',' expected");
+        << u"',' expected"_s;
     QTest::newRow("trailing text") << QByteArray("object PIT37c: TPIT37c\r\nend\r\nend\r\n")
-                                   << QStringLiteral("text after the end of the definition");
+                                   << u"text after the end of the definition"_s;
     QTest::newRow("bad number") << QByteArray("object PIT37c: TPIT37c\r\n  Left = 12-3\r\nend\r\n")
-                                << QStringLiteral("bad number 12-3");
+                                << u"bad number 12-3"_s;
     QTest::newRow("huge number")
         << QByteArray("object PIT37c: TPIT37c\r\n  Left = 99999999999999999999\r\nend\r\n")
-        << QStringLiteral("bad number 99999999999999999999");
-    QTest::newRow("wrong page class") << QByteArray("object PIT37c: TPIT37b\r\nend\r\n")
-                                      << QStringLiteral("Class TPIT37b not found");
-    QTest::newRow("unknown class") << page("    object L1: TKLVGadget\r\n    end\r\n")
-                                   << QStringLiteral("Class TKLVGadget not found");
+        << u"bad number 99999999999999999999"_s;
+    QTest::newRow("wrong page class")
+        << QByteArray("object PIT37c: TPIT37b\r\nend\r\n") << u"Class TPIT37b not found"_s;
+    QTest::newRow("unknown class")
+        << page("    object L1: TKLVGadget\r\n    end\r\n") << u"Class TKLVGadget not found"_s;
     QTest::newRow("unknown property")
         << page("    object L1: TKLVLabel\r\n      Colour = clRed\r\n    end\r\n")
-        << QStringLiteral("Error reading L1.Colour: Property Colour does not exist");
+        << u"Error reading L1.Colour: Property Colour does not exist"_s;
     QTest::newRow("bad enum")
         << page("    object L1: TKLVLabel\r\n      Alignment = taMiddle\r\n    end\r\n")
-        << QStringLiteral(
-               "Error reading L1.Alignment: Invalid property value taMiddle for Alignment");
+        << u"Error reading L1.Alignment: Invalid property value taMiddle for Alignment"_s;
     QTest::newRow("string for integer")
         << page("    object L1: TKLVLabel\r\n      Left = '5'\r\n    end\r\n")
-        << QStringLiteral("Error reading L1.Left: Invalid property value '5' for Left");
+        << u"Error reading L1.Left: Invalid property value '5' for Left"_s;
     QTest::newRow("unknown handler")
         << page("    object p1: TKLVEditField\r\n      OnClick = p7Click\r\n    end\r\n")
-        << QStringLiteral("Error reading p1.OnClick: Method p7Click not found");
+        << u"Error reading p1.OnClick: Method p7Click not found"_s;
     QTest::newRow("label on the page")
         << QByteArray("object PIT37c: TPIT37c\r\n  object L1: TKLVLabel\r\n  end\r\nend\r\n")
-        << QStringLiteral("This component must be placed on a TKLVBand.");
+        << u"This component must be placed on a TKLVBand."_s;
     QTest::newRow("band in a band") << page("    object B2: TKLVBand\r\n    end\r\n")
-                                    << QStringLiteral("This component must be placed on a TForm.");
+                                    << u"This component must be placed on a TForm."_s;
     QTest::newRow("property after child")
         << page("    object L1: TKLVLabel\r\n    end\r\n    Left = 3\r\n")
-        << QStringLiteral("property Left after the child objects of KLVBand1");
+        << u"property Left after the child objects of KLVBand1"_s;
     QTest::newRow("bad binary")
         << page("    object I1: TKLVImage\r\n      Picture.Data = {0A1}\r\n    end\r\n")
-        << QStringLiteral("odd number of digits in a binary value");
+        << u"odd number of digits in a binary value"_s;
 }
 
 void TestFormsModel::malformed()
@@ -217,24 +212,21 @@ void TestFormsModel::malformed()
 void TestFormsModel::stringsAndValues()
 {
     DefinitionObject object;
-    object.name = QStringLiteral("PIT37c");
-    object.className = QStringLiteral("TPIT37c");
-    const QString awkward = QStringLiteral("Zażółć 'gęślą'\r\njaźń\t&");
+    object.name = u"PIT37c"_s;
+    object.className = u"TPIT37c"_s;
+    const QString awkward = u"Zażółć 'gęślą'\r\njaźń\t&"_s;
     const QString longText = QString(70, u'ą') + u'\'';
-    object.properties.append({QStringLiteral("Caption"), DefinitionValue::fromString(awkward), 0});
-    object.properties.append({QStringLiteral("Hint"), DefinitionValue::fromString(longText), 0});
+    object.properties.append({u"Caption"_s, DefinitionValue::fromString(awkward), 0});
+    object.properties.append({u"Hint"_s, DefinitionValue::fromString(longText), 0});
     object.properties.append(
-        {QStringLiteral("BorderIcons"),
-         DefinitionValue::fromSet({QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize")}),
-         0});
-    object.properties.append({QStringLiteral("Left"), DefinitionValue::fromInteger(-12), 0});
+        {u"BorderIcons"_s, DefinitionValue::fromSet({u"biSystemMenu"_s, u"biMinimize"_s}), 0});
+    object.properties.append({u"Left"_s, DefinitionValue::fromInteger(-12), 0});
     const QString text = WriteDefinitionString(object);
-    QVERIFY(text.contains(QStringLiteral("  Caption = 'Zażółć ''gęślą'''#13#10'jaźń'#9'&'\r\n")));
+    QVERIFY(text.contains(u"  Caption = 'Zażółć ''gęślą'''#13#10'jaźń'#9'&'\r\n"_s));
     // Long strings go to their own lines in pieces of 64 characters.
-    QVERIFY(text.contains(QStringLiteral("  Hint = \r\n    '") + QString(64, u'ą') +
-                          QStringLiteral("' +\r\n    '") + QString(6, u'ą') +
-                          QStringLiteral("'''\r\n")));
-    QVERIFY(text.contains(QStringLiteral("  BorderIcons = [biSystemMenu, biMinimize]\r\n")));
+    QVERIFY(text.contains(u"  Hint = \r\n    '"_s + QString(64, u'ą') + u"' +\r\n    '"_s +
+                          QString(6, u'ą') + u"'''\r\n"_s));
+    QVERIFY(text.contains(u"  BorderIcons = [biSystemMenu, biMinimize]\r\n"_s));
     const QByteArray bytes = WriteDefinitionText(object);
     QVERIFY(bytes.contains("\xBF\xF3\xB3\xE6")); // "żółć" in windows-1250
 
@@ -244,22 +236,21 @@ void TestFormsModel::stringsAndValues()
     QCOMPARE(back->properties.size(), 4);
     QCOMPARE(back->properties.at(0).value.text, awkward);
     QCOMPARE(back->properties.at(1).value.text, longText);
-    QCOMPARE(back->properties.at(2).value.items,
-             QStringList({QStringLiteral("biSystemMenu"), QStringLiteral("biMinimize")}));
+    QCOMPARE(back->properties.at(2).value.items, QStringList({u"biSystemMenu"_s, u"biMinimize"_s}));
     QCOMPARE(back->properties.at(3).value.integer, qint64(-12));
 
     // Indentation is ignored and LF-only lines are read as well.
     const std::optional<DefinitionObject> loose = ParseDefinitionString(
-        QStringLiteral("object A: TA\nCaption = 'a' +\n'b'#65\n   object B: TB\nend\nend"), &error);
+        u"object A: TA\nCaption = 'a' +\n'b'#65\n   object B: TB\nend\nend"_s, &error);
     QVERIFY(loose);
-    QCOMPARE(loose->properties.at(0).value.text, QStringLiteral("abA"));
+    QCOMPARE(loose->properties.at(0).value.text, u"abA"_s);
     QCOMPARE(loose->children.size(), 1);
 }
 
 void TestFormsModel::writerOmitsDefaults()
 {
-    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
-        "    object L1: TKLVLabel\r\n      Left = 1\r\n      Top = 2\r\n      Width = 30\r\n      "
+    std::unique_ptr<TPageForm> page = readPage(pageText(
+        u"    object L1: TKLVLabel\r\n      Left = 1\r\n      Top = 2\r\n      Width = 30\r\n      "
         "Height = 13\r\n"
         "      Caption = 'a'\r\n      Alignment = taLeftJustify\r\n      AutoSize = True\r\n      "
         "Escapement = 0\r\n    end\r\n"
@@ -267,12 +258,12 @@ void TestFormsModel::writerOmitsDefaults()
         "stRectangle\r\n    end\r\n"
         "    object p1: TKLVEditField\r\n      Left = 1\r\n      Top = 2\r\n      Width = 3\r\n    "
         "  Height = 4\r\n      Escapement = 0\r\n"
-        "      TagPop = 0\r\n      TagIndex = 0\r\n      ShowHint = False\r\n    end\r\n")));
+        "      TagPop = 0\r\n      TagIndex = 0\r\n      ShowHint = False\r\n    end\r\n"_s));
     QVERIFY(page);
     QList<DefinitionProperty> label, shape, field;
-    page->findComponent(QStringLiteral("L1"))->writeProperties(label);
-    page->findComponent(QStringLiteral("S1"))->writeProperties(shape);
-    page->findComponent(QStringLiteral("p1"))->writeProperties(field);
+    page->findComponent(u"L1"_s)->writeProperties(label);
+    page->findComponent(u"S1"_s)->writeProperties(shape);
+    page->findComponent(u"p1"_s)->writeProperties(field);
     const auto names = [](const QList<DefinitionProperty> &list) {
         QStringList out;
         for (const DefinitionProperty &p : list)
@@ -289,7 +280,7 @@ void TestFormsModel::writerOmitsDefaults()
              QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Escapement"_qs,
                           u"TagPop"_qs, u"TagIndex"_qs, u"ShowHint"_qs}));
     // A shape read without a size has the construction size 65 by 65.
-    auto *s1 = dynamic_cast<TKLVShape *>(page->findComponent(QStringLiteral("S1")));
+    auto *s1 = dynamic_cast<TKLVShape *>(page->findComponent(u"S1"_s));
     QCOMPARE(s1->boundsRect().size(), QSize(65, 65));
 }
 
@@ -320,21 +311,20 @@ void TestFormsModel::writerAlwaysWrites()
         written << p.name;
     for (const QString &name : always)
         QVERIFY2(written.contains(name),
-                 qPrintable(name + QStringLiteral(" missing from ") + written.join(u' ')));
+                 qPrintable(name + u" missing from "_s + written.join(u' ')));
 }
 
 void TestFormsModel::readerKeepsObjectsAndEditor()
 {
     DefinitionError error;
-    std::unique_ptr<TPageForm> page =
-        readPage(readFile(dataDir + QStringLiteral("/PIT37c.txt")), &error);
+    std::unique_ptr<TPageForm> page = readPage(readFile(dataDir + u"/PIT37c.txt"_s), &error);
     QVERIFY2(page, qPrintable(error.toString()));
-    QCOMPARE(page->caption(), QStringLiteral("Formularz (3/3): PIT-37"));
-    QCOMPARE(page->integerProperty(QStringLiteral("Width"), 0), 817);
+    QCOMPARE(page->caption(), u"Formularz (3/3): PIT-37"_s);
+    QCOMPARE(page->integerProperty(u"Width"_s, 0), 817);
     TKLVBand *band = page->band();
     QVERIFY(band);
     QCOMPARE(band->BandType, TKLVBandType::klv_Detail);
-    QCOMPARE(band->effectiveFont().name, QStringLiteral("Arial"));
+    QCOMPARE(band->effectiveFont().name, u"Arial"_s);
     // Children are attached in text order, which is the drawing and storing order.
     QStringList order;
     for (const auto &child : band->children())
@@ -343,27 +333,27 @@ void TestFormsModel::readerKeepsObjectsAndEditor()
              QStringList({u"KLVShape1"_qs, u"KLVLabel1"_qs, u"KLVLabel2"_qs, u"p112"_qs, u"p113"_qs,
                           u"p120a"_qs, u"p113_"_qs, u"pnr"_qs, u"Ed1"_qs}));
     QCOMPARE(page->editFields().size(), 4);
-    auto *p112 = dynamic_cast<TKLVEditField *>(page->findComponent(QStringLiteral("P112")));
+    auto *p112 = dynamic_cast<TKLVEditField *>(page->findComponent(u"P112"_s));
     QVERIFY(p112);
     QCOMPARE(p112->Tag, 1);
     QVERIFY(p112->showHint());
-    QCOMPARE(p112->OnClick, QStringLiteral("p112Click"));
+    QCOMPARE(p112->OnClick, u"p112Click"_s);
     QCOMPARE(p112->effectiveFont().height, -16);
     QVERIFY(p112->effectiveFont().bold);
     // A label without a font of its own uses the band's.
-    auto *label2 = dynamic_cast<TKLVLabel *>(page->findComponent(QStringLiteral("KLVLabel2")));
+    auto *label2 = dynamic_cast<TKLVLabel *>(page->findComponent(u"KLVLabel2"_s));
     QVERIFY(label2->parentFont());
     QCOMPARE(label2->effectiveFont().height, -11);
-    QVERIFY(label2->caption().endsWith(QStringLiteral("na kawałki")));
+    QVERIFY(label2->caption().endsWith(u"na kawałki"_s));
     TKLVEditDefinition *editor = page->editor();
     QVERIFY(editor);
     QCOMPARE(editor->boundsRect(), QRect(432, 8, 177, 18));
-    QCOMPARE(editor->textProperty(QStringLiteral("EditType")), QStringLiteral("klvString"));
-    QCOMPARE(editor->textProperty(QStringLiteral("KeyByTab")), QStringLiteral("\t"));
-    QCOMPARE(editor->textProperty(QStringLiteral("OnExit")), QStringLiteral("Ed1Exit"));
-    QVERIFY(!editor->booleanProperty(QStringLiteral("Visible"), true));
+    QCOMPARE(editor->textProperty(u"EditType"_s), u"klvString"_s);
+    QCOMPARE(editor->textProperty(u"KeyByTab"_s), u"\t"_s);
+    QCOMPARE(editor->textProperty(u"OnExit"_s), u"Ed1Exit"_s);
+    QVERIFY(!editor->booleanProperty(u"Visible"_s, true));
     QVERIFY(page->report());
-    QCOMPARE(page->report()->ReportTitle, QStringLiteral("pit37c"));
+    QCOMPARE(page->report()->ReportTitle, u"pit37c"_s);
 }
 
 void TestFormsModel::escapement_data()
@@ -384,11 +374,10 @@ void TestFormsModel::escapement()
     QFETCH(int, written);
     QFETCH(int, read);
     std::unique_ptr<TPageForm> page =
-        readPage(pageText(QStringLiteral("    object L1: TKLVLabel\r\n      AutoSize = False\r\n   "
-                                         "   Escapement = %1\r\n    end\r\n")
-                              .arg(written)));
+        readPage(pageText(u"    object L1: TKLVLabel\r\n      AutoSize = False\r\n   "
+                          "   Escapement = %1\r\n    end\r\n"_s.arg(written)));
     QVERIFY(page);
-    auto *label = dynamic_cast<TKLVLabel *>(page->findComponent(QStringLiteral("L1")));
+    auto *label = dynamic_cast<TKLVLabel *>(page->findComponent(u"L1"_s));
     QCOMPARE(label->escapement(), read);
     QList<DefinitionProperty> out;
     label->writeProperties(out);
@@ -398,97 +387,97 @@ void TestFormsModel::escapement()
 void TestFormsModel::nextRecordAndPrintText()
 {
     TKLVField field;
-    field.NoValue = QStringLiteral("brak");
-    QCOMPARE(field.GetPrintText(), QStringLiteral("brak"));
+    field.NoValue = u"brak"_s;
+    QCOMPARE(field.GetPrintText(), u"brak"_s);
     QVERIFY(!field.NextRecord());
 
-    field.addValue(QStringLiteral("one"));
+    field.addValue(u"one"_s);
     QVERIFY(!field.NextRecord()); // a single value never asks for more
-    QCOMPARE(field.GetPrintText(), QStringLiteral("one"));
+    QCOMPARE(field.GetPrintText(), u"one"_s);
 
-    field.addValue(QStringLiteral("two"));
-    QCOMPARE(field.GetPrintText(), QStringLiteral("one"));
+    field.addValue(u"two"_s);
+    QCOMPARE(field.GetPrintText(), u"one"_s);
     QVERIFY(field.NextRecord());
     QCOMPARE(field.valueCursor(), 1);
-    QCOMPARE(field.GetPrintText(), QStringLiteral("two"));
+    QCOMPARE(field.GetPrintText(), u"two"_s);
     QVERIFY(!field.NextRecord());
     QCOMPARE(field.valueCursor(), 2);
-    QCOMPARE(field.GetPrintText(), QStringLiteral("brak"));
+    QCOMPARE(field.GetPrintText(), u"brak"_s);
     QVERIFY(!field.NextRecord());
     QCOMPARE(field.valueCursor(), 2);
 
     field.ResetRecords();
-    QCOMPARE(field.GetPrintText(), QStringLiteral("one"));
+    QCOMPARE(field.GetPrintText(), u"one"_s);
 
     field.setAutoSize(false);
-    field.ClearValue = QStringLiteral("0,00");
-    field.setCaption(QStringLiteral("12,00"));
+    field.ClearValue = u"0,00"_s;
+    field.setCaption(u"12,00"_s);
     field.ClearValues();
-    QCOMPARE(field.caption(), QStringLiteral("0,00"));
+    QCOMPARE(field.caption(), u"0,00"_s);
     QVERIFY(field.values().isEmpty());
-    QCOMPARE(field.GetPrintText(), QStringLiteral("brak"));
+    QCOMPARE(field.GetPrintText(), u"brak"_s);
 
     // Past the end of a longer list a field without NoValue prints nothing; with one value the
     // cursor does not matter.
     TKLVField pair;
-    pair.addValue(QStringLiteral("only"));
-    pair.addValue(QStringLiteral("x"));
+    pair.addValue(u"only"_s);
+    pair.addValue(u"x"_s);
     QVERIFY(pair.NextRecord());
     QVERIFY(!pair.NextRecord());
     QCOMPARE(pair.GetPrintText(), QString());
     TKLVField lone;
-    lone.addValue(QStringLiteral("only"));
+    lone.addValue(u"only"_s);
     lone.NextRecord();
-    QCOMPARE(lone.GetPrintText(), QStringLiteral("only"));
+    QCOMPARE(lone.GetPrintText(), u"only"_s);
 }
 
 void TestFormsModel::trailingUnderscoreField()
 {
-    std::unique_ptr<TPageForm> page = readPage(pageText(QStringLiteral(
-        "    object p7: TKLVEditField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
+    std::unique_ptr<TPageForm> page = readPage(pageText(
+        u"    object p7: TKLVEditField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
         "NoValue = 'n7'\r\n      TagPop = 0\r\n      TagIndex = 0\r\n    end\r\n"
         "    object p7__: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
         "NoValue = 'own'\r\n    end\r\n"
         "    object p9_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
         "NoValue = 'nine'\r\n    end\r\n"
         "    object p7_: TKLVField\r\n      AutoSize = False\r\n      Escapement = 0\r\n      "
-        "NoValue = 'single'\r\n    end\r\n")));
+        "NoValue = 'single'\r\n    end\r\n"_s));
     QVERIFY(page);
-    auto *p7 = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7")));
-    auto *copy = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7__")));
-    auto *orphan = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p9_")));
-    auto *single = dynamic_cast<TKLVField *>(page->findComponent(QStringLiteral("p7_")));
-    QCOMPARE(copy->GetPrintText(), QStringLiteral("n7"));
-    QCOMPARE(single->GetPrintText(), QStringLiteral("n7"));
-    p7->addValue(QStringLiteral("123,00"));
-    QCOMPARE(copy->GetPrintText(), QStringLiteral("123,00"));
-    QCOMPARE(single->GetPrintText(), QStringLiteral("123,00"));
+    auto *p7 = dynamic_cast<TKLVField *>(page->findComponent(u"p7"_s));
+    auto *copy = dynamic_cast<TKLVField *>(page->findComponent(u"p7__"_s));
+    auto *orphan = dynamic_cast<TKLVField *>(page->findComponent(u"p9_"_s));
+    auto *single = dynamic_cast<TKLVField *>(page->findComponent(u"p7_"_s));
+    QCOMPARE(copy->GetPrintText(), u"n7"_s);
+    QCOMPARE(single->GetPrintText(), u"n7"_s);
+    p7->addValue(u"123,00"_s);
+    QCOMPARE(copy->GetPrintText(), u"123,00"_s);
+    QCOMPARE(single->GetPrintText(), u"123,00"_s);
     // Values of its own win over the other field's.
-    copy->addValue(QStringLiteral("mine"));
-    QCOMPARE(copy->GetPrintText(), QStringLiteral("mine"));
-    QCOMPARE(orphan->GetPrintText(), QStringLiteral("nine"));
+    copy->addValue(u"mine"_s);
+    QCOMPARE(copy->GetPrintText(), u"mine"_s);
+    QCOMPARE(orphan->GetPrintText(), u"nine"_s);
 }
 
 void TestFormsModel::systemFieldPlaceholder()
 {
-    std::unique_ptr<TPageForm> page = readPage(
-        pageText(QStringLiteral("    object S1: TKLVSysField\r\n      AutoSize = False\r\n      "
-                                "Escapement = 0\r\n      DataType = klv_FormName\r\n    end\r\n"
-                                "    object S2: TKLVSysField\r\n      AutoSize = False\r\n      "
-                                "Escapement = 0\r\n      DataType = klv_Counter\r\n    end\r\n")));
+    std::unique_ptr<TPageForm> page =
+        readPage(pageText(u"    object S1: TKLVSysField\r\n      AutoSize = False\r\n      "
+                          "Escapement = 0\r\n      DataType = klv_FormName\r\n    end\r\n"
+                          "    object S2: TKLVSysField\r\n      AutoSize = False\r\n      "
+                          "Escapement = 0\r\n      DataType = klv_Counter\r\n    end\r\n"_s));
     QVERIFY(page);
-    auto *name = dynamic_cast<TKLVSysField *>(page->findComponent(QStringLiteral("S1")));
-    auto *counter = dynamic_cast<TKLVSysField *>(page->findComponent(QStringLiteral("S2")));
-    QCOMPARE(name->caption(), QStringLiteral("#PIT37c#"));
-    QCOMPARE(name->GetPrintText(), QStringLiteral("PIT37c"));
-    QCOMPARE(counter->caption(), QStringLiteral("#Counter#"));
-    QCOMPARE(counter->GetPrintText(), QStringLiteral("1"));
+    auto *name = dynamic_cast<TKLVSysField *>(page->findComponent(u"S1"_s));
+    auto *counter = dynamic_cast<TKLVSysField *>(page->findComponent(u"S2"_s));
+    QCOMPARE(name->caption(), u"#PIT37c#"_s);
+    QCOMPARE(name->GetPrintText(), u"PIT37c"_s);
+    QCOMPARE(counter->caption(), u"#Counter#"_s);
+    QCOMPARE(counter->GetPrintText(), u"1"_s);
     QVERIFY(!counter->NextRecord());
-    QCOMPARE(counter->GetPrintText(), QStringLiteral("2"));
+    QCOMPARE(counter->GetPrintText(), u"2"_s);
     TKLVSysField fresh;
-    QCOMPARE(fresh.caption(), QStringLiteral("#hh:mm:ss#"));
+    QCOMPARE(fresh.caption(), u"#hh:mm:ss#"_s);
     fresh.setDataType(TKLVSysDataType::klv_Date);
-    QCOMPARE(fresh.caption(), QStringLiteral("#tt.mm.jjjj#"));
+    QCOMPARE(fresh.caption(), u"#tt.mm.jjjj#"_s);
 }
 
 void TestFormsModel::reportMargins()
@@ -616,7 +605,7 @@ void TestFormsModel::rotatedPlacement()
 void TestFormsModel::rotatedAutoSize()
 {
     TKLVLabel label;
-    label.setCaption(QStringLiteral("Podpis"));
+    label.setCaption(u"Podpis"_s);
     const QSize flat(label.Width, label.Height);
     QVERIFY(flat.width() > flat.height());
     label.setEscapement(90);
@@ -649,7 +638,7 @@ void TestFormsModel::rotatedAlignment()
     // left beside the rotated text when centred, by all of it when right-aligned.
     QFETCH(int, alignment);
     TKLVLabel label;
-    label.setCaption(QStringLiteral("Podpis"));
+    label.setCaption(u"Podpis"_s);
     label.setEscapement(90);
     const int rotatedWidth = label.Width;
     label.setAutoSize(false);
@@ -668,8 +657,7 @@ void TestFormsModel::rotatedAlignment()
         : alignment == int(TAlignment::taRightJustify)       ? room
                                                              : 0;
     QVERIFY2(ink.left() >= shift && ink.right() < shift + rotatedWidth,
-             qPrintable(QStringLiteral("ink %1..%2, text expected in %3..%4")
-                            .arg(ink.left())
+             qPrintable(u"ink %1..%2, text expected in %3..%4"_s.arg(ink.left())
                             .arg(ink.right())
                             .arg(shift)
                             .arg(shift + rotatedWidth - 1)));
@@ -681,7 +669,7 @@ void TestFormsModel::rotatedTextOnPrintCanvas()
     TKLVField field;
     field.setAutoSize(false);
     field.setEscapement(90);
-    field.addValue(QStringLiteral("Podpis"));
+    field.addValue(u"Podpis"_s);
     QImage canvas = blankImage(300, 300);
     const QRect rect(20, 10, 100, 250);
     {
@@ -703,7 +691,7 @@ void TestFormsModel::transparentAndOpaqueLabel()
     label.Top = 10;
     label.Width = 100;
     label.Height = 20;
-    label.setCaption(QStringLiteral("i"));
+    label.setCaption(u"i"_s);
     label.Color = Colors::clAqua;
     QImage image = blankImage(130, 40);
     {
@@ -727,7 +715,7 @@ void TestFormsModel::wordWrapAndClipping()
     label.setAutoSize(false);
     label.Width = 120;
     label.Height = 60;
-    label.setCaption(QStringLiteral("słowo słowo słowo słowo słowo słowo"));
+    label.setCaption(u"słowo słowo słowo słowo słowo słowo"_s);
     const auto paint = [&label]() {
         QImage image = blankImage(400, 100);
         QPainter painter(&image);
@@ -748,12 +736,12 @@ void TestFormsModel::wordWrapAndClipping()
 void TestFormsModel::ampersandIsOrdinary()
 {
     const QFont font = ScreenFont(TFont());
-    QVERIFY(MeasureText(font, QStringLiteral("A&B"), false, 0).width() >
-            MeasureText(font, QStringLiteral("AB"), false, 0).width());
+    QVERIFY(MeasureText(font, u"A&B"_s, false, 0).width() >
+            MeasureText(font, u"AB"_s, false, 0).width());
     TKLVLabel label;
-    label.setCaption(QStringLiteral("&&"));
+    label.setCaption(u"&&"_s);
     TKLVLabel single;
-    single.setCaption(QStringLiteral("&"));
+    single.setCaption(u"&"_s);
     QVERIFY(label.Width > single.Width);
 }
 
@@ -770,7 +758,7 @@ void TestFormsModel::printAutoSizeMeasuresBlank()
     QCOMPARE(empty.height(), metrics.height());
     QVERIFY(empty.width() > 0);
     QCOMPARE(empty.right(), given.right()); // right-aligned keeps its right edge
-    field.addValue(QStringLiteral("1234,00"));
+    field.addValue(u"1234,00"_s);
     const QRect filled = field.adjustPrintRect(&device, given);
     QVERIFY(filled.width() > empty.width());
     QCOMPARE(filled.right(), given.right());
@@ -784,9 +772,9 @@ void TestFormsModel::printFontKeepsPointSize()
     font.height = -16; // 12 points at 96 per inch
     QCOMPARE(ScreenFont(font).pixelSize(), 16);
     QCOMPARE(DeviceFont(font, 600).pixelSize(), 100);
-    font.name = QStringLiteral("Arial Narrow");
-    QCOMPARE(ScreenFont(font).family(), QStringLiteral("Liberation Sans Narrow"));
-    QCOMPARE(QFontInfo(ScreenFont(font)).family(), QStringLiteral("Liberation Sans Narrow"));
+    font.name = u"Arial Narrow"_s;
+    QCOMPARE(ScreenFont(font).family(), u"Liberation Sans Narrow"_s);
+    QCOMPARE(QFontInfo(ScreenFont(font)).family(), u"Liberation Sans Narrow"_s);
 }
 
 void TestFormsModel::imageFrameAndPicture()
@@ -849,11 +837,11 @@ void TestFormsModel::storedPictureDrawsOnlyWhenBitmap()
     }
     data += file;
     std::unique_ptr<TPageForm> page =
-        readPage(pageText(QStringLiteral("    object I1: TKLVImage\r\n      Left = 0\r\n      Top "
-                                         "= 0\r\n      Picture.Data = {%1}\r\n    end\r\n")
-                              .arg(QString::fromLatin1(data.toHex()))));
+        readPage(pageText(u"    object I1: TKLVImage\r\n      Left = 0\r\n      Top "
+                          "= 0\r\n      Picture.Data = {%1}\r\n    end\r\n"_s.arg(
+                              QString::fromLatin1(data.toHex()))));
     QVERIFY(page);
-    auto *image = dynamic_cast<TKLVImage *>(page->findComponent(QStringLiteral("I1")));
+    auto *image = dynamic_cast<TKLVImage *>(page->findComponent(u"I1"_s));
     QImage canvas = blankImage(120, 120);
     {
         QPainter painter(&canvas);
@@ -874,10 +862,9 @@ void TestFormsModel::pageTextReadsBackAsReport()
 {
     // A live page written out, stripped of events, editor and edit-field class, and renamed,
     // reads back as a plain report form with the page's current texts.
-    std::unique_ptr<TPageForm> page = readPage(readFile(dataDir + QStringLiteral("/PIT37c.txt")));
+    std::unique_ptr<TPageForm> page = readPage(readFile(dataDir + u"/PIT37c.txt"_s));
     QVERIFY(page);
-    dynamic_cast<TKLVEditField *>(page->findComponent(QStringLiteral("p112")))
-        ->setCaption(QStringLiteral("99,00"));
+    dynamic_cast<TKLVEditField *>(page->findComponent(u"p112"_s))->setCaption(u"99,00"_s);
     QString text = PageDefinitionString(*page);
     QStringList kept;
     const QStringList cut{u"OnActivate"_qs,
@@ -894,12 +881,12 @@ void TestFormsModel::pageTextReadsBackAsReport()
                           u"TagPop = "_qs,
                           u"TagIndex = "_qs};
     bool inEditor = false;
-    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+    for (const QString &line : text.split(u"\r\n"_s)) {
         const QString trimmed = line.trimmed();
-        if (trimmed.startsWith(QLatin1String("object Ed1: TKLVEdit")))
+        if (trimmed.startsWith(u"object Ed1: TKLVEdit"_s))
             inEditor = true;
         if (inEditor) {
-            inEditor = trimmed != QLatin1String("end");
+            inEditor = trimmed != u"end"_s;
             continue;
         }
         if (std::any_of(cut.begin(), cut.end(),
@@ -907,28 +894,28 @@ void TestFormsModel::pageTextReadsBackAsReport()
             continue;
         kept << line;
     }
-    text = kept.join(QStringLiteral("\r\n"));
-    text.replace(QStringLiteral("TKLVEditField"), QStringLiteral("TKLVField"), Qt::CaseInsensitive);
-    text.replace(QStringLiteral("PIT37c"), QStringLiteral("PIT37cbak"), Qt::CaseInsensitive);
+    text = kept.join(u"\r\n"_s);
+    text.replace(u"TKLVEditField"_s, u"TKLVField"_s, Qt::CaseInsensitive);
+    text.replace(u"PIT37c"_s, u"PIT37cbak"_s, Qt::CaseInsensitive);
     DefinitionError error;
     std::unique_ptr<TPageForm> report =
         ReadPageDefinitionText(TextCodec::toWindows1250(text), {}, &error);
     QVERIFY2(report, qPrintable(error.toString()));
-    QCOMPARE(report->Name, QStringLiteral("PIT37cbak"));
+    QCOMPARE(report->Name, u"PIT37cbak"_s);
     QVERIFY(report->editFields().isEmpty());
     QVERIFY(!report->editor());
-    QCOMPARE(report->report()->Name, QStringLiteral("PIT37cbak"));
-    QCOMPARE(report->report()->ReportTitle, QStringLiteral("PIT37cbak"));
-    auto *field = dynamic_cast<TKLVField *>(report->findComponent(QStringLiteral("p112")));
+    QCOMPARE(report->report()->Name, u"PIT37cbak"_s);
+    QCOMPARE(report->report()->ReportTitle, u"PIT37cbak"_s);
+    auto *field = dynamic_cast<TKLVField *>(report->findComponent(u"p112"_s));
     QVERIFY(field);
-    QCOMPARE(field->caption(), QStringLiteral("99,00"));
-    QCOMPARE(field->NoValue, QStringLiteral("0,00"));
+    QCOMPARE(field->caption(), u"99,00"_s);
+    QCOMPARE(field->NoValue, u"0,00"_s);
     QCOMPARE(field->Tag, 1);
 }
 
 void TestFormsModel::damagedTextNeverCrashes()
 {
-    const QByteArray original = readFile(dataDir + QStringLiteral("/PIT37c.txt"));
+    const QByteArray original = readFile(dataDir + u"/PIT37c.txt"_s);
     QVERIFY(!original.isEmpty());
     int failures = 0;
     // Every cut of the text either reads or reports an error with a message.
@@ -974,7 +961,7 @@ void TestFormsModel::printCanvasLayout()
     TKLVField field;
     field.setAutoSize(false);
     field.Layout = TTextLayout(layout);
-    field.addValue(QStringLiteral("Xy"));
+    field.addValue(u"Xy"_s);
     QImage canvas = blankImage(200, 200);
     const QRect rect(0, 0, 200, 200);
     {
@@ -986,7 +973,7 @@ void TestFormsModel::printCanvasLayout()
     QCOMPARE(ink.top() < 40, nearTop);
     QCOMPARE(ink.bottom() > 160, nearBottom);
     // On the screen the layout does not apply: the caption stands at the top.
-    field.setCaption(QStringLiteral("Xy"));
+    field.setCaption(u"Xy"_s);
     field.Width = 200;
     field.Height = 200;
     QImage screen = blankImage(200, 200);
@@ -1012,13 +999,13 @@ void TestFormsModel::renderToolFillsFromSetFile()
         QSKIP("render-page is not built");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString setPath = dir.filePath(QStringLiteral("1.qz5"));
+    const QString setPath = dir.filePath(u"1.qz5"_s);
     {
         QFile set(setPath);
         QVERIFY(set.open(QIODevice::WriteOnly));
         set.write("[PIT37a]\r\nP112=4321,00\r\nP120A=[X]\r\n");
     }
-    const QString definition = dataDir + QStringLiteral("/PIT37c.txt");
+    const QString definition = dataDir + u"/PIT37c.txt"_s;
     const auto run = [&](const QStringList &arguments, QString *errorText = nullptr) {
         QProcess process;
         process.start(tool, arguments);
@@ -1027,12 +1014,10 @@ void TestFormsModel::renderToolFillsFromSetFile()
             *errorText = QString::fromLocal8Bit(process.readAllStandardError());
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     };
-    const QString empty = dir.filePath(QStringLiteral("empty.png"));
-    const QString filled = dir.filePath(QStringLiteral("filled.png"));
+    const QString empty = dir.filePath(u"empty.png"_s);
+    const QString filled = dir.filePath(u"filled.png"_s);
     QCOMPARE(run({definition, empty}), 0);
-    QCOMPARE(run({definition, filled, QStringLiteral("--set"), setPath, QStringLiteral("--section"),
-                  QStringLiteral("PIT37a")}),
-             0);
+    QCOMPARE(run({definition, filled, u"--set"_s, setPath, u"--section"_s, u"PIT37a"_s}), 0);
     const QImage a(empty), b(filled);
     QCOMPARE(a.size(), QSize(793, 1121));
     QCOMPARE(b.size(), a.size());
@@ -1043,12 +1028,11 @@ void TestFormsModel::renderToolFillsFromSetFile()
     QCOMPARE(a.copy(label), b.copy(label));
 
     // The print canvas shows the stored texts as well.
-    const QString printedEmpty = dir.filePath(QStringLiteral("printed-empty.png"));
-    const QString printedFilled = dir.filePath(QStringLiteral("printed-filled.png"));
-    QCOMPARE(run({definition, printedEmpty, QStringLiteral("--print"), QStringLiteral("96")}), 0);
-    QCOMPARE(run({definition, printedFilled, QStringLiteral("--print"), QStringLiteral("96"),
-                  QStringLiteral("--set"), setPath, QStringLiteral("--section"),
-                  QStringLiteral("PIT37a")}),
+    const QString printedEmpty = dir.filePath(u"printed-empty.png"_s);
+    const QString printedFilled = dir.filePath(u"printed-filled.png"_s);
+    QCOMPARE(run({definition, printedEmpty, u"--print"_s, u"96"_s}), 0);
+    QCOMPARE(run({definition, printedFilled, u"--print"_s, u"96"_s, u"--set"_s, setPath,
+                  u"--section"_s, u"PIT37a"_s}),
              0);
     const QImage c(printedEmpty), d(printedFilled);
     QCOMPARE(c.size(), a.size());
@@ -1056,15 +1040,15 @@ void TestFormsModel::renderToolFillsFromSetFile()
     QVERIFY(c.copy(checkBox) != d.copy(checkBox));
     QCOMPARE(c.copy(label), d.copy(label));
 
-    const QString zoomed = dir.filePath(QStringLiteral("zoomed.png"));
-    QCOMPARE(run({definition, zoomed, QStringLiteral("--zoom"), QStringLiteral("2")}), 0);
+    const QString zoomed = dir.filePath(u"zoomed.png"_s);
+    QCOMPARE(run({definition, zoomed, u"--zoom"_s, u"2"_s}), 0);
     QCOMPARE(QImage(zoomed).size(), QSize(1586, 2242));
 
     QString message;
-    QCOMPARE(run({dir.filePath(QStringLiteral("none.txt")), empty}, &message), 2);
-    QVERIFY(message.contains(QStringLiteral("none.txt")));
+    QCOMPARE(run({dir.filePath(u"none.txt"_s), empty}, &message), 2);
+    QVERIFY(message.contains(u"none.txt"_s));
     QCOMPARE(run({definition}, &message), 2);
-    QVERIFY(message.contains(QStringLiteral("usage")));
+    QVERIFY(message.contains(u"usage"_s));
 }
 
 QTEST_MAIN(TestFormsModel)

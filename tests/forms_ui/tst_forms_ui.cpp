@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::unique_ptr<PageWindow> testWindow()
@@ -18,10 +20,10 @@ std::unique_ptr<PageWindow> testWindow()
         return nullptr;
     DefinitionError error;
     std::unique_ptr<TPageForm> page =
-        ReadPageDefinitionText(file.readAll(), PageHandlerNames(QStringLiteral("PIT37c")), &error);
+        ReadPageDefinitionText(file.readAll(), PageHandlerNames(u"PIT37c"_s), &error);
     if (!page)
         return nullptr;
-    return std::make_unique<PageWindow>(std::move(page), QStringLiteral("PIT37a"));
+    return std::make_unique<PageWindow>(std::move(page), u"PIT37a"_s);
 }
 
 QPoint centreOf(const PageWindow &window, const QString &fieldName)
@@ -77,10 +79,9 @@ void TestFormsUi::windowFromDefinition_data()
 {
     QTest::addColumn<QString>("pageName");
     const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
-    for (const QString &name :
-         definitions.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    for (const QString &name : definitions.entryList({u"*.txt"_s}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << QFileInfo(name).completeBaseName();
-    if (definitions.entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty())
+    if (definitions.entryList({u"*.txt"_s}, QDir::Files).isEmpty())
         QTest::newRow("none yet") << QString();
 }
 
@@ -91,15 +92,14 @@ void TestFormsUi::windowFromDefinition()
         QSKIP("no page definitions yet");
     qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
     QString error;
-    std::unique_ptr<PageWindow> window =
-        PageWindow::fromDefinition(pageName, QStringLiteral("W"), &error);
+    std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(pageName, u"W"_s, &error);
     QVERIFY2(window, qPrintable(error));
-    QCOMPARE(window->objectName(), QStringLiteral("W"));
+    QCOMPARE(window->objectName(), u"W"_s);
     QCOMPARE(window->windowTitle(), window->page().caption());
     QVERIFY(window->maximumWidth() <= 817);
     QVERIFY(window->sheet()->width() >= 793);
     QVERIFY(window->sheet()->height() >= 1121);
-    if (pageName != QLatin1String("PIT2Kb")) {
+    if (pageName != u"PIT2Kb"_s) {
         QVERIFY(window->editor());
         QVERIFY(window->editor()->isHidden());
     }
@@ -108,21 +108,21 @@ void TestFormsUi::windowFromDefinition()
 void TestFormsUi::clickOpensEditorAndEnterWritesTidiedText()
 {
     PageWindow &w = *m_window;
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p112"_s));
     TKLVEdit *editor = w.editor();
     QVERIFY(editor->isVisible());
-    QCOMPARE(w.currentField(), QStringLiteral("p112"));
-    const QRect fieldRect = w.sheetRect(*w.field(QStringLiteral("p112")));
+    QCOMPARE(w.currentField(), u"p112"_s);
+    const QRect fieldRect = w.sheetRect(*w.field(u"p112"_s));
     QCOMPARE(editor->geometry().topLeft(), fieldRect.topLeft());
     QCOMPARE(editor->width(), fieldRect.width());
     QCOMPARE(editor->height(), 18); // the editor keeps its own height
-    QCOMPARE(editor->text(), QStringLiteral("0,00"));
+    QCOMPARE(editor->text(), u"0,00"_s);
     QTRY_VERIFY(editor->hasFocus());
     editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("1234"));
+    QTest::keyClicks(editor, u"1234"_s);
     QTest::keyClick(editor, Qt::Key_Return);
     QVERIFY(!editor->isVisible());
-    QCOMPARE(w.field(QStringLiteral("p112"))->caption(), QStringLiteral("1234,00"));
+    QCOMPARE(w.field(u"p112"_s)->caption(), u"1234,00"_s);
     QVERIFY(w.currentField().isEmpty());
     QVERIFY(m_commits >= 1);
 }
@@ -130,28 +130,28 @@ void TestFormsUi::clickOpensEditorAndEnterWritesTidiedText()
 void TestFormsUi::computedFieldIgnoresClicks()
 {
     PageWindow &w = *m_window;
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p112"_s));
     QTRY_VERIFY(w.editor()->hasFocus());
-    QTest::keyClicks(w.editor(), QStringLiteral("5"));
+    QTest::keyClicks(w.editor(), u"5"_s);
     // p113 is computed (ShowHint False): the click neither opens it nor ends the edit.
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p113")));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p113"_s));
     QVERIFY(w.editor()->isVisible());
-    QCOMPARE(w.currentField(), QStringLiteral("p112"));
+    QCOMPARE(w.currentField(), u"p112"_s);
     QCOMPARE(m_commits, 0);
-    QCOMPARE(w.field(QStringLiteral("p113"))->caption(), QStringLiteral("0,00"));
+    QCOMPARE(w.field(u"p113"_s)->caption(), u"0,00"_s);
 }
 
 void TestFormsUi::clickOnAnotherFieldEndsTheEdit()
 {
     PageWindow &w = *m_window;
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p112"_s));
     QTRY_VERIFY(w.editor()->hasFocus());
     w.editor()->selectAll();
-    QTest::keyClicks(w.editor(), QStringLiteral("7.5"));
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
+    QTest::keyClicks(w.editor(), u"7.5"_s);
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p120a"_s));
     // The first field holds the tidied text; the check box toggled without the editor.
-    QCOMPARE(w.field(QStringLiteral("p112"))->caption(), QStringLiteral("7,50"));
-    QCOMPARE(w.field(QStringLiteral("p120a"))->caption(), QStringLiteral("[X]"));
+    QCOMPARE(w.field(u"p112"_s)->caption(), u"7,50"_s);
+    QCOMPARE(w.field(u"p120a"_s)->caption(), u"[X]"_s);
     QVERIFY(!w.editor()->isVisible());
     QVERIFY(w.currentField().isEmpty());
     QVERIFY(m_commits >= 2);
@@ -160,13 +160,13 @@ void TestFormsUi::clickOnAnotherFieldEndsTheEdit()
 void TestFormsUi::blankAmountBecomesZero()
 {
     PageWindow &w = *m_window;
-    w.field(QStringLiteral("p112"))->setCaption(QStringLiteral("15"));
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    w.field(u"p112"_s)->setCaption(u"15"_s);
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p112"_s));
     QTRY_VERIFY(w.editor()->hasFocus());
     QTest::keyClick(w.editor(), Qt::Key_Escape);
     QCOMPARE(w.editor()->text(), QString());
     QTest::keyClick(w.editor(), Qt::Key_Return);
-    QCOMPARE(w.field(QStringLiteral("p112"))->caption(), QStringLiteral("0,00"));
+    QCOMPARE(w.field(u"p112"_s)->caption(), u"0,00"_s);
 }
 
 void TestFormsUi::blankEntryKeepsTextOnSomePages_data()
@@ -190,12 +190,12 @@ void TestFormsUi::blankEntryKeepsTextOnSomePages()
     QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/tests/forms_model/data/PIT37c.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QString text = QString::fromLatin1(file.readAll());
-    text.replace(QStringLiteral("  OnCreate = FormCreate\r\n"), QString());
-    text.replace(QStringLiteral("p112Click"), PageClickHandler(pageName));
-    text.replace(QStringLiteral("PIT37c"), pageName);
-    const QString amountBox = QStringLiteral("object p112: TKLVEditField\r\n      Tag = 1\r\n");
+    text.replace(u"  OnCreate = FormCreate\r\n"_s, QString());
+    text.replace(u"p112Click"_s, PageClickHandler(pageName));
+    text.replace(u"PIT37c"_s, pageName);
+    const QString amountBox = u"object p112: TKLVEditField\r\n      Tag = 1\r\n"_s;
     QVERIFY(text.contains(amountBox));
-    text.replace(amountBox, QStringLiteral("object p112: TKLVEditField\r\n      Tag = 3\r\n"));
+    text.replace(amountBox, u"object p112: TKLVEditField\r\n      Tag = 3\r\n"_s);
     DefinitionError error;
     std::unique_ptr<TPageForm> page =
         ReadPageDefinitionText(text.toLatin1(), PageHandlerNames(pageName), &error);
@@ -206,31 +206,31 @@ void TestFormsUi::blankEntryKeepsTextOnSomePages()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.field(QStringLiteral("p112"))->setCaption(QStringLiteral("15"));
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p112")));
+    w.field(u"p112"_s)->setCaption(u"15"_s);
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p112"_s));
     QTRY_VERIFY(w.editor()->hasFocus());
     w.editor()->clear();
     QTest::keyClick(w.editor(), Qt::Key_Return);
     QVERIFY(!w.editor()->isVisible());
-    QCOMPARE(w.field(QStringLiteral("p112"))->caption(), left);
+    QCOMPARE(w.field(u"p112"_s)->caption(), left);
     QVERIFY(commits >= 1);
 }
 
 void TestFormsUi::checkBoxToggles()
 {
     PageWindow &w = *m_window;
-    TKLVEditField *box = w.field(QStringLiteral("p120a"));
-    QCOMPARE(box->caption(), QStringLiteral("[  ]"));
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
-    QCOMPARE(box->caption(), QStringLiteral("[X]"));
+    TKLVEditField *box = w.field(u"p120a"_s);
+    QCOMPARE(box->caption(), u"[  ]"_s);
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p120a"_s));
+    QCOMPARE(box->caption(), u"[X]"_s);
     QVERIFY(!w.editor()->isVisible());
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
-    QCOMPARE(box->caption(), QStringLiteral("[  ]"));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p120a"_s));
+    QCOMPARE(box->caption(), u"[  ]"_s);
     QCOMPARE(m_commits, 2);
     // A locked box ignores the click.
     box->setShowHint(false);
-    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, QStringLiteral("p120a")));
-    QCOMPARE(box->caption(), QStringLiteral("[  ]"));
+    QTest::mouseClick(w.sheet(), Qt::LeftButton, {}, centreOf(w, u"p120a"_s));
+    QCOMPARE(box->caption(), u"[  ]"_s);
     QCOMPARE(m_commits, 2);
 }
 
@@ -251,7 +251,7 @@ void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
     qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
     QString error;
     std::unique_ptr<PageWindow> window =
-        PageWindow::fromDefinition(QStringLiteral("PIT37a"), QStringLiteral("PIT37a"), &error);
+        PageWindow::fromDefinition(u"PIT37a"_s, u"PIT37a"_s, &error);
     if (!window)
         QSKIP("no definition of PIT37a");
     int commits = 0;
@@ -267,8 +267,8 @@ void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
 void TestFormsUi::hoverHighlightsOpenFields()
 {
     PageWindow &w = *m_window;
-    TKLVEditField *open = w.field(QStringLiteral("p112"));
-    QTest::mouseMove(w.sheet(), centreOf(w, QStringLiteral("p112")));
+    TKLVEditField *open = w.field(u"p112"_s);
+    QTest::mouseMove(w.sheet(), centreOf(w, u"p112"_s));
     QTRY_COMPARE(w.highlightedField(), open);
     QVERIFY(!open->Transparent);
     QCOMPARE(open->Color, Colors::clAqua);
@@ -277,10 +277,10 @@ void TestFormsUi::hoverHighlightsOpenFields()
     const QImage shot = w.sheet()->grab(w.sheetRect(*open)).toImage();
     QCOMPARE(QColor(shot.pixel(1, 1)), QColor(0, 255, 255));
     // A computed field is not highlighted; the open one is restored.
-    QTest::mouseMove(w.sheet(), centreOf(w, QStringLiteral("p113")));
+    QTest::mouseMove(w.sheet(), centreOf(w, u"p113"_s));
     QTRY_VERIFY(w.highlightedField() == nullptr);
     QVERIFY(open->Transparent);
-    QVERIFY(w.field(QStringLiteral("p113"))->Transparent);
+    QVERIFY(w.field(u"p113"_s)->Transparent);
 }
 
 void TestFormsUi::sheetScrollsToFullExtent()
@@ -293,7 +293,7 @@ void TestFormsUi::sheetScrollsToFullExtent()
     vertical->setValue(vertical->maximum());
     // The footer near the bottom of the band can be scrolled into view.
     const QRect footer =
-        w.sheetRect(*dynamic_cast<TControlBase *>(w.page().findComponent(QStringLiteral("pnr"))));
+        w.sheetRect(*dynamic_cast<TControlBase *>(w.page().findComponent(u"pnr"_s)));
     QVERIFY(w.scrollArea()->viewport()->rect().contains(
         w.sheet()->mapTo(w.scrollArea()->viewport(), footer.center())));
 }

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -21,19 +23,18 @@ int main(int argc, char *argv[])
             out << "0 0\n";
             continue;
         }
-        const QString family = parts[0] == QLatin1String("Arial Narrow")
-            ? QStringLiteral("Liberation Sans Narrow")
-            : QStringLiteral("Liberation Sans");
+        const QString family =
+            parts[0] == u"Arial Narrow"_s ? u"Liberation Sans Narrow"_s : u"Liberation Sans"_s;
         QFont font(family);
-        font.setBold(parts[2] == QLatin1String("1"));
-        font.setItalic(parts[3] == QLatin1String("1"));
+        font.setBold(parts[2] == u"1"_s);
+        font.setItalic(parts[3] == u"1"_s);
         font.setKerning(false);
         font.setStyleStrategy(QFont::NoFontMerging);
         font.setPixelSize(std::max(1, parts[1].toInt()));
         const QString text = parts.mid(4).join(QLatin1Char('\t'));
         const QRect box = QFontMetrics(font).boundingRect(
             QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop,
-            text.isEmpty() ? QStringLiteral(" ") : text);
+            text.isEmpty() ? u" "_s : text);
         out << box.width() << ' ' << box.height() << '\n';
     }
     return 0;

@@ -1,6 +1,7 @@
 // Every page definition holds exactly the edit fields of the inventory in fields.txt, with their
-// kinds, defaults and entry rights. The inventory is kept apart from the definitions on purpose:
-// it is what the calculations, rules and storage rely on.
+// kinds, defaults, entry rights and word wrap. The inventory is kept apart from the definitions on
+// purpose: it is what the calculations, rules and storage rely on, and the layout generator
+// takes the fields of every page from the same file.
 
 #include "forms/catalogue.h"
 #include "forms/model/pagedefinition.h"
@@ -21,6 +22,7 @@ struct ExpectedField
     Kind kind = Kind::Text;
     bool computed = false;
     QString defaultText;
+    bool wrapped = false;
 };
 
 QString usualDefault(Kind kind)
@@ -67,7 +69,8 @@ QMap<QString, QList<ExpectedField>> readInventory(QString *error)
         return {};
     }
     static const QRegularExpression entryPattern(QStringLiteral(
-        "^(.+?) (computed )?(text|amount|check box|check boxes|whole number)(?: \"([^\"]*)\")?$"));
+        "^(.+?) (computed )?(text|amount|check boxes|check box|whole number)(?: \"([^\"]*)\")?"
+        "( wrapped)?$"));
     for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
@@ -94,6 +97,7 @@ QMap<QString, QList<ExpectedField>> readInventory(QString *error)
                 field.kind = kind;
                 field.computed = !m.captured(2).isEmpty();
                 field.defaultText = m.hasCaptured(4) ? m.captured(4) : usualDefault(kind);
+                field.wrapped = m.hasCaptured(5);
                 fields.append(field);
             }
         }
@@ -134,6 +138,19 @@ QString definitionsDir()
     return QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions");
 }
 
+bool definitionExists(const QString &page)
+{
+    return QFile::exists(definitionsDir() + u'/' + page + QStringLiteral(".txt"));
+}
+
+// While the pages are being laid out form by form, a page without a definition is an expected
+// failure that names the page; once all thirty are in, this goes and a missing page fails.
+void expectPendingPage(const QString &page)
+{
+    if (!definitionExists(page))
+        QEXPECT_FAIL("", qPrintable(page + QStringLiteral(" is not laid out yet")), Abort);
+}
+
 std::unique_ptr<TPageForm> loadExisting(const QString &page, QString *error)
 {
     qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
@@ -153,6 +170,7 @@ class TestInventory : public QObject
 private slots:
     void initTestCase();
     void inventoryAgreesWithCatalogue();
+    void everyPageDefined();
     void pageFields_data();
     void pageFields();
     void plainFields_data();
@@ -194,6 +212,21 @@ void TestInventory::inventoryAgreesWithCatalogue()
     }
 }
 
+void TestInventory::everyPageDefined()
+{
+    QStringList missing;
+    for (const PageInfo &info : Pages())
+        if (!definitionExists(info.nameText()))
+            missing << info.nameText();
+    if (!missing.isEmpty())
+        QEXPECT_FAIL("",
+                     qPrintable(QStringLiteral("%1 pages not laid out yet: %2")
+                                    .arg(missing.size())
+                                    .arg(missing.join(u' '))),
+                     Abort);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+}
+
 void TestInventory::pageRows()
 {
     QTest::addColumn<QString>("page");
@@ -209,8 +242,8 @@ void TestInventory::pageFields_data()
 void TestInventory::pageFields()
 {
     QFETCH(QString, page);
-    if (!QFile::exists(definitionsDir() + u'/' + page + QStringLiteral(".txt")))
-        QSKIP("no definition of this page yet");
+    expectPendingPage(page);
+    QVERIFY2(definitionExists(page), qPrintable(page + QStringLiteral(": no definition")));
     QString error;
     std::unique_ptr<TPageForm> form = loadExisting(page, &error);
     QVERIFY2(form, qPrintable(error));
@@ -240,6 +273,7 @@ void TestInventory::pageFields()
         const TKLVEditField *field = present.value(expected.name);
         const QByteArray where = (page + u' ' + expected.name).toUtf8();
         QVERIFY2(field->Tag == int(expected.kind), where.constData());
+        QVERIFY2(field->WordWrap == expected.wrapped, where.constData());
         QVERIFY2(field->caption() == expected.defaultText, where.constData());
         QVERIFY2(field->ClearValue == expected.defaultText, where.constData());
         QVERIFY2(field->NoValue == expected.defaultText || field->NoValue.isEmpty(),
@@ -263,8 +297,8 @@ void TestInventory::plainFields_data()
 void TestInventory::plainFields()
 {
     QFETCH(QString, page);
-    if (!QFile::exists(definitionsDir() + u'/' + page + QStringLiteral(".txt")))
-        QSKIP("no definition of this page yet");
+    expectPendingPage(page);
+    QVERIFY2(definitionExists(page), qPrintable(page + QStringLiteral(": no definition")));
     QString error;
     std::unique_ptr<TPageForm> form = loadExisting(page, &error);
     QVERIFY2(form, qPrintable(error));
@@ -300,7 +334,7 @@ void TestInventory::fewFieldsLackNoValue()
     int withoutNoValue = 0, longFooters = 0, pagesRead = 0;
     for (const PageInfo &info : Pages()) {
         const QString page = info.nameText();
-        if (!QFile::exists(definitionsDir() + u'/' + page + QStringLiteral(".txt")))
+        if (!definitionExists(page))
             continue;
         QString error;
         std::unique_ptr<TPageForm> form = loadExisting(page, &error);

@@ -1,30 +1,49 @@
 #!/usr/bin/env python3
-"""Writes the page definitions described in this folder into forms/definitions/.
+"""Writes the page definitions described in forms/*.py into forms/definitions/.
 
-    tools/layoutgen/layoutgen.py [--out DIR] [--check]
+    tools/layoutgen/layoutgen.py [PAGE ...] [--out DIR] [--check] [--measure BUILD] [--missing]
 
---check compares with the files already there instead of writing (exit 1 on a difference).
---measure builds the measuring helper (measure/, Qt) in BUILD and measures every label text
-that the size table textsizes.txt does not hold yet."""
+Every module in forms/ is loaded; its @sheet("PIT28a") functions describe the pages. With page
+names, only those pages are generated (or checked). Every page generated is linted first; a lint
+problem or a fault of the layout fails the run.
+
+--check     compares with the committed files instead of writing them (exit 1 on a difference
+            or a lint problem)
+--measure   builds the measuring helper (measure/, Qt) in BUILD and measures every label text
+            that the size table textsizes.txt does not hold yet
+--missing   also lists the pages of the catalogue that no description covers yet"""
 
 import argparse
+import glob
+import importlib.util
 import os
 import subprocess
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 
 import dfm  # noqa: E402
+import kit  # noqa: E402
+import lint  # noqa: E402
 import metrics  # noqa: E402
-import pit37  # noqa: E402
+import pagetable  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+
+
+def load_descriptions():
+    """Imports every forms/*.py; each registers its sheets with kit.sheet."""
+    for path in sorted(glob.glob(os.path.join(HERE, "forms", "*.py"))):
+        name = "forms_" + os.path.splitext(os.path.basename(path))[0]
+        spec = importlib.util.spec_from_file_location(name, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
 
 
 def measure(keys, build):
-    here = os.path.dirname(os.path.abspath(__file__))
-    subprocess.run(["cmake", "-S", os.path.join(here, "measure"), "-B", build], check=True,
+    subprocess.run(["cmake", "-S", os.path.join(HERE, "measure"), "-B", build], check=True,
                    stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build], check=True, stdout=subprocess.DEVNULL)
     query = "".join("%s\t%d\t%d\t%d\t%s\n" % key for key in keys)
@@ -35,26 +54,53 @@ def measure(keys, build):
     metrics.add_sizes({key: tuple(int(v) for v in sizes[i].split()) for i, key in enumerate(keys)})
 
 
+def build_pages(names):
+    pages, failures = [], []
+    for name in names:
+        try:
+            page = kit.make(name)
+            page.definition = page.build()
+            pages.append(page)
+        except kit.LayoutError as e:
+            failures.append(str(e))
+    return pages, failures
+
+
 def main():
     ap = argparse.ArgumentParser()
+    ap.add_argument("pages", nargs="*", help="page names (all described pages by default)")
     ap.add_argument("--out", default=os.path.join(ROOT, "forms", "definitions"))
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--measure", metavar="BUILD", help="build folder for the measuring helper")
+    ap.add_argument("--missing", action="store_true")
     args = ap.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-    pages = [make() for make in pit37.PAGES]
+    load_descriptions()
+    unknown = [n for n in args.pages if n not in kit.SHEETS]
+    if unknown:
+        print("no description of: " + " ".join(unknown), file=sys.stderr)
+        return 2
+    names = args.pages or [n for n in pagetable.PAGES if n in kit.SHEETS]
+    pages, failures = build_pages(names)
     if metrics.missing and args.measure:
         measure(sorted(metrics.missing), args.measure)
         metrics.missing.clear()
-        pages = [make() for make in pit37.PAGES]
+        pages, failures = build_pages(names)
     if metrics.missing:
         print("%d label sizes are estimates (run with --measure BUILD):" % len(metrics.missing), file=sys.stderr)
         for key in sorted(metrics.missing):
             print("  %s %d%s%s: %s" % (key[0], key[1], " bold" if key[2] else "", " italic" if key[3] else "",
                                       key[4]), file=sys.stderr)
-    stale = []
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    problems = []
     for page in pages:
-        data = dfm.to_bytes(page.build())
+        problems += lint.lint(page)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    stale = []
+    os.makedirs(args.out, exist_ok=True)
+    for page in pages:
+        data = dfm.to_bytes(page.definition)
         path = os.path.join(args.out, page.name + ".txt")
         if args.check:
             old = open(path, "rb").read() if os.path.exists(path) else None
@@ -64,8 +110,12 @@ def main():
             with open(path, "wb") as f:
                 f.write(data)
     for path in stale:
-        print("out of date: " + path, file=sys.stderr)
-    return 1 if stale else 0
+        print("out of date: " + os.path.relpath(path, ROOT), file=sys.stderr)
+    if args.missing:
+        absent = [n for n in pagetable.PAGES if n not in kit.SHEETS]
+        print("%d of %d pages described%s" % (len(pagetable.PAGES) - len(absent), len(pagetable.PAGES),
+                                              "; not yet: " + " ".join(absent) if absent else ""))
+    return 1 if stale or failures or problems else 0
 
 
 if __name__ == "__main__":

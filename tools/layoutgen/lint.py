@@ -1,0 +1,92 @@
+"""The lint pass over a laid-out page: what a reviewer would otherwise find on the picture."""
+
+from kit import BAND_WIDTH, ROOM, wrap
+
+
+def _intersect(a, b):
+    return a.x < b.x + b.w and b.x < a.x + a.w and a.y < b.y + b.h and b.y < a.y + a.h
+
+
+def _describe(e):
+    if e.name:
+        return "field %s" % e.name
+    text = e.text if len(e.text) <= 40 else e.text[:37] + "..."
+    return "label '%s' at %d,%d" % (text, e.x, e.y)
+
+
+def _cell_of(e, cells):
+    """The smallest frame holding the element's centre."""
+    cx, cy = e.x + e.w / 2.0, e.y + e.h / 2.0
+    best = None
+    for c in cells:
+        if c.x <= cx < c.x + c.w and c.y <= cy < c.y + c.h:
+            if best is None or c.w * c.h < best.w * best.h:
+                best = c
+    return best
+
+
+def lint(page):
+    """Problems of one page as text lines; an empty list is a clean page."""
+    problems = []
+    texts = [e for e in page.elements if e.kind in ("label", "field", "plain")]
+    cells = [e for e in page.elements if e.kind == "shape" and e.w > 1 and e.h > 1]
+
+    # nothing overlaps: labels and fields each have their own space
+    ordered = sorted(texts, key=lambda e: e.y)
+    for i, a in enumerate(ordered):
+        for b in ordered[i + 1:]:
+            if b.y >= a.y + a.h:
+                break
+            if _intersect(a, b):
+                problems.append("%s overlaps %s" % (_describe(a), _describe(b)))
+
+    for e in texts:
+        # the width the print canvas may need, and where it extends from
+        if e.kind == "label" and not e.auto:
+            if e.wrapped:
+                lines = len(wrap(e.text, e.font, e.w))
+                if lines * e.font.line() > e.h:
+                    problems.append("%s is clipped: %d lines need %d pixels, it has %d"
+                                    % (_describe(e), lines, lines * e.font.line(), e.h))
+            elif e.font.estimate(e.text)[0] * ROOM > e.w:
+                problems.append("%s is clipped at its width %d" % (_describe(e), e.w))
+            if e.h < e.font.line():
+                problems.append("%s is lower than its font's line" % _describe(e))
+            left, right = e.x, e.x + e.w
+        elif e.kind == "label":
+            extra = int(e.w * (ROOM - 1) + 0.999)
+            if e.align == "right":
+                left, right = e.x - extra, e.x + e.w
+            elif e.align == "center":
+                left, right = e.x - (extra + 1) // 2, e.x + e.w + (extra + 1) // 2
+            else:
+                left, right = e.x, e.x + e.w + extra
+        else:
+            left, right = e.x, e.x + e.w
+        cell = _cell_of(e, cells)
+        if cell is None:
+            if left < 0 or right > BAND_WIDTH:
+                problems.append("%s runs off the band" % _describe(e))
+        else:
+            # the interior lies between the rules at x and x + w - 1
+            if left < cell.x + 1 or right > cell.x + cell.w - 1:
+                problems.append("%s runs past its cell %d..%d (needs %d..%d)"
+                                % (_describe(e), cell.x, cell.x + cell.w - 1, left, right))
+            if e.y < cell.y + 1 or e.y + e.h > cell.y + cell.h - 1:
+                problems.append("%s is clipped by its cell's rules %d..%d (spans %d..%d)"
+                                % (_describe(e), cell.y, cell.y + cell.h - 1, e.y, e.y + e.h))
+
+    if page.footer_y is None:
+        problems.append("the page has no footer")
+    else:
+        for e in page.elements:
+            if e.role == "footer" or (e.kind == "shape" and e.y == page.footer_y and e.h == 1):
+                continue
+            if e.y + e.h > page.footer_y + (1 if e.kind == "shape" else 0):
+                problems.append("%s lies below the footer at %d" % (
+                    _describe(e) if e.kind != "shape" else "shape at %d,%d" % (e.x, e.y), page.footer_y))
+    for e in page.elements:
+        if e.x < 0 or e.x + e.w > BAND_WIDTH or e.y < 0 or e.y + e.h > page.height:
+            problems.append("%s lies outside the band" % (
+                _describe(e) if e.kind != "shape" else "shape at %d,%d" % (e.x, e.y)))
+    return ["%s: %s" % (page.name, p) for p in problems]

@@ -2,7 +2,7 @@
 
 #include "forms/amount.h"
 #include "forms/edit/edittext.h"
-#include "orderform/Unit1.h"
+#include "orderform/orderwindow.h"
 #include "orderform/upleasewait.h"
 
 #include <QApplication>

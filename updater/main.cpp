@@ -1,5 +1,5 @@
 #include "updater/settings.h"
-#include "updater/unitForm.h"
+#include "updater/wizardwindow.h"
 #include "updater/updaterdialogs.h"
 
 #include <QApplication>

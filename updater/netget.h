@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updater/RARArc.h"
+#include "updater/archiveextractor.h"
 #include "updater/listfile.h"
 
 #include <QSet>

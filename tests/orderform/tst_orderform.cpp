@@ -1,6 +1,6 @@
 #include "forms/amount.h"
 #include "forms/edit/klvedit.h"
-#include "orderform/Unit1.h"
+#include "orderform/orderwindow.h"
 #include "orderform/orderbody.h"
 #include "orderform/upleasewait.h"
 #include "storage/textcodec.h"

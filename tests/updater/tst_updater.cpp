@@ -4,7 +4,7 @@
 
 #include "storage/danelist.h"
 #include "storage/textcodec.h"
-#include "updater/RARArc.h"
+#include "updater/archiveextractor.h"
 #include "updater/listfile.h"
 #include "updater/safepath.h"
 #include "updater/settings.h"

@@ -1,7 +1,7 @@
 #include "archivemaker.h"
 #include "testhttpserver.h"
 
-#include "updater/unitForm.h"
+#include "updater/wizardwindow.h"
 #include "updater/updaterdialogs.h"
 
 #include <QCheckBox>

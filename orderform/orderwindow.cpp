@@ -1,4 +1,4 @@
-#include "orderform/Unit1.h"
+#include "orderform/orderwindow.h"
 
 #include "forms/amount.h"
 #include "forms/edit/edittext.h"

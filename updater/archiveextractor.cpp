@@ -1,4 +1,4 @@
-#include "updater/RARArc.h"
+#include "updater/archiveextractor.h"
 
 #include "updater/safepath.h"
 

@@ -1,4 +1,4 @@
-#include "updater/unitForm.h"
+#include "updater/wizardwindow.h"
 
 #include "updater/updaterdialogs.h"
 

@@ -228,8 +228,12 @@ void TForm1::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_centred) {
         m_centred = true;
-        const QRect over = parentWidget() ? parentWidget()->window()->geometry()
-                                          : (screen() ? screen()->availableGeometry() : QRect());
+        // A hidden owner has only its default geometry at the screen's corner, which would put
+        // this window partly off the screen.
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        const QRect over = owner && owner->isVisible()
+            ? owner->geometry()
+            : (screen() ? screen()->availableGeometry() : QRect());
         if (over.isValid())
             move(over.center() - rect().center());
     }

@@ -133,6 +133,7 @@ private slots:
     void windowAsDesigned();
     void textAreaReadsWindows1250();
     void missingTextLeavesTheAreaEmpty();
+    void centredOnTheScreenOverAHiddenOwner();
     void netPriceShownOnceOnActivation();
     void grossTotalAndMethod_data();
     void grossTotalAndMethod();
@@ -271,6 +272,23 @@ void TestOrderForm::missingTextLeavesTheAreaEmpty()
     form.show();
     QVERIFY(form.findChild<QTextEdit *>(QStringLiteral("RichEdit1"))->toPlainText().isEmpty());
     QVERIFY(m_messages.texts.isEmpty());
+}
+
+void TestOrderForm::centredOnTheScreenOverAHiddenOwner()
+{
+    QWidget hiddenOwner;
+    TForm1 form(m_dir->path() + u'/', &hiddenOwner);
+    form.setMessages(&m_messages);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect screen = form.screen()->availableGeometry();
+    QVERIFY2(screen.contains(form.frameGeometry()),
+             qPrintable(u"window at %1,%2"_qs.arg(form.x()).arg(form.y())));
+    // Centred up to the window frame, which the placement leaves out.
+    const QPoint offset = form.geometry().center() - screen.center();
+    const QSize frame = form.frameGeometry().size() - form.size();
+    QVERIFY2(qAbs(offset.x()) <= frame.width() + 1 && qAbs(offset.y()) <= frame.height() + 1,
+             qPrintable(u"centre off by %1,%2"_qs.arg(offset.x()).arg(offset.y())));
 }
 
 void TestOrderForm::netPriceShownOnceOnActivation()

@@ -1,7 +1,7 @@
 #include "forms/amount.h"
 #include "forms/edit/klvedit.h"
-#include "orderform/orderwindow.h"
 #include "orderform/orderbody.h"
+#include "orderform/orderwindow.h"
 #include "orderform/upleasewait.h"
 #include "storage/textcodec.h"
 

@@ -1,10 +1,13 @@
 #include "archivemaker.h"
 #include "testhttpserver.h"
 
-#include "updater/wizardwindow.h"
 #include "updater/updaterdialogs.h"
+#include "updater/wizardwindow.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -300,6 +304,50 @@ private Q_SLOTS:
             QTest::qWait(300);
             QVERIFY(!QFileInfo::exists(path(u"uruchomiony.txt"_s)));
         }
+    }
+
+    void desktopQuestionHasPolishButtons_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("tak") << u"&Tak"_s << true;
+        QTest::newRow("nie") << u"&Nie"_s << false;
+    }
+    void desktopQuestionHasPolishButtons()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, answer);
+        QStringList captions;
+        QString title;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            title = box->windowTitle();
+            const QList<QAbstractButton *> buttons = box->findChildren<QAbstractButton *>();
+            QAbstractButton *chosen = nullptr;
+            for (QAbstractButton *button : buttons) {
+                if (!button->isVisible())
+                    continue;
+                captions.append(button->text());
+                if (button->text() == pressed)
+                    chosen = button;
+            }
+            // A box without the expected button still has to go, or the test would hang.
+            if (chosen)
+                chosen->click();
+            else
+                box->done(-1);
+        });
+        poll.start();
+        DesktopDialogs dialogs;
+        QCOMPARE(dialogs.askYesNo(nullptr, Caption, u"Czy uruchomić program ponownie?"_s), answer);
+        captions.sort();
+        QCOMPARE(captions, (QStringList{u"&Nie"_s, u"&Tak"_s}));
+        QCOMPARE(title, Caption);
     }
 
     void cancelOnWelcomeCloses()

@@ -1,5 +1,6 @@
 #include "updater/archiveextractor.h"
 
+#include "updater/rarheaders.h"
 #include "updater/safepath.h"
 
 #include <QDir>
@@ -68,6 +69,12 @@ QString entryName(archive_entry *entry)
     return {};
 }
 
+bool isRar(archive *reader)
+{
+    const int base = archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK;
+    return base == ARCHIVE_FORMAT_RAR || base == ARCHIVE_FORMAT_RAR_V5;
+}
+
 bool isPlainEntry(archive_entry *entry)
 {
     const auto type = archive_entry_filetype(entry);
@@ -99,6 +106,9 @@ bool TRAR::ExtractArchive()
         Q_EMIT error(OpenFailed);
         return false;
     }
+    // The extraction library leaves the CRC of a RAR entry's data unchecked: our own reading of
+    // the headers gives the values to check every extracted entry against.
+    const QList<RarHeaders::FileHeader> rarHeaders = RarHeaders::read(probe);
     probe.close();
 
     ReadArchive reader = newReader();
@@ -132,7 +142,7 @@ bool TRAR::ExtractArchive()
             Q_EMIT error(CreateFailed);
             return false;
         }
-        for (;;) {
+        for (qsizetype index = 0;; ++index) {
             archive_entry *entry = nullptr;
             const int header = archive_read_next_header(reader.get(), &entry);
             if (header == ARCHIVE_EOF)
@@ -164,8 +174,20 @@ bool TRAR::ExtractArchive()
                 break;
             }
 
+            // A RAR entry without a readable header CRC, or with encrypted data, counts as damaged:
+            // encrypted bytes would be installed as if they were plain.
+            const RarHeaders::FileHeader *expected =
+                index < rarHeaders.size() ? &rarHeaders.at(index) : nullptr;
+            const bool regular = archive_entry_filetype(entry) == AE_IFREG;
+            const bool unverifiable = isRar(reader.get()) && regular &&
+                (!expected || !expected->hasCrc || expected->encrypted || expected->directory);
             int code = 0;
-            if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) {
+            quint32 crc = 0;
+            la_int64_t written = 0;
+            if (archive_entry_is_encrypted(entry) || unverifiable) {
+                code = BadData;
+                archive_read_data_skip(reader.get());
+            } else if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) {
                 code = CreateFailed;
                 archive_read_data_skip(reader.get());
             } else if (archive_entry_filetype(entry) == AE_IFREG) {
@@ -185,7 +207,17 @@ bool TRAR::ExtractArchive()
                         code = CreateFailed;
                         break;
                     }
+                    // A gap before the block is a run of zero bytes in the file.
+                    static const char zeros[4096] = {};
+                    for (; written < offset; written += qMin<la_int64_t>(offset - written, 4096))
+                        crc =
+                            RarHeaders::crc32(crc, zeros, qMin<la_int64_t>(offset - written, 4096));
+                    crc = RarHeaders::crc32(crc, static_cast<const char *>(block),
+                                            static_cast<qsizetype>(size));
+                    written = offset + static_cast<la_int64_t>(size);
                 }
+                if (code == 0 && isRar(reader.get()) && crc != expected->crc)
+                    code = BadData;
             }
             if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN && code == 0)
                 code = CreateFailed;

@@ -5,6 +5,7 @@
 #include "updater/updateview.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,6 +22,12 @@ QString fileSha256(const QString &path)
     if (!digest.addData(&file))
         return {};
     return QString::fromLatin1(digest.result().toHex());
+}
+
+bool isRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
 }
 
 bool isPending(const TZbiorInfo &entry)
@@ -159,9 +166,18 @@ bool TNetGet::extractEntry(TZbiorInfo &entry)
         failed = true;
         return true;
     }
-    if (ok)
-        m_verified.insert(&entry);
-    return ok;
+    if (!ok)
+        return false;
+    // The new copy must be a plain file: a folder of that name would take the installed file's
+    // place. The archive counts as damaged and the folder it made goes again.
+    const std::optional<QString> copy = SafePath::inside(m_dir, u'_' + entry.fileName);
+    if (copy && !isRegularFile(*copy) &&
+        (QFileInfo::exists(*copy) || QFileInfo(*copy).isSymLink())) {
+        QDir().rmdir(*copy);
+        return false;
+    }
+    m_verified.insert(&entry);
+    return true;
 }
 
 void TNetGet::VerifyAndExtract()
@@ -212,6 +228,10 @@ void TNetGet::InstallExtracted()
         const std::optional<QString> installed = SafePath::inside(m_dir, entry.fileName);
         if (!extracted || !installed || !QFileInfo::exists(*extracted))
             continue;
+        if (!isRegularFile(*extracted)) {
+            failed = true;
+            continue;
+        }
         // An archive made on Windows carries no execute bit; the installed file's mode stays.
         if (QFileInfo(*installed).isFile()) {
             QFile::setPermissions(*extracted, QFile::permissions(*installed));

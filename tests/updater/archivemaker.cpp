@@ -76,12 +76,12 @@ QByteArray rar4(const QList<Entry> &entries)
 
         QByteArray fields;
         fields.append(char(0x74));
-        put16(fields, 0x8000 | (folder ? 0x00E0 : 0));
+        put16(fields, 0x8000 | (folder ? 0x00E0 : 0) | (entry.encrypted ? 0x0004 : 0));
         put16(fields, 32 + static_cast<quint32>(entry.name.size()));
         put32(fields, static_cast<quint32>(data.size()));
         put32(fields, static_cast<quint32>(data.size()));
         fields.append(static_cast<char>(UnixHost));
-        put32(fields, crc32(data));
+        put32(fields, crc32(data) ^ (entry.wrongCrc ? 0x01000000u : 0u));
         put32(fields, DosTime2004);
         fields.append(char(20));
         fields.append(char(0x30));
@@ -158,7 +158,7 @@ QByteArray rar5(const QList<Entry> &entries)
         putVint(fields, 0x0004); // data CRC present
         putVint(fields, static_cast<quint64>(data.size()));
         putVint(fields, 0100644);
-        put32(fields, crc32(data));
+        put32(fields, crc32(data) ^ (entry.wrongCrc ? 0x01000000u : 0u));
         putVint(fields, 0); // stored
         putVint(fields, 1); // Unix
         putVint(fields, static_cast<quint64>(entry.name.size()));
@@ -188,6 +188,55 @@ qsizetype rar4HeaderOffset(const QByteArray &archive, int entryIndex)
         position += headSize + packSize;
     }
     return position + 2;
+}
+
+qsizetype rar4DataOffset(const QByteArray &archive, int entryIndex)
+{
+    const qsizetype header = rar4HeaderOffset(archive, entryIndex) - 2;
+    const quint32 headSize = static_cast<quint8>(archive.at(header + 5)) |
+        (static_cast<quint8>(archive.at(header + 6)) << 8);
+    return header + headSize;
+}
+
+namespace {
+
+quint64 readVint(const QByteArray &archive, qsizetype &at)
+{
+    quint64 value = 0;
+    for (int shift = 0; at < archive.size(); shift += 7) {
+        const quint8 byte = static_cast<quint8>(archive.at(at++));
+        value |= quint64(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return value;
+}
+
+} // namespace
+
+qsizetype rar5DataOffset(const QByteArray &archive, int entryIndex)
+{
+    qsizetype at = 8;
+    for (;;) {
+        qsizetype field = at + 4;
+        const quint64 headSize = readVint(archive, field);
+        const qsizetype fieldsStart = field;
+        const quint64 type = readVint(archive, field);
+        const quint64 flags = readVint(archive, field);
+        if (flags & 0x0001)
+            readVint(archive, field);
+        const quint64 dataSize = (flags & 0x0002) ? readVint(archive, field) : 0;
+        const qsizetype dataStart = fieldsStart + static_cast<qsizetype>(headSize);
+        if (type == 2 && entryIndex-- == 0)
+            return dataStart;
+        at = dataStart + static_cast<qsizetype>(dataSize);
+    }
+}
+
+QByteArray flipped(QByteArray archive, qsizetype offset)
+{
+    archive[offset] = static_cast<char>(archive.at(offset) ^ 0x01);
+    return archive;
 }
 
 QByteArray zip(const QList<Entry> &entries)

@@ -19,6 +19,8 @@ struct Entry
     QByteArray name;
     QByteArray data; // the link target for a symbolic link
     Kind kind = Kind::File;
+    bool encrypted = false; // RAR 4: the header says the data is encrypted (it is stored plain)
+    bool wrongCrc = false; // RAR 4 and 5: the header's data CRC does not match the data
 };
 
 QByteArray rar4(const QList<Entry> &entries);
@@ -28,5 +30,11 @@ QByteArray zip(const QList<Entry> &entries);
 
 // Offset of the first byte of an entry's header fields after its CRC, for damaging it.
 qsizetype rar4HeaderOffset(const QByteArray &archive, int entryIndex);
+
+// Offset of an entry's first data byte in a RAR 4 or RAR 5 archive made here.
+qsizetype rar4DataOffset(const QByteArray &archive, int entryIndex);
+qsizetype rar5DataOffset(const QByteArray &archive, int entryIndex);
+// The archive with one byte changed at the offset.
+QByteArray flipped(QByteArray archive, qsizetype offset);
 
 } // namespace ArchiveMaker

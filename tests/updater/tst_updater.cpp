@@ -54,6 +54,15 @@ QByteArray damagedHeader(QByteArray archive)
     return archive;
 }
 
+// The first data byte of a zip archive's first entry.
+qsizetype zipDataOffset(const QByteArray &archive)
+{
+    const auto word = [&](qsizetype at) {
+        return static_cast<quint8>(archive.at(at)) | (static_cast<quint8>(archive.at(at + 1)) << 8);
+    };
+    return 30 + word(26) + word(28);
+}
+
 bool containsInOrder(const QStringList &lines, const QStringList &expected)
 {
     qsizetype from = 0;
@@ -326,6 +335,32 @@ private Q_SLOTS:
                                    {"_b.exe", "_a.exe", Entry::Kind::Hardlink}})
             << false << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}}
             << 1;
+        // The data no longer matches the CRC in its header, whatever the format checks itself.
+        QTest::newRow("rar 4 data byte")
+            << ArchiveMaker::flipped(good, ArchiveMaker::rar4DataOffset(good, 0)) << false
+            << QList<int>{TRAR::BadData} << Files{{u"_a.exe"_s, {}}, {u"pomoc/_b.hlp"_s, {}}} << 3;
+        QTest::newRow("rar 4 wrong crc")
+            << ArchiveMaker::rar4({{"_a.exe", "nowy a", Entry::Kind::File, false, true}}) << false
+            << QList<int>{TRAR::BadData} << Files{{u"_a.exe"_s, {}}} << 1;
+        QTest::newRow("rar 4 bad second entry")
+            << ArchiveMaker::flipped(good, ArchiveMaker::rar4DataOffset(good, 2) + 3) << false
+            << QList<int>{TRAR::BadData} << Files{{u"_a.exe"_s, {}}, {u"pomoc/_b.hlp"_s, {}}} << 3;
+        QTest::newRow("rar 4 encrypted entry")
+            << ArchiveMaker::rar4({{"_a.exe", "nowy a", Entry::Kind::File, true}}) << false
+            << QList<int>{TRAR::BadData} << Files{{u"_a.exe"_s, {}}} << 1;
+        const QByteArray good5 = ArchiveMaker::rar5(
+            {{"_a.exe", "z rar 5", Entry::Kind::File}, {"_b.exe", "drugi", Entry::Kind::File}});
+        QTest::newRow("rar 5 data byte")
+            << ArchiveMaker::flipped(good5, ArchiveMaker::rar5DataOffset(good5, 1)) << false
+            << QList<int>{TRAR::BadData} << Files{{u"_a.exe"_s, {}}, {u"_b.exe"_s, {}}} << 2;
+        QTest::newRow("rar 5 wrong crc")
+            << ArchiveMaker::rar5({{"_a.exe", "z rar 5", Entry::Kind::File, false, true}}) << false
+            << QList<int>{TRAR::BadData} << Files{{u"_a.exe"_s, {}}} << 1;
+        const QByteArray goodZip =
+            ArchiveMaker::zip({{"_a.exe", QByteArray(3000, 'z'), Entry::Kind::File}});
+        QTest::newRow("zip data byte")
+            << ArchiveMaker::flipped(goodZip, zipDataOffset(goodZip) + 1) << false
+            << QList<int>{TRAR::BadData} << Files{{u"_a.exe"_s, {}}} << 1;
         QTest::newRow("fifo entry")
             << ArchiveMaker::rar4({{"_a.exe", {}, Entry::Kind::Fifo}}) << false
             << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;
@@ -927,6 +962,7 @@ private Q_SLOTS:
 
         const QByteArray good = rarWith("_a.exe", "nowy");
         const QByteArray flippedData = rarWith("_a.exe", "nowx");
+        const QByteArray rar5Good = ArchiveMaker::rar5({{"_a.exe", "nowy", Entry::Kind::File}});
         QTest::newRow("good on the second download")
             << QList<QByteArray>{damagedHeader(good), good} << QByteArray() << 3 << 2 << true;
         QTest::newRow("truncated then good") << QList<QByteArray>{good.left(good.size() - 12), good}
@@ -935,6 +971,21 @@ private Q_SLOTS:
             << QList<QByteArray>{damagedHeader(good)} << QByteArray() << 3 << 4 << false;
         QTest::newRow("never good, two retries")
             << QList<QByteArray>{damagedHeader(good)} << QByteArray() << 2 << 3 << false;
+        // Damage that only a check of the data against its header shows: one re-download, then
+        // the run fails and leaves the installed file and the list alone.
+        const QByteArray two = ArchiveMaker::rar4(
+            {{"_a.exe", "nowy", Entry::Kind::File}, {"_b.exe", "drugi", Entry::Kind::File}});
+        const QList<QPair<const char *, QByteArray>> damaged = {
+            {"data byte", ArchiveMaker::flipped(good, ArchiveMaker::rar4DataOffset(good, 0))},
+            {"wrong crc", ArchiveMaker::rar4({{"_a.exe", "nowy", Entry::Kind::File, false, true}})},
+            {"bad second entry", ArchiveMaker::flipped(two, ArchiveMaker::rar4DataOffset(two, 1))},
+            {"encrypted entry", ArchiveMaker::rar4({{"_a.exe", "nowy", Entry::Kind::File, true}})},
+            {"folder entry", ArchiveMaker::rar4({{"_a.exe", {}, Entry::Kind::Folder}})},
+            {"rar 5 data byte",
+             ArchiveMaker::flipped(rar5Good, ArchiveMaker::rar5DataOffset(rar5Good, 0))},
+        };
+        for (const auto &[name, archive] : damaged)
+            QTest::newRow(name) << QList<QByteArray>{archive} << QByteArray() << 1 << 2 << false;
         QTest::newRow("digest catches a data byte")
             << QList<QByteArray>{flippedData, good} << sha256(good) << 3 << 2 << true;
         QTest::newRow("digest never matches")

@@ -1,0 +1,117 @@
+"""The two sheets of the 2004 PIT/Z attachment: business income under the art. 44 ust. 7a
+exemption and the later addition of a fifth of the exempt income."""
+
+from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
+                 sheet, wrap)
+
+INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
+               "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
+
+TITLE = ["INFORMACJA O PRZYCHODACH, KOSZTACH, DOCHODZIE (STRACIE)",
+         "Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ KORZYSTAJĄCEJ",
+         "ZE ZWOLNIENIA, O KTÓRYM MOWA W ART. 44 UST. 7a USTAWY"]
+ATTACHED_TO = "zeznania PIT-36."
+ABOUT = [
+    ("Składający:", "Załącznik przeznaczony jest dla podatników, którzy korzystali ze zwolnienia "
+     "dochodu, o którym mowa w art. 44 ust. 7a ustawy, lub doliczają do dochodu część dochodu "
+     "zwolnionego w latach poprzednich."),
+]
+
+HEADER = [(1, "Numer Identyfikacji Podatkowej podatnika"), (2, "Rok")]
+PERSON = ["Nazwisko", "Pierwsze imię", "Data urodzenia (dzień - miesiąc - rok)"]
+
+B_HEADS = ["Przychód", "Koszty uzyskania przychodów", "Dochód (b - c)", "Strata (c - b)", "Dochód zwolniony"]
+B_ROWS = [
+    ("B.1.", "Przychody i koszty z pozarolniczej działalności gospodarczej wykazane w załącznikach PIT/B",
+     [6, 7, 8, 9, None]),
+    ("B.2.", "Działalność niekorzystająca ze zwolnienia", [10, 11, 12, 13, None]),
+    ("B.3.", "Działalność korzystająca ze zwolnienia, o którym mowa w art. 44 ust. 7a ustawy",
+     [14, 15, 16, 17, None]),
+    ("B.4.", "Razem (przychód i koszty z wiersza B.1, dochód z wiersza B.2, strata - suma strat "
+     "z wierszy B.2 i B.3, dochód zwolniony z wiersza B.3)", [18, 19, 20, 21, 22]),
+]
+
+C1 = [(23, "Przychód"), (24, "Koszty uzyskania przychodów"), (25, "Dochód (poz. 23 - poz. 24)"),
+      (26, "Strata (poz. 24 - poz. 23)")]
+C2_SOURCE = [(27, "Rok, w którym dochód był zwolniony"),
+             (28, "Kwota stanowiąca 20% dochodu zwolnionego w roku z poz. 27")]
+C2_RESULT = [
+    (29, "Strata po doliczeniu (kwota z poz. 26 pomniejszona o kwotę z poz. 28, gdy wynik jest dodatni)"),
+    (30, "Kwota podlegająca doliczeniu do dochodu (kwota z poz. 28 pomniejszona o kwotę z poz. 26, "
+         "gdy wynik jest dodatni)"),
+    (31, "Dochód po doliczeniu (suma kwot z poz. 25 i 30)"),
+]
+C3 = [(32, "Przychód"), (33, "Koszty uzyskania przychodów"), (34, "Dochód"), (35, "Strata")]
+C3_NOTE = "Kwoty z poz. 32 do 35 należy wykazać w zeznaniu PIT-36 jako przychód, koszty, dochód lub stratę z pozarolniczej działalności gospodarczej."
+
+FORM = "PIT/Z"
+
+
+def activity_table(p, lead, heads, rows, lead_w=200, head_h=30):
+    """A table whose rows are labelled parts (B.1., B.2. ...) with their wording on the left and
+    a box (or a grey cell, None) under each head."""
+    y = p.y
+    cols = len(heads)
+    cw = (INNER - lead_w) // cols
+    x0 = INDENT + lead_w
+    widths = [cw] * (cols - 1) + [RIGHT - x0 - cw * (cols - 1)]
+    p.cell(INDENT, y, lead_w, head_h, grey=True)
+    p.text(INDENT + lead_w // 2, y + (head_h - SUB.line()) // 2, lead, SUB, align="center")
+    x = x0
+    for head, w in zip(heads, widths):
+        p.cell(x, y, w, head_h, grey=True)
+        th = len(wrap(head, SUB, w - 6)) * SUB.line()
+        p.text(x + 3, y + (head_h - th) // 2 + 1, head, SUB, align="center", width=w - 5, height=th, wrap=True)
+        x += w
+    y += head_h
+    letter_h = LINE_H + 3
+    for i, (x, w) in enumerate([(INDENT, lead_w)] + [(x0 + sum(widths[:c]), widths[c]) for c in range(cols)]):
+        p.cell(x, y, w, letter_h, grey=True)
+        p.text(x + w // 2, y + 2, "abcdefgh"[i], CAPTION, align="center")
+    y += letter_h
+    for label, wording, numbers in rows:
+        label_w = SUB.size(label)[0]
+        text_w = lead_w - 10 - label_w
+        h = max(BOX_H, len(wrap(wording, SMALL, text_w)) * SMALL.line() + 2 * ROW_PAD)
+        p.cell(INDENT, y, lead_w, h, grey=True)
+        p.text(INDENT + 3, y + ROW_PAD, label, SUB)
+        p.paragraph(INDENT + 7 + label_w, y + ROW_PAD, text_w, wording, SMALL)
+        x = x0
+        for number, w in zip(numbers, widths):
+            if number is None:
+                p.cell(x, y, w, h, grey=True)
+            else:
+                p.value_box(x, y, w, h, number, font=NARROW_VALUE)
+            x += w
+        y += h
+    p.at(y)
+
+
+@sheet("PITZa")
+def pitza(p):
+    p.instruction(INSTRUCTION)
+    p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
+    p.title_block(FORM, TITLE)
+    p.basics([("Załącznik do:", ATTACHED_TO)] + ABOUT)
+
+    p.section("A. DANE IDENTYFIKACYJNE")
+    p.grid([(0.41, 3, PERSON[0]), (0.32, 4, PERSON[1]), (None, 5, PERSON[2])])
+
+    p.section("B. PRZYCHODY, KOSZTY I DOCHÓD (STRATA) Z DZIAŁALNOŚCI GOSPODARCZEJ W 2004 R.")
+    activity_table(p, "Rodzaj działalności", B_HEADS, B_ROWS)
+    p.footer(FORM, 1, 2)
+
+
+@sheet("PITZb")
+def pitzb(p):
+    p.section("C. DOLICZENIE DO DOCHODU CZĘŚCI DOCHODU ZWOLNIONEGO W LATACH POPRZEDNICH")
+    p.subsection("C.1. PRZYCHODY, KOSZTY I DOCHÓD (STRATA) W 2004 R.")
+    p.grid([(0.25, n, caption) for n, caption in C1[:-1]] + [(None,) + C1[-1]])
+    p.subsection("C.2. DOLICZENIE 20% DOCHODU ZWOLNIONEGO")
+    p.grid([(0.5, C2_SOURCE[0][0], C2_SOURCE[0][1]), (None,) + C2_SOURCE[1]])
+    for number, wording in C2_RESULT:
+        p.row(wording, number)
+    p.subsection("C.3. KWOTY DO PRZENIESIENIA DO ZEZNANIA PIT-36")
+    p.grid([(0.25, n, caption) for n, caption in C3[:-1]] + [(None,) + C3[-1]])
+    p.note(C3_NOTE)
+    p.footer(FORM, 2, 2)

@@ -1,6 +1,6 @@
 """The two sheets of the 2004 PIT/B attachment: business income, own and in partnerships."""
 
-from kit import GREY, INDENT, INNER, LEFT, RIGHT, SUB, sheet, wrap
+from kit import GREY, INDENT, INNER, LEFT, RIGHT, SUB, field_name, sheet, wrap
 
 INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
                "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
@@ -37,6 +37,27 @@ TOTALS_TRANSFER = ("Kwoty z poz. 52 i 53 należy przenieść do zeznania PIT-36:
                    "małżonek - poz. 90 i 91.")
 
 FORM = "PIT/B"
+
+
+
+def note(p, text):
+    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
+    the kit's note leaves out, and starts again below it."""
+    p._close_section()
+    p.note(text)
+    p._section_top = p.y
+
+
+def shade_computed(p):
+    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
+    draws every numbered box white, so the page's box drawing is wrapped here."""
+    draw = p.box
+
+    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
+        spec = p.inventory.get(field_name(number)) if number is not None else None
+        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
+
+    p.box = box
 SUBHEAD_H = 15
 
 
@@ -87,6 +108,7 @@ def partnership_amounts(p, first):
 
 @sheet("PITBa")
 def pitba(p):
+    shade_computed(p)
     p.instruction(INSTRUCTION)
     p.grid([(0.5, 1, HEADER[0][1]), (0.25, 2, HEADER[1][1]), (None, 3, HEADER[2][1])], x0=LEFT, x1=RIGHT)
     p.title_block(FORM, TITLE)
@@ -107,6 +129,7 @@ def pitba(p):
 
 @sheet("PITBb")
 def pitbb(p):
+    shade_computed(p)
     p.section("C. DZIAŁALNOŚĆ GOSPODARCZA PROWADZONA W FORMIE SPÓŁKI (CIĄG DALSZY)")
     title, _, amounts = PARTNERSHIPS[0]
     p.subsection(title + " - PRZYCHODY, KOSZTY, DOCHÓD (STRATA)")
@@ -117,5 +140,5 @@ def pitbb(p):
 
     p.section(TOTALS_TITLE, TOTALS_NOTE)
     p.grid([(0.25, n, caption) for n, caption in TOTALS[:-1]] + [(None,) + TOTALS[-1]])
-    p.note(TOTALS_TRANSFER)
+    note(p, TOTALS_TRANSFER)
     p.footer(FORM, 2, 2)

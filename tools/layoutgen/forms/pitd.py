@@ -2,7 +2,7 @@
 and from tax."""
 
 from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
-                 sheet, wrap)
+                 field_name, sheet, wrap)
 
 INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
                "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
@@ -148,6 +148,27 @@ REQUEST_ROWS_E = [
 FORM = "PIT/D"
 
 
+
+def note(p, text):
+    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
+    the kit's note leaves out, and starts again below it."""
+    p._close_section()
+    p.note(text)
+    p._section_top = p.y
+
+
+def shade_computed(p):
+    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
+    draws every numbered box white, so the page's box drawing is wrapped here."""
+    draw = p.box
+
+    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
+        spec = p.inventory.get(field_name(number)) if number is not None else None
+        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
+
+    p.box = box
+
+
 def person(p, first, title, note=""):
     """Twelve boxes of one person: name, birth date and address."""
     p.subsection(title, note)
@@ -162,7 +183,7 @@ def person(p, first, title, note=""):
 
 def request(p, rows):
     """The spouses' request: how they share an amount between them."""
-    p.note(REQUEST_TITLE)
+    note(p, REQUEST_TITLE)
     p.heads()
     for wording, taxpayer, spouse in rows:
         p.row(wording, taxpayer, spouse)
@@ -175,6 +196,7 @@ def rows(p, items):
 
 @sheet("PITDa")
 def pitda(p):
+    shade_computed(p)
     p.instruction(INSTRUCTION)
     p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
     p.title_block(FORM, TITLE)
@@ -193,6 +215,7 @@ def pitda(p):
 
 @sheet("PITDb")
 def pitdb(p):
+    shade_computed(p)
     p.section("B. ODLICZENIA OD DOCHODU (PRZYCHODU) - CIĄG DALSZY")
     p.subsection(B2_TITLE, B2_NOTE)
     rows(p, B2)
@@ -268,6 +291,7 @@ def limits_table(p, lead_w=190, head_h=44):
 
 @sheet("PITDc")
 def pitdc(p):
+    shade_computed(p)
     p.section(D_TITLE)
     p.subsection(D1_TITLE)
     limits_table(p)
@@ -278,6 +302,7 @@ def pitdc(p):
 
 @sheet("PITDd")
 def pitdd(p):
+    shade_computed(p)
     p.section(D_TITLE + " - CIĄG DALSZY")
     p.subsection(D3_TITLE)
     rows(p, D3)

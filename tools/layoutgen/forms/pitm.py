@@ -1,6 +1,6 @@
 """The one sheet of the 2004 PIT/M attachment: income of minor children added to a parent's."""
 
-from kit import LEFT, RIGHT, sheet
+from kit import LEFT, RIGHT, field_name, sheet
 
 INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
                "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
@@ -21,7 +21,7 @@ HEADS = ["Przychód", "Koszty uzyskania przychodów", "Dochód (b - c)", "Strata
 # a source row: wording, and per column b-f its box number or None for a grey cell
 SOURCES = [
     ("Emerytury - renty", [6, None, 7, None, 8]),
-    ("Najem, podnajem, dzierżawa, poddzierżawa oraz inne umowy o podobnym charakterze", [9, 10, 11, 12, 13]),
+    ("Najem, podnajem, dzierżawa, poddzierżawa i inne umowy o podobnym charakterze", [9, 10, 11, 12, 13]),
     ("Prawa majątkowe", [14, 15, 16, 17, 18]),
     ("Inne źródła", [19, 20, 21, 22, 23]),
     ("Razem (suma kwot z wierszy od 1 do 4)", [24, 25, 26, None, 27]),
@@ -42,8 +42,30 @@ SHARE_NOTE = ("Kwoty z poz. 29 i 30 należy przenieść do zeznania PIT-36: poda
 FORM = "PIT/M"
 
 
+
+def note(p, text):
+    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
+    the kit's note leaves out, and starts again below it."""
+    p._close_section()
+    p.note(text)
+    p._section_top = p.y
+
+
+def shade_computed(p):
+    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
+    draws every numbered box white, so the page's box drawing is wrapped here."""
+    draw = p.box
+
+    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
+        spec = p.inventory.get(field_name(number)) if number is not None else None
+        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
+
+    p.box = box
+
+
 @sheet("PITMa")
 def pitma(p):
+    shade_computed(p)
     p.instruction(INSTRUCTION)
     p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
     p.title_block(FORM, TITLE)
@@ -63,5 +85,5 @@ def pitma(p):
     p.section("D. DOCHÓD I ZALICZKA PRZYPADAJĄCE NA RODZICA")
     for number, wording in SHARE:
         p.row(wording, number)
-    p.note(SHARE_NOTE)
+    note(p, SHARE_NOTE)
     p.footer(FORM, 1, 1)

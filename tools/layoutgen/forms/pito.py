@@ -1,6 +1,6 @@
 """The one sheet of the 2004 PIT/O attachment: deductions from income and from tax."""
 
-from kit import LEFT, RIGHT, sheet
+from kit import LEFT, RIGHT, field_name, sheet
 
 INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
                "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
@@ -38,8 +38,30 @@ TAX_NOTE = ("Kwoty z poz. 22 i 23 należy przenieść do zeznania: PIT-28 poz. 9
 FORM = "PIT/O"
 
 
+
+def note(p, text):
+    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
+    the kit's note leaves out, and starts again below it."""
+    p._close_section()
+    p.note(text)
+    p._section_top = p.y
+
+
+def shade_computed(p):
+    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
+    draws every numbered box white, so the page's box drawing is wrapped here."""
+    draw = p.box
+
+    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
+        spec = p.inventory.get(field_name(number)) if number is not None else None
+        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
+
+    p.box = box
+
+
 @sheet("PITOa")
 def pitoa(p):
+    shade_computed(p)
     p.instruction(INSTRUCTION)
     p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
     p.title_block(FORM, [TITLE], year=3, year_text="W ROKU")
@@ -55,11 +77,11 @@ def pitoa(p):
     p.heads(("Podatnik", "Małżonek"))
     for i, (wording, taxpayer, spouse) in enumerate(INCOME):
         p.row("%d. %s" % (i + 1, wording), taxpayer, spouse)
-    p.note(INCOME_NOTE)
+    note(p, INCOME_NOTE)
 
     p.section("C. ODLICZENIA OD PODATKU")
     p.heads(("Podatnik", "Małżonek"))
     for i, (wording, taxpayer, spouse) in enumerate(TAX):
         p.row("%d. %s" % (i + 1, wording), taxpayer, spouse)
-    p.note(TAX_NOTE)
+    note(p, TAX_NOTE)
     p.footer(FORM, 1, 1)

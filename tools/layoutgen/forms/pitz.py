@@ -2,7 +2,7 @@
 exemption and the later addition of a fifth of the exempt income."""
 
 from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
-                 sheet, wrap)
+                 field_name, sheet, wrap)
 
 INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
                "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
@@ -47,6 +47,27 @@ C3_NOTE = "Kwoty z poz. 32 do 35 należy wykazać w zeznaniu PIT-36 jako przych�
 FORM = "PIT/Z"
 
 
+
+def note(p, text):
+    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
+    the kit's note leaves out, and starts again below it."""
+    p._close_section()
+    p.note(text)
+    p._section_top = p.y
+
+
+def shade_computed(p):
+    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
+    draws every numbered box white, so the page's box drawing is wrapped here."""
+    draw = p.box
+
+    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
+        spec = p.inventory.get(field_name(number)) if number is not None else None
+        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
+
+    p.box = box
+
+
 def activity_table(p, lead, heads, rows, lead_w=200, head_h=30):
     """A table whose rows are labelled parts (B.1., B.2. ...) with their wording on the left and
     a box (or a grey cell, None) under each head."""
@@ -71,7 +92,8 @@ def activity_table(p, lead, heads, rows, lead_w=200, head_h=30):
     y += letter_h
     for label, wording, numbers in rows:
         label_w = SUB.size(label)[0]
-        text_w = lead_w - 10 - label_w
+        # the estimate that breaks the lines runs narrower than the print canvas measures
+        text_w = lead_w - 22 - label_w
         h = max(BOX_H, len(wrap(wording, SMALL, text_w)) * SMALL.line() + 2 * ROW_PAD)
         p.cell(INDENT, y, lead_w, h, grey=True)
         p.text(INDENT + 3, y + ROW_PAD, label, SUB)
@@ -89,6 +111,7 @@ def activity_table(p, lead, heads, rows, lead_w=200, head_h=30):
 
 @sheet("PITZa")
 def pitza(p):
+    shade_computed(p)
     p.instruction(INSTRUCTION)
     p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
     p.title_block(FORM, TITLE)
@@ -104,6 +127,7 @@ def pitza(p):
 
 @sheet("PITZb")
 def pitzb(p):
+    shade_computed(p)
     p.section("C. DOLICZENIE DO DOCHODU CZĘŚCI DOCHODU ZWOLNIONEGO W LATACH POPRZEDNICH")
     p.subsection("C.1. PRZYCHODY, KOSZTY I DOCHÓD (STRATA) W 2004 R.")
     p.grid([(0.25, n, caption) for n, caption in C1[:-1]] + [(None,) + C1[-1]])
@@ -113,5 +137,5 @@ def pitzb(p):
         p.row(wording, number)
     p.subsection("C.3. KWOTY DO PRZENIESIENIA DO ZEZNANIA PIT-36")
     p.grid([(0.25, n, caption) for n, caption in C3[:-1]] + [(None,) + C3[-1]])
-    p.note(C3_NOTE)
+    note(p, C3_NOTE)
     p.footer(FORM, 2, 2)

@@ -4,6 +4,7 @@
 #include "forms/model/pagedefinition.h"
 #include "forms/model/painting.h"
 #include "storage/setfile.h"
+#include "tools/pagerender.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,30 +34,6 @@ int failWith(const QString &message)
 {
     QTextStream(stderr) << "render-page: " << message << '\n';
     return 2;
-}
-
-// The print canvas at a resolution: every element prints into its scaled rectangle cut to the band.
-void paintPrinted(QPainter &painter, TKLVBand &band, QPaintDevice *device, int dotsPerInch)
-{
-    const auto scale = [dotsPerInch](int v) {
-        return int(qint64(v) * dotsPerInch / 96);
-    };
-    const QRect bandRect(0, 0, scale(band.Width), scale(band.Height));
-    painter.fillRect(bandRect, Qt::white);
-    for (const auto &child : band.children()) {
-        auto *element = dynamic_cast<TKLVControl *>(child.get());
-        if (!element)
-            continue;
-        QRect rect(QPoint(scale(element->Left), scale(element->Top)),
-                   QPoint(scale(element->Left + element->Width) - 1,
-                          scale(element->Top + element->Height) - 1));
-        rect = element->adjustPrintRect(device, rect);
-        if (!rect.intersects(bandRect))
-            continue;
-        painter.save();
-        element->Print(painter, rect.intersected(bandRect));
-        painter.restore();
-    }
 }
 
 } // namespace
@@ -101,23 +78,11 @@ int main(int argc, char *argv[])
         setFile.isEmpty() != section.isEmpty())
         return usage();
 
-    QString path = positional.at(0);
-    if (!QFileInfo::exists(path) && !path.contains(u'/'))
-        path = DefinitionPath(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failWith(u"%1: %2"_s.arg(path, file.errorString()));
-    DefinitionError error;
-    const std::optional<DefinitionObject> tree = ParseDefinitionText(file.readAll(), &error);
-    if (!tree)
-        return failWith(u"%1: %2"_s.arg(path, error.toString()));
-    std::unique_ptr<TPageForm> page =
-        ReadPageDefinition(*tree, PageHandlerNames(tree->name), &error);
+    QString loadError;
+    std::unique_ptr<TPageForm> page = LoadPageDefinitionFile(positional.at(0), &loadError);
     if (!page)
-        return failWith(u"%1: %2"_s.arg(path, error.toString()));
+        return failWith(loadError);
     TKLVBand *band = page->band();
-    if (!band)
-        return failWith(u"%1: the page holds no band"_s.arg(path));
 
     if (checkSizes) {
         QTextStream out(stdout);
@@ -151,24 +116,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    QImage image;
-    if (printDpi > 0) {
-        const int w = int(qint64(band->Width) * printDpi / 96),
-                  h = int(qint64(band->Height) * printDpi / 96);
-        image = QImage(w, h, QImage::Format_RGB32);
-        const int dotsPerMeter = qRound(printDpi / 0.0254);
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        QPainter painter(&image);
-        paintPrinted(painter, *band, &image, printDpi);
-    } else {
-        image =
-            QImage(qRound(band->Width * zoom), qRound(band->Height * zoom), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.scale(zoom, zoom);
-        band->paint(painter);
-    }
+    QImage image =
+        printDpi > 0 ? RenderPagePrinted(*band, printDpi) : RenderPageOnScreen(*band, zoom);
     if (!crop.isEmpty()) {
         const double factor = printDpi > 0 ? printDpi / 96.0 : zoom;
         image = image.copy(QRect(qRound(crop.x() * factor), qRound(crop.y() * factor),

@@ -52,7 +52,8 @@ CHECK_ROW = 24           # one line of check boxes
 CHECK_INDENT = 24        # first check box right of its item's rule
 SIGN_H = 56              # date and signature boxes
 FOOTER_H = 22            # the footer under its rule
-ROOM = 1.08              # captions keep 8 % room: the print canvas measures text wider
+ROOM = 1.08              # captions keep 8 % room: the print canvas measures text wider,
+LEAST_ROOM = 4           # and at least 4 pixels for short ones
 
 TEXT_KIND, AMOUNT_KIND, CHECK_KIND, NUMBER_KIND = TEXT, AMOUNT, CHECK, NUMBER
 
@@ -436,7 +437,7 @@ class Page:
             else:
                 if field_name(number) not in self.inventory and \
                         field_name(number) not in dict(self.options.plain):
-                    raise LayoutError("%s: box %s has no field; mark it grey" % (self.name, number))
+                    raise LayoutError("%s: box %s has no field in the inventory; mark it grey" % (self.name, number))
                 self.value_box(x, y, w, h, number, caption, align=align)
             x += w
         self.y = y + h

@@ -1,6 +1,6 @@
 """The lint pass over a laid-out page: what a reviewer would otherwise find on the picture."""
 
-from kit import BAND_WIDTH, ROOM, wrap
+from kit import BAND_WIDTH, LEAST_ROOM, ROOM, wrap
 
 
 def _intersect(a, b):
@@ -54,7 +54,7 @@ def lint(page):
                 problems.append("%s is lower than its font's line" % _describe(e))
             left, right = e.x, e.x + e.w
         elif e.kind == "label":
-            extra = int(e.w * (ROOM - 1) + 0.999)
+            extra = max(int(e.w * (ROOM - 1) + 0.999), LEAST_ROOM)
             if e.align == "right":
                 left, right = e.x - extra, e.x + e.w
             elif e.align == "center":

@@ -1,0 +1,122 @@
+"""The layout kit refuses pages whose fields disagree with the inventory, and its lint pass finds
+the faults a reviewer would see; run by ctest with the project's python3."""
+
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "layoutgen"))
+
+import kit  # noqa: E402
+import lint  # noqa: E402
+from kit import INDENT, RIGHT, LayoutError, Page  # noqa: E402
+
+
+def pitoa_fields(p, skip=()):
+    """Every field of PIT/O placed in a plain grid of rows, except those in skip."""
+    names = [n for n in p.inventory if n not in skip]
+    for i in range(0, len(names), 4):
+        p.grid([(0.25, n, "") for n in names[i:i + 4]])
+
+
+class InventoryAgreement(unittest.TestCase):
+    def test_complete_page_builds_and_takes_kinds_from_the_inventory(self):
+        p = Page("PITOa")
+        pitoa_fields(p)
+        p.grid([(None, 3, "Rok")])
+        p.footer("PIT/O", 1, 1)
+        page = p.build()
+        band = page.children[0]
+        fields = {c.name: dict(c.props) for c in band.children if c.cls == "TKLVEditField"}
+        self.assertEqual(fields["p10"]["Tag"], 1)
+        self.assertEqual(fields["p10"]["Caption"], "0,00")
+        self.assertNotIn("ShowHint", fields["p16"])          # computed: locked
+        self.assertEqual(fields["p1"]["OnClick"], "p1Click")
+        plain = [c for c in band.children if c.cls == "TKLVField"]
+        self.assertEqual(sorted(c.name for c in plain), ["p3", "pnr"])
+        self.assertEqual(dict(page.props)["Caption"], "Formularz (1/1): PIT/0 ")
+        self.assertEqual(band.name, "QRBand1")
+
+    def test_missing_field_fails(self):
+        p = Page("PITOa")
+        pitoa_fields(p, skip=("p21",))
+        p.grid([(None, 3, "Rok")])
+        p.footer("PIT/O", 1, 1)
+        with self.assertRaisesRegex(LayoutError, "missing p21"):
+            p.build()
+
+    def test_field_not_in_inventory_fails(self):
+        p = Page("PITOa")
+        with self.assertRaisesRegex(LayoutError, "p24 is not in the inventory"):
+            p.field(24, INDENT, 100, 100)
+        with self.assertRaisesRegex(LayoutError, "box 24 has no field in the inventory"):
+            p.grid([(None, 24, "")])
+
+    def test_field_placed_twice_fails(self):
+        p = Page("PITOa")
+        p.grid([(None, 10, "")])
+        with self.assertRaisesRegex(LayoutError, "p10 is placed twice"):
+            p.grid([(None, 10, "")])
+
+    def test_numbered_box_without_field_must_be_grey(self):
+        p = Page("PIT37a")
+        with self.assertRaisesRegex(LayoutError, "box 3 has no field"):
+            p.grid([(0.5, 3, "Nr dokumentu"), (None, 1, "NIP")])
+        p = Page("PIT37a")
+        p.grid([(0.5, 3, "Nr dokumentu", True), (None, 1, "NIP")])
+
+    def test_page_options_come_from_the_table(self):
+        p = Page("PIT2Kb")
+        p.section("A. POUCZENIE")
+        p.footer("PIT/2K", 2, 2)
+        page = p.build()
+        props = dict(page.props)
+        self.assertNotIn("OnDeactivate", props)
+        self.assertEqual(props["Color"], "clWhite")
+        self.assertEqual([c.cls for c in page.children[0].children if c.cls == "TKLVEdit"], [])
+        p = Page("PIT36b")
+        self.assertEqual(p.height, 1164)
+
+
+class Lint(unittest.TestCase):
+    def test_overlapping_labels_are_found(self):
+        p = Page("PIT2Kb")
+        p.text(100, 100, "Pierwszy")
+        p.text(110, 102, "Drugi")
+        p.footer("PIT/2K", 2, 2)
+        self.assertTrue(any("overlaps" in m for m in lint.lint(p)))
+
+    def test_caption_without_room_in_its_cell_is_found(self):
+        p = Page("PIT2Kb")
+        w, _ = kit.CAPTION.size("Liczba załączników")
+        p.cell(100, 100, w + 4, 20)
+        p.text(101, 102, "Liczba załączników")
+        p.footer("PIT/2K", 2, 2)
+        self.assertTrue(any("runs past its cell" in m for m in lint.lint(p)))
+
+    def test_clipped_wrapped_label_is_found(self):
+        p = Page("PIT2Kb")
+        p.text(100, 100, "Wynagrodzenia i inne przychody ze stosunku pracy", width=60, height=11, wrap=True)
+        p.footer("PIT/2K", 2, 2)
+        self.assertTrue(any("clipped" in m for m in lint.lint(p)))
+
+    def test_nothing_below_the_footer(self):
+        p = Page("PIT2Kb")
+        p.section("A. POUCZENIE")
+        p.footer("PIT/2K", 2, 2)
+        p.text(INDENT, p.y + 10, "Zbłąkany napis")
+        self.assertTrue(any("below the footer" in m for m in lint.lint(p)))
+
+    def test_a_clean_block_passes(self):
+        p = Page("PIT37b")
+        p.section("D. ODLICZENIA OD DOCHODU")
+        p.heads()
+        p.row("Składki na ubezpieczenia społeczne", 87, 88)
+        p.footer("PIT-37", 2, 3)
+        self.assertEqual(lint.lint(p), [])
+        self.assertLess(p.y, RIGHT)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,144 @@
+// Every committed page definition paints on the screen and on the print canvas at 100, 300 and
+// 600 (and 150) dots per inch without a single warning, puts ink on the band, and its auto-sized labels
+// grow on the print canvas by no more than the room the layout kit leaves them.
+
+#include "forms/catalogue.h"
+#include "forms/model/pagedefinition.h"
+#include "forms/model/painting.h"
+#include "tools/pagerender.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList g_messages;
+
+void collectMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_messages << message;
+}
+
+// Room the layout kit keeps for a caption beyond its measured width on the screen: 8 %, and at
+// least 4 pixels for the short ones, whose glyphs round up on the canvas.
+int roomFor(int width)
+{
+    return width + std::max(int(std::ceil(width * 0.08)), 4);
+}
+
+int inkPixels(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 2)
+            ink += qGray(line[x]) < 128 ? 1 : 0;
+    }
+    return ink;
+}
+
+} // namespace
+
+class TestPageRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rendersWithoutWarnings_data();
+    void rendersWithoutWarnings();
+    void printedCaptionsKeepTheirRoom_data();
+    void printedCaptionsKeepTheirRoom();
+
+private:
+    void definitionRows();
+};
+
+void TestPageRender::initTestCase()
+{
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
+    const QDir dir(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
+    QVERIFY(!dir.entryList({u"*.txt"_s}).isEmpty());
+}
+
+void TestPageRender::definitionRows()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("dpi");
+    for (const PageInfo &info : Pages()) {
+        if (!QFileInfo::exists(DefinitionPath(info.nameText())))
+            continue;
+        for (int dpi : {0, 100, 150, 300, 600})
+            QTest::addRow("%s %s", qPrintable(info.nameText()),
+                          dpi ? qPrintable(u"print %1 dpi"_s.arg(dpi)) : "screen")
+                << info.nameText() << dpi;
+    }
+}
+
+void TestPageRender::rendersWithoutWarnings_data()
+{
+    definitionRows();
+}
+
+void TestPageRender::rendersWithoutWarnings()
+{
+    QFETCH(QString, page);
+    QFETCH(int, dpi);
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+    QString error;
+    std::unique_ptr<TPageForm> form = LoadPageDefinitionFile(page, &error);
+    QImage image;
+    if (form)
+        image = dpi ? RenderPagePrinted(*form->band(), dpi) : RenderPageOnScreen(*form->band());
+    qInstallMessageHandler(previous);
+    QVERIFY2(form, qPrintable(error));
+    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(u"; "_s)));
+    const int scale = dpi ? dpi : 96;
+    QCOMPARE(image.width(), int(qint64(form->band()->Width) * scale / 96));
+    // A page of frames, captions and values: a blank picture means nothing was drawn.
+    QVERIFY(inkPixels(image) > image.width() * image.height() / 400);
+}
+
+void TestPageRender::printedCaptionsKeepTheirRoom_data()
+{
+    definitionRows();
+}
+
+void TestPageRender::printedCaptionsKeepTheirRoom()
+{
+    QFETCH(QString, page);
+    QFETCH(int, dpi);
+    if (dpi == 0)
+        return;
+    QString error;
+    std::unique_ptr<TPageForm> form = LoadPageDefinitionFile(page, &error);
+    QVERIFY2(form, qPrintable(error));
+    QImage canvas(8, 8, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    canvas.setDotsPerMeterX(dotsPerMeter);
+    canvas.setDotsPerMeterY(dotsPerMeter);
+    QStringList overruns;
+    for (TComponent *component : form->components()) {
+        const auto *label = dynamic_cast<const TKLVLabel *>(component);
+        if (!label || !label->autoSize() || label->escapement() != 0 || label->caption().isEmpty())
+            continue;
+        const QFont font = DeviceFont(label->effectiveFont(), dpi);
+        const QSize printed = MeasureText(font, label->caption(), label->WordWrap, 1 << 20);
+        const double designWidth = printed.width() * 96.0 / dpi;
+        if (designWidth > roomFor(label->Width))
+            overruns << u"%1 '%2' (%3 -> %4)"_s.arg(label->Name, label->caption())
+                            .arg(label->Width)
+                            .arg(designWidth, 0, 'f', 1);
+    }
+    QVERIFY2(overruns.isEmpty(), qPrintable(overruns.join(u"; "_s)));
+}
+
+QTEST_MAIN(TestPageRender)
+#include "tst_page_render.moc"

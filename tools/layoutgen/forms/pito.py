@@ -1,6 +1,6 @@
 """The one sheet of the 2004 PIT/O attachment: deductions from income and from tax."""
 
-from kit import LEFT, RIGHT, field_name, sheet
+from kit import HEAD_H, INDENT, LEFT, RIGHT, SUB, field_name, sheet
 
 INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
                "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
@@ -47,6 +47,13 @@ def note(p, text):
     p._section_top = p.y
 
 
+def heads(p):
+    """The value columns' head, with the wording column named as on the sheet."""
+    y = p.y
+    p.heads()
+    p.text(INDENT + 4, y + (HEAD_H - SUB.line()) // 2 + 1, "Rodzaj odliczenia", SUB)
+
+
 def shade_computed(p):
     """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
     draws every numbered box white, so the page's box drawing is wrapped here."""
@@ -74,13 +81,13 @@ def pitoa(p):
     p.grid([(0.41, 7, PERSON[0]), (0.32, 8, PERSON[1]), (None, 9, PERSON[2])])
 
     p.section("B. ODLICZENIA OD DOCHODU (PRZYCHODU)")
-    p.heads(("Podatnik", "Małżonek"))
+    heads(p)
     for i, (wording, taxpayer, spouse) in enumerate(INCOME):
         p.row("%d. %s" % (i + 1, wording), taxpayer, spouse)
     note(p, INCOME_NOTE)
 
     p.section("C. ODLICZENIA OD PODATKU")
-    p.heads(("Podatnik", "Małżonek"))
+    heads(p)
     for i, (wording, taxpayer, spouse) in enumerate(TAX):
         p.row("%d. %s" % (i + 1, wording), taxpayer, spouse)
     note(p, TAX_NOTE)

@@ -1,0 +1,127 @@
+"""Blocks of the lump-sum sheets (PIT-28, PIT-28/A, PIT-28/B) and of PIT-2K that the kit's
+vocabulary does not hold: the rate tables, a row of footnotes inside a section, and the grey
+fill of the boxes the program computes.
+
+Rate table: a row per kind of revenue, a column per rate of the lump sum, and on some sheets
+further columns (a total, the revenue the tax office determined) whose heads span both lines of
+the head."""
+
+from kit import (BOX_H, CAPTION, GREY, INDENT, INNER, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
+                 SUB_H, Font, wrap)
+
+RATES = ["3,0%", "5,5%", "8,5%", "10%", "17%", "20%"]
+
+# the wording of a row breaks a little short of its cell: the print canvas measures wider
+WRAP_SPARE = 6
+
+# values of tables of seven columns and more: an amount of a million złoty still fits their cells
+TABLE_VALUE = Font(-13, bold=True)
+
+
+def run(first, last):
+    """Box numbers first ... last."""
+    return list(range(first, last + 1))
+
+
+def _head_text(p, x, y, w, h, text):
+    """A bold head centred in a cell, on as many lines as it needs."""
+    th = len(wrap(text, SUB, w - 6)) * SUB.line()
+    p.text(x + 3, y + (h - th) // 2 + 1, text, SUB, align="center", width=w - 5, height=th, wrap=True)
+
+
+def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=165,
+               value_font=None, row_font=None, numbered=True):
+    """Rows are (wording, numbers): one box number per column, None for a grey cell. The six
+    rate columns share the head `group`; `extra` names the columns after them."""
+    row_font = row_font or SMALL
+    cols = len(RATES) + len(extra)
+    value_font = value_font or (TABLE_VALUE if cols >= 7 else NARROW_VALUE)
+    cw = (INNER - source_w) // cols
+    x0 = INDENT + source_w
+    widths = [cw] * (cols - 1) + [RIGHT - x0 - cw * (cols - 1)]
+    extra_lines = max([len(wrap(e, SUB, cw - 6)) for e in extra] or [1])
+    head_h = max(2 * SUB_H, extra_lines * SUB.line() + 6)
+    top_h = head_h // 2
+    y = p.y
+
+    p.cell(INDENT, y, source_w, head_h, grey=True)
+    if source:
+        _head_text(p, INDENT, y, source_w, head_h, source)
+    group_w = cw * len(RATES)
+    p.cell(x0, y, group_w, top_h, grey=True)
+    p.text(x0 + group_w // 2, y + (top_h - SUB.line()) // 2 + 1, group, SUB, align="center")
+    x = x0
+    for i, rate in enumerate(RATES):
+        p.cell(x, y + top_h, widths[i], head_h - top_h, grey=True)
+        p.text(x + widths[i] // 2, y + top_h + (head_h - top_h - SUB.line()) // 2 + 1, rate, SUB,
+               align="center")
+        x += widths[i]
+    for j, head in enumerate(extra):
+        w = widths[len(RATES) + j]
+        p.cell(x, y, w, head_h, grey=True)
+        _head_text(p, x, y, w, head_h, head)
+        x += w
+    y += head_h
+
+    for r, (wording, numbers) in enumerate(rows):
+        if len(numbers) != cols:
+            raise ValueError("%s: a rate row of %d columns got %d boxes" % (p.name, cols, len(numbers)))
+        label = "%d." % (r + 1) if numbered else ""
+        text_x = INDENT + 3 + (SUB.size(label)[0] + 3 if label else 0)
+        text_w = INDENT + source_w - 4 - text_x - WRAP_SPARE
+        lines = wrap(wording, row_font, text_w)
+        h = max(BOX_H, len(lines) * row_font.line() + 2 * ROW_PAD)
+        p.cell(INDENT, y, source_w, h, grey=True)
+        if label:
+            p.text(INDENT + 3, y + ROW_PAD, label, SUB)
+        p.paragraph(text_x, y + ROW_PAD, text_w, wording, row_font)
+        x = x0
+        for number, w in zip(numbers, widths):
+            if number is None:
+                p.cell(x, y, w, h, grey=True)
+            else:
+                p.value_box(x, y, w, h, number, font=value_font)
+            x += w
+        y += h
+    p.y = y
+    return y
+
+
+def footnotes(p, lines, font=None):
+    """The footnotes of a section's boxes, in a white row of their own at the section's foot
+    (inside the section, so that its grey strip runs on beside them)."""
+    font = font or SMALL
+    width = INNER - 8 - WRAP_SPARE
+    y = p.y + ROW_PAD
+    for line in lines:
+        y += p.paragraph(INDENT + 4, y, width, line, font)
+    h = y - p.y + ROW_PAD
+    p.cell(INDENT, p.y, INNER, h)
+    p.y += h
+    return p.y
+
+
+def grey_computed(p):
+    """Fills the box of every computed field grey, as the boxes the taxpayer does not fill: the
+    smallest frame holding the field takes the sheet's grey (the frame keeps its rules)."""
+    frames = [(i, e) for i, e in enumerate(e for e in p.elements if e.kind == "shape")
+              if e.w > 1 and e.h > 1]
+    for name, _ in p.fields:
+        if not p.inventory[name].computed:
+            continue
+        f = next(e for e in p.elements if e.kind == "field" and e.name == name)
+        cx, cy = f.x + f.w / 2.0, f.y + f.h / 2.0
+        holding = [(e.w * e.h, i, e) for i, e in frames
+                   if e.x <= cx < e.x + e.w and e.y <= cy < e.y + e.h]
+        if not holding:
+            raise ValueError("%s: the computed field %s lies in no box" % (p.name, name))
+        _, i, frame = min(holding, key=lambda t: (t[0], t[1]))
+        frame.fill = GREY
+        shape = p.shapes[i]
+        props = [kv for kv in shape.props if kv[0] != "Brush.Color"]
+        at = next(k for k, kv in enumerate(props) if kv[0] == "Shape")
+        props.insert(at - (1 if props[at - 1][0] == "Pen.Style" else 0), ("Brush.Color", GREY))
+        shape.props = props
+
+
+__all__ = ["RATES", "rate_table", "run", "footnotes", "grey_computed", "CAPTION"]

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 enum class Kind { Text = 0, Amount = 1, CheckBox = 2, WholeNumber = 3 };
@@ -173,6 +175,9 @@ private slots:
     void everyPageDefined();
     void pageFields_data();
     void pageFields();
+    void pageOptions_data();
+    void pageOptions();
+    void bandsAcrossPages();
     void plainFields_data();
     void plainFields();
     void fewFieldsLackNoValue();
@@ -287,6 +292,82 @@ void TestInventory::pageFields()
             QVERIFY2(field->OnClick == handler, where.constData());
         }
     }
+}
+
+void TestInventory::pageOptions_data()
+{
+    pageRows();
+}
+
+// What the page object, band, editor and report of each page carry besides its fields.
+void TestInventory::pageOptions()
+{
+    QFETCH(QString, page);
+    expectPendingPage(page);
+    QVERIFY2(definitionExists(page), qPrintable(page + u": no definition"_s));
+    QString error;
+    std::unique_ptr<TPageForm> form = loadExisting(page, &error);
+    QVERIFY2(form, qPrintable(error));
+    const PageInfo *info = nullptr;
+    for (const PageInfo &candidate : Pages())
+        if (candidate.nameText() == page)
+            info = &candidate;
+    QVERIFY(info);
+    QCOMPARE(form->caption(), QString::fromUtf16(info->caption));
+    QVERIFY(form->report());
+    QCOMPARE(form->report()->ReportTitle, QString::fromUtf16(info->reportTitle));
+    QVERIFY(form->children().back().get() == form->report());
+
+    static const QStringList whiteForms{u"PIT37"_s, u"PITD"_s, u"PITO"_s, u"PIT2K"_s};
+    const QString formCode = page.left(page.size() - 1);
+    QCOMPARE(form->textProperty(u"Color"_s),
+             whiteForms.contains(formCode) ? u"clWhite"_s : u"clBtnFace"_s);
+    const bool bindsDeactivate = formCode != u"PITD"_s && page != u"PIT2Kb"_s;
+    QCOMPARE(form->property(u"OnDeactivate"_s) != nullptr, bindsDeactivate);
+    QCOMPARE(form->property(u"OnCreate"_s) != nullptr, page == u"PIT37c"_s);
+
+    const TKLVBand *band = form->band();
+    QVERIFY(band);
+    QVERIFY2(band->Name == u"QRBand1"_s || band->Name == u"KLVBand1"_s, qPrintable(band->Name));
+    // One band name goes with one height and one font setting.
+    const bool qr = band->Name == u"QRBand1"_s;
+    QCOMPARE(band->Height, qr ? 1121 : 1164);
+    QCOMPARE(band->parentFont(), !qr);
+    if (qr) {
+        QCOMPARE(band->ownFont().name, u"Arial"_s);
+        QCOMPARE(band->ownFont().height, -11);
+    }
+
+    const TKLVEditDefinition *editor = form->editor();
+    QCOMPARE(editor != nullptr, page != u"PIT2Kb"_s);
+    if (editor) {
+        QCOMPARE(editor->Name, u"Ed1"_s);
+        QVERIFY(editor->boundsRect().left() == 432 || editor->boundsRect().left() == 424);
+        QCOMPARE(editor->boundsRect().top(), 8);
+        QCOMPARE(editor->parent(), band);
+    }
+}
+
+void TestInventory::bandsAcrossPages()
+{
+    // Fourteen QRBand1 bands and sixteen KLVBand1 bands, ten white pages.
+    int qr = 0, klv = 0, white = 0, read = 0;
+    for (const PageInfo &info : Pages()) {
+        if (!definitionExists(info.nameText()))
+            continue;
+        QString error;
+        std::unique_ptr<TPageForm> form = loadExisting(info.nameText(), &error);
+        QVERIFY2(form, qPrintable(error));
+        ++read;
+        (form->band()->Name == u"QRBand1"_s ? qr : klv) += 1;
+        white += form->textProperty(u"Color"_s) == u"clWhite"_s ? 1 : 0;
+    }
+    if (read < 30)
+        QEXPECT_FAIL("", qPrintable(u"%1 of 30 pages laid out"_s.arg(read)), Abort);
+    QCOMPARE(read, 30);
+    QCOMPARE(qr, 14);
+    QCOMPARE(klv, 16);
+    QCOMPARE(white, 10);
 }
 
 void TestInventory::plainFields_data()

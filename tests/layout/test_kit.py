@@ -95,6 +95,26 @@ class Lint(unittest.TestCase):
         p.footer("PIT/2K", 2, 2)
         self.assertTrue(any("runs past its cell" in m for m in lint.lint(p)))
 
+    def test_partly_overlapping_boxes_are_found(self):
+        p = Page("PIT2Kb")
+        p.cell(100, 100, 200, 40)
+        p.cell(250, 120, 200, 40)
+        p.cell(300, 100, 100, 40)        # shares the first one's right rule: fine
+        p.cell(110, 105, 50, 20)         # inside the first one: fine
+        p.footer("PIT/2K", 2, 2)
+        found = [m for m in lint.lint(p) if "overlap" in m]
+        self.assertEqual(len(found), 2, found)   # the second box crosses the first and the third
+
+    def test_note_keeps_the_strip_beside_the_boxes_above(self):
+        p = Page("PIT37b")
+        p.section("D. ODLICZENIA OD DOCHODU")
+        top = p.y
+        p.row("Składki na ubezpieczenia społeczne", 87, 88)
+        above = p.y
+        p.note("Kwoty należy wpisać na podstawie informacji.")
+        strips = [e for e in p.elements if e.kind == "shape" and e.x == kit.LEFT and e.w == kit.MARGIN + 1]
+        self.assertEqual([(e.y, e.h) for e in strips], [(top, above - top + 1)])
+
     def test_clipped_wrapped_label_is_found(self):
         p = Page("PIT2Kb")
         p.text(100, 100, "Wynagrodzenia i inne przychody ze stosunku pracy", width=60, height=11, wrap=True)

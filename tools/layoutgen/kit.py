@@ -367,12 +367,15 @@ class Page:
     def note(self, text, font=None):
         """A grey line (or lines) of guidance across the frame."""
         font = font or NOTE
+        inside = self._section_top is not None
+        # the grey strip beside the boxes above ends at the note and starts again below it
+        self._close_section()
         lines = wrap(text, font, WIDTH - 8)
         h = max(NOTE_H, len(lines) * font.line() + 5)
         self.cell(LEFT, self.y, WIDTH, h, grey=True)
         self.paragraph(LEFT + 4, self.y + 3, WIDTH - 8, text, font)
         self.y += h
-        if self._section_top is not None:
+        if inside:
             self._section_top = self.y
         return self.y
 

@@ -11,7 +11,8 @@ problem or a fault of the layout fails the run.
             or a lint problem)
 --measure   builds the measuring helper (measure/, Qt) in BUILD and measures every label text
             that the size table textsizes.txt does not hold yet
---missing   also lists the pages of the catalogue that no description covers yet"""
+--missing   also lists the pages of the catalogue that no description covers yet
+--totals    counts what the committed definitions hold (labels, shapes, fields, ...)"""
 
 import argparse
 import glob
@@ -66,6 +67,25 @@ def build_pages(names):
     return pages, failures
 
 
+CLASSES = [("TKLVBand", "bands"), ("TKLVLabel", "labels"), ("TKLVShape", "shapes"),
+           ("TKLVEditField", "edit fields"), ("TKLVField", "plain fields"), ("TKLVEdit", "editors"),
+           ("TKLVReport", "report objects")]
+
+
+def totals(folder):
+    counts = dict.fromkeys(cls for cls, _ in CLASSES)
+    counts = {cls: 0 for cls in counts}
+    files = sorted(glob.glob(os.path.join(folder, "*.txt")))
+    for path in files:
+        for line in open(path, "rb").read().decode("cp1250").split("\r\n"):
+            line = line.strip()
+            if line.startswith("object "):
+                cls = line.rsplit(": ", 1)[-1]
+                if cls in counts:
+                    counts[cls] += 1
+    return "%d definitions: %s" % (len(files), ", ".join("%d %s" % (counts[c], n) for c, n in CLASSES))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("pages", nargs="*", help="page names (all described pages by default)")
@@ -73,6 +93,7 @@ def main():
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--measure", metavar="BUILD", help="build folder for the measuring helper")
     ap.add_argument("--missing", action="store_true")
+    ap.add_argument("--totals", action="store_true")
     args = ap.parse_args()
     load_descriptions()
     unknown = [n for n in args.pages if n not in kit.SHEETS]
@@ -115,6 +136,8 @@ def main():
         absent = [n for n in pagetable.PAGES if n not in kit.SHEETS]
         print("%d of %d pages described%s" % (len(pagetable.PAGES) - len(absent), len(pagetable.PAGES),
                                               "; not yet: " + " ".join(absent) if absent else ""))
+    if args.totals:
+        print(totals(args.out))
     return 1 if stale or failures or problems else 0
 
 

@@ -40,6 +40,24 @@ def lint(page):
             if _intersect(a, b):
                 problems.append("%s overlaps %s" % (_describe(a), _describe(b)))
 
+    # frames share their rules, or one lies inside another; a partial overlap is a fault
+    def inner(c):
+        return (c.x + 1, c.y + 1, c.x + c.w - 1, c.y + c.h - 1)
+
+    def contains(a, b):
+        return a.x <= b.x and a.y <= b.y and a.x + a.w >= b.x + b.w and a.y + a.h >= b.y + b.h
+
+    by_top = sorted(cells, key=lambda c: c.y)
+    for i, a in enumerate(by_top):
+        ax0, ay0, ax1, ay1 = inner(a)
+        for b in by_top[i + 1:]:
+            bx0, by0, bx1, by1 = inner(b)
+            if by0 >= ay1:
+                break
+            if bx0 < ax1 and ax0 < bx1 and by0 < ay1 and ay0 < by1 and not contains(a, b) and not contains(b, a):
+                problems.append("boxes at %d,%d %dx%d and %d,%d %dx%d overlap"
+                                % (a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h))
+
     for e in texts:
         # the width the print canvas may need, and where it extends from
         if e.kind == "label" and not e.auto:

@@ -1,6 +1,6 @@
 """Blocks of the lump-sum sheets (PIT-28, PIT-28/A, PIT-28/B) and of PIT-2K that the kit's
-vocabulary does not hold: the rate tables, a row of footnotes inside a section, and the grey
-fill of the boxes the program computes.
+vocabulary does not hold: the rate tables, a row of footnotes inside a section, the Pouczenie
+under a section, and the grey fill of the boxes the program computes.
 
 Rate table: a row per kind of revenue, a column per rate of the lump sum, and on some sheets
 further columns (a total, the revenue the tax office determined) whose heads span both lines of
@@ -101,6 +101,13 @@ def footnotes(p, lines, font=None):
     return p.y
 
 
+def pouczenie(p, text):
+    """The kit's Pouczenie, with the grey strip of the section above ending at its last box
+    instead of running on into the gap above the Pouczenie's frame."""
+    p._close_section()
+    return p.pouczenie(text)
+
+
 def grey_computed(p):
     """Fills the box of every computed field grey, as the boxes the taxpayer does not fill: the
     smallest frame holding the field takes the sheet's grey (the frame keeps its rules)."""
@@ -124,4 +131,4 @@ def grey_computed(p):
         shape.props = props
 
 
-__all__ = ["RATES", "rate_table", "run", "footnotes", "grey_computed", "CAPTION"]
+__all__ = ["RATES", "rate_table", "run", "footnotes", "pouczenie", "grey_computed", "CAPTION"]

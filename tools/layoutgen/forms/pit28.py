@@ -1,7 +1,7 @@
 """The four sheets of the 2004 PIT-28 return (the lump sum on recorded revenue)."""
 
 from kit import LEFT, RIGHT, sheet
-from sheetaids import grey_computed, rate_table, run
+from sheetaids import grey_computed, pouczenie, rate_table, run
 
 FORM = "PIT-28"
 
@@ -194,11 +194,11 @@ def pit28d(p):
     p.office((135, "Uwagi urzędu skarbowego"),
              [(0.5, 136, "Identyfikator przyjmującego formularz"),
               (None, 137, "Podpis przyjmującego formularz")])
-    p.pouczenie("W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 109 lub wpłacenia "
+    pouczenie(p, "W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 109 lub wpłacenia "
                 "jej w niepełnej wysokości niniejsze zeznanie stanowi podstawę do wystawienia tytułu "
-                "wykonawczego, zgodnie z przepisami ustawy z dnia 17 czerwca 1966 r. o postępowaniu "
-                "egzekucyjnym w administracji (Dz. U. z 2002 r. Nr 110, poz. 968, z późn. zm.). "
-                "Za podanie nieprawdy lub zatajenie prawdy i przez to narażenie podatku na "
-                "uszczuplenie grozi odpowiedzialność przewidziana w Kodeksie karnym skarbowym.")
+              "wykonawczego, zgodnie z przepisami ustawy z dnia 17 czerwca 1966 r. o postępowaniu "
+              "egzekucyjnym w administracji (Dz. U. z 2002 r. Nr 110, poz. 968, z późn. zm.). "
+              "Za podanie nieprawdy lub zatajenie prawdy i przez to narażenie podatku na "
+              "uszczuplenie grozi odpowiedzialność przewidziana w Kodeksie karnym skarbowym.")
     p.footer(FORM, 4, 4)
     grey_computed(p)

@@ -1,0 +1,199 @@
+"""The four sheets of the 2004 PIT-36L return (business income taxed at the flat 19 % rate)."""
+
+from kit import LEFT, sheet
+
+FORM = "PIT-36L"
+SHEETS = 4
+
+INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. "
+               "WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, "
+               "CZARNYM LUB NIEBIESKIM KOLOREM.")
+
+BASICS = [
+    ("Podstawa prawna:", "Ustawa z dnia 26 lipca 1991 r. o podatku dochodowym od osób fizycznych "
+     "(Dz. U. z 2000 r. Nr 14, poz. 176, z późn. zm.), zwana dalej „ustawą”."),
+    ("Składający:", "Formularz przeznaczony jest dla podatników, którzy w roku podatkowym "
+     "uzyskali dochody (ponieśli straty) z pozarolniczej działalności gospodarczej opodatkowane "
+     "na zasadach określonych w art. 30c ustawy."),
+    ("Termin składania:", "Do 30 kwietnia roku następującego po roku podatkowym."),
+    ("Miejsce składania:", "Urząd skarbowy, przy pomocy którego naczelnik urzędu skarbowego "
+     "właściwy według miejsca zamieszkania podatnika wykonuje swoje zadania."),
+]
+
+# the columns of the business income summary and of the own-business rows
+HEADS = ["Przychód", "Koszty uzyskania przychodów", "Dochód (b - c)", "Strata (c - b)",
+         "Należne zaliczki"]
+
+PARTNER_HEADS = [(1 / 6, "Przychód spółki"), (1 / 6, "Przychód przypadający na podatnika"),
+                 (1 / 6, "Koszty uzyskania przychodów spółki"),
+                 (1 / 6, "Koszty przypadające na podatnika"),
+                 (1 / 6, "Dochód (strata) spółki"), (None, "Dochód (strata) przypadający na podatnika")]
+
+
+# --------------------------------------------------------------------------------------------
+# Sheet 1: identification, additional information, business income, deductions from income
+
+@sheet("PIT36La")
+def pit36la(p):
+    p.instruction(INSTRUCTION)
+    p.grid([(0.45, 1, "Identyfikator podatkowy NIP podatnika"),
+            (0.30, 2, "Nr dokumentu", True),
+            (None, 3, "Status", True)], x0=LEFT)
+    p.title_block("PIT-36L", ["ZEZNANIE O WYSOKOŚCI OSIĄGNIĘTEGO DOCHODU", "(PONIESIONEJ STRATY)"],
+                  year=4)
+    p.basics(BASICS)
+
+    p.section("A. MIEJSCE I CEL SKŁADANIA ZEZNANIA")
+    p.grid([(None, 5, "Urząd skarbowy, do którego adresowane jest zeznanie")])
+    p.checks(6, "Cel złożenia formularza (zaznaczyć właściwy kwadrat):",
+             [("6a", "1. złożenie zeznania"), ("6b", "2. korekta zeznania")])
+
+    p.section("B. DANE IDENTYFIKACYJNE I AKTUALNY ADRES ZAMIESZKANIA")
+    n = 7
+    for row in [
+        [(0.40, "Nazwisko"), (0.32, "Pierwsze imię"), (None, "Data urodzenia (dzień - miesiąc - rok)")],
+        [(0.33, "Województwo"), (0.33, "Powiat"), (None, "Gmina")],
+        [(0.57, "Ulica"), (0.20, "Nr domu"), (None, "Nr lokalu")],
+        [(0.57, "Miejscowość"), (0.20, "Kod pocztowy"), (None, "Poczta")],
+    ]:
+        p.grid([(fraction, n + i, caption) for i, (fraction, caption) in enumerate(row)])
+        n += len(row)
+
+    p.section("C. INFORMACJE DODATKOWE", "(zaznaczyć właściwe kwadraty)")
+    p.row("Podatnik był obowiązany do sporządzenia dokumentacji, o której mowa w art. 25a ust. 1 "
+          "ustawy", "19a", columns=1)
+    p.row("Podatnik korzystał w jednym z pięciu lat poprzedzających rok podatkowy ze zwolnienia "
+          "na podstawie art. 44 ust. 7a ustawy i w roku podatkowym dokonuje doliczenia na "
+          "podstawie art. 44 ust. 7f ustawy", "20a", columns=1)
+    p.row("Rok, w którym podatnik korzystał ze zwolnienia, o którym mowa w art. 44 ust. 7a ustawy",
+          21, columns=1)
+
+    p.section("D. DOCHÓD (STRATA) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ")
+    n = p.income_table(22, ["Pozarolnicza działalność gospodarcza (kwoty z poz. 96 do 99 części L)"],
+                       HEADS)
+    assert n == 27, n
+
+    p.section("E. ODLICZENIE STRAT I SKŁADEK NA UBEZPIECZENIA SPOŁECZNE")
+    p.row("Straty z lat ubiegłych z pozarolniczej działalności gospodarczej opodatkowanej "
+          "na zasadach określonych w art. 30c ustawy", 27)
+    p.row("Składki na ubezpieczenia społeczne, o których mowa w art. 26 ust. 1 pkt 2 ustawy, "
+          "zapłacone w roku podatkowym", 28)
+    p.row("Dochód po odliczeniach (kwota z poz. 24 pomniejszona o sumę kwot z poz. 27 i 28)", 29)
+
+    p.footer(FORM, 1, SHEETS)
+
+
+# --------------------------------------------------------------------------------------------
+# Sheet 2: amounts increasing the base, the tax, deductions from tax, settlement
+
+@sheet("PIT36Lb")
+def pit36lb(p):
+    p.section("F. KWOTY ZWIĘKSZAJĄCE PODSTAWĘ OBLICZENIA PODATKU / ZMNIEJSZAJĄCE STRATĘ")
+    p.row("Kwoty odliczeń i ulg z lat ubiegłych podlegające doliczeniu w roku podatkowym - razem", 30)
+    p.row("z tego: kwoty zwiększające podstawę obliczenia podatku", 31)
+    p.row("kwoty zmniejszające stratę", 32)
+    p.row("Strata po zmniejszeniu (kwota z poz. 25 pomniejszona o kwotę z poz. 32)", 33)
+
+    p.section("G. OBLICZENIE PODATKU")
+    p.row("Dochód do opodatkowania (suma kwot z poz. 29 i 31)", 34)
+    p.row("Podstawa obliczenia podatku (po zaokrągleniu do pełnych złotych)", 35)
+    p.row("Podatek od podstawy obliczenia - 19% kwoty z poz. 35 (art. 30c ust. 1 ustawy)", 36)
+    p.row("Doliczenia do podatku (kwoty ulg podlegające doliczeniu na podstawie przepisów ustawy, "
+          "w tym doliczenie, o którym mowa w art. 44 ust. 7f ustawy)", 37)
+    p.row("Podatek zapłacony za granicą, o którym mowa w art. 30c ust. 3 ustawy", 38)
+    p.row("Podatek (kwota z poz. 36 powiększona o kwotę z poz. 37 i pomniejszona o kwotę z poz. 38)", 39)
+
+    p.section("H. ODLICZENIE OD PODATKU")
+    p.row("Składka na ubezpieczenie zdrowotne, o której mowa w art. 27b ustawy (nie może "
+          "przekroczyć 7,75% podstawy jej wymiaru)", 40)
+    p.row("Podatek po odliczeniu (kwota z poz. 39 pomniejszona o kwotę z poz. 40)", 41)
+
+    p.section("I. OBLICZENIE NALEŻNEGO PODATKU")
+    p.row("Zryczałtowany podatek od dochodu z remanentu likwidacyjnego oraz od dochodów, od których "
+          "nie pobrano zryczałtowanego podatku dochodowego", 42)
+    p.row("Podatek należny (suma kwot z poz. 41 i 42) - po zaokrągleniu do pełnych dziesiątek groszy", 43)
+
+    p.section("J. OBLICZENIE ZOBOWIĄZANIA PODATKOWEGO")
+    p.row("Suma należnych zaliczek (kwota z poz. 26)", 44)
+    p.row("Różnica między podatkiem należnym a sumą należnych zaliczek (kwota z poz. 43 "
+          "pomniejszona o kwotę z poz. 44)", 45)
+    p.row("Różnica między sumą należnych zaliczek a podatkiem należnym (kwota z poz. 44 "
+          "pomniejszona o kwotę z poz. 43)", 46)
+    p.row("Suma zaliczek wpłaconych przez podatnika", 47)
+    p.row("Do zapłaty (kwota z poz. 43 pomniejszona o kwotę z poz. 47)", 48)
+    p.row("Nadpłata (kwota z poz. 47 pomniejszona o kwotę z poz. 43)", 49)
+
+    p.section("K. ODSETKI")
+    p.row("Odsetki, o których mowa w art. 22e ustawy", 50)
+
+    p.footer(FORM, 2, SHEETS)
+
+
+# --------------------------------------------------------------------------------------------
+# Sheets 3 and 4: part L, the businesses the income comes from
+
+def own_business(p, first, title):
+    p.subsection(title)
+    p.grid([(0.42, first, "Nazwa (firma) działalności"), (0.22, first + 1, "Identyfikator REGON"),
+            (None, first + 2, "Adres miejsca prowadzenia działalności")])
+    p.grid([(1 / 3, first + 3, "Przychód"), (1 / 3, first + 4, "Koszty uzyskania przychodów"),
+            (None, first + 5, "Dochód (strata) (b - c)")])
+
+
+def partnership_identity(p, first, title):
+    p.subsection(title)
+    p.grid([(0.42, first, "Nazwa spółki"), (0.22, first + 1, "Udział podatnika w spółce (w %)"),
+            (None, first + 2, "Identyfikator podatkowy NIP spółki")])
+    p.grid([(0.30, first + 3, "Identyfikator REGON spółki"), (None, first + 4, "Adres siedziby spółki")])
+
+
+def partnership_amounts(p, first):
+    p.table(PARTNER_HEADS, [list(range(first, first + 6))], head_h=40, numbered=False)
+
+
+@sheet("PIT36Lc")
+def pit36lc(p):
+    p.section("L. DOCHODY (STRATY) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ")
+    own_business(p, 51, "L.1. DZIAŁALNOŚĆ PROWADZONA SAMODZIELNIE - PIERWSZA")
+    own_business(p, 57, "L.2. DZIAŁALNOŚĆ PROWADZONA SAMODZIELNIE - DRUGA")
+    partnership_identity(p, 63, "L.3. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - PIERWSZA SPÓŁKA")
+    partnership_amounts(p, 68)
+    partnership_identity(p, 74, "L.4. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - DRUGA SPÓŁKA")
+    p.footer(FORM, 3, SHEETS)
+
+
+POUCZENIE = ("W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 48 lub wpłacenia jej "
+             "w niepełnej wysokości niniejsze zeznanie stanowi podstawę do wystawienia tytułu "
+             "wykonawczego, zgodnie z przepisami ustawy z dnia 17 czerwca 1966 r. o postępowaniu "
+             "egzekucyjnym w administracji (Dz. U. z 2002 r. Nr 110, poz. 968, z późn. zm.). "
+             "Za podanie nieprawdy lub zatajenie prawdy i przez to narażenie podatku na "
+             "uszczuplenie grozi odpowiedzialność przewidziana w Kodeksie karnym skarbowym.")
+
+
+@sheet("PIT36Ld")
+def pit36ld(p):
+    p.section("L. DOCHODY (STRATY) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ (ciąg dalszy)")
+    p.subsection("L.4. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - DRUGA SPÓŁKA (ciąg dalszy)")
+    partnership_amounts(p, 79)
+    partnership_identity(p, 85, "L.5. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - TRZECIA SPÓŁKA")
+    partnership_amounts(p, 90)
+    p.subsection("L.6. RAZEM", "(przychody: suma kwot z poz. 54, 60, 69, 80 i 91; koszty: suma kwot "
+                 "z poz. 55, 61, 71, 82 i 93; kwoty przenosi się do poz. 22 do 25)")
+    p.grid([(0.25, 96, "Przychód"), (0.25, 97, "Koszty uzyskania przychodów"),
+            (0.25, 98, "Dochód (b - c)"), (None, 99, "Strata (c - b)")])
+
+    p.section("M. INFORMACJA O ZAŁĄCZNIKACH")
+    p.grid([(0.25, 100, "Liczba załączników PIT/B"), (0.25, 101, "Liczba załączników PIT/Z"),
+            (0.25, 102, "Liczba załączników NIP-3"), (None, 103, "Liczba pozostałych załączników")])
+
+    p.section("N. PODPIS PODATNIKA")
+    p.signature([(0.33, 104, "Data wypełnienia zeznania (dzień - miesiąc - rok)"),
+                 (None, None, "105. Podpis podatnika (osoby reprezentującej)")])
+
+    p.section("O. ADNOTACJE URZĘDU SKARBOWEGO")
+    p.office((106, "Uwagi urzędu skarbowego"),
+             [(0.5, 107, "Identyfikator przyjmującego formularz"),
+              (None, 108, "Podpis przyjmującego formularz")])
+    p.pouczenie(POUCZENIE)
+
+    p.footer(FORM, 4, SHEETS)

@@ -1,6 +1,7 @@
 """The four sheets of the 2004 PIT-36 return."""
 
-from kit import LEFT, BOX_H, CAPTION, COL, INDENT, INNER, RIGHT, ROW_H, ROW_PAD, sheet, wrap
+from kit import (BOX_H, CAPTION, COL, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_H,
+                 ROW_PAD, SMALL, SUB, sheet, wrap)
 
 FORM = "PIT-36"
 SHEETS = 4
@@ -57,6 +58,19 @@ def row_with_source(p, wording, text_number, text_caption, *numbers):
     return p.y
 
 
+def statement(p, wording, number):
+    """A statement of section C: its wording, then one square for the taxpayer (letter b) and
+    one for the spouse (letter a), both under the item's one number as on the sheet."""
+    y = p.y
+    desc_w = INNER - 2 * COL
+    h = max(ROW_H, len(wrap(wording, CAPTION, desc_w - 8)) * CAPTION.line() + 2 * ROW_PAD)
+    p.cell(INDENT, y, desc_w, h)
+    p.paragraph(INDENT + 4, y + ROW_PAD, desc_w - 8, wording, CAPTION)
+    for i, letter in enumerate("ba"):
+        p.value_box(RIGHT - (2 - i) * COL, y, COL, h, "%d%s" % (number, letter), label=str(number))
+    p.at(y + h)
+
+
 # --------------------------------------------------------------------------------------------
 # Sheet 1: identification, taxation method, purpose, additional information
 
@@ -89,15 +103,15 @@ def pit36a(p):
 
     p.section("C. INFORMACJE DODATKOWE", "(zaznaczyć właściwe kwadraty)")
     p.heads()
-    p.row("Podatnik (małżonek) uzyskał w roku podatkowym dochody wyłącznie z tytułu emerytury "
-          "lub renty zagranicznej", "33b", "33a")
-    p.row("Podatnik (małżonek) był obowiązany do sporządzenia dokumentacji, o której mowa "
-          "w art. 25a ust. 1 ustawy", "34b", "34a")
-    p.row("Podatnik (małżonek) korzysta w roku podatkowym ze zwolnienia z obowiązku wpłacania "
-          "zaliczek na podstawie art. 44 ust. 7a ustawy", "35b", "35a")
-    p.row("Podatnik (małżonek) korzystał w jednym z pięciu lat poprzedzających rok podatkowy "
-          "ze zwolnienia na podstawie art. 44 ust. 7a ustawy i w roku podatkowym dokonuje "
-          "doliczenia na podstawie art. 44 ust. 7f ustawy", "36b", "36a")
+    statement(p, "Podatnik (małżonek) uzyskał w roku podatkowym dochody wyłącznie z tytułu emerytury "
+              "lub renty zagranicznej", 33)
+    statement(p, "Podatnik (małżonek) był obowiązany do sporządzenia dokumentacji, o której mowa "
+              "w art. 25a ust. 1 ustawy", 34)
+    statement(p, "Podatnik (małżonek) korzysta w roku podatkowym ze zwolnienia z obowiązku wpłacania "
+              "zaliczek na podstawie art. 44 ust. 7a ustawy", 35)
+    statement(p, "Podatnik (małżonek) korzystał w jednym z pięciu lat poprzedzających rok podatkowy "
+              "ze zwolnienia na podstawie art. 44 ust. 7a ustawy i w roku podatkowym dokonuje "
+              "doliczenia na podstawie art. 44 ust. 7f ustawy", 36)
     p.row("Rok, w którym podatnik (małżonek) korzystał ze zwolnienia, o którym mowa "
           "w art. 44 ust. 7a ustawy", 37, 38)
 
@@ -107,30 +121,79 @@ def pit36a(p):
 # --------------------------------------------------------------------------------------------
 # Sheet 2: income by source of the taxpayer and of the spouse, income shown in PIT/M
 
+# (row label, wording): the business income of those using the exemption of art. 44 ust. 7a is
+# a line of its own under row 3, counted into the income total but not numbered as a source
 SOURCES = [
-    "Wynagrodzenia i inne przychody ze stosunku służbowego, stosunku pracy, pracy nakładczej "
-    "i spółdzielczego stosunku pracy, w tym zasiłki z ubezpieczenia społecznego wypłacane przez "
-    "zakład pracy",
-    "Emerytury - renty krajowe",
-    "Pozarolnicza działalność gospodarcza",
-    "Dochód podatnika (małżonka), który zaznaczył kwadrat w poz. 35 (zwolnienie, o którym mowa "
-    "w art. 44 ust. 7a ustawy)",
-    "Działy specjalne produkcji rolnej",
-    "Działalność wykonywana osobiście, o której mowa w art. 13 ustawy",
-    "Najem, podnajem, dzierżawa, poddzierżawa i inne umowy o podobnym charakterze",
-    "Prawa autorskie i inne prawa, o których mowa w art. 18 ustawy",
-    "Inne źródła",
-    "Razem (suma kwot z wierszy od 1 do 8)",
+    ("1.", "Wynagrodzenia i inne przychody ze stosunku służbowego, stosunku pracy, pracy "
+     "nakładczej i spółdzielczego stosunku pracy, w tym zasiłki z ubezpieczenia społecznego "
+     "wypłacane przez zakład pracy"),
+    ("2.", "Emerytury - renty krajowe"),
+    ("3.", "Pozarolnicza działalność gospodarcza"),
+    ("", "Dochód podatnika (małżonka), który zaznaczył kwadrat w poz. 35 (zwolnienie, o którym "
+     "mowa w art. 44 ust. 7a ustawy)"),
+    ("4.", "Działy specjalne produkcji rolnej"),
+    ("5.", "Działalność wykonywana osobiście, o której mowa w art. 13 ustawy"),
+    ("6.", "Najem, podnajem, dzierżawa, poddzierżawa i inne umowy o podobnym charakterze"),
+    ("7.", "Prawa autorskie i inne prawa, o których mowa w art. 18 ustawy"),
+    ("8.", "Inne źródła"),
+    ("9.", "Razem (suma kwot z wierszy od 1 do 8)"),
 ]
 
 HEADS = ["Przychód", "Koszty uzyskania przychodów", "Dochód (b - c)", "Strata (c - b)",
          "Należna zaliczka (w tym pobrana przez płatnika)"]
-
 TABLE_HEAD_H = 40        # the last head takes three lines
+SOURCE_W = 200
 
-# pensions have no costs and no loss; the business income of the exemption only its income;
-# the total no loss
+# pensions have no costs and no loss; the line of the exemption only an income; the total no loss
 GREY_CELLS = [(1, 1), (1, 3), (3, 0), (3, 1), (3, 3), (3, 4), (9, 3)]
+
+
+def income_table(p, first, sources, heads, grey):
+    """The kit's income table with row labels of the sheet's own (a line without a number under
+    a source); boxes numbered from `first` row by row, skipping the grey cells."""
+    y = p.y
+    cols = len(heads)
+    cw = (INNER - SOURCE_W) // cols
+    x0 = INDENT + SOURCE_W
+    widths = [cw] * (cols - 1) + [RIGHT - x0 - cw * (cols - 1)]
+    p.cell(INDENT, y, SOURCE_W, TABLE_HEAD_H, grey=True)
+    p.text(INDENT + SOURCE_W // 2, y + (TABLE_HEAD_H - SUB.line()) // 2, "Źródła przychodów", SUB,
+           align="center")
+    x = x0
+    for w, head in zip(widths, heads):
+        p.cell(x, y, w, TABLE_HEAD_H, grey=True)
+        th = len(wrap(head, SUB, w - 6)) * SUB.line()
+        p.text(x + 3, y + (TABLE_HEAD_H - th) // 2 + 1, head, SUB, align="center", width=w - 5,
+               height=th, wrap=True)
+        x += w
+    y += TABLE_HEAD_H
+    letter_h = LINE_H + 3
+    x = INDENT
+    for letter, w in zip("abcdef", [SOURCE_W] + widths):
+        p.cell(x, y, w, letter_h, grey=True)
+        p.text(x + w // 2, y + 2, letter, CAPTION, align="center")
+        x += w
+    y += letter_h
+    n = first
+    num_w = CAPTION.size("9.")[0]
+    text_w = SOURCE_W - 14 - num_w
+    for r, (label, wording) in enumerate(sources):
+        h = max(BOX_H, len(wrap(wording, SMALL, text_w)) * SMALL.line() + 2 * ROW_PAD)
+        p.cell(INDENT, y, SOURCE_W, h, grey=True)
+        if label:
+            p.text(INDENT + 3, y + ROW_PAD, label, SUB)
+        p.paragraph(INDENT + 6 + num_w, y + ROW_PAD, text_w, wording, SMALL)
+        x = x0
+        for c, w in enumerate(widths):
+            if (r, c) in grey:
+                p.cell(x, y, w, h, grey=True)
+            else:
+                p.value_box(x, y, w, h, n, font=NARROW_VALUE)
+                n += 1
+            x += w
+        y += h
+    p.at(y)
+    return n
 
 
 @sheet("PIT36b")
@@ -139,10 +202,10 @@ def pit36b(p):
     p.note("Kwoty należy wpisać na podstawie prowadzonych ksiąg (ewidencji) oraz informacji "
            "otrzymanych od płatników (PIT-11, PIT-11A, PIT-8B, PIT-40, PIT-40A).")
     p.subsection("D.1. DOCHODY (STRATY) PODATNIKA")
-    n = p.income_table(39, SOURCES, HEADS, GREY_CELLS, head_h=TABLE_HEAD_H)
+    n = income_table(p, 39, SOURCES, HEADS, GREY_CELLS)
     assert n == 82, n
     p.subsection("D.2. DOCHODY (STRATY) MAŁŻONKA", SPOUSE_NOTE)
-    n = p.income_table(82, SOURCES, HEADS, GREY_CELLS, head_h=TABLE_HEAD_H)
+    n = income_table(p, 82, SOURCES, HEADS, GREY_CELLS)
     assert n == 125, n
 
     p.section("E. DOCHODY MAŁOLETNICH DZIECI - WYKAZANE W ZAŁĄCZNIKU PIT/M")
@@ -269,7 +332,8 @@ def pit36d(p):
 
     p.section("N. INFORMACJA O ZAŁĄCZNIKACH", "(liczba dołączonych załączników)")
     p.grid([(0.12, 191, "PIT/B"), (0.12, 192, "PIT/D"), (0.12, 193, "PIT/M"), (0.12, 194, "PIT/O"),
-            (0.12, 195, "PIT/Z"), (0.12, 196, "PIT-2K"), (0.12, 197, "NIP-3"), (None, 198, "pozostałe")])
+            (0.12, 195, "PIT/Z"), (0.12, 196, "PIT-2K"), (0.12, 197, "NIP-3"), (None, 198, "pozostałe")],
+           align="center")
 
     p.section("O. WNIOSEK O ZWROT NADPŁATY I PODPIS PODATNIKA (MAŁŻONKA)")
     # the two refund items side by side, as the sheet sets them
@@ -291,6 +355,9 @@ def pit36d(p):
     p.office(cells=[(0.44, 203, "Uwagi urzędu skarbowego"),
                     (0.28, 204, "Identyfikator przyjmującego formularz"),
                     (None, 205, "Podpis przyjmującego formularz")])
+    # the kit's pouczenie closes the open section only after its gap, which would carry the grey
+    # margin of the office block down beside the gap
+    p._close_section()
     p.pouczenie(POUCZENIE)
 
     p.footer(FORM, 4, SHEETS)

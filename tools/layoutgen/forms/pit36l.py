@@ -184,7 +184,8 @@ def pit36ld(p):
 
     p.section("M. INFORMACJA O ZAŁĄCZNIKACH")
     p.grid([(0.25, 100, "Liczba załączników PIT/B"), (0.25, 101, "Liczba załączników PIT/Z"),
-            (0.25, 102, "Liczba załączników NIP-3"), (None, 103, "Liczba pozostałych załączników")])
+            (0.25, 102, "Liczba załączników NIP-3"), (None, 103, "Liczba pozostałych załączników")],
+           align="center")
 
     p.section("N. PODPIS PODATNIKA")
     p.signature([(0.33, 104, "Data wypełnienia zeznania (dzień - miesiąc - rok)"),
@@ -194,6 +195,9 @@ def pit36ld(p):
     p.office((106, "Uwagi urzędu skarbowego"),
              [(0.5, 107, "Identyfikator przyjmującego formularz"),
               (None, 108, "Podpis przyjmującego formularz")])
+    # the kit's pouczenie closes the open section only after its gap, which would carry the grey
+    # margin of the office block down beside the gap
+    p._close_section()
     p.pouczenie(POUCZENIE)
 
     p.footer(FORM, 4, SHEETS)

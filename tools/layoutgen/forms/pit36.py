@@ -1,7 +1,7 @@
 """The four sheets of the 2004 PIT-36 return."""
 
 from kit import (BOX_H, CAPTION, COL, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_H,
-                 ROW_PAD, SMALL, SUB, sheet, wrap)
+                 ROW_PAD, SMALL, SUB, field_name, sheet, wrap)
 
 FORM = "PIT-36"
 SHEETS = 4
@@ -25,6 +25,18 @@ BASICS = [
 
 SPOUSE_NOTE = "(wypełnia się, gdy w poz. 6 zaznaczono kwadrat 2)"
 
+
+
+def shade_computed(p):
+    """Boxes the calculation fills take the grey of the boxes the taxpayer does not fill, as on
+    the sheet; the kit draws every numbered box white, so the page's box drawing is wrapped."""
+    draw = p.box
+
+    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
+        spec = p.inventory.get(field_name(number)) if number is not None else None
+        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
+
+    p.box = box
 
 def person(p, first):
     """The twelve boxes of one person: name, date of birth and address, in the paper's grid."""
@@ -76,6 +88,7 @@ def statement(p, wording, number):
 
 @sheet("PIT36a")
 def pit36a(p):
+    shade_computed(p)
     p.instruction(INSTRUCTION)
     p.grid([(0.325, 1, "Identyfikator podatkowy NIP podatnika"),
             (0.325, 2, "Identyfikator podatkowy NIP małżonka"),
@@ -198,6 +211,7 @@ def income_table(p, first, sources, heads, grey):
 
 @sheet("PIT36b")
 def pit36b(p):
+    shade_computed(p)
     p.section("D. DOCHODY (STRATY) ZE ŹRÓDEŁ PRZYCHODÓW")
     p.note("Kwoty należy wpisać na podstawie prowadzonych ksiąg (ewidencji) oraz informacji "
            "otrzymanych od płatników (PIT-11, PIT-11A, PIT-8B, PIT-40, PIT-40A).")
@@ -222,6 +236,7 @@ def pit36b(p):
 
 @sheet("PIT36c")
 def pit36c(p):
+    shade_computed(p)
     p.section("F. ODLICZENIA OD DOCHODU / ZWOLNIENIE")
     p.heads()
     p.row("Dochód zwolniony od podatku na podstawie art. 21 ust. 1 pkt 63a ustawy", 129, 130)
@@ -291,6 +306,7 @@ POUCZENIE = ("W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 
 
 @sheet("PIT36d")
 def pit36d(p):
+    shade_computed(p)
     p.section("I. ODLICZENIA OD PODATKU")
     p.heads()
     p.row("Składka na ubezpieczenie zdrowotne, o której mowa w art. 27b ustawy (nie może "

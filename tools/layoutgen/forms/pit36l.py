@@ -1,6 +1,6 @@
 """The four sheets of the 2004 PIT-36L return (business income taxed at the flat 19 % rate)."""
 
-from kit import LEFT, sheet
+from kit import LEFT, field_name, sheet
 
 FORM = "PIT-36L"
 SHEETS = 4
@@ -30,11 +30,24 @@ PARTNER_HEADS = [(1 / 6, "Przychód spółki"), (1 / 6, "Przychód przypadający
                  (1 / 6, "Dochód (strata) spółki"), (None, "Dochód (strata) przypadający na podatnika")]
 
 
+
+def shade_computed(p):
+    """Boxes the calculation fills take the grey of the boxes the taxpayer does not fill, as on
+    the sheet; the kit draws every numbered box white, so the page's box drawing is wrapped."""
+    draw = p.box
+
+    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
+        spec = p.inventory.get(field_name(number)) if number is not None else None
+        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
+
+    p.box = box
+
 # --------------------------------------------------------------------------------------------
 # Sheet 1: identification, additional information, business income, deductions from income
 
 @sheet("PIT36La")
 def pit36la(p):
+    shade_computed(p)
     p.instruction(INSTRUCTION)
     p.grid([(0.45, 1, "Identyfikator podatkowy NIP podatnika"),
             (0.30, 2, "Nr dokumentu", True),
@@ -88,6 +101,7 @@ def pit36la(p):
 
 @sheet("PIT36Lb")
 def pit36lb(p):
+    shade_computed(p)
     p.section("F. KWOTY ZWIĘKSZAJĄCE PODSTAWĘ OBLICZENIA PODATKU / ZMNIEJSZAJĄCE STRATĘ")
     p.row("Kwoty odliczeń i ulg z lat ubiegłych podlegające doliczeniu w roku podatkowym - razem", 30)
     p.row("z tego: kwoty zwiększające podstawę obliczenia podatku", 31)
@@ -153,6 +167,7 @@ def partnership_amounts(p, first):
 
 @sheet("PIT36Lc")
 def pit36lc(p):
+    shade_computed(p)
     p.section("L. DOCHODY (STRATY) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ")
     own_business(p, 51, "L.1. DZIAŁALNOŚĆ PROWADZONA SAMODZIELNIE - PIERWSZA")
     own_business(p, 57, "L.2. DZIAŁALNOŚĆ PROWADZONA SAMODZIELNIE - DRUGA")
@@ -172,6 +187,7 @@ POUCZENIE = ("W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 
 
 @sheet("PIT36Ld")
 def pit36ld(p):
+    shade_computed(p)
     p.section("L. DOCHODY (STRATY) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ (ciąg dalszy)")
     p.subsection("L.4. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - DRUGA SPÓŁKA (ciąg dalszy)")
     partnership_amounts(p, 79)

@@ -52,6 +52,8 @@ CHECK_ROW = 24           # one line of check boxes
 CHECK_INDENT = 24        # first check box right of its item's rule
 SIGN_H = 56              # date and signature boxes
 FOOTER_H = 22            # the footer under its rule
+# Boxes the program computes are grey like the boxes the taxpayer does not fill: they take no entry.
+SHADE_COMPUTED = True
 ROOM = 1.08              # captions keep 8 % room: the print canvas measures text wider,
 LEAST_ROOM = 4           # and at least 4 pixels for short ones
 
@@ -302,7 +304,8 @@ class Page:
         """A cell with its number and caption and its field along the bottom. The label shown
         defaults to the box number without letters."""
         shown = label if label is not None else re.sub(r"^p", "", str(number))
-        self.box(x, y, w, h, shown, caption)
+        spec = self.inventory.get(field_name(number))
+        self.box(x, y, w, h, shown, caption, grey=SHADE_COMPUTED and spec is not None and spec.computed)
         plain = dict(self.options.plain).get(field_name(number))
         if plain is not None:
             # a printed value that is no edit field (PIT/O's tax year)

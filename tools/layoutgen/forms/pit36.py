@@ -1,6 +1,6 @@
 """The four sheets of the 2004 PIT-36 return."""
 
-from kit import (BOX_H, CAPTION, COL, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_H,
+from kit import (BOX_H, CAPTION, COL, FIELD_H, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_H,
                  ROW_PAD, SMALL, SUB, field_name, sheet, wrap)
 
 FORM = "PIT-36"
@@ -61,7 +61,9 @@ def row_with_source(p, wording, text_number, text_caption, *numbers):
     h = max(ROW_H, text_top + BOX_H)
     p.cell(INDENT, y, desc_w, h)
     p.paragraph(INDENT + 4, y + ROW_PAD, desc_w - 8, wording, CAPTION)
-    p.value_box(INDENT, y + h - BOX_H, desc_w, BOX_H, text_number, text_caption)
+    # the sources are a line of the losses' item, not a numbered box of their own
+    p.box(INDENT, y + h - BOX_H, desc_w, BOX_H, None, text_caption)
+    p.field(text_number, INDENT + 4, y + h - FIELD_H - 1, desc_w - 7)
     x = RIGHT - 2 * COL
     for number in numbers:
         p.value_box(x, y, COL, h, number)
@@ -241,7 +243,7 @@ def pit36c(p):
     p.heads()
     p.row("Dochód zwolniony od podatku na podstawie art. 21 ust. 1 pkt 63a ustawy", 129, 130)
     row_with_source(p, "Straty z lat ubiegłych", 1311,
-                    "Źródła przychodów, z których pochodzą straty", 131, 132)
+                    "Źródła przychodów, z których pochodzą straty:", 131, 132)
     p.row("Składki na ubezpieczenia społeczne, o których mowa w art. 26 ust. 1 pkt 2 ustawy, "
           "zapłacone w roku podatkowym", 133, 134)
     p.row("Dochód po odliczeniu dochodu zwolnionego, strat i składek (kwota z poz. 80 powiększona "

@@ -31,6 +31,10 @@ const CliCommand table[] = {
      "form; "
      "prints FIELD=new value",
      RunTransfer},
+    {"pdf", "FILE -o OUT.pdf [--forms PIT37,PITO,...] | --all DIR -o OUTDIR",
+     "print the stored forms (by default those the print dialog checks) to one PDF, one A4 page "
+     "per form page; with --all every set of DIR to OUTDIR/N.pdf",
+     RunPdf},
 };
 
 } // namespace

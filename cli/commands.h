@@ -27,3 +27,4 @@ int RunCheck(QStringList arguments);
 int RunCompare(QStringList arguments);
 int RunTransfers(QStringList arguments);
 int RunTransfer(QStringList arguments);
+int RunPdf(QStringList arguments);

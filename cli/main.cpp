@@ -5,6 +5,9 @@
 #include "storage/setfile.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -23,12 +26,30 @@ void printUsage(QTextStream &stream)
     stream.flush();
 }
 
+// Printing paints pages, which needs a GUI application; it runs on the offscreen platform
+// unless another one is asked for. The other commands stay console-only.
+bool wantsPainting(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "pdf") == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (wantsPainting(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList arguments = app->arguments().mid(1);
     if (arguments.isEmpty()) {
         printUsage(err());
         return 2;

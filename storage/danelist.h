@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
+class TPageForm;
+
 // One entry of a TDaneList. The updater's lists use the file fields; the print run's page list
-// keeps one report per entry (the report form, owned jointly with whoever still shows it).
+// keeps one report per entry (the report form, owned jointly with whoever still shows it; the
+// form's type is only declared here, so the updater sharing this list needs none of it).
 struct TZbiorInfo
 {
     QString fileName;
@@ -15,7 +17,7 @@ struct TZbiorInfo
     QChar mark; // null when the entry carries none
     QString archiveName; // empty: the file itself is downloaded
     QString sha256; // lower-case hex digest of the downloaded file, empty when not given
-    std::shared_ptr<QObject> report;
+    std::shared_ptr<TPageForm> report;
 };
 
 // An ordered list of entries with a current entry. Entries keep their address while they are in

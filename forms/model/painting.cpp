@@ -185,17 +185,37 @@ void DrawShape(QPainter &painter, TKLVShapeType shape, const QRect &rect, const 
     painter.setBrush(Qt::NoBrush);
     // The pixel grid of the desktop: a figure from (x0, y0) to (x0+w, y0+h) covers w by h pixels.
     const QRect outline(x0, y0, std::max(0, w - 1), std::max(0, h - 1));
+    // A solid pen wider than a pixel (a rule scaled to a printer) lies inside the figure, as a
+    // one-pixel pen does, instead of straddling its edges.
+    const int pw = std::max(1, qpen.width());
+    const bool solid = qpen.style() == Qt::SolidLine;
+    const QColor penColor = qpen.color();
     switch (shape) {
     case TKLVShapeType::stRectangle:
     case TKLVShapeType::stSquare:
         if (w > 1 && h > 1) {
             painter.fillRect(QRect(x0, y0, w, h), qbrush);
-            if (qpen.style() != Qt::NoPen)
+            if (qpen.style() == Qt::NoPen)
+                break;
+            if (solid && pw > 1) {
+                const int tx = std::min(pw, w), ty = std::min(pw, h);
+                painter.fillRect(QRect(x0, y0, w, ty), penColor);
+                painter.fillRect(QRect(x0, y0 + h - ty, w, ty), penColor);
+                painter.fillRect(QRect(x0, y0, tx, h), penColor);
+                painter.fillRect(QRect(x0 + w - tx, y0, tx, h), penColor);
+            } else {
                 painter.drawRect(outline);
+            }
         } else if (w <= 1) {
-            painter.drawLine(x0, y0, x0, y0 + h - 1);
+            if (solid && pw > 1)
+                painter.fillRect(QRect(x0, y0, pw, h), penColor);
+            else
+                painter.drawLine(x0, y0, x0, y0 + h - 1);
         } else {
-            painter.drawLine(x0, y0, x0 + w - 1, y0);
+            if (solid && pw > 1)
+                painter.fillRect(QRect(x0, y0, w, pw), penColor);
+            else
+                painter.drawLine(x0, y0, x0 + w - 1, y0);
         }
         break;
     case TKLVShapeType::stRoundRect:
@@ -209,10 +229,16 @@ void DrawShape(QPainter &painter, TKLVShapeType shape, const QRect &rect, const 
         painter.drawEllipse(outline);
         break;
     case TKLVShapeType::stLineH:
-        painter.drawLine(x0, y0, x0 + w - 1, y0);
+        if (solid && pw > 1)
+            painter.fillRect(QRect(x0, y0, w, pw), penColor);
+        else
+            painter.drawLine(x0, y0, x0 + w - 1, y0);
         break;
     case TKLVShapeType::stLineW:
-        painter.drawLine(x0, y0, x0, y0 + h - 1);
+        if (solid && pw > 1)
+            painter.fillRect(QRect(x0, y0, pw, h), penColor);
+        else
+            painter.drawLine(x0, y0, x0, y0 + h - 1);
         break;
     }
     painter.restore();
@@ -254,8 +280,11 @@ void TKLVShape::paint(QPainter &painter) const
 
 void TKLVShape::PrintTo(QPainter &painter, const QRect &rect, const QString &)
 {
+    // The pen keeps its width on paper: a one-pixel rule of the screen is not a hair-line at
+    // 600 dots per inch.
     TPen pen = Pen;
-    pen.width = std::max(1, pen.width);
+    const int dpi = painter.device() ? painter.device()->logicalDpiX() : 96;
+    pen.width = std::max(1, int(qint64(std::max(1, pen.width)) * dpi / 96));
     DrawShape(painter, Shape, rect, pen, Brush);
 }
 

@@ -299,11 +299,12 @@ private:
 
     void finishPage()
     {
-        // Before the first page has started there is no page to close; the footers would
-        // otherwise print twice on it.
-        if (m_firstPage && m_pagesStarted == 0)
-            return;
         m_y = m_usableHeight;
+        // A page gets its footers once: not before the first page has started, and not again
+        // when a new-page band has already closed it.
+        if (!m_pageOpen)
+            return;
+        m_pageOpen = false;
         for (TKLVBand *band : m_pageFooters)
             renderBand(band);
     }
@@ -313,7 +314,7 @@ private:
         if (!m_firstPage)
             m_printer.NewPage();
         m_firstPage = false;
-        ++m_pagesStarted;
+        m_pageOpen = true;
         m_y = 0;
         for (TKLVBand *band : m_pageHeaders)
             renderBand(band);
@@ -405,6 +406,7 @@ private:
             }
             canvas.restore();
         }
+        // One pixel below the band's bottom edge (which lies just outside it).
         m_y = bandRect.bottom() + 1 + 1;
     }
 
@@ -419,7 +421,7 @@ private:
     int m_usableHeight = 0;
     int m_y = 0;
     bool m_firstPage = true;
-    int m_pagesStarted = 0;
+    bool m_pageOpen = false;
 };
 
 } // namespace

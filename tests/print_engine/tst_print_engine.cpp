@@ -73,11 +73,11 @@ QString element(const QString &name, int left, int top, int width, int height,
 {
     return u"object %1: TTestRecorder\nLeft = %2\nTop = %3\nWidth = %4\nHeight = %5\n"
            "AutoSize = False\n%6end\n"_s.arg(name)
-        .arg(left)
-        .arg(top)
-        .arg(width)
-        .arg(height)
-        .arg(extra);
+               .arg(left)
+               .arg(top)
+               .arg(width)
+               .arg(height)
+               .arg(extra);
 }
 
 std::unique_ptr<TPageForm> makeReport(const QList<Band> &bands, const QString &reportExtra = {},
@@ -85,11 +85,12 @@ std::unique_ptr<TPageForm> makeReport(const QList<Band> &bands, const QString &r
 {
     QString text = u"object Rep: TRep\n"_s;
     for (const Band &band : bands)
-        text += u"object %1: TKLVBand\nTop = %2\nWidth = 793\nHeight = %3\nBandType = %4\n%5%6end\n"_s
-                    .arg(band.name)
-                    .arg(band.top)
-                    .arg(band.height)
-                    .arg(band.type, band.extra, band.elements);
+        text +=
+            u"object %1: TKLVBand\nTop = %2\nWidth = 793\nHeight = %3\nBandType = %4\n%5%6end\n"_s
+                .arg(band.name)
+                .arg(band.top)
+                .arg(band.height)
+                .arg(band.type, band.extra, band.elements);
     text += more;
     text += u"object KLVReport1: TKLVReport\n%1end\nend\n"_s.arg(reportExtra);
     DefinitionError error;
@@ -134,7 +135,8 @@ private slots:
     void initTestCase()
     {
         RegisterReportClasses();
-        RegisterComponentClass(u"TTestRecorder"_s, [] { return std::make_unique<TTestRecorder>(); });
+        RegisterComponentClass(u"TTestRecorder"_s,
+                               [] { return std::make_unique<TTestRecorder>(); });
     }
 
     void init()
@@ -179,13 +181,15 @@ private slots:
         if (m_printer->resolutionY() != 96)
             QSKIP("the screen does not have 96 pixels per inch here");
         QCOMPARE(m_printer->PageHeight(), 1122);
-        auto form = makeReport({{u"B1"_s, u"klv_Detail"_s, 0, 1121, {}, element(u"f"_s, 0, 0, 10, 10)}});
+        auto form =
+            makeReport({{u"B1"_s, u"klv_Detail"_s, 0, 1121, {}, element(u"f"_s, 0, 0, 10, 10)}});
         QVERIFY(form);
         QCOMPARE(render(*form), 1);
         QCOMPARE(printedBy(u"f"_s).size(), 1);
         // One pixel more and the band still prints, alone, on its first page.
         g_printed.clear();
-        auto taller = makeReport({{u"B1"_s, u"klv_Detail"_s, 0, 1123, {}, element(u"f"_s, 0, 0, 10, 10)}});
+        auto taller =
+            makeReport({{u"B1"_s, u"klv_Detail"_s, 0, 1123, {}, element(u"f"_s, 0, 0, 10, 10)}});
         QCOMPARE(render(*taller), 1);
     }
 
@@ -243,9 +247,9 @@ private slots:
     {
         OffsetPdfDevice device(600, 50);
         m_printer->setPrinterDevice(&device);
-        auto form = makeReport({{u"B1"_s, u"klv_Detail"_s, 0, 100, {},
-                                 element(u"f"_s, 16, 8, 32, 16)}},
-                               u"LeftMarginMM = 10\nTopMarginMM = 10\nReportTitle = 'Próba'\n"_s);
+        auto form =
+            makeReport({{u"B1"_s, u"klv_Detail"_s, 0, 100, {}, element(u"f"_s, 16, 8, 32, 16)}},
+                       u"LeftMarginMM = 10\nTopMarginMM = 10\nReportTitle = 'Próba'\n"_s);
         QVERIFY(form);
         PrintReport(*form, *m_printer);
         QCOMPARE(m_printer->resolutionX(), 600);
@@ -325,8 +329,8 @@ private slots:
         m_pages.append(std::make_unique<TDrawMetaFile>(10, 10));
         std::vector<std::unique_ptr<TPageForm>> forms;
         for (int i = 0; i < 3; ++i)
-            forms.push_back(makeReport({{u"D"_s, u"klv_Detail"_s, 0, 1000, {},
-                                         element(u"f%1"_s.arg(i), 0, 0, 10, 10)}}));
+            forms.push_back(makeReport(
+                {{u"D"_s, u"klv_Detail"_s, 0, 1000, {}, element(u"f%1"_s.arg(i), 0, 0, 10, 10)}}));
         for (int i = 0; i < 3; ++i)
             RenderReport(*forms[size_t(i)], m_pages, i + 1, *m_printer);
         QCOMPARE(m_pages.count(), 3);
@@ -363,10 +367,10 @@ private slots:
         QStringList order;
         for (const Printed &p : g_printed)
             order << u"%1@%2"_s.arg(p.name).arg(p.page);
-        QCOMPARE(order, QStringList({u"pagehead@1"_s, u"title@1"_s, u"dethead@1"_s,
-                                     u"detail@1"_s, u"detfoot@1"_s, u"pagefoot@1"_s,
-                                     u"pagehead@2"_s, u"second@2"_s, u"repfoot@2"_s,
-                                     u"pagefoot@2"_s}));
+        QCOMPARE(order,
+                 QStringList({u"pagehead@1"_s, u"title@1"_s, u"dethead@1"_s, u"detail@1"_s,
+                              u"detfoot@1"_s, u"pagefoot@1"_s, u"pagehead@2"_s, u"second@2"_s,
+                              u"repfoot@2"_s, u"pagefoot@2"_s}));
         // Linking by position: header at position 3 tags itself and its detail and footer.
         QCOMPARE(form->findComponent(u"DH"_s)->Tag, 3);
         QCOMPARE(form->findComponent(u"D"_s)->Tag, 3);
@@ -394,7 +398,11 @@ private slots:
                              "GroupBand = D\nDataSource = key\nend\n"_s;
         auto form = makeReport(
             {
-                {u"D"_s, u"klv_Detail"_s, 0, 20, {},
+                {u"D"_s,
+                 u"klv_Detail"_s,
+                 0,
+                 20,
+                 {},
                  element(u"key"_s, 0, 0, 10, 10) + element(u"v"_s, 20, 0, 10, 10)},
                 {u"GH"_s, u"klv_GroupHeader"_s, 100, 20, {}, element(u"gh"_s, 0, 0, 10, 10)},
                 {u"GF"_s, u"klv_GroupFooter"_s, 200, 20, {}, element(u"gf"_s, 0, 0, 10, 10)},
@@ -413,8 +421,9 @@ private slots:
             order << p.name + u'=' + p.text;
         // The first page's break updates the group value and prints the header once; the
         // group A ends before B, whose header follows.
-        QCOMPARE(order, QStringList({u"gh="_s, u"key=A"_s, u"v=1"_s, u"key=A"_s, u"v=2"_s,
-                                     u"gf="_s, u"gh="_s, u"key=B"_s, u"v=3"_s, u"gf="_s}));
+        QCOMPARE(order,
+                 QStringList({u"gh="_s, u"key=A"_s, u"v=1"_s, u"key=A"_s, u"v=2"_s, u"gf="_s,
+                              u"gh="_s, u"key=B"_s, u"v=3"_s, u"gf="_s}));
     }
 
     void secondBandResizeGrowsTheRepeatsOnce()
@@ -469,8 +478,9 @@ private slots:
 
     void alternateFillsEverySecondPrinting()
     {
-        auto form = makeReport({{u"D"_s, u"klv_Detail"_s, 0, 20,
-                                 u"AltColor = True\nColor = 255\n"_s, element(u"v"_s, 0, 0, 10, 10)}});
+        auto form =
+            makeReport({{u"D"_s, u"klv_Detail"_s, 0, 20, u"AltColor = True\nColor = 255\n"_s,
+                         element(u"v"_s, 0, 0, 10, 10)}});
         addValues(*form, u"v"_s, {u"1"_s, u"2"_s, u"3"_s});
         render(*form);
         QImage image(m_pages.at(0)->size(), QImage::Format_RGB32);
@@ -494,7 +504,8 @@ private slots:
             m_printer->Canvas();
             QFAIL("no canvas expected");
         } catch (const KLVPrinterError &error) {
-            QCOMPARE(QString::fromLatin1(error.what()), u"KLVPrinter could not assign the Canvas"_s);
+            QCOMPARE(QString::fromLatin1(error.what()),
+                     u"KLVPrinter could not assign the Canvas"_s);
         }
         auto form = makeReport({{u"D"_s, u"klv_Detail"_s, 0, 20, {}, {}}});
         QVERIFY_THROWS_EXCEPTION(KLVPrinterError, PrintReport(*form, *m_printer));
@@ -527,8 +538,13 @@ private slots:
     void recordedPagesAreVectorText()
     {
         // The preview picture keeps text as text: played into a PDF it is findable.
-        auto form = makeReport({{u"D"_s, u"klv_Detail"_s, 0, 50, {},
-                                 u"object L: TKLVLabel\nLeft = 10\nTop = 10\nCaption = 'Zażółć 123'\nend\n"_s}});
+        auto form = makeReport(
+            {{u"D"_s,
+              u"klv_Detail"_s,
+              0,
+              50,
+              {},
+              u"object L: TKLVLabel\nLeft = 10\nTop = 10\nCaption = 'Zażółć 123'\nend\n"_s}});
         render(*form);
         QCOMPARE(m_pages.count(), 1);
         QBuffer buffer;

@@ -1,0 +1,180 @@
+#include "storage/setfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"FISKALO_DIR"_s);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString tool(const QString &name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+} // namespace
+
+// zeznik-cli pdf on real sets, the result read back by the poppler tools.
+class CliPdfTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    Run cli(const QStringList &arguments)
+    {
+        return run(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
+                   QStringList{u"--dir"_s, m_dir->path()} + arguments);
+    }
+    QString save(const QString &name) const { return m_dir->path() + u"/SAVE/"_s + name; }
+    QString text(const QString &pdf) { return run(tool(u"pdftotext"_s), {pdf, u"-"_s}).out; }
+    QString info(const QString &pdf) { return run(tool(u"pdfinfo"_s), {pdf}).out; }
+
+    QString filledPit37()
+    {
+        const QString set = save(cli({u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s}).out.trimmed());
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, u"KOWALSKI"_s, set);
+        WriteSetKey(u"PIT37a"_s, u"P10"_s, u"JAN"_s, set);
+        WriteSetKey(u"PIT37a"_s, u"P33"_s, u"45678,90"_s, set);
+        WriteSetKey(u"PIT37a"_s, u"P34"_s, u"3210,55"_s, set);
+        cli({u"recalc"_s, set});
+        return set;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (tool(u"pdftotext"_s).isEmpty() || tool(u"pdfinfo"_s).isEmpty())
+            QSKIP("poppler-utils (pdftotext, pdfinfo) are not installed");
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir().mkpath(m_dir->path() + u"/SAVE"_s));
+    }
+
+    void pit37SetPrintsItsThreePages()
+    {
+        const QString set = filledPit37();
+        const QString pdf = m_dir->path() + u"/out.pdf"_s;
+        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, pdf + u": 3 pages\n"_s);
+        const QString meta = info(pdf);
+        QVERIFY2(meta.contains(QRegularExpression(u"Pages:\\s+3\\n"_s)), qPrintable(meta));
+        QVERIFY2(meta.contains(u"595 x 842 pts (A4)"_s), qPrintable(meta));
+        const QString content = text(pdf);
+        for (const QString &wanted : {u"KOWALSKI"_s, u"45678,90"_s, u"3210,55"_s, u"PIT-37"_s,
+                                      u"ZEZNANIE O WYSOKOŚCI OSIĄGNIĘTEGO DOCHODU"_s, u"[X]"_s})
+            QVERIFY2(content.contains(wanted), qPrintable(wanted));
+        // The recalculated amounts are printed as stored.
+        const QString income = ReadSetKey(u"PIT37a"_s, u"P35"_s, {}, set);
+        QVERIFY(!income.isEmpty());
+        QVERIFY2(content.contains(income), qPrintable(income));
+        // No temporary file stays in the program folder.
+        QVERIFY(!QFile::exists(m_dir->path() + u"/all.r76"_s));
+    }
+
+    void chosenFormsOnly()
+    {
+        const QString set = filledPit37();
+        WriteSetKey(u"PITOa"_s, u"P5"_s, u"1"_s, set);
+        const QString pdf = m_dir->path() + u"/o.pdf"_s;
+        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf, u"--forms"_s, u"PIT37"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.endsWith(u": 3 pages\n"_s));
+    }
+
+    void badFormsAreRefused_data()
+    {
+        QTest::addColumn<QString>("forms");
+        QTest::newRow("unknown") << u"PIT99"_s;
+        QTest::newRow("not in a PIT-37 set") << u"PIT37,PITB"_s;
+    }
+
+    void badFormsAreRefused()
+    {
+        QFETCH(QString, forms);
+        const QString set = filledPit37();
+        const QString pdf = m_dir->path() + u"/bad.pdf"_s;
+        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf, u"--forms"_s, forms});
+        QCOMPARE(r.status, 2);
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void nothingToPrintWritesNoFile()
+    {
+        const QString set = save(cli({u"new"_s, u"PIT28"_s}).out.trimmed());
+        const QString pdf = m_dir->path() + u"/empty.pdf"_s;
+        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(u"Brak formularzy do wydruku."_s));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void wholeFolder()
+    {
+        filledPit37();
+        filledPit37();
+        cli({u"new"_s, u"PIT28"_s}); // nothing stored: no PDF for it
+        const QString outDir = m_dir->path() + u"/pdf"_s;
+        const Run r = cli({u"pdf"_s, u"--all"_s, m_dir->path() + u"/SAVE"_s, u"-o"_s, outDir});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.out.contains(u"2 of 3 sets printed"_s));
+        QCOMPARE(QDir(outDir).entryList(QDir::Files), QStringList({u"1.pdf"_s, u"2.pdf"_s}));
+        QVERIFY(text(outDir + u"/2.pdf"_s).contains(u"KOWALSKI"_s));
+    }
+
+    void filledPit36SetWithAttachments()
+    {
+        for (const char *page : {"PIT36a", "PIT36b", "PIT36c", "PIT36d"}) {
+            if (!QFileInfo::exists(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") +
+                                   QLatin1String(page) + u".txt"_s))
+                QSKIP("the PIT-36 definitions are not in the tree yet");
+        }
+        const QString set = save(cli({u"new"_s, u"PIT36"_s, u"--method"_s, u"1"_s}).out.trimmed());
+        WriteSetKey(u"PIT36a"_s, u"P9"_s, u"WIŚNIEWSKA"_s, set);
+        WriteSetKey(u"PIT36a"_s, u"P43"_s, u"98765,43"_s, set);
+        cli({u"recalc"_s, set});
+        const QString pdf = m_dir->path() + u"/36.pdf"_s;
+        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.endsWith(u": 4 pages\n"_s));
+        const QString content = text(pdf);
+        QVERIFY(content.contains(u"WIŚNIEWSKA"_s));
+        QVERIFY(content.contains(u"98765,43"_s));
+        QVERIFY(content.contains(u"PIT-36"_s));
+    }
+};
+
+QTEST_MAIN(CliPdfTest)
+#include "tst_cli_pdf.moc"

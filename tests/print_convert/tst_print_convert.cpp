@@ -1,0 +1,508 @@
+#include "forms/catalogue.h"
+#include "forms/model/pagedefinition.h"
+#include "forms/model/pagefields.h"
+#include "print/klvrep.h"
+#include "print/pagetoreport.h"
+#include "print/printrun.h"
+#include "storage/setfile.h"
+#include "storage/textcodec.h"
+#include "tests/support/filesizelimit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool definitionExists(const QString &page)
+{
+    return QFileInfo::exists(DefinitionPath(page));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The messages a conversion shows, as they would appear.
+struct Shown
+{
+    QStringList errors;
+    QStringList information;
+    ConversionMessages sink()
+    {
+        return {[this](const QString &m) { errors << m; },
+                [this](const QString &t, const QString &c) {
+                    information << c + u": "_s + t;
+                }};
+    }
+};
+
+QStringList fieldNames(const TPageForm &form)
+{
+    QStringList names;
+    for (TComponent *c : form.components()) {
+        if (dynamic_cast<TKLVField *>(c))
+            names << c->Name;
+    }
+    return names;
+}
+
+} // namespace
+
+class PrintConvertTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    TLista_Stron m_list;
+    Shown m_shown;
+
+    QString programDir() const { return m_dir->path() + u'/'; }
+    QString tempFile() const { return TemporaryReportPath(programDir()); }
+
+    std::unique_ptr<TPageForm> page(const QString &name)
+    {
+        DefinitionError error;
+        auto p = LoadPage(name, &error);
+        if (!p)
+            qWarning("%s", qPrintable(error.message));
+        return p;
+    }
+
+    QString newSet(const QString &kind, int method = 1)
+    {
+        QDir().mkpath(programDir() + u"SAVE"_s);
+        return programDir() + u"SAVE/"_s + CreateNewSet(programDir() + u"SAVE"_s, kind, method);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_list.clear();
+        m_shown = {};
+    }
+
+    void cutSpans_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("property lines") << u"  A = 1\r\n  OnClick = x\r\n  B = 2\r\n"_s
+                                        << u"OnClick"_s << u"\n"_s << u"  A = 1\r\n    B = 2\r\n"_s;
+        QTest::newRow("every occurrence, front first")
+            << u"xaYbxcYd"_s << u"x"_s << u"Y"_s << u"bd"_s;
+        QTest::newRow("case-sensitive") << u"Visible = True\nvisible = True\n"_s
+                                        << u"Visible = True"_s << u"\n"_s << u"visible = True\n"_s;
+        QTest::newRow("object to its first end")
+            << u"object Ed1: TKLVEdit\n Text = 'x'\nend\nobject L: TKLVLabel\nend\n"_s
+            << u"object Ed1: TKLVEdit"_s << u"end"_s << u"\nobject L: TKLVLabel\nend\n"_s;
+        QTest::newRow("no end after the start stays")
+            << u"a OnExit b"_s << u"OnExit"_s << u"\n"_s << u"a OnExit b"_s;
+        QTest::newRow("no start") << u"abc"_s << u"z"_s << u"c"_s << u"abc"_s;
+    }
+
+    void cutSpans()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, expected);
+        QCOMPARE(CutSpans(text, start, end), expected);
+    }
+
+    void everyFieldCarriesItsPageText_data()
+    {
+        QTest::addColumn<QString>("pageName");
+        for (const PageInfo &info : Pages())
+            QTest::newRow(qPrintable(info.nameText())) << info.nameText();
+    }
+
+    void everyFieldCarriesItsPageText()
+    {
+        QFETCH(QString, pageName);
+        if (!definitionExists(pageName))
+            QSKIP("this page's definition is not in the tree yet");
+        auto source = page(pageName);
+        QVERIFY(source);
+        const QList<TKLVEditField *> fields = source->editFields();
+        QCOMPARE(fields.size(), FindPage(pageName)->fieldCount);
+        // Distinct texts, one empty, so that a value landing in the wrong field shows.
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            fields.at(i)->setCaption(i == 0 ? QString() : u"v%1"_s.arg(i));
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_shown.errors, QStringList());
+        QCOMPARE(m_shown.information, QStringList());
+        QCOMPARE(m_list.count(), 1);
+        TPageForm &report = *m_list.at(0)->report;
+        QCOMPARE(report.Name, pageName + u"bak"_s);
+        QCOMPARE(report.className(), u"T"_s + pageName + u"bak"_s);
+        QVERIFY(report.editFields().isEmpty());
+        QVERIFY(!report.editor());
+        QVERIFY(report.report());
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            auto *field = dynamic_cast<TKLVField *>(report.findComponent(fields.at(i)->Name));
+            QVERIFY2(field, qPrintable(fields.at(i)->Name));
+            QCOMPARE(field->values(), QStringList{i == 0 ? QString() : u"v%1"_s.arg(i)});
+            QVERIFY(field->Transparent);
+        }
+        // The plain fields of the page (the footer line) come along with no values of their own.
+        QCOMPARE(fieldNames(report).size(), fieldNames(*source).size());
+        QVERIFY(!QFile::exists(tempFile()));
+        // The page itself is unchanged.
+        QCOMPARE(source->Name, pageName);
+        QCOMPARE(source->editFields().size(), fields.size());
+    }
+
+    void reportTitles_data()
+    {
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("PIT37a renamed with the page") << u"PIT37a"_s << u"PIT37abak"_s;
+        QTest::newRow("PIT37c renamed with the page") << u"PIT37c"_s << u"PIT37cbak"_s;
+        QTest::newRow("PIT28a keeps its title") << u"PIT28a"_s << u"PIT_28_1/4"_s;
+        QTest::newRow("PITBa keeps its title") << u"PITBa"_s << u"PIT_B_1_2"_s;
+    }
+
+    void reportTitles()
+    {
+        QFETCH(QString, pageName);
+        QFETCH(QString, title);
+        if (!definitionExists(pageName))
+            QSKIP("this page's definition is not in the tree yet");
+        auto source = page(pageName);
+        QVERIFY(source);
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_list.count(), 1);
+        QCOMPARE(m_list.at(0)->report->report()->ReportTitle, title);
+    }
+
+    void pageWithoutAnEditorConverts()
+    {
+        if (!definitionExists(u"PIT2Kb"_s))
+            QSKIP("PIT2Kb's definition is not in the tree yet");
+        auto source = page(u"PIT2Kb"_s);
+        QVERIFY(source);
+        QVERIFY(!source->editor());
+        const QString text = PageDefinitionText(*source);
+        QCOMPARE(CutSpans(text, u"object Ed1: TKLVEdit"_s, u"end"_s), text);
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_list.count(), 1);
+        QCOMPARE(m_shown.information, QStringList());
+    }
+
+    void reportTextLosesEventsEditorAndEntryProperties()
+    {
+        auto source = page(u"PIT37a"_s);
+        QVERIFY(source);
+        const QString text = ReportDefinitionText(PageDefinitionText(*source), u"PIT37a"_s);
+        for (const QString &gone :
+             {u"OnActivate"_s, u"OnClick"_s, u"ShowHint"_s, u"TagPop"_s, u"TagIndex"_s,
+              u"TKLVEditField"_s, u"TKLVEdit"_s, u"FormStyle = fsMDIChild"_s, u"Visible = True"_s})
+            QVERIFY2(!text.contains(gone), qPrintable(gone));
+        QVERIFY(text.contains(u"PixelsPerInch = 96\r\nScaled = FALSE"_s));
+        QVERIFY(text.startsWith(u"object PIT37abak: TPIT37abak"_s));
+    }
+
+    void twoConversionsLeaveNoTemporaryFile()
+    {
+        auto a = page(u"PIT37a"_s), b = page(u"PIT37b"_s);
+        QVERIFY(a && b);
+        // A file of that name from an earlier run does not disturb the conversion.
+        QFile stale(tempFile());
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("left over");
+        stale.close();
+        PageToReport(*a, m_list, programDir(), m_shown.sink());
+        PageToReport(*b, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_list.count(), 2);
+        QCOMPARE(m_list.at(0)->report->Name, u"PIT37abak"_s);
+        QCOMPARE(m_list.at(1)->report->Name, u"PIT37bbak"_s);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void damagedDefinitionShowsTheMessageAndAddsNothing()
+    {
+        auto source = page(u"PIT37c"_s);
+        QVERIFY(source);
+        // A class the reader does not know: its own message, then the damaged-file message.
+        struct Unknown : TKLVLabel
+        {
+            QString className() const override { return u"TNieznany"_s; }
+        };
+        source->band()->addChild(std::make_unique<Unknown>())->Name = u"x1"_s;
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_list.count(), 0);
+        QCOMPARE(m_shown.errors.size(), 1);
+        QVERIFY2(m_shown.errors.at(0).contains(u"TNieznany"_s), qPrintable(m_shown.errors.at(0)));
+        QCOMPARE(m_shown.information,
+                 QStringList{u"Informacja: Błąd: Plik jest uszkodzony "_s +
+                             QDir::toNativeSeparators(tempFile())});
+        // The file is left whole for a look at what went wrong.
+        QVERIFY(readBytes(tempFile()).startsWith("object PIT37cbak: TPIT37cbak"));
+        QVERIFY(readBytes(tempFile()).trimmed().endsWith("end"));
+    }
+
+    void definitionWithoutAReportGivesOnlyTheDamagedFileMessage()
+    {
+        const QByteArray text =
+            "object Strona: TStrona\r\n  object B: TKLVBand\r\n  end\r\nend\r\n";
+        DefinitionError error;
+        auto source = ReadPageDefinitionText(text, {}, &error);
+        QVERIFY(source);
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_list.count(), 0);
+        QCOMPARE(m_shown.errors, QStringList());
+        QCOMPARE(m_shown.information.size(), 1);
+        QVERIFY(m_shown.information.at(0).startsWith(u"Informacja: Błąd: Plik jest uszkodzony "_s));
+    }
+
+    void conversionThatCannotWriteLeavesNothing()
+    {
+        // The disk fills half-way through the temporary file: no half-written file is left, no
+        // entry is added, and the damaged-file message is shown.
+        auto source = page(u"PIT37c"_s);
+        QVERIFY(source);
+        {
+            FileSizeLimit limit(4096);
+            PageToReport(*source, m_list, programDir(), m_shown.sink());
+        }
+        QCOMPARE(m_list.count(), 0);
+        QCOMPARE(m_shown.information.size(), 1);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // With room again the same page converts.
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_list.count(), 1);
+    }
+
+    void reportPrintsThePageValues()
+    {
+        auto source = page(u"PIT37c"_s);
+        QVERIFY(source);
+        auto *field = dynamic_cast<TKLVEditField *>(source->findComponent(u"p112"_s));
+        QVERIFY(field);
+        field->setCaption(u"1234,56"_s);
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        TPageForm &report = *m_list.at(0)->report;
+        TKLVPrinter printer;
+        TPages pages;
+        RenderReport(report, pages, 0, printer);
+        QCOMPARE(pages.count(), 1);
+        auto *printed = dynamic_cast<TKLVField *>(report.findComponent(u"p112"_s));
+        QCOMPARE(printed->GetPrintText(), u"1234,56"_s);
+    }
+
+    // ---- the page field transfer ----
+
+    void transferSavesAndLoadsEveryField()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        auto p = page(u"PIT37b"_s);
+        QVERIFY(p);
+        const QList<TKLVEditField *> fields = p->editFields();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            fields.at(i)->setCaption(u"t%1"_s.arg(i));
+        TransferPageFields(u"SAVE"_s, u"PIT37a"_s, *p, set);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            QCOMPARE(ReadSetKey(u"PIT37a"_s, fields.at(i)->Name.toUpper(), {}, set),
+                     u"t%1"_s.arg(i));
+        // The first page's keys stay beside the second page's.
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, set), u"[X]"_s);
+        auto fresh = page(u"PIT37b"_s);
+        TransferPageFields(u"LOAD"_s, u"PIT37a"_s, *fresh, set);
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            QCOMPARE(fresh->editFields().at(i)->caption(), u"t%1"_s.arg(i));
+    }
+
+    void loadingMissingKeysGivesClearValues()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        const QByteArray before = readBytes(set);
+        auto p = page(u"PIT37a"_s);
+        for (TKLVEditField *f : p->editFields())
+            f->setCaption(u"zmienione"_s);
+        TransferPageFields(u"LOAD"_s, u"PITOa"_s, *p, set);
+        for (TKLVEditField *f : p->editFields())
+            QCOMPARE(f->caption(), f->ClearValue);
+        QCOMPARE(readBytes(set), before);
+        // Keys written in another case ("P6a" by set creation) are the field's keys.
+        TransferPageFields(u"LOAD"_s, u"PIT37a"_s, *p, set);
+        QCOMPARE(dynamic_cast<TKLVEditField *>(p->findComponent(u"p6a"_s))->caption(), u"[X]"_s);
+    }
+
+    void otherModesDoNothing_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("lower case") << u"save"_s;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("other") << u"STORE"_s;
+    }
+
+    void otherModesDoNothing()
+    {
+        QFETCH(QString, mode);
+        const QString set = newSet(u"PIT37"_s);
+        const QByteArray before = readBytes(set);
+        auto p = page(u"PIT37a"_s);
+        p->editFields().first()->setCaption(u"X"_s);
+        TransferPageFields(mode, u"PIT37a"_s, *p, set);
+        QCOMPARE(readBytes(set), before);
+        QCOMPARE(p->editFields().first()->caption(), u"X"_s);
+    }
+
+    // ---- the pages of a print run ----
+
+    void printOrderCoversEveryFormOnce()
+    {
+        QSet<QString> seen;
+        for (const PrintFormRow &row : PrintOrder()) {
+            QVERIFY(IndeksNazwyGlownej(row.mainName) >= 0);
+            seen.insert(QString::fromUtf16(row.mainName));
+            for (const QString &p : row.pages)
+                QVERIFY2(FindPage(p), qPrintable(p));
+        }
+        QCOMPARE(seen.size(), FormKindCount);
+        QCOMPARE(PrintFormByBox(u"PITM_M")->mainName, u"PITMa_M");
+        QCOMPARE(PrintFormByBox(u"cbPIT2K")->mainName, u"PIT2Ka");
+        QVERIFY(!PrintFormByBox(u"PIT99"));
+    }
+
+    void pit37SetEnablesItsFormsAndChecksTheStoredOnes()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        WriteSetKey(u"PITOa"_s, u"P1"_s, u"1"_s, set);
+        const FormMask mask = FormMaskForKind(u"PIT37");
+        const auto enabled = PrintableForms(mask);
+        const auto checked = StoredForms(mask, set);
+        QStringList on, ticked;
+        for (int i = 0; i < FormKindCount; ++i) {
+            if (enabled[size_t(i)])
+                on << NazwyGlowne()[size_t(i)];
+            if (checked[size_t(i)])
+                ticked << NazwyGlowne()[size_t(i)];
+        }
+        QCOMPARE(on, QStringList({u"PIT37a"_s, u"PITDa"_s, u"PITOa"_s, u"PIT2Ka"_s}));
+        QCOMPARE(ticked, QStringList({u"PIT37a"_s, u"PITOa"_s}));
+    }
+
+    void pitBCopiesInFileOrder()
+    {
+        const QString set = newSet(u"PIT36"_s);
+        WriteSetKey(u"PITBa_2"_s, u"P1"_s, u"c"_s, set);
+        WriteSetKey(u"PITBa"_s, u"P1"_s, u"a"_s, set);
+        WriteSetKey(u"PITBa_1"_s, u"P1"_s, u"b"_s, set);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PITBa"))] = true;
+        using Run = QList<std::pair<QString, QString>>;
+        QCOMPARE(PrintRunPages(checked, set),
+                 Run({{u"PITBa"_s, u"PITBa_2"_s},
+                      {u"PITBb"_s, u"PITBa_2"_s},
+                      {u"PITBa"_s, u"PITBa"_s},
+                      {u"PITBb"_s, u"PITBa"_s},
+                      {u"PITBa"_s, u"PITBa_1"_s},
+                      {u"PITBb"_s, u"PITBa_1"_s}}));
+    }
+
+    void noPitBStoredGivesOneEmptyPitB()
+    {
+        const QString set = newSet(u"PIT36"_s);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PITBa"))] = true;
+        checked[size_t(IndeksNazwyGlownej(u"PIT36a"))] = true;
+        checked[size_t(IndeksNazwyGlownej(u"PITMa_M"))] = true;
+        using Run = QList<std::pair<QString, QString>>;
+        QCOMPARE(PrintRunPages(checked, set),
+                 Run({{u"PIT36a"_s, u"PIT36a"_s},
+                      {u"PIT36b"_s, u"PIT36a"_s},
+                      {u"PIT36c"_s, u"PIT36a"_s},
+                      {u"PIT36d"_s, u"PIT36a"_s},
+                      {u"PITBa"_s, u"PITBa"_s},
+                      {u"PITBb"_s, u"PITBa"_s},
+                      {u"PITMa"_s, u"PITMa_M"_s}}));
+    }
+
+    void printRunReadsTheStoredValues()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, u"NOWAK"_s, set);
+        WriteSetKey(u"PIT37a"_s, u"P112"_s, u"77,00"_s, set);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
+        QCOMPARE(BuildPrintRun(checked, set, m_list, programDir(), m_shown.sink()), 3);
+        QStringList names;
+        for (int i = 0; i < m_list.count(); ++i)
+            names << m_list.at(i)->report->Name;
+        QCOMPARE(names, QStringList({u"PIT37abak"_s, u"PIT37bbak"_s, u"PIT37cbak"_s}));
+        const auto value = [this](int page, const QString &field) {
+            auto *f = dynamic_cast<TKLVField *>(m_list.at(page)->report->findComponent(field));
+            return f ? f->values() : QStringList{u"(none)"_s};
+        };
+        QCOMPARE(value(0, u"p9"_s), QStringList{u"NOWAK"_s});
+        QCOMPARE(value(2, u"p112"_s), QStringList{u"77,00"_s});
+        // A box never stored prints its clear value.
+        auto *p10 = dynamic_cast<TKLVField *>(m_list.at(0)->report->findComponent(u"p10"_s));
+        QCOMPARE(p10->values(), QStringList{p10->ClearValue});
+        QVERIFY(!QFile::exists(tempFile()));
+        // A new run starts from an empty list.
+        QCOMPARE(BuildPrintRun(checked, set, m_list, programDir(), m_shown.sink()), 3);
+    }
+
+    void spousePitMFromItsOwnSection()
+    {
+        if (!definitionExists(u"PITMa"_s))
+            QSKIP("PITMa's definition is not in the tree yet");
+        const QString set = newSet(u"PIT36"_s, 2);
+        WriteSetKey(u"PITMa"_s, u"P9"_s, u"PODATNIK"_s, set);
+        WriteSetKey(u"PITMa_M"_s, u"P9"_s, u"MAŁŻONEK"_s, set);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PITMa_M"))] = true;
+        QCOMPARE(BuildPrintRun(checked, set, m_list, programDir(), m_shown.sink()), 1);
+        auto *f = dynamic_cast<TKLVField *>(m_list.at(0)->report->findComponent(u"p9"_s));
+        QVERIFY(f);
+        QCOMPARE(f->values(), QStringList{u"MAŁŻONEK"_s});
+    }
+
+    void threePitBCopiesGiveSixPages()
+    {
+        if (!definitionExists(u"PITBa"_s) || !definitionExists(u"PITBb"_s))
+            QSKIP("the PIT/B definitions are not in the tree yet");
+        const QString set = newSet(u"PIT36"_s);
+        WriteSetKey(u"PITBa"_s, u"P1"_s, u"a"_s, set);
+        WriteSetKey(u"PITBa_1"_s, u"P1"_s, u"b"_s, set);
+        WriteSetKey(u"PITBa_2"_s, u"P1"_s, u"c"_s, set);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PITBa"))] = true;
+        QCOMPARE(BuildPrintRun(checked, set, m_list, programDir(), m_shown.sink()), 6);
+        QStringList firsts;
+        for (int i = 0; i < 6; i += 2) {
+            auto *f = dynamic_cast<TKLVField *>(m_list.at(i)->report->findComponent(u"p1"_s));
+            QVERIFY(f);
+            firsts << f->values().value(0);
+        }
+        QCOMPARE(firsts, QStringList({u"a"_s, u"b"_s, u"c"_s}));
+    }
+
+    void missingDefinitionIsReportedAndLeftOut()
+    {
+        qputenv("FISKALO_DEFINITIONS", QFile::encodeName(m_dir->path()));
+        const QString set = newSet(u"PIT37"_s);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
+        const int pages = BuildPrintRun(checked, set, m_list, programDir(), m_shown.sink());
+        qunsetenv("FISKALO_DEFINITIONS");
+        QCOMPARE(pages, 0);
+        QCOMPARE(m_shown.errors.size(), 3);
+        QVERIFY(m_shown.errors.at(0).contains(u"PIT37a.txt"_s));
+    }
+};
+
+QTEST_MAIN(PrintConvertTest)
+#include "tst_print_convert.moc"

@@ -1,6 +1,6 @@
 """The four sheets of the 2004 PIT-36L return (business income taxed at the flat 19 % rate)."""
 
-from kit import LEFT, field_name, sheet
+from kit import CAPTION, COL, INDENT, INNER, LEFT, RIGHT, ROW_H, ROW_PAD, field_name, sheet, wrap
 
 FORM = "PIT-36L"
 SHEETS = 4
@@ -42,6 +42,17 @@ def shade_computed(p):
 
     p.box = box
 
+
+def statement(p, wording, number):
+    """A statement of section C: its wording and the square to mark, under the item's number."""
+    y = p.y
+    desc_w = INNER - COL
+    h = max(ROW_H, len(wrap(wording, CAPTION, desc_w - 8)) * CAPTION.line() + 2 * ROW_PAD)
+    p.cell(INDENT, y, desc_w, h)
+    p.paragraph(INDENT + 4, y + ROW_PAD, desc_w - 8, wording, CAPTION)
+    p.value_box(RIGHT - COL, y, COL, h, "%da" % number, label=str(number))
+    p.at(y + h)
+
 # --------------------------------------------------------------------------------------------
 # Sheet 1: identification, additional information, business income, deductions from income
 
@@ -73,11 +84,11 @@ def pit36la(p):
         n += len(row)
 
     p.section("C. INFORMACJE DODATKOWE", "(zaznaczyć właściwe kwadraty)")
-    p.row("Podatnik był obowiązany do sporządzenia dokumentacji, o której mowa w art. 25a ust. 1 "
-          "ustawy", "19a", columns=1)
-    p.row("Podatnik korzystał w jednym z pięciu lat poprzedzających rok podatkowy ze zwolnienia "
-          "na podstawie art. 44 ust. 7a ustawy i w roku podatkowym dokonuje doliczenia na "
-          "podstawie art. 44 ust. 7f ustawy", "20a", columns=1)
+    statement(p, "Podatnik był obowiązany do sporządzenia dokumentacji, o której mowa w art. 25a "
+              "ust. 1 ustawy", 19)
+    statement(p, "Podatnik korzystał w jednym z pięciu lat poprzedzających rok podatkowy ze "
+              "zwolnienia na podstawie art. 44 ust. 7a ustawy i w roku podatkowym dokonuje "
+              "doliczenia na podstawie art. 44 ust. 7f ustawy", 20)
     p.row("Rok, w którym podatnik korzystał ze zwolnienia, o którym mowa w art. 44 ust. 7a ustawy",
           21, columns=1)
 

@@ -145,14 +145,6 @@ bool definitionExists(const QString &page)
     return QFile::exists(definitionsDir() + u'/' + page + QStringLiteral(".txt"));
 }
 
-// While the pages are being laid out form by form, a page without a definition is an expected
-// failure that names the page; once all thirty are in, this goes and a missing page fails.
-void expectPendingPage(const QString &page)
-{
-    if (!definitionExists(page))
-        QEXPECT_FAIL("", qPrintable(page + QStringLiteral(" is not laid out yet")), Abort);
-}
-
 std::unique_ptr<TPageForm> loadExisting(const QString &page, QString *error)
 {
     qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
@@ -223,13 +215,10 @@ void TestInventory::everyPageDefined()
     for (const PageInfo &info : Pages())
         if (!definitionExists(info.nameText()))
             missing << info.nameText();
-    if (!missing.isEmpty())
-        QEXPECT_FAIL("",
-                     qPrintable(QStringLiteral("%1 pages not laid out yet: %2")
-                                    .arg(missing.size())
-                                    .arg(missing.join(u' '))),
-                     Abort);
-    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+    QVERIFY2(
+        missing.isEmpty(),
+        qPrintable(
+            u"%1 pages without a definition: %2"_s.arg(missing.size()).arg(missing.join(u' '))));
 }
 
 void TestInventory::pageRows()
@@ -247,7 +236,6 @@ void TestInventory::pageFields_data()
 void TestInventory::pageFields()
 {
     QFETCH(QString, page);
-    expectPendingPage(page);
     QVERIFY2(definitionExists(page), qPrintable(page + QStringLiteral(": no definition")));
     QString error;
     std::unique_ptr<TPageForm> form = loadExisting(page, &error);
@@ -303,7 +291,6 @@ void TestInventory::pageOptions_data()
 void TestInventory::pageOptions()
 {
     QFETCH(QString, page);
-    expectPendingPage(page);
     QVERIFY2(definitionExists(page), qPrintable(page + u": no definition"_s));
     QString error;
     std::unique_ptr<TPageForm> form = loadExisting(page, &error);
@@ -362,8 +349,6 @@ void TestInventory::bandsAcrossPages()
         (form->band()->Name == u"QRBand1"_s ? qr : klv) += 1;
         white += form->textProperty(u"Color"_s) == u"clWhite"_s ? 1 : 0;
     }
-    if (read < 30)
-        QEXPECT_FAIL("", qPrintable(u"%1 of 30 pages laid out"_s.arg(read)), Abort);
     QCOMPARE(read, 30);
     QCOMPARE(qr, 14);
     QCOMPARE(klv, 16);
@@ -378,7 +363,6 @@ void TestInventory::plainFields_data()
 void TestInventory::plainFields()
 {
     QFETCH(QString, page);
-    expectPendingPage(page);
     QVERIFY2(definitionExists(page), qPrintable(page + QStringLiteral(": no definition")));
     QString error;
     std::unique_ptr<TPageForm> form = loadExisting(page, &error);
@@ -411,7 +395,7 @@ void TestInventory::plainFields()
 
 void TestInventory::fewFieldsLackNoValue()
 {
-    // Five fields of the thirty pages carry no NoValue, and only one footer the longer text.
+    // Five fields of the thirty pages at most carry no NoValue, and one footer the longer text.
     int withoutNoValue = 0, longFooters = 0, pagesRead = 0;
     for (const PageInfo &info : Pages()) {
         const QString page = info.nameText();
@@ -428,10 +412,9 @@ void TestInventory::fewFieldsLackNoValue()
                 dynamic_cast<const TKLVField *>(form->findComponent(QStringLiteral("pnr"))))
             longFooters += footer->caption() == QLatin1String("Min.Fin. 3408  ") ? 1 : 0;
     }
-    if (pagesRead == 0)
-        QSKIP("no page definitions yet");
+    QCOMPARE(pagesRead, 30);
     QVERIFY(withoutNoValue <= 5);
-    QVERIFY(longFooters <= 1);
+    QCOMPARE(longFooters, 1);
 }
 
 QTEST_MAIN(TestInventory)

@@ -1,13 +1,14 @@
 """Blocks of the lump-sum sheets (PIT-28, PIT-28/A, PIT-28/B) and of PIT-2K that the kit's
-vocabulary does not hold: the rate tables, a row of footnotes inside a section, the Pouczenie
-under a section, and the grey fill of the boxes the program computes.
+vocabulary does not hold: the first row of an attachment, the rate tables, a row of footnotes
+inside a section, the Pouczenie under a section, and the grey fill of the boxes the program
+computes.
 
 Rate table: a row per kind of revenue, a column per rate of the lump sum, and on some sheets
 further columns (a total, the revenue the tax office determined) whose heads span both lines of
 the head."""
 
-from kit import (BOX_H, CAPTION, GREY, INDENT, INNER, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
-                 SUB_H, Font, wrap)
+from kit import (BOX_H, CAPTION, GREY, INDENT, INNER, LEFT, NARROW_VALUE, RIGHT, ROW_PAD, SMALL,
+                 SUB, SUB_H, WIDTH, Font, wrap)
 
 RATES = ["3,0%", "5,5%", "8,5%", "10%", "17%", "20%"]
 
@@ -87,6 +88,17 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
     return y
 
 
+def header(p, caption="Identyfikator podatkowy NIP podatnika"):
+    """The first row of an attachment: the taxpayer's tax number (box 1) and the tax year (box 2,
+    a text field, set to the right like the other sheets' years)."""
+    y = p.y
+    mid = LEFT + WIDTH * 3 // 4
+    p.grid([(None, 1, caption)], x0=LEFT, x1=mid)
+    p.at(y)
+    p.grid([(None, 2, "Rok")], x0=mid, x1=RIGHT, align="right")
+    return p.y
+
+
 def footnotes(p, lines, font=None):
     """The footnotes of a section's boxes, in a white row of their own at the section's foot
     (inside the section, so that its grey strip runs on beside them)."""
@@ -131,4 +143,4 @@ def grey_computed(p):
         shape.props = props
 
 
-__all__ = ["RATES", "rate_table", "run", "footnotes", "pouczenie", "grey_computed", "CAPTION"]
+__all__ = ["RATES", "header", "rate_table", "run", "footnotes", "pouczenie", "grey_computed", "CAPTION"]

@@ -1,8 +1,8 @@
 """The one sheet of the 2004 PIT-28/A attachment: revenue from the taxpayer's own business and
 from rental, by rate of the lump sum."""
 
-from kit import LEFT, sheet
-from sheetaids import footnotes, grey_computed, rate_table, run
+from kit import sheet
+from sheetaids import footnotes, grey_computed, header, rate_table, run
 
 FORM = "PIT-28/A"
 
@@ -11,12 +11,15 @@ FORM = "PIT-28/A"
 def pit28aa(p):
     p.instruction("POLA JASNE WYPEŁNIA PODATNIK. WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, "
                   "DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
-    p.grid([(None, 1, "Identyfikator podatkowy NIP podatnika")], x0=LEFT, x1=LEFT + 300)
+    header(p)
     p.title_block("PIT-28/A", ["INFORMACJA O PRZYCHODACH PODATNIKA",
                                "Z DZIAŁALNOŚCI PROWADZONEJ NA WŁASNE NAZWISKO",
                                "ORAZ Z NAJMU, PODNAJMU, DZIERŻAWY, PODDZIERŻAWY",
-                               "LUB INNYCH UMÓW O PODOBNYM CHARAKTERZE"], year=2, code_w=110, h=122)
-    p.note("Formularz może być składany tylko jako załącznik do zeznania PIT-28.")
+                               "LUB INNYCH UMÓW O PODOBNYM CHARAKTERZE"], h=88, code_w=110)
+    p.basics([("Załącznik do:", "zeznania PIT-28."),
+              ("Składający:", "Podatnik osiągający przychody z działalności prowadzonej na własne "
+               "nazwisko lub z najmu, podnajmu, dzierżawy, poddzierżawy lub innych umów o podobnym "
+               "charakterze, opodatkowane ryczałtem od przychodów ewidencjonowanych.")])
 
     p.section("A. DANE IDENTYFIKACYJNE PODATNIKA")
     p.grid([(0.41, 3, "Nazwisko"), (0.32, 4, "Pierwsze imię"),

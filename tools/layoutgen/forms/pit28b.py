@@ -1,15 +1,15 @@
 """The two sheets of the 2004 PIT-28/B attachment: the taxpayer's share in the revenue of up to
 two partnerships, by rate of the lump sum."""
 
-from kit import LEFT, sheet
-from sheetaids import grey_computed, rate_table, run
+from kit import sheet
+from sheetaids import grey_computed, header, rate_table, run
 
 FORM = "PIT-28/B"
 
 
 def partnership(p, first, part):
-    """One partnership of section `part`: its fifteen identification boxes from `first`, the taxpayer's share, the
-    partnership's revenue by rate and the taxpayer's part of it."""
+    """One partnership of section `part`: its fifteen identification boxes from `first`, the
+    taxpayer's share, the partnership's revenue by rate and the taxpayer's part of it."""
     n = first
     p.subsection("%s.1. DANE IDENTYFIKACYJNE SPÓŁKI" % part)
     p.grid([(0.62, n, "Pełna nazwa spółki"), (None, n + 1, "Identyfikator podatkowy NIP spółki")])
@@ -49,11 +49,13 @@ def partnership(p, first, part):
 def pit28ba(p):
     p.instruction("POLA JASNE WYPEŁNIA PODATNIK. WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, "
                   "DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
-    p.grid([(None, 1, "Identyfikator podatkowy NIP podatnika")], x0=LEFT, x1=LEFT + 300)
+    header(p)
     p.title_block("PIT-28/B", ["INFORMACJA O PRZYCHODACH PODATNIKA",
-                               "Z DZIAŁALNOŚCI PROWADZONEJ W FORMIE SPÓŁKI"], year=2, code_w=110)
-    p.note("Formularz może być składany tylko jako załącznik do zeznania PIT-28. Podatnik, który jest "
-           "wspólnikiem więcej niż dwóch spółek, składa odpowiednią liczbę załączników.")
+                               "Z DZIAŁALNOŚCI PROWADZONEJ W FORMIE SPÓŁKI"], h=50, code_w=110)
+    p.basics([("Załącznik do:", "zeznania PIT-28."),
+              ("Składający:", "Podatnik będący wspólnikiem spółki (spółek) osób fizycznych, osiągający "
+               "z tego tytułu przychody opodatkowane ryczałtem od przychodów ewidencjonowanych. "
+               "Wspólnik więcej niż dwóch spółek składa odpowiednią liczbę załączników.")])
 
     p.section("A. DANE IDENTYFIKACYJNE PODATNIKA")
     p.grid([(0.41, 3, "Nazwisko"), (0.32, 4, "Pierwsze imię"),

@@ -1,13 +1,12 @@
 """Blocks of the lump-sum sheets (PIT-28, PIT-28/A, PIT-28/B) and of PIT-2K that the kit's
 vocabulary does not hold: the first row of an attachment, the rate tables, a row of footnotes
-inside a section, the Pouczenie under a section, and the grey fill of the boxes the program
-computes.
+inside a section and the Pouczenie under a section.
 
 Rate table: a row per kind of revenue, a column per rate of the lump sum, and on some sheets
 further columns (a total, the revenue the tax office determined) whose heads span both lines of
 the head."""
 
-from kit import (BOX_H, CAPTION, GREY, INDENT, INNER, LEFT, NARROW_VALUE, RIGHT, ROW_PAD, SMALL,
+from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, NARROW_VALUE, RIGHT, ROW_PAD, SMALL,
                  SUB, SUB_H, WIDTH, Font, wrap)
 
 RATES = ["3,0%", "5,5%", "8,5%", "10%", "17%", "20%"]
@@ -120,27 +119,4 @@ def pouczenie(p, text):
     return p.pouczenie(text)
 
 
-def grey_computed(p):
-    """Fills the box of every computed field grey, as the boxes the taxpayer does not fill: the
-    smallest frame holding the field takes the sheet's grey (the frame keeps its rules)."""
-    frames = [(i, e) for i, e in enumerate(e for e in p.elements if e.kind == "shape")
-              if e.w > 1 and e.h > 1]
-    for name, _ in p.fields:
-        if not p.inventory[name].computed:
-            continue
-        f = next(e for e in p.elements if e.kind == "field" and e.name == name)
-        cx, cy = f.x + f.w / 2.0, f.y + f.h / 2.0
-        holding = [(e.w * e.h, i, e) for i, e in frames
-                   if e.x <= cx < e.x + e.w and e.y <= cy < e.y + e.h]
-        if not holding:
-            raise ValueError("%s: the computed field %s lies in no box" % (p.name, name))
-        _, i, frame = min(holding, key=lambda t: (t[0], t[1]))
-        frame.fill = GREY
-        shape = p.shapes[i]
-        props = [kv for kv in shape.props if kv[0] != "Brush.Color"]
-        at = next(k for k, kv in enumerate(props) if kv[0] == "Shape")
-        props.insert(at - (1 if props[at - 1][0] == "Pen.Style" else 0), ("Brush.Color", GREY))
-        shape.props = props
-
-
-__all__ = ["RATES", "header", "rate_table", "run", "footnotes", "pouczenie", "grey_computed", "CAPTION"]
+__all__ = ["RATES", "header", "rate_table", "run", "footnotes", "pouczenie", "CAPTION"]

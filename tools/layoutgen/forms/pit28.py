@@ -1,7 +1,7 @@
 """The four sheets of the 2004 PIT-28 return (the lump sum on recorded revenue)."""
 
 from kit import LEFT, RIGHT, sheet
-from sheetaids import grey_computed, pouczenie, rate_table, run
+from sheetaids import pouczenie, rate_table, run
 
 FORM = "PIT-28"
 
@@ -62,7 +62,6 @@ def pit28a(p):
     ], extra=["Ogółem przychody"], group="Przychody według stawki:", source="Wiersz części C",
         numbered=False)
     p.footer(FORM, 1, 4)
-    grey_computed(p)
 
 
 @sheet("PIT28b")
@@ -105,7 +104,6 @@ def pit28b(p):
         source="Przychody", numbered=False)
     p.row("Razem przychody po odliczeniach (suma kwot z poz. 79 do 85)", 86)
     p.footer(FORM, 2, 4)
-    grey_computed(p)
 
 
 @sheet("PIT28c")
@@ -155,7 +153,6 @@ def pit28c(p):
           "o kwotę z poz. 108)", 109)
     p.row("Nadpłata (kwota z poz. 108 pomniejszona o sumę kwot z poz. 104 i 106)", 110)
     p.footer(FORM, 3, 4)
-    grey_computed(p)
 
 
 @sheet("PIT28d")
@@ -201,4 +198,3 @@ def pit28d(p):
               "Za podanie nieprawdy lub zatajenie prawdy i przez to narażenie podatku na "
               "uszczuplenie grozi odpowiedzialność przewidziana w Kodeksie karnym skarbowym.")
     p.footer(FORM, 4, 4)
-    grey_computed(p)

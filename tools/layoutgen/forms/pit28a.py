@@ -2,7 +2,7 @@
 from rental, by rate of the lump sum."""
 
 from kit import sheet
-from sheetaids import footnotes, grey_computed, header, rate_table, run
+from sheetaids import footnotes, header, rate_table, run
 
 FORM = "PIT-28/A"
 
@@ -45,4 +45,3 @@ def pit28aa(p):
                   "2) Przychody opodatkowane według stawki określonej na podstawie art. 17 ustawy "
                   "wpisuje się w odpowiedniej pozycji wiersza 3."])
     p.footer(FORM, 1, 1)
-    grey_computed(p)

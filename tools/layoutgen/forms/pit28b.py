@@ -2,7 +2,7 @@
 two partnerships, by rate of the lump sum."""
 
 from kit import sheet
-from sheetaids import grey_computed, header, rate_table, run
+from sheetaids import header, rate_table, run
 
 FORM = "PIT-28/B"
 
@@ -65,7 +65,6 @@ def pit28ba(p):
     p.section("B. INFORMACJA O PIERWSZEJ SPÓŁCE")
     partnership(p, 7, "B")
     p.footer(FORM, 1, 2)
-    grey_computed(p)
 
 
 @sheet("PIT28Bb")
@@ -82,4 +81,3 @@ def pit28bb(p):
          "według stawek)", run(97, 102)),
     ], group="Przychody podatnika według stawki:", source="Przychody ze spółek", source_w=185)
     p.footer(FORM, 2, 2)
-    grey_computed(p)

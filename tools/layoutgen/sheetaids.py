@@ -30,9 +30,10 @@ def _head_text(p, x, y, w, h, text):
 
 
 def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=165,
-               value_font=None, row_font=None, numbered=True):
+               value_font=None, row_font=None, numbered=True, unit="zł, gr"):
     """Rows are (wording, numbers): one box number per column, None for a grey cell. The six
-    rate columns share the head `group`; `extra` names the columns after them."""
+    rate columns share the head `group`; `extra` names the columns after them; `unit` (if any)
+    is printed under the head of every value column, as the sheet does."""
     row_font = row_font or SMALL
     cols = len(RATES) + len(extra)
     value_font = value_font or (TABLE_VALUE if cols >= 7 else NARROW_VALUE)
@@ -40,8 +41,10 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
     x0 = INDENT + source_w
     widths = [cw] * (cols - 1) + [RIGHT - x0 - cw * (cols - 1)]
     extra_lines = max([len(wrap(e, SUB, cw - 6)) for e in extra] or [1])
-    head_h = max(2 * SUB_H, extra_lines * SUB.line() + 6)
-    top_h = head_h // 2
+    heads_h = max(2 * SUB_H, extra_lines * SUB.line() + 6)
+    top_h = heads_h // 2
+    unit_h = SMALL.line() + 3 if unit else 0
+    head_h = heads_h + unit_h
     y = p.y
 
     p.cell(INDENT, y, source_w, head_h, grey=True)
@@ -52,15 +55,21 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
     p.text(x0 + group_w // 2, y + (top_h - SUB.line()) // 2 + 1, group, SUB, align="center")
     x = x0
     for i, rate in enumerate(RATES):
-        p.cell(x, y + top_h, widths[i], head_h - top_h, grey=True)
-        p.text(x + widths[i] // 2, y + top_h + (head_h - top_h - SUB.line()) // 2 + 1, rate, SUB,
+        p.cell(x, y + top_h, widths[i], heads_h - top_h, grey=True)
+        p.text(x + widths[i] // 2, y + top_h + (heads_h - top_h - SUB.line()) // 2 + 1, rate, SUB,
                align="center")
         x += widths[i]
     for j, head in enumerate(extra):
         w = widths[len(RATES) + j]
-        p.cell(x, y, w, head_h, grey=True)
-        _head_text(p, x, y, w, head_h, head)
+        p.cell(x, y, w, heads_h, grey=True)
+        _head_text(p, x, y, w, heads_h, head)
         x += w
+    if unit:
+        x = x0
+        for w in widths:
+            p.cell(x, y + heads_h, w, unit_h, grey=True)
+            p.text(x + w // 2, y + heads_h + 2, unit, SMALL, align="center")
+            x += w
     y += head_h
 
     for r, (wording, numbers) in enumerate(rows):

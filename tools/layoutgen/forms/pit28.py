@@ -57,10 +57,10 @@ def pit28a(p):
     ], extra=["Ogółem przychody"], group="Przychody według stawki:", source="Źródła przychodów")
     p.subsection("C.1. UDZIAŁ PROCENTOWY PRZYCHODÓW W SUMIE PRZYCHODÓW Z POZ. 42 I 49")
     rate_table(p, [
-        ("Udział przychodów z wiersza 4 (w %)", run(50, 55) + [None]),
-        ("Udział przychodów z wiersza 5 (w %)", run(56, 61) + [None]),
-    ], extra=["Ogółem przychody"], group="Przychody według stawki:", source="Wiersz części C",
-        numbered=False)
+        ("Przychodów z wiersza 4", run(50, 55) + [None]),
+        ("Przychodów z wiersza 5", run(56, 61) + [None]),
+    ], extra=["Ogółem przychody"], group="Przychody według stawki:", source="Udział (w %)",
+        numbered=False, unit="%")
     p.footer(FORM, 1, 4)
 
 
@@ -101,7 +101,7 @@ def pit28b(p):
         ("Przychody po odliczeniach (kwoty z poz. 36 do 41 i przychody z wiersza 5 części C "
          "pomniejszone o kwoty z poz. 72 do 78)", run(79, 85)),
     ], extra=["Przychody z wiersza 5 części C"], group="Przychody z wiersza 4 części C według stawki:",
-        source="Przychody", numbered=False)
+        source="Przychody", numbered=False, unit="zł")
     p.row("Razem przychody po odliczeniach (suma kwot z poz. 79 do 85)", 86)
     p.footer(FORM, 2, 4)
 
@@ -111,7 +111,7 @@ def pit28c(p):
     p.section("F. OBLICZENIE RYCZAŁTU OD PRZYCHODÓW EWIDENCJONOWANYCH")
     rate_table(p, [
         ("Ryczałt od przychodów z części E według stawek ryczałtu", run(87, 93)),
-    ], extra=["Przychody z wiersza 5 części C"], group="Ryczałt od przychodów według stawki:",
+    ], extra=["Od przychodów z wiersza 5 części C"], group="Ryczałt od przychodów według stawki:",
         source="Ryczałt", numbered=False)
     p.row("Ryczałt od przychodów ewidencjonowanych ogółem (suma kwot z poz. 87 do 93)", 94)
     p.row("Doliczenia do ryczałtu (kwoty ulg podlegające doliczeniu na podstawie przepisów ustawy)", 95)

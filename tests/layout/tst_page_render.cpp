@@ -1,6 +1,7 @@
-// Every committed page definition paints on the screen and on the print canvas at 100, 300 and
-// 600 (and 150) dots per inch without a single warning, puts ink on the band, and its auto-sized labels
-// grow on the print canvas by no more than the room the layout kit leaves them.
+// Every committed page definition paints on the screen and on the print canvas at 100, 150, 300
+// and 600 dots per inch without a single warning and puts ink on the band; its auto-sized labels
+// grow on the print canvas by no more than the room the layout kit leaves them, and their stored
+// sizes are the ones the painter measures.
 
 #include "forms/catalogue.h"
 #include "forms/model/pagedefinition.h"
@@ -55,6 +56,8 @@ private slots:
     void rendersWithoutWarnings();
     void printedCaptionsKeepTheirRoom_data();
     void printedCaptionsKeepTheirRoom();
+    void autoSizesAreTheMeasuredOnes_data();
+    void autoSizesAreTheMeasuredOnes();
 
 private:
     void definitionRows();
@@ -138,6 +141,41 @@ void TestPageRender::printedCaptionsKeepTheirRoom()
                             .arg(designWidth, 0, 'f', 1);
     }
     QVERIFY2(overruns.isEmpty(), qPrintable(overruns.join(u"; "_s)));
+}
+
+void TestPageRender::autoSizesAreTheMeasuredOnes_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const PageInfo &info : Pages())
+        QTest::newRow(qPrintable(info.nameText())) << info.nameText();
+}
+
+// The generator writes the size the painter measures for every auto-sized label; an estimate
+// left in a definition would put the label a pixel or two off its place.
+void TestPageRender::autoSizesAreTheMeasuredOnes()
+{
+    QFETCH(QString, page);
+    QString error;
+    std::unique_ptr<TPageForm> form = LoadPageDefinitionFile(page, &error);
+    QVERIFY2(form, qPrintable(error));
+    QStringList differing;
+    int checked = 0;
+    for (TComponent *component : form->components()) {
+        const auto *label = dynamic_cast<const TKLVLabel *>(component);
+        if (!label || !label->autoSize() || label->escapement() != 0)
+            continue;
+        ++checked;
+        const QSize measured = MeasureText(ScreenFont(label->effectiveFont()), label->caption(),
+                                           label->WordWrap, label->Width);
+        if (measured != QSize(label->Width, label->Height))
+            differing << u"%1 '%2' %3x%4, measured %5x%6"_s.arg(label->Name, label->caption())
+                             .arg(label->Width)
+                             .arg(label->Height)
+                             .arg(measured.width())
+                             .arg(measured.height());
+    }
+    QVERIFY(checked > 0 || page == u"PIT2Kb"_s);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u"; "_s)));
 }
 
 QTEST_MAIN(TestPageRender)

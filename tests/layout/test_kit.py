@@ -115,6 +115,16 @@ class Lint(unittest.TestCase):
         strips = [e for e in p.elements if e.kind == "shape" and e.x == kit.LEFT and e.w == kit.MARGIN + 1]
         self.assertEqual([(e.y, e.h) for e in strips], [(top, above - top + 1)])
 
+    def test_pouczenie_ends_the_strip_at_the_last_box(self):
+        p = Page("PIT37c")
+        p.section("L. ADNOTACJE URZĘDU SKARBOWEGO")
+        top = p.y
+        p.office((124, "Uwagi urzędu skarbowego"), [(0.5, 125, "Identyfikator"), (None, 126, "Podpis")])
+        last = p.y
+        p.pouczenie("W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 114.")
+        strips = [e for e in p.elements if e.kind == "shape" and e.x == kit.LEFT and e.w == kit.MARGIN + 1]
+        self.assertEqual([(e.y, e.y + e.h - 1) for e in strips], [(top, last)])
+
     def test_clipped_wrapped_label_is_found(self):
         p = Page("PIT2Kb")
         p.text(100, 100, "Wynagrodzenia i inne przychody ze stosunku pracy", width=60, height=11, wrap=True)

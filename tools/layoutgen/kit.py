@@ -636,9 +636,10 @@ class Page:
 
     def pouczenie(self, text, title="Pouczenie"):
         """The instruction to the taxpayer framed under the last section."""
+        # the grey strip of the last section ends at its last box, above the gap
+        self._close_section()
         if self._started:
             self.y += GAP
-        self._close_section()
         y = self.y
         body = wrap(text, CAPTION, WIDTH - 12)
         h = 4 + SUB.line() + 2 + len(body) * CAPTION.line() + 4

@@ -1,15 +1,20 @@
 // Every committed page definition paints on the screen and on the print canvas at 100, 150, 300
-// and 600 dots per inch without a single warning and puts ink on the band; its auto-sized labels
+// and 600 dots per inch without a single warning and puts ink on the band, and goes through the
+// report engine into a PDF at 100, 300 and 600 dots per inch as quietly; its auto-sized labels
 // grow on the print canvas by no more than the room the layout kit leaves them, and their stored
 // sizes are the ones the painter measures.
 
 #include "forms/catalogue.h"
 #include "forms/model/pagedefinition.h"
 #include "forms/model/painting.h"
+#include "print/klvprinter.h"
+#include "print/pagetoreport.h"
+#include "print/pdfexport.h"
 #include "tools/pagerender.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -56,6 +61,8 @@ private slots:
     void rendersWithoutWarnings();
     void printedCaptionsKeepTheirRoom_data();
     void printedCaptionsKeepTheirRoom();
+    void printsThroughTheReportEngine_data();
+    void printsThroughTheReportEngine();
     void autoSizesAreTheMeasuredOnes_data();
     void autoSizesAreTheMeasuredOnes();
 
@@ -141,6 +148,48 @@ void TestPageRender::printedCaptionsKeepTheirRoom()
                             .arg(designWidth, 0, 'f', 1);
     }
     QVERIFY2(overruns.isEmpty(), qPrintable(overruns.join(u"; "_s)));
+}
+
+void TestPageRender::printsThroughTheReportEngine_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("dpi");
+    for (const PageInfo &info : Pages())
+        for (int dpi : {100, 300, 600})
+            QTest::addRow("%s %d dpi", qPrintable(info.nameText()), dpi) << info.nameText() << dpi;
+}
+
+// The whole print road of a page: converted into a report and printed to a PDF file.
+void TestPageRender::printsThroughTheReportEngine()
+{
+    QFETCH(QString, page);
+    QFETCH(int, dpi);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString error;
+    std::unique_ptr<TPageForm> form = LoadPageDefinitionFile(page, &error);
+    QVERIFY2(form, qPrintable(error));
+    for (TKLVEditField *field : form->editFields())
+        field->setCaption(field->ClearValue);
+    QStringList shown;
+    const ConversionMessages messages{[&shown](const QString &m) { shown << m; },
+                                      [&shown](const QString &t, const QString &) {
+                                          shown << t;
+                                      }};
+    TLista_Stron list;
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+    PageToReport(*form, list, dir.path() + u'/', messages);
+    TKLVPrinter printer;
+    const QString pdf = dir.filePath(page + u".pdf"_s);
+    const bool written = WriteReportsToPdf(list, pdf, page, printer, &error, dpi);
+    qInstallMessageHandler(previous);
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(u"; "_s)));
+    QCOMPARE(list.count(), 1);
+    QVERIFY2(written, qPrintable(error));
+    QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(u"; "_s)));
+    QCOMPARE(printer.resolutionX(), dpi);
+    QVERIFY(QFileInfo(pdf).size() > 1000);
 }
 
 void TestPageRender::autoSizesAreTheMeasuredOnes_data()

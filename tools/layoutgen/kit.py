@@ -595,18 +595,26 @@ class Page:
         self.y += self.paragraph(LEFT, self.y, WIDTH, text, font) + 2
         return self.y
 
-    def title_block(self, code, lines, year=None, year_caption="Rok", h=88, code_w=100,
+    def title_block(self, code, lines, year=None, year_caption="Rok", h=None, code_w=100,
                     year_text="W ROKU PODATKOWYM"):
         """The form's code on the left and its title centred; below the title the tax-year box
-        (its field number `year`)."""
+        (its field number `year`). Without h the block is as high as its content."""
         y = self.y
+        title_font = Font(-15, bold=True)
+        code_font = Font(-19, bold=True)
+        if h is None:
+            text_h = 6 + len(lines) * (title_font.line() + 1)
+            if year is not None:
+                h = max(88, text_h + 4 + BOX_H + 4)
+            else:
+                h = max(text_h + 6, 10 + code_font.line() + 8)
         self.cell(LEFT, y, WIDTH, h)
         self.vline(LEFT + code_w, y, h + 1)
-        self.text(LEFT + 10, y + 10, code, Font(-19, bold=True))
+        self.text(LEFT + 10, y + 10, code, code_font)
         mid = LEFT + code_w + (WIDTH - code_w) // 2
         ty = y + 6
         for line in lines:
-            _, lh = self.text(mid, ty, line, Font(-15, bold=True), align="center")
+            _, lh = self.text(mid, ty, line, title_font, align="center")
             ty += lh + 1
         if year is not None:
             yh = BOX_H

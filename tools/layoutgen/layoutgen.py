@@ -7,8 +7,8 @@ Every module in forms/ is loaded; its @sheet("PIT28a") functions describe the pa
 names, only those pages are generated (or checked). Every page generated is linted first; a lint
 problem or a fault of the layout fails the run.
 
---check     compares with the committed files instead of writing them (exit 1 on a difference
-            or a lint problem)
+--check     compares with the committed files instead of writing them (exit 1 on a difference,
+            a lint problem or a label size not measured yet)
 --measure   builds the measuring helper (measure/, Qt) in BUILD and measures every label text
             that the size table textsizes.txt does not hold yet
 --missing   also lists the pages of the catalogue that no description covers yet
@@ -138,7 +138,9 @@ def main():
                                               "; not yet: " + " ".join(absent) if absent else ""))
     if args.totals:
         print(totals(args.out))
-    return 1 if stale or failures or problems else 0
+    # a definition written with estimated sizes puts its labels a pixel or two off
+    estimated = bool(metrics.missing) and args.check
+    return 1 if stale or failures or problems or estimated else 0
 
 
 if __name__ == "__main__":

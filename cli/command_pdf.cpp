@@ -59,7 +59,7 @@ int printSet(const QString &setPath, const QString &output, const QString &forms
     BuildPrintRun(checked, setPath, list, ProgramDir(), consoleMessages(setPath));
     QString error;
     const bool written =
-        WriteReportsToPdf(list, output, SetDisplayName(setPath), KLVPrinter(), &error);
+        WriteReportsToPdf(ReportsOf(list), output, SetDisplayName(setPath), KLVPrinter(), &error);
     const int pages = list.count();
     list.clear();
     if (!written) {

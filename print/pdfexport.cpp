@@ -6,14 +6,19 @@
 
 using namespace Qt::StringLiterals;
 
-bool WriteReportsToPdf(const TLista_Stron &list, const QString &fileName, const QString &title,
-                       TKLVPrinter &printer, QString *error, int dotsPerInch)
+QList<TPageForm *> ReportsOf(const TLista_Stron &list)
 {
     QList<TPageForm *> forms;
     for (int i = 0; i < list.count(); ++i) {
         if (list.at(i)->report)
             forms.append(list.at(i)->report.get());
     }
+    return forms;
+}
+
+bool WriteReportsToPdf(const QList<TPageForm *> &forms, const QString &fileName,
+                       const QString &title, TKLVPrinter &printer, QString *error, int dotsPerInch)
+{
     const auto fail = [error](const QString &reason) {
         if (error)
             *error = reason;

@@ -10,5 +10,8 @@ class TKLVPrinter;
 
 // Writes every report of list, in order, to fileName at dotsPerInch; the document is titled
 // title. False with the reason when there is nothing to write or the file cannot be written.
-bool WriteReportsToPdf(const TLista_Stron &list, const QString &fileName, const QString &title,
-                       TKLVPrinter &printer, QString *error, int dotsPerInch = 600);
+bool WriteReportsToPdf(const QList<TPageForm *> &reports, const QString &fileName,
+                       const QString &title, TKLVPrinter &printer, QString *error,
+                       int dotsPerInch = 600);
+// The reports of a page list, in its order.
+QList<TPageForm *> ReportsOf(const TLista_Stron &list);

@@ -91,10 +91,16 @@ QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKind
 }
 
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
-                  TLista_Stron &list, const QString &programDir, const ConversionMessages &messages)
+                  TLista_Stron &list, const QString &programDir, const ConversionMessages &messages,
+                  const std::function<void(int done, int total)> &progress)
 {
     list.clear();
-    for (const auto &[pageName, section] : PrintRunPages(checked, setPath)) {
+    const QList<std::pair<QString, QString>> run = PrintRunPages(checked, setPath);
+    int done = 0;
+    for (const auto &[pageName, section] : run) {
+        if (progress)
+            progress(done, int(run.size()));
+        ++done;
         DefinitionError error;
         std::unique_ptr<TPageForm> page = LoadPage(pageName, &error);
         if (!page) {
@@ -105,5 +111,7 @@ int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString 
         TransferPageFields(u"LOAD"_s, section, *page, setPath);
         PageToReport(*page, list, programDir, messages);
     }
+    if (progress)
+        progress(done, int(run.size()));
     return list.count();
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // One form of the print order: its box in the selection dialog, its main page name (the entry
 // of NazwyGlowne it stands for), its pages and the section they are read from.
@@ -40,7 +41,8 @@ QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKind
 
 // Empties list, then creates every page of the run, loads it from the set and converts it.
 // A page whose definition cannot be built shows the reader's message and is left out, as a
-// failed conversion is. Returns the number of pages converted.
+// failed conversion is. progress, when given, hears (pages done, pages in all) before each page
+// and after the last. Returns the number of pages converted.
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
-                  TLista_Stron &list, const QString &programDir,
-                  const ConversionMessages &messages);
+                  TLista_Stron &list, const QString &programDir, const ConversionMessages &messages,
+                  const std::function<void(int done, int total)> &progress = {});

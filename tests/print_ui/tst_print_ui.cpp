@@ -1,0 +1,578 @@
+#include "forms/model/pagefields.h"
+#include "forms/ui/pagewindow.h"
+#include "print/klvrep.h"
+#include "print/pagetoreport.h"
+#include "print/printrun.h"
+#include "print/ui/klvpodglad.h"
+#include "print/ui/podglad.h"
+#include "print/ui/printaction.h"
+#include "print/ui/systemprinter.h"
+#include "print/ui/unitPreDrukuj.h"
+#include "rules/ui/messagemarkup.h"
+#include "rules/ui/unitPreDrukujKom.h"
+#include "storage/messageservice.h"
+#include "storage/setfile.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int pdfPageCount(const QByteArray &pdf)
+{
+    static const QRegularExpression page(u"/Type\\s*/Page[^s]"_s);
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+// A printer writing each job into memory: a job starts with its title, as the engine and the
+// preview name every job before they start it.
+class RecordingPrinter final : public PrinterDevice
+{
+public:
+    QPagedPaintDevice *paintDevice() override
+    {
+        if (!m_writer)
+            startJob();
+        return m_writer.get();
+    }
+    void setJobTitle(const QString &title) override
+    {
+        startJob();
+        m_titles.append(title);
+        if (onTitle)
+            onTitle();
+    }
+    QList<QByteArray> jobs()
+    {
+        finishJob();
+        return m_jobs;
+    }
+    QStringList m_titles;
+    std::function<void()> onTitle;
+
+private:
+    void finishJob()
+    {
+        if (!m_writer)
+            return;
+        m_writer.reset();
+        if (!m_buffer->data().isEmpty())
+            m_jobs.append(m_buffer->data());
+    }
+    void startJob()
+    {
+        finishJob();
+        m_buffer = std::make_unique<QBuffer>();
+        m_buffer->open(QIODevice::WriteOnly);
+        m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
+        m_writer->setResolution(300);
+    }
+
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QList<QByteArray> m_jobs;
+};
+
+// Runs fn on the next modal dialog once it is up.
+void onNextDialog(std::function<void(QDialog *)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                fn(dialog);
+                return;
+            }
+            QTest::qWait(10);
+        }
+        qWarning("no dialog came up");
+    });
+}
+
+} // namespace
+
+class PrintUiTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedMessageService> m_service;
+    std::unique_ptr<TKLVMessage> m_messages;
+    int m_checks = 0;
+    bool m_creating = false;
+    QList<bool> m_creatingSeen;
+
+    QString newSet(const QString &kind, int method = 1)
+    {
+        QDir().mkpath(m_dir->path() + u"/SAVE"_s);
+        return m_dir->path() + u"/SAVE/"_s + CreateNewSet(m_dir->path() + u"/SAVE"_s, kind, method);
+    }
+
+    PrintActionContext context(const QString &set, const QString &kind)
+    {
+        PrintActionContext c;
+        c.messages = m_messages.get();
+        c.setPath = set;
+        c.formMask = FormMaskForKind(kind);
+        c.programDir = m_dir->path() + u'/';
+        c.checkReturn = [this] {
+            ++m_checks;
+            return u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
+                   u"1<br>"
+                   "PIT-37, Poz.8 (<link=PIT37a#P8>POKAŻ >>></link>)"_s;
+        };
+        c.pageCreationInProgress = &m_creating;
+        return c;
+    }
+
+    // The selection dialog's boxes as shown: name -> (enabled, checked); then it is confirmed
+    // after the boxes named in tick are checked too.
+    QHash<QString, std::pair<bool, bool>> m_boxes;
+    void confirmSelection(const QStringList &tick = {})
+    {
+        onNextDialog([this, tick](QDialog *dialog) {
+            auto *choice = qobject_cast<TFormPrePrint *>(dialog);
+            if (!choice) {
+                dialog->reject();
+                return;
+            }
+            for (QCheckBox *box : choice->findChildren<QCheckBox *>())
+                m_boxes.insert(box->objectName(), {box->isEnabled(), box->isChecked()});
+            for (const QString &name : tick)
+                choice->box(name)->setChecked(true);
+            choice->accept();
+        });
+    }
+
+    QPointer<TPrevForm> preview(const TLista_Stron &list)
+    {
+        auto *form = new TPrevForm;
+        form->addPages(list);
+        form->Start(0);
+        form->resize(1000, 800);
+        form->show();
+        return form;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_service = std::make_unique<ScriptedMessageService>();
+        m_messages = std::make_unique<TKLVMessage>(*m_service);
+        m_checks = 0;
+        m_boxes.clear();
+        PageList().clear();
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<TPrevForm>> previews;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *form = qobject_cast<TPrevForm *>(w))
+                previews.append(form);
+        }
+        qDeleteAll(previews);
+    }
+
+    // ---- the collected check result ----
+
+    void markupToHtml_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("colours hold until the next")
+            << u"<color=clRed><b>A</b><color=clNavy>B"_s
+            << u"<font color=\"#ff0000\"><b>A</b></font><font color=\"#000080\">B</font>"_s;
+        QTest::newRow("links and breaks") << u"x<br>(<link=popraw#0#PIT37b#P87>POPRAW</link>)"_s
+                                          << u"x<br>(<a href=\"popraw#0#PIT37b#P87\">POPRAW</a>)"_s;
+        QTest::newRow("plain text escaped")
+            << u"a < b & \"c\"\r\nd"_s << u"a &lt; b &amp; &quot;c&quot;<br>d"_s;
+    }
+
+    void markupToHtml()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, html);
+        QCOMPARE(MessageMarkupToHtml(markup), html);
+    }
+
+    void checkWindowInBothForms()
+    {
+        TFormPrePrintKom full;
+        QCOMPARE(full.windowTitle(), u"Komunikaty zbiorcze"_s);
+        full.setText(u"<link=PIT37a#P9>POKAŻ >>></link>"_s);
+        QVERIFY(full.linkLabel()->text().contains(u"<a href=\"PIT37a#P9\">"_s));
+        QVERIFY(full.linkLabel()->openExternalLinks() == false);
+        QCOMPARE(full.printButton()->text(), u"&Drukuj zeznanie"_s);
+        QVERIFY(full.printButton()->isDefault());
+        QCOMPARE(full.cancelButton()->text(), u"&Anuluj"_s);
+        QSignalSpy links(&full, &TFormPrePrintKom::linkClicked);
+        emit full.linkLabel()->linkActivated(u"PIT37a#P9"_s);
+        QCOMPARE(links.value(0).value(0).toString(), u"PIT37a#P9"_s);
+        full.show();
+        QTest::mouseClick(full.printButton(), Qt::LeftButton);
+        QCOMPARE(full.result(), int(QDialog::Accepted));
+
+        TFormPrePrintKom checkOnly;
+        checkOnly.setCheckOnly();
+        checkOnly.show();
+        QVERIFY(!checkOnly.printButton()->isVisible());
+        QCOMPARE(checkOnly.cancelButton()->text(), u"&Ok"_s);
+        QTest::mouseClick(checkOnly.cancelButton(), Qt::LeftButton);
+        QCOMPARE(checkOnly.result(), int(QDialog::Rejected));
+    }
+
+    // ---- the print action ----
+
+    void pit37SetBoxes()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        WriteSetKey(u"PIT2Ka"_s, u"P9"_s, u"X"_s, set);
+        m_service->queueAnswer(2); // "&NIE"
+        confirmSelection();
+        QPointer<TPrevForm> shown = RunPrintAction(context(set, u"PIT37"_s));
+        QCOMPARE(m_checks, 1); // run all the same, not shown
+        QCOMPARE(m_service->calls().value(0).text,
+                 u"Czy chcesz sprawdzić całość zeznania (deklarację główną i załączniki)?"_s);
+        QCOMPARE(m_service->calls().value(0).buttons.mid(0, 2),
+                 QStringList({u"&TAK"_s, u"&NIE"_s}));
+        QCOMPARE(m_boxes.size(), 13);
+        QStringList enabled, checked;
+        for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+            if (it->first)
+                enabled << it.key();
+            if (it->second)
+                checked << it.key();
+        }
+        enabled.sort();
+        checked.sort();
+        QCOMPARE(enabled, QStringList({u"cbPIT2K"_s, u"cbPIT37"_s, u"cbPITD"_s, u"cbPITO"_s}));
+        QCOMPARE(checked, QStringList({u"cbPIT2K"_s, u"cbPIT37"_s}));
+        QVERIFY(shown);
+        QCOMPARE(shown->control()->PageCount(), 5);
+        QVERIFY(!m_creating);
+    }
+
+    void yesThenCancelPrintsNothing()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        m_service->queueAnswer(1); // "&TAK"
+        QString shownText;
+        bool selectionShown = false;
+        onNextDialog([&](QDialog *dialog) {
+            auto *check = qobject_cast<TFormPrePrintKom *>(dialog);
+            QVERIFY(check);
+            shownText = check->text();
+            QTest::mouseClick(check->cancelButton(), Qt::LeftButton);
+            // Anything after it would be the selection dialog.
+            QTimer::singleShot(50, [&] {
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    selectionShown = true;
+                    d->reject();
+                }
+            });
+        });
+        QPointer<TPrevForm> shown = RunPrintAction(context(set, u"PIT37"_s));
+        QTest::qWait(80);
+        QVERIFY(!shown);
+        QVERIFY(!selectionShown);
+        QCOMPARE(m_checks, 1);
+        QVERIFY(shownText.contains(u"liczba komunikatów"_s));
+        QVERIFY(PageList().isEmpty());
+    }
+
+    void cancelledSelectionPrintsNothing()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        m_service->queueAnswer(2);
+        onNextDialog([](QDialog *dialog) { dialog->reject(); });
+        QVERIFY(!RunPrintAction(context(set, u"PIT37"_s)));
+        QVERIFY(PageList().isEmpty());
+    }
+
+    void nothingChosenSaysSoAndShowsNoPreview()
+    {
+        const QString set = newSet(u"PIT28"_s); // nothing stored: every box unchecked
+        m_service->queueAnswer(2);
+        confirmSelection();
+        QVERIFY(!RunPrintAction(context(set, u"PIT28"_s)));
+        QCOMPARE(m_service->calls().size(), 2);
+        QCOMPARE(m_service->calls().at(1).text, u"Brak formularzy do wydruku."_s);
+        QCOMPARE(m_service->calls().at(1).caption, u"Informacja"_s);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TPrevForm *>(w));
+    }
+
+    void threePitBCopiesInFileOrder()
+    {
+        const QString set = newSet(u"PIT36"_s);
+        for (const QString &copy : {u"PITBa"_s, u"PITBa_1"_s, u"PITBa_2"_s})
+            WriteSetKey(copy, u"P1"_s, copy, set);
+        m_service->queueAnswer(2);
+        confirmSelection();
+        QPointer<TPrevForm> shown = RunPrintAction(context(set, u"PIT36"_s));
+        QVERIFY(shown);
+        // PIT-36 itself was stored by set creation, so it comes first.
+        const auto &reports = shown->control()->reports();
+        QStringList pages;
+        for (const auto &r : reports)
+            pages << r->Name;
+        QCOMPARE(pages,
+                 QStringList({u"PIT36abak"_s, u"PIT36bbak"_s, u"PIT36cbak"_s, u"PIT36dbak"_s,
+                              u"PITBabak"_s, u"PITBbbak"_s, u"PITBabak"_s, u"PITBbbak"_s,
+                              u"PITBabak"_s, u"PITBbbak"_s}));
+        QStringList copies;
+        for (size_t i = 4; i < reports.size(); i += 2)
+            copies
+                << dynamic_cast<TKLVField *>(reports[i]->findComponent(u"p1"_s))->values().value(0);
+        QCOMPARE(copies, QStringList({u"PITBa"_s, u"PITBa_1"_s, u"PITBa_2"_s}));
+        QCOMPARE(shown->control()->PageCount(), 10);
+    }
+
+    void pitBTickedByHandWithNoneStoredPrintsOneEmpty()
+    {
+        const QString set = newSet(u"PIT36"_s);
+        m_service->queueAnswer(2);
+        confirmSelection({u"cbPITB"_s});
+        QPointer<TPrevForm> shown = RunPrintAction(context(set, u"PIT36"_s));
+        QVERIFY(shown);
+        QCOMPARE(m_boxes.value(u"cbPITB"_s), std::make_pair(true, false));
+        QCOMPARE(shown->control()->PageCount(), 6);
+    }
+
+    void unsavedChangeOnScreenIsNotPrinted()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, u"ZAPISANE"_s, set);
+        QString error;
+        std::unique_ptr<PageWindow> window =
+            PageWindow::fromDefinition(u"PIT37a"_s, u"PIT37a"_s, &error);
+        QVERIFY2(window, qPrintable(error));
+        TransferPageFields(u"LOAD"_s, u"PIT37a"_s, window->page(), set);
+        window->field(u"p9"_s)->setCaption(u"NIEZAPISANE"_s);
+        window->show();
+        m_service->queueAnswer(2);
+        confirmSelection();
+        QPointer<TPrevForm> shown = RunPrintAction(context(set, u"PIT37"_s));
+        QVERIFY(shown);
+        auto *p9 =
+            dynamic_cast<TKLVField *>(shown->control()->reports()[0]->findComponent(u"p9"_s));
+        QCOMPARE(p9->values(), QStringList{u"ZAPISANE"_s});
+        QCOMPARE(window->field(u"p9"_s)->caption(), u"NIEZAPISANE"_s);
+    }
+
+    // ---- the preview ----
+
+    void previewStartsAt75OnPageOne()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
+        BuildPrintRun(checked, set, PageList(), m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(PageList());
+        QCOMPARE(form->windowTitle(), u"Podgląd wydruku"_s);
+        QCOMPARE(form->control()->zoom(), 75);
+        QCOMPARE(form->control()->currentPage(), 1);
+        QCOMPARE(form->pageIndicator()->text(), u"Strona : 1/3"_s);
+        const QSize page = form->control()->pages().at(0)->size();
+        QCOMPARE(form->control()->paintArea()->size(),
+                 QSize(qRound(page.width() * 0.75), qRound(page.height() * 0.75)));
+        QCOMPARE(form->control()->verticalScrollBar()->maximum() +
+                     form->control()->viewport()->height(),
+                 form->control()->paintArea()->height() + 30);
+        // The page is drawn: something dark on the white area.
+        const QImage shot = form->control()->paintArea()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shot.height(); y += 3)
+            for (int x = 0; x < shot.width(); x += 3)
+                dark += qGray(shot.pixel(x, y)) < 100;
+        QVERIFY(dark > 100);
+    }
+
+    void zoomLimitsAndMouseSteps()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
+        BuildPrintRun(checked, set, PageList(), m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(PageList());
+        TKLVPodglad *c = form->control();
+        c->SetZoom(20);
+        QCOMPARE(c->zoom(), 75);
+        c->SetZoom(250);
+        QCOMPARE(c->zoom(), 75);
+        c->SetZoom(25);
+        QCOMPARE(c->zoom(), 25);
+        // A zoom off the steps is not changed by the mouse.
+        QTest::mouseClick(c->paintArea(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(c->zoom(), 25);
+        c->SetZoom(150);
+        QTest::mouseClick(c->paintArea(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(c->zoom(), 200);
+        QTest::mouseClick(c->paintArea(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(c->zoom(), 200);
+        for (int expected : {150, 100, 75, 50, 50}) {
+            QTest::mouseClick(c->paintArea(), Qt::RightButton, {}, QPoint(5, 5));
+            QCOMPARE(c->zoom(), expected);
+        }
+        int handled = 0;
+        c->setMouseDownHandler([&handled](QMouseEvent *) { ++handled; });
+        QTest::mouseClick(c->paintArea(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(handled, 1);
+        QCOMPARE(c->zoom(), 75);
+        // The paint area is centred when the window is wider than the page.
+        c->SetZoom(50);
+        const int expectedLeft = c->viewport()->width() - 30 < c->paintArea()->width()
+            ? 15
+            : qRound((c->viewport()->width() - c->paintArea()->width() - 30) / 2.0);
+        QCOMPARE(c->paintArea()->x(), expectedLeft);
+        QVERIFY(!c->paintArea()->cursor().pixmap().isNull());
+    }
+
+    void pageKeys()
+    {
+        const QString set = newSet(u"PIT36"_s);
+        WriteSetKey(u"PITBa"_s, u"P1"_s, u"1"_s, set);
+        WriteSetKey(u"PITDa"_s, u"P1"_s, u"1"_s, set);
+        WriteSetKey(u"PITZa"_s, u"P1"_s, u"1"_s, set);
+        WriteSetKey(u"PITOa"_s, u"P1"_s, u"1"_s, set);
+        std::array<bool, FormKindCount> checked = StoredForms(FormMaskForKind(u"PIT36"), set);
+        BuildPrintRun(checked, set, PageList(), m_dir->path() + u'/', {});
+        QCOMPARE(PageList().count(), 13);
+        QPointer<TPrevForm> form = preview(PageList());
+        QTest::keyClick(form, Qt::Key_End);
+        QCOMPARE(form->pageIndicator()->text(), u"Strona : 13/13"_s);
+        QTest::keyClick(form->control(), Qt::Key_PageDown);
+        QCOMPARE(form->control()->currentPage(), 13);
+        QTest::keyClick(form->control()->viewport(), Qt::Key_PageUp);
+        QCOMPARE(form->pageIndicator()->text(), u"Strona : 12/13"_s);
+        QTest::keyClick(form, Qt::Key_Home);
+        QCOMPARE(form->control()->currentPage(), 1);
+        QTest::keyClick(form, Qt::Key_PageUp);
+        QCOMPARE(form->control()->currentPage(), 1);
+        QScrollBar *v = form->control()->verticalScrollBar();
+        QVERIFY(v->maximum() > 20);
+        QTest::keyClick(form, Qt::Key_Down);
+        QCOMPARE(v->value(), 8);
+        QTest::keyClick(form, Qt::Key_Up);
+        QCOMPARE(v->value(), 0);
+        v->setValue(v->maximum() - 5);
+        QTest::keyClick(form, Qt::Key_Down);
+        QCOMPARE(v->value(), v->maximum());
+        form->findChild<QPushButton *>(u"SpeedButton1"_s)->click();
+        QTRY_VERIFY(!form);
+    }
+
+    void printModeZeroSendsOneJobPerPage()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        WriteSetKey(u"PITOa"_s, u"P1"_s, u"1"_s, set);
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+                      m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(PageList());
+        QCOMPARE(form->control()->PageCount(), 4);
+        RecordingPrinter printer;
+        form->printPages(2, 4, 1, printer);
+        QCOMPARE(printer.m_titles, QStringList({u"PIT37bbak"_s, u"PIT37cbak"_s, u"PIT_O_1/1"_s}));
+        const QList<QByteArray> jobs = printer.jobs();
+        QCOMPARE(jobs.size(), 3);
+        for (const QByteArray &job : jobs)
+            QCOMPARE(pdfPageCount(job), 1);
+        QTRY_VERIFY(!form); // the preview closes after printing
+    }
+
+    void printModeOnePrintsThePicturesPerCopy()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+                      m_dir->path() + u'/', {});
+        auto *form = new TPrevForm;
+        form->addPages(PageList());
+        form->Start(1);
+        form->show();
+        QPointer<TPrevForm> guard = form;
+        RecordingPrinter printer;
+        // A close request while the pictures print is refused.
+        bool stillOpen = false;
+        printer.onTitle = [&] {
+            form->close();
+            stillOpen = form->isVisible();
+        };
+        form->printPages(1, 3, 2, printer);
+        QVERIFY(stillOpen);
+        QCOMPARE(printer.m_titles, QStringList({u"Podgląd wydruku"_s, u"Podgląd wydruku"_s}));
+        const QList<QByteArray> jobs = printer.jobs();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(pdfPageCount(jobs.at(0)), 3);
+        QVERIFY(jobs.at(0).contains("/Font"));
+        QTRY_VERIFY(!guard);
+    }
+
+    void printerWritingAFileKeepsEveryPage()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+                      m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(PageList());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = m_dir->path() + u"/druk.pdf"_s;
+        printer.setOutputFileName(file);
+        SystemPrinterDevice device(printer);
+        form->printPages(1, 3, 1, device);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(written.readAll()), 3);
+    }
+
+    void savePdfWritesTheSamePages()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, u"NOWAK"_s, set);
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+                      m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(PageList());
+        QVERIFY(form->findChild<QPushButton *>(u"spZapiszPdf"_s));
+        const QString file = m_dir->path() + u"/zapis.pdf"_s;
+        QString error;
+        QVERIFY2(form->savePdf(file, &error), qPrintable(error));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray pdf = written.readAll();
+        QCOMPARE(pdfPageCount(pdf), 3);
+        QVERIFY(form); // saving leaves the preview open
+    }
+
+    void printerSetupWorksOnTheRunsPrinter()
+    {
+        QPrinter &printer = RunPrinter();
+        QCOMPARE(&RunPrinterDevice().printer(), &printer);
+        const QPageLayout::Orientation before = printer.pageLayout().orientation();
+        bool shown = false;
+        onNextDialog([&](QDialog *dialog) {
+            shown = true;
+            dialog->accept();
+        });
+        ShowPrinterSetup(nullptr);
+        QVERIFY(shown);
+        QCOMPARE(&RunPrinter(), &printer);
+        QCOMPARE(printer.pageLayout().orientation(), before);
+    }
+};
+
+QTEST_MAIN(PrintUiTest)
+#include "tst_print_ui.moc"

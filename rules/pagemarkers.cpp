@@ -89,27 +89,33 @@ bool PageHasField(const QString &pageName, const QString &field)
     return false;
 }
 
+QStringList SpouseAccessFields(const QString &windowName)
+{
+    if (windowName == u"PIT36a"_s)
+        return PolaMalzonka_PIT36();
+    if (windowName == u"PIT28a"_s)
+        return PolaWplatPIT28();
+    if (windowName == u"PIT37a"_s)
+        return PolaMalzonka_PIT37();
+    if (windowName == u"PITDa"_s)
+        return QStringList{u"p2"_s} + FieldRange(15, 26) + fieldList({31, 33, 51, 53, 91, 93});
+    if (windowName == u"PITOa"_s)
+        return fieldList({2, 7, 8, 9, 11, 13, 15, 19, 21});
+    if (windowName == u"PITZa"_s)
+        return fieldList({6, 7, 10, 11, 14, 15});
+    if (windowName == u"PIT2Ka"_s)
+        return QStringList{u"p2"_s} + FieldRange(15, 26);
+    return {};
+}
+
 QStringList LockedFieldsOfWindow(const QString &windowName)
 {
-    const int method = SposobOpodatkowania();
-    const bool joint = method == 2;
-    if (windowName == u"PIT36a"_s)
-        return joint ? QStringList() : PolaMalzonka_PIT36();
+    bool locked = SposobOpodatkowania() != 2;
     if (windowName == u"PIT28a"_s)
-        return ZwolnieniePIT28() == 1 ? PolaWplatPIT28() : QStringList();
-    if (windowName == u"PIT37a"_s)
-        return joint ? QStringList() : PolaMalzonka_PIT37();
-    if (windowName == u"PITDa"_s)
-        return joint
-            ? QStringList()
-            : QStringList{u"p2"_s} + FieldRange(15, 26) + fieldList({31, 33, 51, 53, 91, 93});
-    if (windowName == u"PITOa"_s)
-        return joint ? QStringList() : fieldList({2, 7, 8, 9, 11, 13, 15, 19, 21});
-    if (windowName == u"PITZa"_s)
-        return ZeznanieZbioru() == 2 ? fieldList({6, 7, 10, 11, 14, 15}) : QStringList();
-    if (windowName == u"PIT2Ka"_s)
-        return joint ? QStringList() : QStringList{u"p2"_s} + FieldRange(15, 26);
-    return {};
+        locked = ZwolnieniePIT28() == 1;
+    else if (windowName == u"PITZa"_s)
+        locked = ZeznanieZbioru() == 2;
+    return locked ? SpouseAccessFields(windowName) : QStringList();
 }
 
 std::optional<QString> GeneratedPitBRule(const QString &windowName, const QString &targetField,

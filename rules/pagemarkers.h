@@ -25,6 +25,10 @@ struct PageMarker
 // Whether a page of the catalogue holds a box of that name ("P64", "p107a").
 bool PageHasField(const QString &pageName, const QString &field);
 
+// The boxes whose access the main window switches on a form window as the set changes; empty for
+// windows of other names (further PIT/B copies, PIT/M).
+QStringList SpouseAccessFields(const QString &windowName);
+
 // The boxes the main window locks on a form window for the open set: the spouse boxes when the
 // return is not joint, PIT-28's payments while it is exempt, PIT/Z's spouse boxes under PIT-36L.
 QStringList LockedFieldsOfWindow(const QString &windowName);

@@ -1,5 +1,6 @@
 #include "forms/model/pagedefinition.h"
 
+#include "forms/pagebehaviour.h"
 #include "storage/programstate.h"
 
 #include <QDir>
@@ -115,25 +116,6 @@ void finishLoading(TComponent &component)
     component.loaded();
 }
 
-struct PageHandlerRow
-{
-    const char16_t *page;
-    const char16_t *clickHandler;
-};
-
-constexpr PageHandlerRow clickHandlers[] = {
-    {u"PIT28a", u"p1Click"},   {u"PIT28b", u"p51Click"},   {u"PIT28c", u"p136Click"},
-    {u"PIT28d", u"p179Click"}, {u"PIT28Aa", u"p1Click"},   {u"PIT28Ba", u"p1Click"},
-    {u"PIT28Bb", u"p1Click"},  {u"PIT36a", u"p1Click"},    {u"PIT36b", u"p51Click"},
-    {u"PIT36c", u"p136Click"}, {u"PIT36d", u"p179Click"},  {u"PIT36La", u"p1Click"},
-    {u"PIT36Lb", u"p51Click"}, {u"PIT36Lc", u"p136Click"}, {u"PIT36Ld", u"p179Click"},
-    {u"PIT37a", u"p1Click"},   {u"PIT37b", u"p33Click"},   {u"PIT37c", u"p112Click"},
-    {u"PITBa", u"p1Click"},    {u"PITBb", u"p1Click"},     {u"PITDa", u"p1Click"},
-    {u"PITDb", u"p40Click"},   {u"PITDc", u"p55Click"},    {u"PITDd", u"p75Click"},
-    {u"PITMa", u"p1Click"},    {u"PITOa", u"p1Click"},     {u"PITZa", u"p1Click"},
-    {u"PITZb", u"p1Click"},    {u"PIT2Ka", u"p1Click"},    {u"PIT2Kb", u""},
-};
-
 } // namespace
 
 void RegisterComponentClass(const QString &className, ComponentFactory factory)
@@ -203,18 +185,15 @@ QByteArray PageDefinitionBytes(const TPageForm &page)
 
 QString PageClickHandler(const QString &pageName)
 {
-    for (const PageHandlerRow &row : clickHandlers) {
-        if (pageName == QStringView(row.page))
-            return QString::fromUtf16(row.clickHandler);
-    }
-    return {};
+    const PageBehaviour *row = FindPageBehaviour(pageName);
+    return row ? QString::fromUtf16(row->clickHandler) : QString();
 }
 
 QStringList PageHandlerNames(const QString &pageName)
 {
     QStringList names{u"FormActivate"_s, u"FormClose"_s};
-    const bool bindsDeactivate = !pageName.startsWith(u"PITD"_s) && pageName != u"PIT2Kb"_s;
-    if (bindsDeactivate)
+    const PageBehaviour *row = FindPageBehaviour(pageName);
+    if (row && row->deactivates)
         names << u"FormDeactivate"_s;
     if (pageName == u"PIT37c"_s)
         names << u"FormCreate"_s;

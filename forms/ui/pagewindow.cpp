@@ -4,6 +4,7 @@
 #include "forms/fieldvalues.h"
 #include "forms/model/pagedefinition.h"
 #include "forms/model/painting.h"
+#include "forms/pagebehaviour.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -55,22 +56,6 @@ bool keepsTextOnBlankEntry(const QString &pageName)
 {
     return pageName == u"PITBa"_s || pageName == u"PITZa"_s || pageName == u"PITZb"_s;
 }
-
-struct CheckBoxGroup
-{
-    const char16_t *page;
-    const char16_t *prefix;
-    const char16_t *letters;
-};
-
-// Boxes of which at most one may be ticked; the other check boxes of a page toggle alone.
-constexpr CheckBoxGroup checkBoxGroups[] = {
-    {u"PIT28c", u"p107", u"abc"}, {u"PIT28d", u"p131", u"ab"}, {u"PIT28d", u"p132", u"abc"},
-    {u"PIT36a", u"p6", u"abc"},   {u"PIT36a", u"p8", u"ab"},   {u"PIT36d", u"p199", u"ab"},
-    {u"PIT36d", u"p200", u"abc"}, {u"PIT36La", u"p6", u"ab"},  {u"PIT37a", u"p6", u"abc"},
-    {u"PIT37a", u"p8", u"ab"},    {u"PIT37c", u"p120", u"ab"}, {u"PIT37c", u"p121", u"abc"},
-    {u"PITMa", u"p28", u"ab"},
-};
 
 } // namespace
 
@@ -329,21 +314,9 @@ void PageWindow::clickField(TKLVEditField &clicked)
 
 void PageWindow::clearGroupOf(const TKLVEditField &clicked)
 {
-    for (const CheckBoxGroup &group : checkBoxGroups) {
-        if (m_page->Name != QStringView(group.page))
-            continue;
-        const QString prefix = QString::fromUtf16(group.prefix);
-        const QString letters = QString::fromUtf16(group.letters);
-        const bool member = clicked.Name.size() == prefix.size() + 1 &&
-            clicked.Name.startsWith(prefix, Qt::CaseInsensitive) &&
-            letters.contains(clicked.Name.back(), Qt::CaseInsensitive);
-        if (!member)
-            continue;
-        for (const QChar letter : letters) {
-            TKLVEditField *other = field(prefix + letter);
-            if (other && other != &clicked)
-                other->setCaption(other->ClearValue);
-        }
+    for (const QString &mate : CheckBoxGroupMates(m_page->Name, clicked.Name)) {
+        if (TKLVEditField *other = field(mate))
+            other->setCaption(other->ClearValue);
     }
 }
 

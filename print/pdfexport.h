@@ -4,6 +4,7 @@
 
 #include "print/pagetoreport.h"
 
+#include <QList>
 #include <QString>
 
 class TKLVPrinter;
@@ -15,3 +16,9 @@ bool WriteReportsToPdf(const QList<TPageForm *> &reports, const QString &fileNam
                        int dotsPerInch = 600);
 // The reports of a page list, in its order.
 QList<TPageForm *> ReportsOf(const TLista_Stron &list);
+inline bool WriteReportsToPdf(const TLista_Stron &list, const QString &fileName,
+                              const QString &title, TKLVPrinter &printer, QString *error,
+                              int dotsPerInch = 600)
+{
+    return WriteReportsToPdf(ReportsOf(list), fileName, title, printer, error, dotsPerInch);
+}

@@ -1,6 +1,6 @@
 """Blocks of the lump-sum sheets (PIT-28, PIT-28/A, PIT-28/B) and of PIT-2K that the kit's
 vocabulary does not hold: the first row of an attachment, the rate tables, a row of footnotes
-inside a section and the Pouczenie under a section.
+inside a section.
 
 Rate table: a row per kind of revenue, a column per rate of the lump sum, and on some sheets
 further columns (a total, the revenue the tax office determined) whose heads span both lines of
@@ -8,6 +8,7 @@ the head."""
 
 from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, NARROW_VALUE, RIGHT, ROW_PAD, SMALL,
                  SUB, SUB_H, WIDTH, Font, wrap)
+from sheetparts import nip
 
 RATES = ["3,0%", "5,5%", "8,5%", "10%", "17%", "20%"]
 
@@ -96,7 +97,7 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
     return y
 
 
-def header(p, caption="Identyfikator podatkowy NIP podatnika"):
+def header(p, caption=nip("podatnika")):
     """The first row of an attachment: the taxpayer's tax number (box 1) and the tax year (box 2,
     a text field, set to the right like the other sheets' years)."""
     y = p.y
@@ -121,11 +122,5 @@ def footnotes(p, lines, font=None):
     return p.y
 
 
-def pouczenie(p, text):
-    """The kit's Pouczenie, with the grey strip of the section above ending at its last box
-    instead of running on into the gap above the Pouczenie's frame."""
-    p._close_section()
-    return p.pouczenie(text)
 
-
-__all__ = ["RATES", "header", "rate_table", "run", "footnotes", "pouczenie", "CAPTION"]
+__all__ = ["RATES", "header", "rate_table", "run", "footnotes", "CAPTION"]

@@ -1,34 +1,27 @@
 """The four sheets of the 2004 PIT-28 return (the lump sum on recorded revenue)."""
 
-from kit import LEFT, RIGHT, sheet
-from sheetaids import pouczenie, rate_table, run
+from kit import sheet
+from sheetaids import rate_table, run
+from sheetparts import (INSTRUCTION, address, nip, office, pouczenie_text, refund,
+                        return_basics, signature, tax_numbers)
 
 FORM = "PIT-28"
-
-INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. "
-               "WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, "
-               "CZARNYM LUB NIEBIESKIM KOLOREM.")
 
 
 @sheet("PIT28a")
 def pit28a(p):
     p.instruction(INSTRUCTION)
-    p.grid([(0.45, 1, "Identyfikator podatkowy NIP podatnika"),
-            (0.3, 2, "Nr dokumentu", True),
-            (None, 3, "Status", True)], x0=LEFT, x1=RIGHT)
+    tax_numbers(p, [(0.45, 1, nip("podatnika")), (0.3, 2, "Nr dokumentu", True),
+                    (None, 3, "Status", True)])
     p.title_block("PIT-28", ["ZEZNANIE O WYSOKOŚCI UZYSKANEGO PRZYCHODU,",
                              "WYSOKOŚCI DOKONANYCH ODLICZEŃ I NALEŻNEGO RYCZAŁTU",
                              "OD PRZYCHODÓW EWIDENCJONOWANYCH"], year=4, h=104)
-    p.basics([
-        ("Podstawa prawna:", "Art. 21 ust. 2 pkt 2 ustawy z dnia 20 listopada 1998 r. o zryczałtowanym "
-         "podatku dochodowym od niektórych przychodów osiąganych przez osoby fizyczne (Dz. U. Nr 144, "
-         "poz. 930, z późn. zm.), zwanej dalej „ustawą”."),
-        ("Składający:", "Osoba fizyczna osiągająca przychody objęte ryczałtem od przychodów "
-         "ewidencjonowanych, zwana dalej „podatnikiem”."),
-        ("Termin składania:", "Do dnia 31 stycznia roku następującego po roku podatkowym."),
-        ("Miejsce składania:", "Urząd skarbowy, przy pomocy którego naczelnik urzędu skarbowego "
-         "właściwy według miejsca zamieszkania podatnika wykonuje swoje zadania."),
-    ])
+    return_basics(p, "Osoba fizyczna osiągająca przychody objęte ryczałtem od przychodów "
+                  "ewidencjonowanych, zwana dalej „podatnikiem”.",
+                  act="Art. 21 ust. 2 pkt 2 ustawy z dnia 20 listopada 1998 r. o zryczałtowanym "
+                  "podatku dochodowym od niektórych przychodów osiąganych przez osoby fizyczne "
+                  "(Dz. U. Nr 144, poz. 930, z późn. zm.), zwanej dalej „ustawą”.",
+                  deadline="Do dnia 31 stycznia roku następującego po roku podatkowym.")
 
     p.section("A. MIEJSCE SKŁADANIA ZEZNANIA")
     p.grid([(None, 5, "Urząd skarbowy, do którego adresowane jest zeznanie")])
@@ -39,9 +32,7 @@ def pit28a(p):
             (0.27, 8, "Data urodzenia (dzień - miesiąc - rok)"),
             (None, 9, "Numer identyfikacyjny REGON")])
     p.subsection("B.2. AKTUALNY ADRES ZAMIESZKANIA")
-    p.grid([(0.33, 10, "Województwo"), (0.33, 11, "Powiat"), (None, 12, "Gmina")])
-    p.grid([(0.58, 13, "Ulica"), (0.2, 14, "Nr domu"), (None, 15, "Nr lokalu")])
-    p.grid([(0.58, 16, "Miejscowość"), (0.2, 17, "Kod pocztowy"), (None, 18, "Poczta")])
+    address(p, 10)
 
     p.section("C. PRZYCHODY PODATNIKA OBJĘTE RYCZAŁTEM")
     p.note("Kwoty przychodów z wierszy 1 i 3 wykazuje się na podstawie ewidencji przychodów lub "
@@ -177,24 +168,12 @@ def pit28d(p):
             (0.25, 130, "Liczba formularzy NIP-3"), (None, None, "", True)], align="center")
 
     p.section("N. WNIOSEK O ZWROT NADPŁATY")
-    p.checks(131, "Nadpłatę proszę (zaznaczyć właściwy kwadrat):",
-             [("131a", "1. zaliczyć na poczet przyszłych zobowiązań podatkowych"), ("131b", "2. zwrócić")])
-    p.checks(132, "Sposób zwrotu nadpłaty (zaznaczyć właściwy kwadrat):",
-             [("132a", "1. na rachunek bankowy"), ("132b", "2. w kasie urzędu skarbowego"),
-              ("132c", "3. przekazem pocztowym")])
+    refund(p, 131)
 
     p.section("O. PODPIS PODATNIKA (OSOBY REPREZENTUJĄCEJ PODATNIKA)")
-    p.signature([(0.36, 133, "Data wypełnienia zeznania (dzień - miesiąc - rok)"),
-                 (None, 134, "Podpis podatnika (osoby reprezentującej podatnika)")])
+    signature(p, 133, 134, date_w=0.36)
 
     p.section("P. ADNOTACJE URZĘDU SKARBOWEGO")
-    p.office((135, "Uwagi urzędu skarbowego"),
-             [(0.5, 136, "Identyfikator przyjmującego formularz"),
-              (None, 137, "Podpis przyjmującego formularz")])
-    pouczenie(p, "W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 109 lub wpłacenia "
-                "jej w niepełnej wysokości niniejsze zeznanie stanowi podstawę do wystawienia tytułu "
-              "wykonawczego, zgodnie z przepisami ustawy z dnia 17 czerwca 1966 r. o postępowaniu "
-              "egzekucyjnym w administracji (Dz. U. z 2002 r. Nr 110, poz. 968, z późn. zm.). "
-              "Za podanie nieprawdy lub zatajenie prawdy i przez to narażenie podatku na "
-              "uszczuplenie grozi odpowiedzialność przewidziana w Kodeksie karnym skarbowym.")
+    office(p, 135)
+    p.pouczenie(pouczenie_text(109))
     p.footer(FORM, 4, 4)

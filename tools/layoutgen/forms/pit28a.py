@@ -2,6 +2,7 @@
 from rental, by rate of the lump sum."""
 
 from kit import sheet
+from sheetparts import INSTRUCTION, attachment_basics, names
 from sheetaids import footnotes, header, rate_table, run
 
 FORM = "PIT-28/A"
@@ -9,21 +10,19 @@ FORM = "PIT-28/A"
 
 @sheet("PIT28Aa")
 def pit28aa(p):
-    p.instruction("POLA JASNE WYPEŁNIA PODATNIK. WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, "
-                  "DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
+    p.instruction(INSTRUCTION)
     header(p)
     p.title_block("PIT-28/A", ["INFORMACJA O PRZYCHODACH PODATNIKA",
                                "Z DZIAŁALNOŚCI PROWADZONEJ NA WŁASNE NAZWISKO",
                                "ORAZ Z NAJMU, PODNAJMU, DZIERŻAWY, PODDZIERŻAWY",
                                "LUB INNYCH UMÓW O PODOBNYM CHARAKTERZE"], h=88, code_w=110)
-    p.basics([("Załącznik do:", "zeznania PIT-28."),
-              ("Składający:", "Podatnik osiągający przychody z działalności prowadzonej na własne "
-               "nazwisko lub z najmu, podnajmu, dzierżawy, poddzierżawy lub innych umów o podobnym "
-               "charakterze, opodatkowane ryczałtem od przychodów ewidencjonowanych.")])
+    attachment_basics(p, "zeznania PIT-28.",
+                      "Podatnik osiągający przychody z działalności prowadzonej na własne "
+                      "nazwisko lub z najmu, podnajmu, dzierżawy, poddzierżawy lub innych umów o podobnym "
+                      "charakterze, opodatkowane ryczałtem od przychodów ewidencjonowanych.")
 
     p.section("A. DANE IDENTYFIKACYJNE PODATNIKA")
-    p.grid([(0.41, 3, "Nazwisko"), (0.32, 4, "Pierwsze imię"),
-            (None, 5, "Data urodzenia (dzień - miesiąc - rok)")])
+    names(p, 3)
 
     p.section("B. DANE DOTYCZĄCE PROWADZONEJ DZIAŁALNOŚCI")
     p.subsection("B.1. OKREŚLENIE PROWADZONEJ DZIAŁALNOŚCI")

@@ -2,6 +2,7 @@
 two partnerships, by rate of the lump sum."""
 
 from kit import sheet
+from sheetparts import INSTRUCTION, address, attachment_basics, names, nip
 from sheetaids import header, rate_table, run
 
 FORM = "PIT-28/B"
@@ -12,15 +13,12 @@ def partnership(p, first, part):
     taxpayer's share, the partnership's revenue by rate and the taxpayer's part of it."""
     n = first
     p.subsection("%s.1. DANE IDENTYFIKACYJNE SPÓŁKI" % part)
-    p.grid([(0.62, n, "Pełna nazwa spółki"), (None, n + 1, "Identyfikator podatkowy NIP spółki")])
+    p.grid([(0.62, n, "Pełna nazwa spółki"), (None, n + 1, nip("spółki"))])
     p.grid([(0.3, n + 2, "Numer identyfikacyjny REGON spółki"),
             (None, n + 3, "Rodzaj prowadzonej działalności")])
     n += 4
     p.subsection("%s.2. ADRES SIEDZIBY SPÓŁKI" % part)
-    p.grid([(0.33, n, "Województwo"), (0.33, n + 1, "Powiat"), (None, n + 2, "Gmina")])
-    p.grid([(0.58, n + 3, "Ulica"), (0.2, n + 4, "Nr domu"), (None, n + 5, "Nr lokalu")])
-    p.grid([(0.58, n + 6, "Miejscowość"), (0.2, n + 7, "Kod pocztowy"), (None, n + 8, "Poczta")])
-    n += 9
+    n = address(p, n)
     p.grid([(0.5, n, "Data rozpoczęcia działalności spółki (dzień - miesiąc - rok)"),
             (None, n + 1, "Liczba wspólników spółki")])
     n += 2
@@ -47,19 +45,17 @@ def partnership(p, first, part):
 
 @sheet("PIT28Ba")
 def pit28ba(p):
-    p.instruction("POLA JASNE WYPEŁNIA PODATNIK. WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, "
-                  "DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
+    p.instruction(INSTRUCTION)
     header(p)
     p.title_block("PIT-28/B", ["INFORMACJA O PRZYCHODACH PODATNIKA",
                                "Z DZIAŁALNOŚCI PROWADZONEJ W FORMIE SPÓŁKI"], h=50, code_w=110)
-    p.basics([("Załącznik do:", "zeznania PIT-28."),
-              ("Składający:", "Podatnik będący wspólnikiem spółki (spółek) osób fizycznych, osiągający "
-               "z tego tytułu przychody opodatkowane ryczałtem od przychodów ewidencjonowanych. "
-               "Wspólnik więcej niż dwóch spółek składa odpowiednią liczbę załączników.")])
+    attachment_basics(p, "zeznania PIT-28.",
+                      "Podatnik będący wspólnikiem spółki (spółek) osób fizycznych, osiągający "
+                      "z tego tytułu przychody opodatkowane ryczałtem od przychodów ewidencjonowanych. "
+                      "Wspólnik więcej niż dwóch spółek składa odpowiednią liczbę załączników.")
 
     p.section("A. DANE IDENTYFIKACYJNE PODATNIKA")
-    p.grid([(0.41, 3, "Nazwisko"), (0.32, 4, "Pierwsze imię"),
-            (None, 5, "Data urodzenia (dzień - miesiąc - rok)")])
+    names(p, 3)
     p.row("Numer kolejny załącznika PIT-28/B składanego przez podatnika", 6)
 
     p.section("B. INFORMACJA O PIERWSZEJ SPÓŁCE")

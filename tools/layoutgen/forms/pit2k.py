@@ -1,53 +1,35 @@
 """The 2004 PIT-2K statement of the expenses of a housing investment: the form sheet and its
 printed explanations."""
 
-from kit import CAPTION, LEFT, RIGHT, SUB, WIDTH, Font, sheet
-from sheetaids import WRAP_SPARE, pouczenie
+from kit import CAPTION, LEFT, SUB, WIDTH, Font, sheet
+from sheetaids import WRAP_SPARE
+from sheetparts import FALSE_STATEMENT, INSTRUCTION, nip, person, return_basics, signature, tax_numbers
 
 FORM = "PIT-2K"
 
 
-def person(p, first, title, note=""):
-    """Twelve boxes of one person: name, birth date and address."""
-    p.subsection(title, note)
-    rows = [
-        [(0.41, "Nazwisko"), (0.32, "Pierwsze imię"), (None, "Data urodzenia (dzień - miesiąc - rok)")],
-        [(0.33, "Województwo"), (0.33, "Powiat"), (None, "Gmina")],
-        [(0.58, "Ulica"), (0.2, "Nr domu"), (None, "Nr lokalu")],
-        [(0.58, "Miejscowość"), (0.2, "Kod pocztowy"), (None, "Poczta")],
-    ]
-    n = first
-    for row in rows:
-        cells = []
-        for fraction, caption in row:
-            cells.append((fraction, n, caption))
-            n += 1
-        p.grid(cells)
-
 
 @sheet("PIT2Ka")
 def pit2ka(p):
-    p.instruction("POLA JASNE WYPEŁNIA PODATNIK. WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, "
-                  "DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
-    p.grid([(0.5, 1, "Identyfikator podatkowy NIP podatnika"),
-            (None, 2, "Identyfikator podatkowy NIP małżonka")], x0=LEFT, x1=RIGHT)
+    p.instruction(INSTRUCTION)
+    tax_numbers(p, [(0.5, 1, nip("podatnika")), (None, 2, nip("małżonka"))])
     p.title_block("PIT-2K", ["OŚWIADCZENIE O WYSOKOŚCI WYDATKÓW ZWIĄZANYCH",
                              "Z INWESTYCJĄ SŁUŻĄCĄ ZASPOKOJENIU",
                              "POTRZEB MIESZKANIOWYCH"], h=66)
-    p.basics([
-        ("Podstawa prawna:", "Art. 26b ustawy z dnia 26 lipca 1991 r. o podatku dochodowym od osób "
-         "fizycznych (Dz. U. z 2000 r. Nr 14, poz. 176, z późn. zm.), zwanej dalej „ustawą”."),
-        ("Składający:", "Podatnik, który po raz pierwszy odlicza od dochodu (przychodu) wydatki na spłatę "
-         "odsetek od kredytu (pożyczki) mieszkaniowego, o którym mowa w art. 26b ustawy; małżonkowie "
-         "składają jedno oświadczenie."),
-        ("Termin składania:", "Łącznie z zeznaniem podatkowym za rok, w którym podatnik po raz pierwszy "
-         "korzysta z odliczenia."),
-        ("Miejsce składania:", "Urząd skarbowy, do którego składane jest zeznanie podatkowe."),
-    ])
+    return_basics(p, "Podatnik, który po raz pierwszy odlicza od dochodu (przychodu) wydatki na spłatę "
+                  "odsetek od kredytu (pożyczki) mieszkaniowego, o którym mowa w art. 26b ustawy; małżonkowie "
+                  "składają jedno oświadczenie.",
+                  act="Art. 26b ustawy z dnia 26 lipca 1991 r. o podatku dochodowym od osób "
+                  "fizycznych (Dz. U. z 2000 r. Nr 14, poz. 176, z późn. zm.), zwanej dalej „ustawą”.",
+                  deadline="Łącznie z zeznaniem podatkowym za rok, w którym podatnik po raz pierwszy "
+                  "korzysta z odliczenia.",
+                  place="Urząd skarbowy, do którego składane jest zeznanie podatkowe.")
 
     p.section("A. DANE IDENTYFIKACYJNE I AKTUALNY ADRES ZAMIESZKANIA")
-    person(p, 3, "A.1. DANE PODATNIKA")
-    person(p, 15, "A.2. DANE MAŁŻONKA", "(wypełnia się, gdy odliczenia dokonują oboje małżonkowie)")
+    p.subsection("A.1. DANE PODATNIKA")
+    person(p, 3)
+    p.subsection("A.2. DANE MAŁŻONKA", "(wypełnia się, gdy odliczenia dokonują oboje małżonkowie)")
+    person(p, 15)
 
     p.section("B. INFORMACJA O KREDYCIE (POŻYCZCE) I INWESTYCJI")
     p.grid([(0.27, 27, "Rok otrzymania kredytu (pożyczki)"),
@@ -66,10 +48,8 @@ def pit2ka(p):
     p.row("w tym wydatki udokumentowane fakturami VAT (nie mogą przekroczyć kwoty z poz. 32)", 33)
 
     p.section("D. PODPIS PODATNIKA I MAŁŻONKA")
-    p.signature([(0.36, 34, "Data wypełnienia oświadczenia (dzień - miesiąc - rok)"),
-                 (None, None, "Podpis podatnika i małżonka")])
-    pouczenie(p, "Za podanie nieprawdy lub zatajenie prawdy i przez to narażenie podatku na "
-              "uszczuplenie grozi odpowiedzialność przewidziana w Kodeksie karnym skarbowym.")
+    signature(p, 34, None, "Podpis podatnika i małżonka", paper="oświadczenia", date_w=0.36)
+    p.pouczenie(FALSE_STATEMENT)
     p.footer(FORM, 1, 2)
 
 

@@ -1,54 +1,21 @@
 """The four sheets of the 2004 PIT-36 return."""
 
-from kit import (BOX_H, CAPTION, COL, FIELD_H, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_H,
-                 ROW_PAD, SMALL, SUB, field_name, sheet, wrap)
+from kit import (BOX_H, CAPTION, COL, FIELD_H, INDENT, INNER, LINE_H, NARROW_VALUE, RIGHT, ROW_H,
+                 ROW_PAD, SMALL, SUB, VALUE, field_name, sheet, wrap)
+from sheetparts import (INSTRUCTION, SIGNERS, nip, office, person, pouczenie_text, return_basics,
+                        signature, tax_numbers)
 
 FORM = "PIT-36"
 SHEETS = 4
 
-INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. "
-               "WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, "
-               "CZARNYM LUB NIEBIESKIM KOLOREM.")
-
-BASICS = [
-    ("Podstawa prawna:", "Ustawa z dnia 26 lipca 1991 r. o podatku dochodowym od osób fizycznych "
-     "(Dz. U. z 2000 r. Nr 14, poz. 176, z późn. zm.), zwana dalej „ustawą”."),
-    ("Składający:", "Formularz przeznaczony jest dla podatników, którzy w roku podatkowym uzyskali "
-     "dochody (ponieśli straty) podlegające opodatkowaniu na zasadach określonych w art. 27 ustawy, "
-     "w tym dla podatników wnoszących o łączne opodatkowanie dochodów małżonków albo "
-     "o opodatkowanie w sposób przewidziany dla osób samotnie wychowujących dzieci, z wyjątkiem "
-     "podatników, którzy uzyskali dochody (ponieśli straty) wyłącznie za pośrednictwem płatnika."),
-    ("Termin składania:", "Do 30 kwietnia roku następującego po roku podatkowym."),
-    ("Miejsce składania:", "Urząd skarbowy, przy pomocy którego naczelnik urzędu skarbowego "
-     "właściwy według miejsca zamieszkania podatnika wykonuje swoje zadania."),
-]
+FILER = ("Formularz przeznaczony jest dla podatników, którzy w roku podatkowym uzyskali "
+         "dochody (ponieśli straty) podlegające opodatkowaniu na zasadach określonych w art. 27 ustawy, "
+         "w tym dla podatników wnoszących o łączne opodatkowanie dochodów małżonków albo "
+         "o opodatkowanie w sposób przewidziany dla osób samotnie wychowujących dzieci, z wyjątkiem "
+         "podatników, którzy uzyskali dochody (ponieśli straty) wyłącznie za pośrednictwem płatnika.")
 
 SPOUSE_NOTE = "(wypełnia się, gdy w poz. 6 zaznaczono kwadrat 2)"
 
-
-
-def shade_computed(p):
-    """Boxes the calculation fills take the grey of the boxes the taxpayer does not fill, as on
-    the sheet; the kit draws every numbered box white, so the page's box drawing is wrapped."""
-    draw = p.box
-
-    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
-        spec = p.inventory.get(field_name(number)) if number is not None else None
-        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
-
-    p.box = box
-
-def person(p, first):
-    """The twelve boxes of one person: name, date of birth and address, in the paper's grid."""
-    n = first
-    for row in [
-        [(0.40, "Nazwisko"), (0.32, "Pierwsze imię"), (None, "Data urodzenia (dzień - miesiąc - rok)")],
-        [(0.33, "Województwo"), (0.33, "Powiat"), (None, "Gmina")],
-        [(0.57, "Ulica"), (0.20, "Nr domu"), (None, "Nr lokalu")],
-        [(0.57, "Miejscowość"), (0.20, "Kod pocztowy"), (None, "Poczta")],
-    ]:
-        p.grid([(fraction, n + i, caption) for i, (fraction, caption) in enumerate(row)])
-        n += len(row)
 
 
 def row_with_source(p, wording, text_number, text_caption, *numbers):
@@ -73,15 +40,20 @@ def row_with_source(p, wording, text_number, text_caption, *numbers):
 
 
 def statement(p, wording, number):
-    """A statement of section C: its wording, then one square for the taxpayer (letter b) and
-    one for the spouse (letter a), both under the item's one number as on the sheet."""
+    """A statement of section C: the item's number once, before its wording, then a square for
+    the taxpayer (letter b) and one for the spouse (letter a), as the sheet sets them."""
     y = p.y
     desc_w = INNER - 2 * COL
-    h = max(ROW_H, len(wrap(wording, CAPTION, desc_w - 8)) * CAPTION.line() + 2 * ROW_PAD)
+    text = "%d. %s" % (number, wording)
+    h = max(ROW_H, len(wrap(text, CAPTION, desc_w - 8)) * CAPTION.line() + 2 * ROW_PAD)
     p.cell(INDENT, y, desc_w, h)
-    p.paragraph(INDENT + 4, y + ROW_PAD, desc_w - 8, wording, CAPTION)
+    p.paragraph(INDENT + 4, y + ROW_PAD, desc_w - 8, text, CAPTION)
     for i, letter in enumerate("ba"):
-        p.value_box(RIGHT - (2 - i) * COL, y, COL, h, "%d%s" % (number, letter), label=str(number))
+        x = RIGHT - (2 - i) * COL
+        p.cell(x, y, COL, h)
+        name = "%d%s" % (number, letter)
+        w, fh = VALUE.size(p.inventory[field_name(name)].default)
+        p.field(name, x + (COL - w) // 2, y + (h - fh) // 2, 0)
     p.at(y + h)
 
 
@@ -90,15 +62,12 @@ def statement(p, wording, number):
 
 @sheet("PIT36a")
 def pit36a(p):
-    shade_computed(p)
     p.instruction(INSTRUCTION)
-    p.grid([(0.325, 1, "Identyfikator podatkowy NIP podatnika"),
-            (0.325, 2, "Identyfikator podatkowy NIP małżonka"),
-            (0.20, 3, "Nr dokumentu", True),
-            (None, 4, "Status", True)], x0=LEFT)
+    tax_numbers(p, [(0.325, 1, nip("podatnika")), (0.325, 2, nip("małżonka")),
+                    (0.2, 3, "Nr dokumentu", True), (None, 4, "Status", True)])
     p.title_block("PIT-36", ["ZEZNANIE O WYSOKOŚCI OSIĄGNIĘTEGO DOCHODU", "(PONIESIONEJ STRATY)"],
                   year=5)
-    p.basics(BASICS)
+    return_basics(p, FILER)
 
     p.section("A. MIEJSCE I CEL SKŁADANIA ZEZNANIA")
     p.checks(6, "Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat):",
@@ -213,7 +182,6 @@ def income_table(p, first, sources, heads, grey):
 
 @sheet("PIT36b")
 def pit36b(p):
-    shade_computed(p)
     p.section("D. DOCHODY (STRATY) ZE ŹRÓDEŁ PRZYCHODÓW")
     p.note("Kwoty należy wpisać na podstawie prowadzonych ksiąg (ewidencji) oraz informacji "
            "otrzymanych od płatników (PIT-11, PIT-11A, PIT-8B, PIT-40, PIT-40A).")
@@ -238,7 +206,6 @@ def pit36b(p):
 
 @sheet("PIT36c")
 def pit36c(p):
-    shade_computed(p)
     p.section("F. ODLICZENIA OD DOCHODU / ZWOLNIENIE")
     p.heads()
     p.row("Dochód zwolniony od podatku na podstawie art. 21 ust. 1 pkt 63a ustawy", 129, 130)
@@ -298,17 +265,8 @@ def pit36c(p):
 # --------------------------------------------------------------------------------------------
 # Sheet 4: deductions from tax, tax due, 1 %, settlement, attachments, signatures
 
-POUCZENIE = ("W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 187 lub wpłacenia jej "
-             "w niepełnej wysokości niniejsze zeznanie stanowi podstawę do wystawienia tytułu "
-             "wykonawczego, zgodnie z przepisami ustawy z dnia 17 czerwca 1966 r. o postępowaniu "
-             "egzekucyjnym w administracji (Dz. U. z 2002 r. Nr 110, poz. 968, z późn. zm.). "
-             "Za podanie nieprawdy lub zatajenie prawdy i przez to narażenie podatku na "
-             "uszczuplenie grozi odpowiedzialność przewidziana w Kodeksie karnym skarbowym.")
-
-
 @sheet("PIT36d")
 def pit36d(p):
-    shade_computed(p)
     p.section("I. ODLICZENIA OD PODATKU")
     p.heads()
     p.row("Składka na ubezpieczenie zdrowotne, o której mowa w art. 27b ustawy (nie może "
@@ -356,9 +314,9 @@ def pit36d(p):
     p.section("O. WNIOSEK O ZWROT NADPŁATY I PODPIS PODATNIKA (MAŁŻONKA)")
     # the two refund items side by side, as the sheet sets them
     top = p.y
-    split = INDENT + INNER * 2 // 5
+    split = INDENT + INNER * 9 // 20
     p.checks(199, "Nadpłatę proszę (zaznaczyć właściwy kwadrat):",
-             [("199a", "1. zaliczyć na poczet przyszłych zobowiązań"), ("199b", "2. zwrócić")],
+             [("199a", "1. zaliczyć na poczet przyszłych zobowiązań podatkowych"), ("199b", "2. zwrócić")],
              per_line=1, x1=split)
     bottom = p.y
     p.at(top)
@@ -366,16 +324,10 @@ def pit36d(p):
              [("200a", "1. na rachunek bankowy"), ("200b", "2. w kasie urzędu skarbowego"),
               ("200c", "3. przekazem pocztowym")], per_line=2, x0=split)
     p.at(max(bottom, p.y))
-    p.signature([(0.33, 201, "Data wypełnienia zeznania (dzień - miesiąc - rok)"),
-                 (None, 202, "Podpis podatnika i małżonka (osoby reprezentującej)")])
+    signature(p, 201, 202, SIGNERS)
 
     p.section("P. ADNOTACJE URZĘDU SKARBOWEGO")
-    p.office(cells=[(0.44, 203, "Uwagi urzędu skarbowego"),
-                    (0.28, 204, "Identyfikator przyjmującego formularz"),
-                    (None, 205, "Podpis przyjmującego formularz")])
-    # the kit's pouczenie closes the open section only after its gap, which would carry the grey
-    # margin of the office block down beside the gap
-    p._close_section()
-    p.pouczenie(POUCZENIE)
+    office(p, 203, one_row=True)
+    p.pouczenie(pouczenie_text(187))
 
     p.footer(FORM, 4, SHEETS)

@@ -1,24 +1,15 @@
 """The four sheets of the 2004 PIT-36L return (business income taxed at the flat 19 % rate)."""
 
-from kit import CAPTION, COL, INDENT, INNER, LEFT, RIGHT, ROW_H, ROW_PAD, field_name, sheet, wrap
+from kit import CAPTION, COL, INDENT, INNER, RIGHT, ROW_H, ROW_PAD, sheet, wrap
+from sheetparts import (INSTRUCTION, SIGNER, nip, office, person, pouczenie_text, return_basics,
+                        signature, tax_numbers)
 
 FORM = "PIT-36L"
 SHEETS = 4
 
-INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. "
-               "WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, "
-               "CZARNYM LUB NIEBIESKIM KOLOREM.")
-
-BASICS = [
-    ("Podstawa prawna:", "Ustawa z dnia 26 lipca 1991 r. o podatku dochodowym od osób fizycznych "
-     "(Dz. U. z 2000 r. Nr 14, poz. 176, z późn. zm.), zwana dalej „ustawą”."),
-    ("Składający:", "Formularz przeznaczony jest dla podatników, którzy w roku podatkowym "
-     "uzyskali dochody (ponieśli straty) z pozarolniczej działalności gospodarczej opodatkowane "
-     "na zasadach określonych w art. 30c ustawy."),
-    ("Termin składania:", "Do 30 kwietnia roku następującego po roku podatkowym."),
-    ("Miejsce składania:", "Urząd skarbowy, przy pomocy którego naczelnik urzędu skarbowego "
-     "właściwy według miejsca zamieszkania podatnika wykonuje swoje zadania."),
-]
+FILER = ("Formularz przeznaczony jest dla podatników, którzy w roku podatkowym "
+         "uzyskali dochody (ponieśli straty) z pozarolniczej działalności gospodarczej opodatkowane "
+         "na zasadach określonych w art. 30c ustawy.")
 
 # the columns of the business income summary and of the own-business rows
 HEADS = ["Przychód", "Koszty uzyskania przychodów", "Dochód (b - c)", "Strata (c - b)",
@@ -29,18 +20,6 @@ PARTNER_HEADS = [(1 / 6, "Przychód spółki"), (1 / 6, "Przychód przypadający
                  (1 / 6, "Koszty przypadające na podatnika"),
                  (1 / 6, "Dochód (strata) spółki"), (None, "Dochód (strata) przypadający na podatnika")]
 
-
-
-def shade_computed(p):
-    """Boxes the calculation fills take the grey of the boxes the taxpayer does not fill, as on
-    the sheet; the kit draws every numbered box white, so the page's box drawing is wrapped."""
-    draw = p.box
-
-    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
-        spec = p.inventory.get(field_name(number)) if number is not None else None
-        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
-
-    p.box = box
 
 
 def statement(p, wording, number):
@@ -58,14 +37,12 @@ def statement(p, wording, number):
 
 @sheet("PIT36La")
 def pit36la(p):
-    shade_computed(p)
     p.instruction(INSTRUCTION)
-    p.grid([(0.45, 1, "Identyfikator podatkowy NIP podatnika"),
-            (0.30, 2, "Nr dokumentu", True),
-            (None, 3, "Status", True)], x0=LEFT)
+    tax_numbers(p, [(0.45, 1, nip("podatnika")), (0.3, 2, "Nr dokumentu", True),
+                    (None, 3, "Status", True)])
     p.title_block("PIT-36L", ["ZEZNANIE O WYSOKOŚCI OSIĄGNIĘTEGO DOCHODU", "(PONIESIONEJ STRATY)"],
                   year=4)
-    p.basics(BASICS)
+    return_basics(p, FILER)
 
     p.section("A. MIEJSCE I CEL SKŁADANIA ZEZNANIA")
     p.grid([(None, 5, "Urząd skarbowy, do którego adresowane jest zeznanie")])
@@ -73,15 +50,7 @@ def pit36la(p):
              [("6a", "1. złożenie zeznania"), ("6b", "2. korekta zeznania")])
 
     p.section("B. DANE IDENTYFIKACYJNE I AKTUALNY ADRES ZAMIESZKANIA")
-    n = 7
-    for row in [
-        [(0.40, "Nazwisko"), (0.32, "Pierwsze imię"), (None, "Data urodzenia (dzień - miesiąc - rok)")],
-        [(0.33, "Województwo"), (0.33, "Powiat"), (None, "Gmina")],
-        [(0.57, "Ulica"), (0.20, "Nr domu"), (None, "Nr lokalu")],
-        [(0.57, "Miejscowość"), (0.20, "Kod pocztowy"), (None, "Poczta")],
-    ]:
-        p.grid([(fraction, n + i, caption) for i, (fraction, caption) in enumerate(row)])
-        n += len(row)
+    person(p, 7)
 
     p.section("C. INFORMACJE DODATKOWE", "(zaznaczyć właściwe kwadraty)")
     statement(p, "Podatnik był obowiązany do sporządzenia dokumentacji, o której mowa w art. 25a "
@@ -112,7 +81,6 @@ def pit36la(p):
 
 @sheet("PIT36Lb")
 def pit36lb(p):
-    shade_computed(p)
     p.section("F. KWOTY ZWIĘKSZAJĄCE PODSTAWĘ OBLICZENIA PODATKU / ZMNIEJSZAJĄCE STRATĘ")
     p.row("Kwoty odliczeń i ulg z lat ubiegłych podlegające doliczeniu w roku podatkowym - razem", 30)
     p.row("z tego: kwoty zwiększające podstawę obliczenia podatku", 31)
@@ -159,7 +127,7 @@ def pit36lb(p):
 
 def own_business(p, first, title):
     p.subsection(title)
-    p.grid([(0.42, first, "Nazwa (firma) działalności"), (0.22, first + 1, "Identyfikator REGON"),
+    p.grid([(0.42, first, "Nazwa (firma) działalności"), (0.22, first + 1, "Numer identyfikacyjny REGON"),
             (None, first + 2, "Adres miejsca prowadzenia działalności")])
     p.grid([(1 / 3, first + 3, "Przychód"), (1 / 3, first + 4, "Koszty uzyskania przychodów"),
             (None, first + 5, "Dochód (strata) (b - c)")])
@@ -168,8 +136,8 @@ def own_business(p, first, title):
 def partnership_identity(p, first, title):
     p.subsection(title)
     p.grid([(0.42, first, "Nazwa spółki"), (0.22, first + 1, "Udział podatnika w spółce (w %)"),
-            (None, first + 2, "Identyfikator podatkowy NIP spółki")])
-    p.grid([(0.30, first + 3, "Identyfikator REGON spółki"), (None, first + 4, "Adres siedziby spółki")])
+            (None, first + 2, nip("spółki"))])
+    p.grid([(0.30, first + 3, "Numer identyfikacyjny REGON spółki"), (None, first + 4, "Adres siedziby spółki")])
 
 
 def partnership_amounts(p, first):
@@ -178,7 +146,6 @@ def partnership_amounts(p, first):
 
 @sheet("PIT36Lc")
 def pit36lc(p):
-    shade_computed(p)
     p.section("L. DOCHODY (STRATY) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ")
     own_business(p, 51, "L.1. DZIAŁALNOŚĆ PROWADZONA SAMODZIELNIE - PIERWSZA")
     own_business(p, 57, "L.2. DZIAŁALNOŚĆ PROWADZONA SAMODZIELNIE - DRUGA")
@@ -188,17 +155,8 @@ def pit36lc(p):
     p.footer(FORM, 3, SHEETS)
 
 
-POUCZENIE = ("W przypadku niewpłacenia w obowiązującym terminie kwoty z poz. 48 lub wpłacenia jej "
-             "w niepełnej wysokości niniejsze zeznanie stanowi podstawę do wystawienia tytułu "
-             "wykonawczego, zgodnie z przepisami ustawy z dnia 17 czerwca 1966 r. o postępowaniu "
-             "egzekucyjnym w administracji (Dz. U. z 2002 r. Nr 110, poz. 968, z późn. zm.). "
-             "Za podanie nieprawdy lub zatajenie prawdy i przez to narażenie podatku na "
-             "uszczuplenie grozi odpowiedzialność przewidziana w Kodeksie karnym skarbowym.")
-
-
 @sheet("PIT36Ld")
 def pit36ld(p):
-    shade_computed(p)
     p.section("L. DOCHODY (STRATY) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ (ciąg dalszy)")
     p.subsection("L.4. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - DRUGA SPÓŁKA (ciąg dalszy)")
     partnership_amounts(p, 79)
@@ -215,16 +173,10 @@ def pit36ld(p):
            align="center")
 
     p.section("N. PODPIS PODATNIKA")
-    p.signature([(0.33, 104, "Data wypełnienia zeznania (dzień - miesiąc - rok)"),
-                 (None, None, "105. Podpis podatnika (osoby reprezentującej)")])
+    signature(p, 104, None, "105. " + SIGNER)
 
     p.section("O. ADNOTACJE URZĘDU SKARBOWEGO")
-    p.office((106, "Uwagi urzędu skarbowego"),
-             [(0.5, 107, "Identyfikator przyjmującego formularz"),
-              (None, 108, "Podpis przyjmującego formularz")])
-    # the kit's pouczenie closes the open section only after its gap, which would carry the grey
-    # margin of the office block down beside the gap
-    p._close_section()
-    p.pouczenie(POUCZENIE)
+    office(p, 106)
+    p.pouczenie(pouczenie_text(48))
 
     p.footer(FORM, 4, SHEETS)

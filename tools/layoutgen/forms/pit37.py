@@ -1,32 +1,23 @@
 """The three sheets of the 2004 PIT-37 return."""
 
-from kit import LEFT, RIGHT, sheet
+from kit import sheet
+from sheetparts import (INSTRUCTION, SIGNERS, nip, office, person, pouczenie_text, refund,
+                        return_basics, signature, tax_numbers)
 
 FORM = "PIT-37"
 
 
 @sheet("PIT37a")
 def pit37a(p):
-    p.instruction("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. "
-                  "WYPEŁNIAĆ NA MASZYNIE, KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, "
-                  "CZARNYM LUB NIEBIESKIM KOLOREM.")
-    p.grid([(0.325, 1, "Identyfikator podatkowy NIP podatnika"),
-            (0.325, 2, "Identyfikator podatkowy NIP małżonka"),
-            (0.2, 3, "Nr dokumentu", True),
-            (None, 4, "Status", True)], x0=LEFT, x1=RIGHT)
+    p.instruction(INSTRUCTION)
+    tax_numbers(p, [(0.325, 1, nip("podatnika")), (0.325, 2, nip("małżonka")),
+                    (0.2, 3, "Nr dokumentu", True), (None, 4, "Status", True)])
     p.title_block("PIT-37", ["ZEZNANIE O WYSOKOŚCI OSIĄGNIĘTEGO DOCHODU", "(PONIESIONEJ STRATY)"],
                   year=5)
-    p.basics([
-        ("Podstawa prawna:", "Ustawa z dnia 26 lipca 1991 r. o podatku dochodowym od osób fizycznych "
-         "(Dz. U. z 2000 r. Nr 14, poz. 176, z późn. zm.), zwana dalej „ustawą”."),
-        ("Składający:", "Formularz przeznaczony jest dla podatników, którzy w roku podatkowym uzyskali "
-         "dochody (ponieśli straty) wyłącznie za pośrednictwem płatnika, w tym dla podatników wnoszących "
-         "o łączne opodatkowanie dochodów małżonków albo o opodatkowanie w sposób przewidziany dla osób "
-         "samotnie wychowujących dzieci."),
-        ("Termin składania:", "Do 30 kwietnia roku następującego po roku podatkowym."),
-        ("Miejsce składania:", "Urząd skarbowy, przy pomocy którego naczelnik urzędu skarbowego "
-         "właściwy według miejsca zamieszkania podatnika wykonuje swoje zadania."),
-    ])
+    return_basics(p, "Formularz przeznaczony jest dla podatników, którzy w roku podatkowym "
+                  "uzyskali dochody (ponieśli straty) wyłącznie za pośrednictwem płatnika, w tym dla "
+                  "podatników wnoszących o łączne opodatkowanie dochodów małżonków albo "
+                  "o opodatkowanie w sposób przewidziany dla osób samotnie wychowujących dzieci.")
 
     p.section("A. MIEJSCE I CEL SKŁADANIA ZEZNANIA")
     p.checks(6, "Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat):",
@@ -39,27 +30,12 @@ def pit37a(p):
              [("8a", "1. złożenie zeznania"), ("8b", "2. korekta zeznania")])
 
     p.section("B. DANE IDENTYFIKACYJNE I AKTUALNY ADRES ZAMIESZKANIA")
-    person(p, 9, "B.1. DANE PODATNIKA", "")
-    person(p, 21, "B.2. DANE MAŁŻONKA", "(wypełnia się, gdy w poz. 6 zaznaczono kwadrat 2)")
+    p.subsection("B.1. DANE PODATNIKA")
+    person(p, 9)
+    p.subsection("B.2. DANE MAŁŻONKA", "(wypełnia się, gdy w poz. 6 zaznaczono kwadrat 2)")
+    person(p, 21)
     p.footer(FORM, 1, 3)
 
-
-def person(p, first, title, note):
-    """Twelve boxes of one person: name, birth date and address."""
-    p.subsection(title, note)
-    rows = [
-        [(0.41, "Nazwisko"), (0.32, "Pierwsze imię"), (None, "Data urodzenia (dzień - miesiąc - rok)")],
-        [(0.33, "Województwo"), (0.33, "Powiat"), (None, "Gmina")],
-        [(0.58, "Ulica"), (0.2, "Nr domu"), (None, "Nr lokalu")],
-        [(0.58, "Miejscowość"), (0.2, "Kod pocztowy"), (None, "Poczta")],
-    ]
-    n = first
-    for row in rows:
-        cells = []
-        for fraction, caption in row:
-            cells.append((fraction, n, caption))
-            n += 1
-        p.grid(cells)
 
 
 SOURCES = [
@@ -149,16 +125,10 @@ def pit37c(p):
            align="center")
 
     p.section("K. WNIOSEK O ZWROT NADPŁATY I PODPIS PODATNIKA (MAŁŻONKA)")
-    p.checks(120, "Nadpłatę proszę (zaznaczyć właściwy kwadrat):",
-             [("120a", "1. zaliczyć na poczet przyszłych zobowiązań podatkowych"), ("120b", "2. zwrócić")])
-    p.checks(121, "Sposób zwrotu nadpłaty (zaznaczyć właściwy kwadrat):",
-             [("121a", "1. na rachunek bankowy"), ("121b", "2. w kasie urzędu skarbowego"),
-              ("121c", "3. przekazem pocztowym")])
-    p.signature([(0.33, 122, "Data wypełnienia zeznania (dzień - miesiąc - rok)"),
-                 (None, 123, "Podpis podatnika i małżonka (osoby reprezentującej)")])
+    refund(p, 120)
+    signature(p, 122, 123, SIGNERS)
 
     p.section("L. ADNOTACJE URZĘDU SKARBOWEGO")
-    p.office((124, "Uwagi urzędu skarbowego"),
-             [(0.5, 125, "Identyfikator przyjmującego formularz"),
-              (None, 126, "Podpis przyjmującego formularz")])
+    office(p, 124)
+    p.pouczenie(pouczenie_text(114))
     p.footer(FORM, 3, 3)

@@ -1,29 +1,18 @@
 """The four sheets of the 2004 PIT/D attachment: housing reliefs deducted from income (revenue)
 and from tax."""
 
-from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
-                 field_name, sheet, wrap)
-
-INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
-               "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
+from kit import (BOX_H, CAPTION, INDENT, INNER, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
+                 sheet, wrap)
+from sheetparts import INSTRUCTION, attachment_basics, nip, person, tax_numbers
 
 TITLE = ["INFORMACJA O WYSOKOŚCI ODLICZEŃ", "Z TYTUŁU WYDATKÓW MIESZKANIOWYCH", "ZA 2004 ROK"]
 ATTACHED_TO = "zeznania PIT-28, PIT-36 lub PIT-37."
-ABOUT = [
-    ("Składający:", "Załącznik przeznaczony jest dla podatników korzystających z odliczeń z tytułu "
-     "wydatków mieszkaniowych od dochodu (przychodu) lub od podatku. Małżonkowie opodatkowani łącznie "
-     "składają jeden wspólny załącznik."),
-]
+FILER = ("Załącznik przeznaczony jest dla podatników korzystających z odliczeń z tytułu "
+         "wydatków mieszkaniowych od dochodu (przychodu) lub od podatku. Małżonkowie opodatkowani łącznie "
+         "składają jeden wspólny załącznik.")
 
-HEADER = [(1, "Numer Identyfikacji Podatkowej podatnika"), (2, "Numer Identyfikacji Podatkowej małżonka")]
+HEADER = [(1, nip("podatnika")), (2, nip("małżonka"))]
 
-# twelve boxes of one person, in rows of three (the last box of a row takes what is left)
-PERSON_ROWS = [
-    [(300, "Nazwisko"), (240, "Pierwsze imię"), (None, "Data urodzenia (dzień - miesiąc - rok)")],
-    [(242, "Województwo"), (242, "Powiat"), (None, "Gmina")],
-    [(425, "Ulica"), (150, "Nr domu"), (None, "Nr lokalu")],
-    [(425, "Miejscowość"), (150, "Kod pocztowy"), (None, "Poczta")],
-]
 SPOUSE_NOTE = "(wypełnia się w przypadku łącznego opodatkowania dochodów małżonków)"
 
 # --- sheet 1: B.1 -------------------------------------------------------------------------------
@@ -149,41 +138,10 @@ FORM = "PIT/D"
 
 
 
-def note(p, text):
-    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
-    the kit's note leaves out, and starts again below it."""
-    p._close_section()
-    p.note(text)
-    p._section_top = p.y
-
-
-def shade_computed(p):
-    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
-    draws every numbered box white, so the page's box drawing is wrapped here."""
-    draw = p.box
-
-    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
-        spec = p.inventory.get(field_name(number)) if number is not None else None
-        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
-
-    p.box = box
-
-
-def person(p, first, title, note=""):
-    """Twelve boxes of one person: name, birth date and address."""
-    p.subsection(title, note)
-    n = first
-    for row in PERSON_ROWS:
-        cells = []
-        for width, caption in row:
-            cells.append((None if width is None else width / INNER, n, caption))
-            n += 1
-        p.grid(cells)
-
 
 def request(p, rows):
     """The spouses' request: how they share an amount between them."""
-    note(p, REQUEST_TITLE)
+    p.note(REQUEST_TITLE)
     p.heads()
     for wording, taxpayer, spouse in rows:
         p.row(wording, taxpayer, spouse)
@@ -196,15 +154,16 @@ def rows(p, items):
 
 @sheet("PITDa")
 def pitda(p):
-    shade_computed(p)
     p.instruction(INSTRUCTION)
-    p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
+    tax_numbers(p, [(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])])
     p.title_block(FORM, TITLE)
-    p.basics([("Załącznik do:", ATTACHED_TO)] + ABOUT)
+    attachment_basics(p, ATTACHED_TO, FILER)
 
     p.section("A. DANE IDENTYFIKACYJNE I AKTUALNY ADRES ZAMIESZKANIA")
-    person(p, 3, "A.1. DANE PODATNIKA")
-    person(p, 15, "A.2. DANE MAŁŻONKA", SPOUSE_NOTE)
+    p.subsection("A.1. DANE PODATNIKA")
+    person(p, 3)
+    p.subsection("A.2. DANE MAŁŻONKA", SPOUSE_NOTE)
+    person(p, 15)
 
     p.section("B. ODLICZENIA OD DOCHODU (PRZYCHODU)")
     p.subsection(B1_TITLE, B1_NOTE)
@@ -215,7 +174,6 @@ def pitda(p):
 
 @sheet("PITDb")
 def pitdb(p):
-    shade_computed(p)
     p.section("B. ODLICZENIA OD DOCHODU (PRZYCHODU) - CIĄG DALSZY")
     p.subsection(B2_TITLE, B2_NOTE)
     rows(p, B2)
@@ -291,7 +249,6 @@ def limits_table(p, lead_w=190, head_h=44):
 
 @sheet("PITDc")
 def pitdc(p):
-    shade_computed(p)
     p.section(D_TITLE)
     p.subsection(D1_TITLE)
     limits_table(p)
@@ -302,7 +259,6 @@ def pitdc(p):
 
 @sheet("PITDd")
 def pitdd(p):
-    shade_computed(p)
     p.section(D_TITLE + " - CIĄG DALSZY")
     p.subsection(D3_TITLE)
     rows(p, D3)

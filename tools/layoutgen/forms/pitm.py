@@ -1,20 +1,15 @@
 """The one sheet of the 2004 PIT/M attachment: income of minor children added to a parent's."""
 
-from kit import LEFT, RIGHT, field_name, sheet
-
-INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
-               "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
+from kit import sheet
+from sheetparts import INSTRUCTION, attachment_basics, names, nip, tax_numbers
 
 TITLE = ["INFORMACJA O DOCHODACH ORAZ POBRANYCH ZALICZKACH",
          "MAŁOLETNICH DZIECI PODLEGAJĄCYCH DOLICZENIU DO DOCHODÓW RODZICA"]
 ATTACHED_TO = "zeznania PIT-36."
-ABOUT = [
-    ("Składający:", "Załącznik przeznaczony jest dla rodziców, którym przysługuje prawo pobierania "
-     "pożytków z dochodów małoletnich dzieci (art. 7 ustawy). Każdy z rodziców wypełnia odrębny załącznik."),
-]
+FILER = ("Załącznik przeznaczony jest dla rodziców, którym przysługuje prawo pobierania "
+         "pożytków z dochodów małoletnich dzieci (art. 7 ustawy). Każdy z rodziców wypełnia odrębny załącznik.")
 
-HEADER = [(1, "Numer Identyfikacji Podatkowej rodzica"), (2, "Rok")]
-PERSON = ["Nazwisko", "Pierwsze imię", "Data urodzenia (dzień - miesiąc - rok)"]
+HEADER = [(1, nip("rodzica")), (2, "Rok")]
 
 HEADS = ["Przychód", "Koszty uzyskania przychodów", "Dochód (b - c)", "Strata (c - b)",
          "Zaliczka pobrana przez płatnika"]
@@ -43,36 +38,16 @@ FORM = "PIT/M"
 
 
 
-def note(p, text):
-    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
-    the kit's note leaves out, and starts again below it."""
-    p._close_section()
-    p.note(text)
-    p._section_top = p.y
-
-
-def shade_computed(p):
-    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
-    draws every numbered box white, so the page's box drawing is wrapped here."""
-    draw = p.box
-
-    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
-        spec = p.inventory.get(field_name(number)) if number is not None else None
-        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
-
-    p.box = box
-
 
 @sheet("PITMa")
 def pitma(p):
-    shade_computed(p)
     p.instruction(INSTRUCTION)
-    p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
+    tax_numbers(p, [(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])])
     p.title_block(FORM, TITLE)
-    p.basics([("Załącznik do:", ATTACHED_TO)] + ABOUT)
+    attachment_basics(p, ATTACHED_TO, FILER)
 
     p.section("A. DANE IDENTYFIKACYJNE RODZICA")
-    p.grid([(0.41, 3, PERSON[0]), (0.32, 4, PERSON[1]), (None, 5, PERSON[2])])
+    names(p, 3)
 
     p.section("B. DOCHODY MAŁOLETNICH DZIECI")
     grey = [(r, c) for r, (_, cells) in enumerate(SOURCES) for c, n in enumerate(cells) if n is None]
@@ -85,5 +60,5 @@ def pitma(p):
     p.section("D. DOCHÓD I ZALICZKA PRZYPADAJĄCE NA RODZICA")
     for number, wording in SHARE:
         p.row(wording, number)
-    note(p, SHARE_NOTE)
+    p.note(SHARE_NOTE)
     p.footer(FORM, 1, 1)

@@ -1,21 +1,16 @@
 """The one sheet of the 2004 PIT/O attachment: deductions from income and from tax."""
 
-from kit import HEAD_H, INDENT, LEFT, RIGHT, SUB, field_name, sheet
-
-INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
-               "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
+from kit import HEAD_H, INDENT, SUB, sheet
+from sheetparts import INSTRUCTION, attachment_basics, names, nip, tax_numbers
 
 TITLE = "INFORMACJA O ODLICZENIACH OD DOCHODU (PRZYCHODU) I OD PODATKU"
 ATTACHED_TO = "zeznania PIT-28, PIT-36 lub PIT-37."
-ABOUT = [
-    ("Składający:", "Załącznik przeznaczony jest dla podatników korzystających z odliczeń od dochodu "
-     "(przychodu) lub od podatku, z wyjątkiem odliczeń z tytułu wydatków mieszkaniowych. Małżonkowie "
-     "opodatkowani łącznie składają jeden wspólny załącznik."),
-]
+FILER = ("Załącznik przeznaczony jest dla podatników korzystających z odliczeń od dochodu "
+         "(przychodu) lub od podatku, z wyjątkiem odliczeń z tytułu wydatków mieszkaniowych. Małżonkowie "
+         "opodatkowani łącznie składają jeden wspólny załącznik.")
 
-HEADER = [(1, "Numer Identyfikacji Podatkowej podatnika"), (2, "Numer Identyfikacji Podatkowej małżonka")]
+HEADER = [(1, nip("podatnika")), (2, nip("małżonka"))]
 
-PERSON = ["Nazwisko", "Pierwsze imię", "Data urodzenia (dzień - miesiąc - rok)"]
 
 INCOME = [
     ("Darowizny, o których mowa w art. 26 ust. 1 pkt 9 ustawy (nie więcej niż 350 zł)", 10, 11),
@@ -39,14 +34,6 @@ FORM = "PIT/O"
 
 
 
-def note(p, text):
-    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
-    the kit's note leaves out, and starts again below it."""
-    p._close_section()
-    p.note(text)
-    p._section_top = p.y
-
-
 def heads(p):
     """The value columns' head, with the wording column named as on the sheet."""
     y = p.y
@@ -54,41 +41,29 @@ def heads(p):
     p.text(INDENT + 4, y + (HEAD_H - SUB.line()) // 2 + 1, "Rodzaj odliczenia", SUB)
 
 
-def shade_computed(p):
-    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
-    draws every numbered box white, so the page's box drawing is wrapped here."""
-    draw = p.box
-
-    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
-        spec = p.inventory.get(field_name(number)) if number is not None else None
-        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
-
-    p.box = box
-
 
 @sheet("PITOa")
 def pitoa(p):
-    shade_computed(p)
     p.instruction(INSTRUCTION)
-    p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
+    tax_numbers(p, [(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])])
     p.title_block(FORM, [TITLE], year=3, year_text="W ROKU")
-    p.basics([("Załącznik do:", ATTACHED_TO)] + ABOUT)
+    attachment_basics(p, ATTACHED_TO, FILER)
 
     p.section("A. DANE IDENTYFIKACYJNE")
     p.subsection("A.1. DANE PODATNIKA")
-    p.grid([(0.41, 4, PERSON[0]), (0.32, 5, PERSON[1]), (None, 6, PERSON[2])])
+    names(p, 4)
     p.subsection("A.2. DANE MAŁŻONKA", "(wypełnia się w przypadku łącznego opodatkowania dochodów małżonków)")
-    p.grid([(0.41, 7, PERSON[0]), (0.32, 8, PERSON[1]), (None, 9, PERSON[2])])
+    names(p, 7)
 
     p.section("B. ODLICZENIA OD DOCHODU (PRZYCHODU)")
     heads(p)
     for i, (wording, taxpayer, spouse) in enumerate(INCOME):
         p.row("%d. %s" % (i + 1, wording), taxpayer, spouse)
-    note(p, INCOME_NOTE)
+    p.note(INCOME_NOTE)
 
     p.section("C. ODLICZENIA OD PODATKU")
     heads(p)
     for i, (wording, taxpayer, spouse) in enumerate(TAX):
         p.row("%d. %s" % (i + 1, wording), taxpayer, spouse)
-    note(p, TAX_NOTE)
+    p.note(TAX_NOTE)
     p.footer(FORM, 1, 1)

@@ -1,24 +1,19 @@
 """The two sheets of the 2004 PIT/Z attachment: business income under the art. 44 ust. 7a
 exemption and the later addition of a fifth of the exempt income."""
 
-from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
-                 field_name, sheet, wrap)
-
-INSTRUCTION = ("POLA JASNE WYPEŁNIA PODATNIK, POLA CIEMNE WYPEŁNIA URZĄD SKARBOWY. WYPEŁNIAĆ NA MASZYNIE, "
-               "KOMPUTEROWO LUB RĘCZNIE, DUŻYMI, DRUKOWANYMI LITERAMI, CZARNYM LUB NIEBIESKIM KOLOREM.")
+from kit import (BOX_H, CAPTION, INDENT, INNER, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
+                 sheet, wrap)
+from sheetparts import INSTRUCTION, attachment_basics, names, nip, tax_numbers
 
 TITLE = ["INFORMACJA O PRZYCHODACH, KOSZTACH, DOCHODZIE (STRACIE)",
          "Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ KORZYSTAJĄCEJ",
          "ZE ZWOLNIENIA, O KTÓRYM MOWA W ART. 44 UST. 7a USTAWY"]
 ATTACHED_TO = "zeznania PIT-36."
-ABOUT = [
-    ("Składający:", "Załącznik przeznaczony jest dla podatników, którzy korzystali ze zwolnienia "
-     "dochodu, o którym mowa w art. 44 ust. 7a ustawy, lub doliczają do dochodu część dochodu "
-     "zwolnionego w latach poprzednich."),
-]
+FILER = ("Załącznik przeznaczony jest dla podatników, którzy korzystali ze zwolnienia "
+         "dochodu, o którym mowa w art. 44 ust. 7a ustawy, lub doliczają do dochodu część dochodu "
+         "zwolnionego w latach poprzednich.")
 
-HEADER = [(1, "Numer Identyfikacji Podatkowej podatnika"), (2, "Rok")]
-PERSON = ["Nazwisko", "Pierwsze imię", "Data urodzenia (dzień - miesiąc - rok)"]
+HEADER = [(1, nip("podatnika")), (2, "Rok")]
 
 B_HEADS = ["Przychód", "Koszty uzyskania przychodów", "Dochód (b - c)", "Strata (c - b)", "Dochód zwolniony"]
 B_ROWS = [
@@ -47,25 +42,6 @@ C3_NOTE = "Kwoty z poz. 32 do 35 należy wykazać w zeznaniu PIT-36 jako przych�
 FORM = "PIT/Z"
 
 
-
-def note(p, text):
-    """A guidance line under boxes: the grey strip beside the boxes above is drawn first, which
-    the kit's note leaves out, and starts again below it."""
-    p._close_section()
-    p.note(text)
-    p._section_top = p.y
-
-
-def shade_computed(p):
-    """Boxes the calculation fills get the grey of the boxes the taxpayer does not fill; the kit
-    draws every numbered box white, so the page's box drawing is wrapped here."""
-    draw = p.box
-
-    def box(x, y, w, h, number=None, caption="", grey=False, font=None):
-        spec = p.inventory.get(field_name(number)) if number is not None else None
-        draw(x, y, w, h, number, caption, grey or (spec is not None and spec.computed), font)
-
-    p.box = box
 
 
 def activity_table(p, lead, heads, rows, lead_w=200, head_h=30):
@@ -111,14 +87,13 @@ def activity_table(p, lead, heads, rows, lead_w=200, head_h=30):
 
 @sheet("PITZa")
 def pitza(p):
-    shade_computed(p)
     p.instruction(INSTRUCTION)
-    p.grid([(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])], x0=LEFT, x1=RIGHT)
+    tax_numbers(p, [(0.5, 1, HEADER[0][1]), (None, 2, HEADER[1][1])])
     p.title_block(FORM, TITLE)
-    p.basics([("Załącznik do:", ATTACHED_TO)] + ABOUT)
+    attachment_basics(p, ATTACHED_TO, FILER)
 
     p.section("A. DANE IDENTYFIKACYJNE")
-    p.grid([(0.41, 3, PERSON[0]), (0.32, 4, PERSON[1]), (None, 5, PERSON[2])])
+    names(p, 3)
 
     p.section("B. PRZYCHODY, KOSZTY I DOCHÓD (STRATA) Z DZIAŁALNOŚCI GOSPODARCZEJ W 2004 R.")
     activity_table(p, "Rodzaj działalności", B_HEADS, B_ROWS)
@@ -127,7 +102,6 @@ def pitza(p):
 
 @sheet("PITZb")
 def pitzb(p):
-    shade_computed(p)
     p.section("C. DOLICZENIE DO DOCHODU CZĘŚCI DOCHODU ZWOLNIONEGO W LATACH POPRZEDNICH")
     p.subsection("C.1. PRZYCHODY, KOSZTY I DOCHÓD (STRATA) W 2004 R.")
     p.grid([(0.25, n, caption) for n, caption in C1[:-1]] + [(None,) + C1[-1]])
@@ -137,5 +111,5 @@ def pitzb(p):
         p.row(wording, number)
     p.subsection("C.3. KWOTY DO PRZENIESIENIA DO ZEZNANIA PIT-36")
     p.grid([(0.25, n, caption) for n, caption in C3[:-1]] + [(None,) + C3[-1]])
-    note(p, C3_NOTE)
+    p.note(C3_NOTE)
     p.footer(FORM, 2, 2)

@@ -1,0 +1,147 @@
+// A full print run of a PIT-36 set with every attachment: the pages made from the set and
+// converted, then laid out into a PDF file, against recording them as preview pictures; and
+// zeznik-cli pdf --all over a folder of sets. Prints medians and ratios of one run; asserts
+// nothing.
+
+#include "forms/model/pagedefinition.h"
+#include "print/klvrep.h"
+#include "print/pdfexport.h"
+#include "print/printrun.h"
+#include "storage/setfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+}
+
+template<typename F>
+std::vector<double> measure(int runs, F &&work)
+{
+    std::vector<double> out;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        out.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return out;
+}
+
+// A PIT-36 set, joint taxation, with both PIT/M and every other attachment stored, two PIT/B.
+QString makeSet(const QString &saveDir, int number)
+{
+    const QString path = saveDir + CreateNewSet(saveDir, u"PIT36"_s, 2);
+    withSetFileBatch(path, [&] {
+        WriteSetKey(u"PIT36a"_s, u"P9"_s, u"NAZWISKO%1"_s.arg(number), path);
+        WriteSetKey(u"PIT36a"_s, u"P10"_s, u"IMIĘ"_s, path);
+        WriteSetKey(u"PIT36a"_s, u"P43"_s, u"%1,00"_s.arg(40000 + number), path);
+        for (const QString &section : {u"PITBa"_s, u"PITBa_1"_s, u"PITDa"_s, u"PITMa"_s,
+                                       u"PITMa_M"_s, u"PITOa"_s, u"PITZa"_s, u"PIT2Ka"_s})
+            WriteSetKey(section, u"P1"_s, u"1234567890"_s, path);
+    });
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const bool quick = app.arguments().contains(u"--quick"_s);
+    const int runs = quick ? 3 : 15;
+    const int sets = quick ? 5 : 100;
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    const QString programDir = dir.path() + u'/';
+    const QString saveDir = programDir + u"SAVE/"_s;
+    QDir().mkpath(saveDir);
+    const QString set = makeSet(saveDir, 0);
+    const FormMask mask = FormMaskForKind(u"PIT36");
+    const std::array<bool, FormKindCount> checked = StoredForms(mask, set);
+
+    QStringList missing;
+    for (const auto &[page, section] : PrintRunPages(checked, set)) {
+        if (!QFileInfo::exists(DefinitionPath(page)) && !missing.contains(page))
+            missing << page;
+    }
+    TLista_Stron list;
+    const ConversionMessages silent;
+    BuildPrintRun(checked, set, list, programDir, silent);
+    out << "PIT-36 set with every attachment: " << PrintRunPages(checked, set).size()
+        << " pages in the run, " << list.count() << " converted";
+    if (!missing.isEmpty())
+        out << " (no definition yet: " << missing.join(u", "_s) << ')';
+    out << '\n';
+
+    const std::vector<double> convert =
+        measure(runs, [&] { BuildPrintRun(checked, set, list, programDir, silent); });
+    TKLVPrinter printer;
+    const QString pdf = programDir + u"out.pdf"_s;
+    const std::vector<double> layoutPdf = measure(runs, [&] {
+        QString error;
+        WriteReportsToPdf(list, pdf, u"bench"_s, printer, &error);
+    });
+    const std::vector<double> preview = measure(runs, [&] {
+        TPages pages;
+        const QList<TPageForm *> reports = ReportsOf(list);
+        for (qsizetype i = 0; i < reports.size(); ++i)
+            RenderReport(*reports.at(i), pages, ContinuationOf(int(i), int(reports.size())),
+                         printer);
+    });
+    const std::vector<double> full = measure(runs, [&] {
+        BuildPrintRun(checked, set, list, programDir, silent);
+        QString error;
+        WriteReportsToPdf(list, pdf, u"bench"_s, printer, &error);
+    });
+    out << "median of " << runs << " runs, ms:\n";
+    out << "  pages made and converted  " << median(convert) << '\n';
+    out << "  laid out into a PDF       " << median(layoutPdf) << " ("
+        << QFileInfo(pdf).size() / 1024 << " KiB)\n";
+    out << "  recorded as preview pages " << median(preview) << '\n';
+    out << "  full run to PDF           " << median(full) << "  = "
+        << median(full) / std::max(1, list.count()) << " per page\n";
+    out << "  PDF layout / preview recording: " << median(layoutPdf) / median(preview) << '\n';
+
+    // zeznik-cli pdf --all over a folder of sets, one process as a preparer would run it.
+    QTemporaryDir many;
+    const QString manySave = many.path() + u"/SAVE/"_s;
+    QDir().mkpath(manySave);
+    for (int i = 1; i <= sets; ++i)
+        makeSet(manySave, i);
+    const QString cli = QCoreApplication::applicationDirPath() + u"/zeznik-cli"_s;
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(cli,
+                  {u"--dir"_s, many.path(), u"pdf"_s, u"--all"_s, manySave, u"-o"_s,
+                   many.path() + u"/pdf"_s});
+    process.waitForFinished(-1);
+    const double all = timer.nsecsElapsed() / 1e6;
+    const qsizetype written = QDir(many.path() + u"/pdf"_s).entryList(QDir::Files).size();
+    out << "zeznik-cli pdf --all over " << sets << " sets: " << all << " ms, " << written
+        << " PDF files, " << all / std::max(1, sets) << " ms per set (exit " << process.exitCode()
+        << ")\n";
+    out << "  per set in the batch / full run in process: "
+        << (all / std::max(1, sets)) / median(full) << '\n';
+    return 0;
+}

@@ -10,31 +10,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Wide = WideInteger;
-
 // The six lump-sum rates as amounts: 3,0 %, 5,5 %, 8,5 %, 10 %, 17 %, 20 %.
 constexpr std::array<std::int64_t, 6> rateUnits = {30000, 55000, 85000, 100000, 170000, 200000};
 
-// numerator / denominator rounded half away from zero, then expressed in units of `step`.
-Amount roundedQuotient(Wide numerator, Wide denominator, std::int64_t step)
-{
-    return Amount::fromUnits(
-        static_cast<std::int64_t>(DivideHalfAwayFromZero(numerator, denominator * step) * step));
-}
-
-// part ÷ total × 100 with two decimals; 0 when the total is not positive.
+// part ÷ total as a fraction (rounded to the amount unit, ties to even) shown in per cent with
+// two decimals; 0 when the total is not positive.
 Amount udzial(Amount part, Amount total)
 {
     if (total <= Amount())
         return Amount();
-    return roundedQuotient(Wide(part.units()) * 100 * Amount::UnitsPerZloty, total.units(), 100);
+    return part.dividedBy(total).scaled(100, 1).roundedToGrosze();
 }
 
-// amount × share ÷ 100, the share in per cent, rounded to grosze.
+// amount × share ÷ 100, the share in per cent: the product and the quotient are each rounded to
+// the amount unit, ties to even, and only the result to grosze.
 Amount czescWgUdzialu(Amount amount, Amount sharePercent)
 {
-    return roundedQuotient(Wide(amount.units()) * sharePercent.units(),
-                           Wide(Amount::UnitsPerZloty) * 100, 100);
+    return amount.times(sharePercent).scaled(1, 100).roundedToGrosze();
+}
+
+// rate × base ÷ 100 with the rate in per cent, rounded the same way.
+Amount ryczaltOd(Amount base, std::int64_t rateUnits)
+{
+    return base.times(Amount::fromUnits(rateUnits)).scaled(1, 100);
 }
 
 const QString C1 =
@@ -130,8 +128,7 @@ void Przelicz_PIT28(const QString &instanceName)
             Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(56 + k)), przychod);
         const Amount podstawa = (przychod - odliczenie).roundedToZloty();
         const Amount ryczalt =
-            roundedQuotient(Wide(rateUnits[static_cast<std::size_t>(k)]) * podstawa.units(),
-                            Wide(Amount::UnitsPerZloty) * 100, 100);
+            ryczaltOd(podstawa, rateUnits[static_cast<std::size_t>(k)]).roundedToGrosze();
         odliczeniaWiersz5 += odliczenie;
         podstawaWiersz5 += podstawa;
         ryczaltWiersz5 += ryczalt;
@@ -146,9 +143,7 @@ void Przelicz_PIT28(const QString &instanceName)
 
     for (int k = 0; k < 6; ++k) {
         const Amount podstawa = FieldAmount(79 + k);
-        WriteAmount(
-            87 + k,
-            podstawa.scaled(rateUnits[static_cast<std::size_t>(k)], Amount::UnitsPerZloty * 100));
+        WriteAmount(87 + k, ryczaltOd(podstawa, rateUnits[static_cast<std::size_t>(k)]));
     }
     WriteAmount(94, SumOfFieldRange(87, 93));
     WriteAmount(96, FieldAmount(94) + FieldAmount(95));

@@ -155,14 +155,14 @@ void przeliczTabele(const IncomeTable &table)
         SumaPol(FieldNames(table.totalSources[i]), FieldName(table.totals[i]));
 }
 
-// Hundredths of a per cent, half away from zero: the rate the form's instructions round to two
-// decimals. A zero base has no rate; it is taken as 0.
+// Hundredths of a per cent: the quotient tax ÷ base rounded to the amount unit (ties to even),
+// which in per cent has exactly the two decimals the form's instructions ask for. A zero base
+// has no rate; it is taken as 0.
 std::int64_t progressionRate(Amount tax, Amount base)
 {
     if (base.isZero())
         return 0;
-    return static_cast<std::int64_t>(
-        DivideHalfAwayFromZero(static_cast<WideInteger>(tax.units()) * 10000, base.units()));
+    return tax.dividedBy(base).units();
 }
 
 } // namespace

@@ -208,6 +208,54 @@ private slots:
         runEntry(u"PIT28"_s, u"PIT28a"_s, inputs, expected, messages);
     }
 
+    // The deduction part p71 × share ÷ 100 rounds the product and then the quotient to the
+    // amount unit, ties to even, before its two decimals; rounding once, straight to grosze,
+    // comes out a grosz low in these. The revenue total is 10 000 000,00, so a share of s
+    // hundredths of a per cent is a revenue of s × 1 000,00 in that row's first rate.
+    void pit28DeductionPartsRoundEveryStep_data()
+    {
+        QTest::addColumn<QString>("deductions");
+        QTest::addColumn<int>("shareHundredths");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QString>("part");
+
+        QTest::newRow("row 5, 14,49 %")
+            << u"302018,53"_s << 1449 << 5 << u"14,49"_s << u"43762,49"_s;
+        QTest::newRow("row 5, 73,29 %")
+            << u"1329166,96"_s << 7329 << 5 << u"73,29"_s << u"974146,47"_s;
+        QTest::newRow("row 4, 56,34 %")
+            << u"5516581,23"_s << 5634 << 4 << u"56,34"_s << u"3108041,87"_s;
+        QTest::newRow("row 4, 12,31 %")
+            << u"7829395,41"_s << 1231 << 4 << u"12,31"_s << u"963798,58"_s;
+        QTest::newRow("row 4, exact") << u"1000,00"_s << 6000 << 4 << u"60,00"_s << u"600,00"_s;
+    }
+    void pit28DeductionPartsRoundEveryStep()
+    {
+        QFETCH(QString, deductions);
+        QFETCH(int, shareHundredths);
+        QFETCH(int, row);
+        QFETCH(QString, share);
+        QFETCH(QString, part);
+
+        const qint64 revenue = qint64(shareHundredths) * 1000;
+        const QString revenueField = row == 4 ? u"p19"_s : u"p43"_s;
+        const QString shareField = row == 4 ? u"p50"_s : u"p56"_s;
+        const QString partField = row == 4 ? u"p72"_s : u"p78"_s;
+        runEntry(u"PIT28"_s, u"PIT28a"_s,
+                 {revenueField + u'=' + QString::number(revenue) + u",00"_s,
+                  u"p20="_s + QString::number(10000000 - revenue) + u",00"_s,
+                  u"p62="_s + deductions},
+                 {shareField + u'=' + share, u"p71="_s + deductions, partField + u'=' + part}, {});
+    }
+
+    // A share is the quotient rounded to the amount unit, ties to even, then shown in per cent.
+    void pit28ShareTiesToEven()
+    {
+        runEntry(u"PIT28"_s, u"PIT28a"_s, {u"p19=8765,50"_s, u"p43=1234,50"_s},
+                 {u"p50=87,66"_s, u"p56=12,34"_s}, {});
+    }
+
     void pit28MessagesAreExact()
     {
         runEntry(u"PIT28"_s, u"PIT28a"_s, {u"p19=1000,00"_s, u"p62=800,00"_s, u"p66=300,00"_s}, {},

@@ -447,6 +447,10 @@ void CalcReturnsTest::pit36Values_data()
     // 34 988,50 rounds up to 34 989; 6 117,83 / 34 989 = 17,485 % rounds up to 17,49 %.
     QTest::newRow("progression base and rate rounded half up")
         << 1 << u"P8a=[X];P47=30000;P162=4988,50"_s << u"p164=30000;p165=5247,00"_s;
+    // 42 110,88 / 135 296 is 0,31125 exactly: the quotient goes to the amount unit ties to even,
+    // so the rate is 31,12 %, not 31,13 %.
+    QTest::newRow("progression rate quotient ties to even")
+        << 1 << u"P8a=[X];P47=100000;P162=35296"_s << u"p164=100000;p165=31120,00"_s;
     QTest::newRow("single parent halves and doubles")
         << 3 << u"P8a=[X];P47=80000;P82=100"_s << u"p161=80000,00;p164=40000;p165=14794,56;p82="_s;
     QTest::newRow("single parent with foreign income")

@@ -21,10 +21,10 @@ void expectCount(const QStringList &arguments, qsizetype count)
 
 Amount amountArgument(const QString &text)
 {
-    // A sentinel default tells an unreadable text from a typed zero.
-    const Amount unreadable = Amount::fromUnits(std::numeric_limits<std::int64_t>::min());
-    const Amount amount = KwotaZTekstu(text, unreadable);
-    if (amount == unreadable || text.trimmed().isEmpty())
+    // Only an unreadable text gives back whichever default it is offered.
+    const Amount amount = KwotaZTekstu(text, Amount());
+    const bool unreadable = amount.isZero() && KwotaZTekstu(text, Amount::fromUnits(1)) != amount;
+    if (unreadable || text.trimmed().isEmpty())
         throw CliError(u"\"%1\" is not an amount (write it with a comma: 1234,50)"_s.arg(text));
     return amount;
 }

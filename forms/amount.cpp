@@ -29,11 +29,7 @@ Wide divideTiesToEven(Wide numerator, Wide denominator)
 
 std::int64_t saturate(Wide value)
 {
-    if (value > std::numeric_limits<std::int64_t>::max())
-        return std::numeric_limits<std::int64_t>::max();
-    if (value < std::numeric_limits<std::int64_t>::min())
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
+    return Amount::saturated(value).units();
 }
 
 // Rounds units to a multiple of step (a power of ten below one złoty or one złoty), half away
@@ -83,12 +79,12 @@ Amount Amount::scaled(std::int64_t numerator, std::int64_t denominator) const
 {
     if (denominator == 0)
         return Amount();
-    return Amount(saturate(divideTiesToEven(static_cast<Wide>(m_units) * numerator, denominator)));
+    return saturated(divideTiesToEven(static_cast<Wide>(m_units) * numerator, denominator));
 }
 
 Amount Amount::roundedTo(std::int64_t step) const
 {
-    return Amount(saturate(static_cast<Wide>(stepsHalfAway(m_units, step)) * step));
+    return saturated(DivideHalfAwayFromZero(m_units, step) * step);
 }
 
 QChar DecimalSeparator()
@@ -188,7 +184,7 @@ Amount KwotaZTekstu(const QString &text, Amount defaultValue)
         if (first > 5 || (first == 5 && (restNonZero || (whole & 1) != 0)))
             ++whole;
     }
-    if (whole > std::numeric_limits<std::int64_t>::max())
+    if (whole > Amount::MaxUnits)
         return defaultValue;
     const auto units = static_cast<std::int64_t>(whole);
     return Amount::fromUnits(negative ? -units : units);

@@ -5,35 +5,53 @@
 #include <compare>
 #include <cstdint>
 
+// Products of amounts need more than 64 bits before they are rounded back.
+__extension__ typedef __int128 WideInteger;
+
 // An amount of money: a signed count of 1/10 000 zł. All arithmetic is on integers; a product or
-// quotient is rounded to the unit, ties to even.
+// quotient is rounded to the unit, ties to even. Every result saturates at ±MaxZloty whole
+// złoty, so nothing overflows and every written form of every amount reads back.
 class Amount
 {
 public:
     static constexpr std::int64_t UnitsPerZloty = 10000;
+    static constexpr std::int64_t MaxZloty = 922'337'203'685'477;
+    static constexpr std::int64_t MaxUnits = MaxZloty * UnitsPerZloty;
 
     constexpr Amount() = default;
-    static constexpr Amount fromUnits(std::int64_t units) { return Amount(units); }
-    static constexpr Amount fromZloty(std::int64_t zloty) { return Amount(zloty * UnitsPerZloty); }
+    static constexpr Amount fromUnits(std::int64_t units) { return saturated(units); }
+    static constexpr Amount fromZloty(std::int64_t zloty)
+    {
+        return saturated(WideInteger(zloty) * UnitsPerZloty);
+    }
     // fromGrosze(12345) is 123,45 zł.
-    static constexpr Amount fromGrosze(std::int64_t grosze) { return Amount(grosze * 100); }
+    static constexpr Amount fromGrosze(std::int64_t grosze)
+    {
+        return saturated(WideInteger(grosze) * 100);
+    }
+    // A wide count of units, held at the largest amount of its sign when it is out of range.
+    static constexpr Amount saturated(WideInteger units)
+    {
+        return Amount(static_cast<std::int64_t>(units > MaxUnits        ? MaxUnits
+                                                    : units < -MaxUnits ? -MaxUnits
+                                                                        : units));
+    }
+    static constexpr Amount largest() { return Amount(MaxUnits); }
 
     constexpr std::int64_t units() const { return m_units; }
     constexpr bool isZero() const { return m_units == 0; }
 
-    constexpr Amount operator+(Amount other) const { return Amount(m_units + other.m_units); }
-    constexpr Amount operator-(Amount other) const { return Amount(m_units - other.m_units); }
+    constexpr Amount operator+(Amount other) const
+    {
+        return saturated(WideInteger(m_units) + other.m_units);
+    }
+    constexpr Amount operator-(Amount other) const
+    {
+        return saturated(WideInteger(m_units) - other.m_units);
+    }
     constexpr Amount operator-() const { return Amount(-m_units); }
-    constexpr Amount &operator+=(Amount other)
-    {
-        m_units += other.m_units;
-        return *this;
-    }
-    constexpr Amount &operator-=(Amount other)
-    {
-        m_units -= other.m_units;
-        return *this;
-    }
+    constexpr Amount &operator+=(Amount other) { return *this = *this + other; }
+    constexpr Amount &operator-=(Amount other) { return *this = *this - other; }
     constexpr auto operator<=>(const Amount &) const = default;
 
     // this × numerator / denominator, rounded to the unit, ties to even (19 % is scaled(19, 100)).
@@ -58,9 +76,6 @@ private:
     std::int64_t m_units = 0;
 };
 
-// Products of amounts need more than 64 bits before they are rounded back.
-__extension__ typedef __int128 WideInteger;
-
 // numerator / denominator to the nearest whole number, half away from zero (0 for a zero
 // denominator): for the shares and rates that a form rounds to fixed decimals in one step.
 WideInteger DivideHalfAwayFromZero(WideInteger numerator, WideInteger denominator);
@@ -81,7 +96,8 @@ struct DecimalText
 // written with E; no thousands separator, no inner blank. False when it is not such a number.
 bool ParseDecimalText(QStringView text, DecimalText &number);
 
-// Text to amount: trimmed; empty or unconvertible text gives the default. A decimal number with
+// Text to amount: trimmed; empty or unconvertible text gives the default, and so does a value
+// beyond the largest amount. A decimal number with
 // the decimal separator and an optional exponent written with E; no thousands separator, no inner
 // blank. Scaled to the unit exactly and rounded, ties to even.
 Amount KwotaZTekstu(const QString &text, Amount defaultValue = {});

@@ -6,9 +6,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+using Wide = WideInteger;
 
-// numerator / denominator in units, rounded half away from zero to whole grosze.
+// numerator / denominator in units, rounded half away from zero to whole grosze; a result beyond
+// the largest amount is held there.
 Amount quotientToGrosze(Wide numerator, Wide denominator)
 {
     if (denominator < 0) {
@@ -21,7 +22,7 @@ Amount quotientToGrosze(Wide numerator, Wide denominator)
     Wide grosze = (magnitude * 2 + divisor) / (divisor * 2);
     if (negative)
         grosze = -grosze;
-    return Amount::fromUnits(static_cast<std::int64_t>(grosze * 100));
+    return Amount::saturated(grosze * 100);
 }
 
 // Cuts the text before the first '#' off rest, trimmed; the whole rest when there is none.

@@ -396,6 +396,13 @@ private slots:
                                             u"p48=0,00"_s, u"p65=0,00"_s, u"p78=0,00"_s,
                                             u"p90=0,00"_s, u"p91=0,00"_s, u"p102=0,00"_s}
             << QStringList{};
+        // Billions of per cent: every product and sum holds at the largest amount.
+        QTest::newRow("huge shares saturate")
+            << QStringList{u"p22=1000000000000,00"_s, u"p24=1000000000,00"_s,
+                           u"p64=1000000000000,00"_s, u"p66=1000000000,00"_s}
+            << QStringList{u"p37=922337203685477,00"_s, u"p79=922337203685477,00"_s,
+                           u"p91=922337203685477,00"_s}
+            << QStringList{u"PIT-28/B, Poz.22"_s, u"PIT-28/B, Poz.64"_s};
         QTest::newRow("shares of exactly 100 raise nothing")
             << QStringList{u"p22=100,00"_s, u"p24=10,00"_s, u"p64=100,00"_s, u"p77=5,00"_s}
             << QStringList{u"p36=10,00"_s, u"p37=10,00"_s, u"p78=5,00"_s,

@@ -269,6 +269,11 @@ void CalcReturnsTest::pit37Values_data()
         << 2 << u"P8a=[X];P60=2000;P61=500;P65=100;P68=300;P69=400;P64=50;P67=10"_s
         << u"p62=1500,00;p63=0,00;p66=100,00;p70=0,00;p71=100,00;p83=2400,00;p84=900,00;"
            "p85=1600,00;p86=60,00;p90=1600,00;p97=1600,00;p98=800;p113=60,00"_s;
+    // The income total holds at the largest amount instead of wrapping round to a loss.
+    QTest::newRow("largest amounts saturate")
+        << 1 << u"P8a=[X];P33=922337203685477;P38=922337203685477"_s
+        << u"p35=922337203685477,00;p39=922337203685477,00;p56=922337203685477,00;"
+           "p58=922337203685477,00"_s;
     QTest::newRow("pension income is its revenue")
         << 1 << u"P8a=[X];P38=1234,5"_s << u"p39=1234,50;p56=1234,50;p58=1234,50"_s;
     QTest::newRow("losses") << 1 << u"P8a=[X];P41=100;P42=150;P47=50"_s

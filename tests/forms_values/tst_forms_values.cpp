@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 #include <clocale>
 
 using namespace Qt::StringLiterals;
@@ -138,6 +140,11 @@ private slots:
         QTest::newRow("no integer part") << u",5"_s << qint64(5000);
         QTest::newRow("large") << u"92233720368547,7580"_s << qint64(922337203685477580);
         QTest::newRow("too large") << u"1E20"_s << qint64(0);
+        QTest::newRow("largest") << u"922337203685477"_s << qint64(Amount::MaxUnits);
+        QTest::newRow("negative largest") << u"-922337203685477,00"_s << qint64(-Amount::MaxUnits);
+        QTest::newRow("beyond the largest") << u"922337203685477,0001"_s << qint64(0);
+        QTest::newRow("64-bit limit") << u"922337203685477,5807"_s << qint64(0);
+        QTest::newRow("1e308") << u"1e308"_s << qint64(0);
     }
 
     void kwotaZTekstu()
@@ -194,6 +201,58 @@ private slots:
         QCOMPARE(FormatWholeZloty(amount), wholeZloty);
         QCOMPARE(FormatTensOfGrosze(amount), tensOfGrosze);
         QCOMPARE(FormatPlain(amount), plain);
+    }
+
+    // Sums, differences, products, quotients and negations hold at the largest amount of their
+    // sign instead of wrapping round.
+    void arithmeticSaturates()
+    {
+        const Amount largest = Amount::largest();
+        QCOMPARE(largest.units(), Amount::MaxUnits);
+        QCOMPARE(largest + largest, largest);
+        QCOMPARE(largest + Amount::fromUnits(1), largest);
+        QCOMPARE(-largest - largest, -largest);
+        Amount sum = largest;
+        sum += largest;
+        QCOMPARE(sum, largest);
+        sum = -largest;
+        sum -= largest;
+        QCOMPARE(sum, -largest);
+        QCOMPARE(largest.scaled(1000, 1), largest);
+        QCOMPARE((-largest).times(Amount::fromZloty(1000000)), -largest);
+        QCOMPARE(largest.dividedBy(Amount::fromUnits(1)), largest);
+        QCOMPARE(Amount::fromUnits(std::numeric_limits<qint64>::min()), -largest);
+        QCOMPARE(-Amount::fromUnits(std::numeric_limits<qint64>::min()), largest);
+        QCOMPARE(Amount::fromZloty(std::numeric_limits<qint64>::max()), largest);
+        QCOMPARE(Amount::fromGrosze(std::numeric_limits<qint64>::min()), -largest);
+        QCOMPARE(largest.roundedToZloty(), largest);
+        QCOMPARE(largest - (-largest), largest);
+    }
+
+    // Every written form of the extremes reads back as the amount it shows.
+    void writtenExtremesReadBack_data()
+    {
+        QTest::addColumn<qint64>("units");
+        QTest::newRow("64-bit maximum") << std::numeric_limits<qint64>::max();
+        QTest::newRow("64-bit minimum") << std::numeric_limits<qint64>::min();
+        QTest::newRow("largest") << qint64(Amount::MaxUnits);
+        QTest::newRow("negative largest") << qint64(-Amount::MaxUnits);
+        QTest::newRow("just inside") << qint64(Amount::MaxUnits - 1);
+    }
+    void writtenExtremesReadBack()
+    {
+        QFETCH(qint64, units);
+        const Amount amount = Amount::fromUnits(units);
+        const Amount unreadable = Amount::fromUnits(1);
+        const QList<std::pair<QString, Amount>> forms = {
+            {FormatAmount(amount), amount.roundedToGrosze()},
+            {FormatWholeZloty(amount), amount.roundedToZloty()},
+            {FormatTensOfGrosze(amount), amount.roundedToTensOfGrosze()},
+            {FormatPlain(amount), amount}};
+        for (const auto &[text, shown] : forms) {
+            QVERIFY2(KwotaZTekstu(text, unreadable) != unreadable, qPrintable(text));
+            QCOMPARE(KwotaZTekstu(text, unreadable), shown);
+        }
     }
 
     void scaledRoundsTiesToEven()

@@ -198,6 +198,12 @@ private slots:
             << QChar(u'/') << u"2"_s << u"3"_s << u"0,6700"_s;
         QTest::newRow("negative quotient away from zero")
             << QChar(u'/') << u"-2"_s << u"3"_s << u"-0,6700"_s;
+        QTest::newRow("product beyond the largest amount")
+            << QChar(u'*') << u"100000000"_s << u"100000000"_s << u"922337203685477"_s;
+        QTest::newRow("negative product beyond the largest amount")
+            << QChar(u'*') << u"-100000000"_s << u"100000000"_s << u"-922337203685477"_s;
+        QTest::newRow("sum beyond the largest amount")
+            << QChar(u'+') << u"922337203685477"_s << u"1"_s << u"922337203685477"_s;
         QTest::newRow("unknown operator") << QChar(u'-') << u"1,2345"_s << u"1"_s << u"1,2345"_s;
     }
 

@@ -10,6 +10,9 @@ namespace {
 
 constexpr qsizetype StringPieceLength = 64;
 constexpr qsizetype HexDigitsPerLine = 64;
+// Pages nest three or four levels; a text nested far deeper is damaged, and following it would
+// exhaust the stack.
+constexpr int MaxObjectDepth = 64;
 const QString LineEnd = u"\r\n"_s;
 
 bool isIdentifierStart(QChar c)
@@ -92,9 +95,11 @@ private:
         return true;
     }
 
-    bool parseObject(DefinitionObject &object)
+    bool parseObject(DefinitionObject &object, int depth = 1)
     {
         object.line = m_line;
+        if (depth > MaxObjectDepth)
+            return fail(u"objects nested deeper than %1 levels"_s.arg(MaxObjectDepth));
         const QString keyword = readWord();
         if (keyword.compare(u"object", Qt::CaseInsensitive) != 0)
             return fail(u"'object' expected"_s);
@@ -122,7 +127,7 @@ private:
                 m_pos = mark;
                 m_line = markLine;
                 DefinitionObject child;
-                if (!parseObject(child))
+                if (!parseObject(child, depth + 1))
                     return false;
                 object.children.append(std::move(child));
                 continue;
@@ -292,12 +297,19 @@ private:
     DefinitionError m_error;
 };
 
+// Whether windows-1250 has the character; any other is written as its code, which the reader
+// takes back, instead of the question mark the conversion would leave.
+bool inWindows1250(QChar c)
+{
+    return c.unicode() < 0x80 || TextCodec::toWindows1250(QStringView(&c, 1)) != "?";
+}
+
 QString quotePiece(QStringView piece)
 {
     QString out;
     bool open = false;
     for (const QChar c : piece) {
-        if (c.unicode() < 0x20) {
+        if (c.unicode() < 0x20 || !inWindows1250(c)) {
             if (open) {
                 out += u'\'';
                 open = false;

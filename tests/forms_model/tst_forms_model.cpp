@@ -72,6 +72,9 @@ private slots:
     void malformed_data();
     void malformed();
     void stringsAndValues();
+    void charactersOutsideWindows1250AreCodes();
+    void deepNestingIsRefused_data();
+    void deepNestingIsRefused();
     void writerOmitsDefaults();
     void writerAlwaysWrites_data();
     void writerAlwaysWrites();
@@ -245,6 +248,50 @@ void TestFormsModel::stringsAndValues()
     QVERIFY(loose);
     QCOMPARE(loose->properties.at(0).value.text, u"abA"_s);
     QCOMPARE(loose->children.size(), 1);
+}
+
+void TestFormsModel::charactersOutsideWindows1250AreCodes()
+{
+    DefinitionObject object;
+    object.name = u"PIT37c"_s;
+    object.className = u"TPIT37c"_s;
+    // A Cyrillic letter, the rouble sign, a Greek letter and a character beyond the first plane.
+    const QString foreign = u"Kwota ж ₽ π 😀 zł"_s;
+    object.properties.append({u"Caption"_s, DefinitionValue::fromString(foreign), 0});
+    const QByteArray bytes = WriteDefinitionText(object);
+    QVERIFY2(!bytes.contains('?'), bytes.constData());
+    QVERIFY(bytes.contains("'Kwota '#1078' '#8381' '#960' '#55357#56832' z\xB3'"));
+    DefinitionError error;
+    const std::optional<DefinitionObject> back = ParseDefinitionText(bytes, &error);
+    QVERIFY2(back, qPrintable(error.toString()));
+    QCOMPARE(back->properties.at(0).value.text, foreign);
+}
+
+void TestFormsModel::deepNestingIsRefused_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("64 levels") << 64 << true;
+    QTest::newRow("65 levels") << 65 << false;
+    QTest::newRow("30000 levels") << 30000 << false;
+}
+
+void TestFormsModel::deepNestingIsRefused()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, accepted);
+    QString text;
+    for (int level = 0; level < depth; ++level)
+        text += u"object O%1: TKLVBand\n"_s.arg(level);
+    for (int level = 0; level < depth; ++level)
+        text += u"end\n"_s;
+    DefinitionError error;
+    const std::optional<DefinitionObject> object = ParseDefinitionString(text, &error);
+    QCOMPARE(bool(object), accepted);
+    if (!accepted) {
+        QCOMPARE(error.message, u"objects nested deeper than 64 levels"_s);
+        QCOMPARE(error.line, 65);
+    }
 }
 
 void TestFormsModel::writerOmitsDefaults()

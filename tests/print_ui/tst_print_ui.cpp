@@ -6,6 +6,7 @@
 #include "print/ui/klvpodglad.h"
 #include "print/ui/podglad.h"
 #include "print/ui/printaction.h"
+#include "print/ui/printactions.h"
 #include "print/ui/systemprinter.h"
 #include "print/ui/unitPreDrukuj.h"
 #include "rules/ui/messagemarkup.h"
@@ -13,13 +14,16 @@
 #include "storage/messageservice.h"
 #include "storage/setfile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -555,6 +559,86 @@ private slots:
         const QByteArray pdf = written.readAll();
         QCOMPARE(pdfPageCount(pdf), 3);
         QVERIFY(form); // saving leaves the preview open
+    }
+
+    void runsOfAnyLength()
+    {
+        // Far more pages than a byte counts: one report form behind every entry.
+        const QString set = newSet(u"PIT37"_s);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
+        BuildPrintRun(checked, set, PageList(), m_dir->path() + u'/', {});
+        const std::shared_ptr<TPageForm> report = PageList().at(2)->report;
+        TLista_Stron list;
+        for (int i = 0; i < 300; ++i)
+            list.append()->report = report;
+        QPointer<TPrevForm> form = preview(list);
+        QCOMPARE(form->control()->PageCount(), 300);
+        QTest::keyClick(form, Qt::Key_End);
+        QCOMPARE(form->pageIndicator()->text(), u"Strona : 300/300"_s);
+        form->control()->GoToPage(256);
+        QCOMPARE(form->control()->currentPage(), 256);
+        // A long print shows its progress.
+        RecordingPrinter printer;
+        bool progressShown = false;
+        printer.onTitle = [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                progressShown =
+                    progressShown || (qobject_cast<QProgressDialog *>(w) && w->isVisible());
+        };
+        form->printPages(250, 260, 1, printer);
+        QVERIFY(progressShown);
+        QCOMPARE(printer.jobs().size(), 11);
+    }
+
+    void printButtonPrintsThroughTheDialog()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+                      m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(PageList());
+        QPrinter &printer = RunPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = m_dir->path() + u"/dialog.pdf"_s;
+        printer.setOutputFileName(file);
+        int shownMaximum = 0;
+        onNextDialog([&](QDialog *dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            QVERIFY(print);
+            shownMaximum = print->maxPage();
+            print->accept();
+        });
+        form->findChild<QPushButton *>(u"spDrukuj"_s)->click();
+        QCOMPARE(shownMaximum, 3);
+        QTRY_VERIFY(!form);
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(written.readAll()), 3);
+        printer.setOutputFileName({});
+    }
+
+    void mainWindowActionsReachThePrintFlow()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        QWidget window;
+        QAction print(u"&Drukuj..."_s), setup(u"&Ustawienia drukarki..."_s);
+        ConnectPrintActions(&print, &setup, &window, [&] { return context(set, u"PIT37"_s); });
+        m_service->queueAnswer(2);
+        QString seen;
+        onNextDialog([&](QDialog *dialog) {
+            seen = dialog->windowTitle();
+            dialog->reject();
+        });
+        print.trigger();
+        QCOMPARE(m_service->calls().size(), 1);
+        QCOMPARE(seen, u"Wybierz formularze"_s);
+        bool setupShown = false;
+        onNextDialog([&](QDialog *dialog) {
+            setupShown = dialog->parentWidget() == &window;
+            dialog->reject();
+        });
+        setup.trigger();
+        QVERIFY(setupShown);
     }
 
     void printerSetupWorksOnTheRunsPrinter()

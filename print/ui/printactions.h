@@ -1,0 +1,13 @@
+#pragma once
+
+// Binds the main window's "&Drukuj..." and "&Ustawienia drukarki..." actions to printing.
+
+#include "print/ui/printaction.h"
+
+#include <functional>
+
+class QAction;
+
+// contextOf gives the open set's print context at the moment the action runs.
+void ConnectPrintActions(QAction *print, QAction *printSetup, QWidget *mainWindow,
+                         std::function<PrintActionContext()> contextOf);

@@ -6,7 +6,7 @@ Rate table: a row per kind of revenue, a column per rate of the lump sum, and on
 further columns (a total, the revenue the tax office determined) whose heads span both lines of
 the head."""
 
-from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, NARROW_VALUE, RIGHT, ROW_PAD, SMALL,
+from kit import (BOX_H, CAPTION, INDENT, INNER, LEFT, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL,
                  SUB, SUB_H, WIDTH, Font, wrap)
 from sheetparts import nip
 
@@ -31,10 +31,12 @@ def _head_text(p, x, y, w, h, text):
 
 
 def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=165,
-               value_font=None, row_font=None, numbered=True, unit="zł, gr"):
+               value_font=None, row_font=None, numbered=True, unit="zł, gr", letters=True):
     """Rows are (wording, numbers): one box number per column, None for a grey cell. The six
     rate columns share the head `group`; `extra` names the columns after them; `unit` (if any)
-    is printed under the head of every value column, as the sheet does."""
+    is printed under the head of every value column, as the sheet does; with `letters` the
+    columns are lettered a (the wording), b, c ... above the first row, as the family's other
+    tables are."""
     row_font = row_font or SMALL
     cols = len(RATES) + len(extra)
     value_font = value_font or (TABLE_VALUE if cols >= 7 else NARROW_VALUE)
@@ -72,6 +74,14 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
             p.text(x + w // 2, y + heads_h + 2, unit, SMALL, align="center")
             x += w
     y += head_h
+    if letters:
+        letter_h = LINE_H + 3
+        x = INDENT
+        for i, w in enumerate([source_w] + widths):
+            p.cell(x, y, w, letter_h, grey=True)
+            p.text(x + w // 2, y + 2, "abcdefghijk"[i], CAPTION, align="center")
+            x += w
+        y += letter_h
 
     for r, (wording, numbers) in enumerate(rows):
         if len(numbers) != cols:

@@ -38,6 +38,11 @@ def attachment_basics(p, attached_to, filer):
     return p.basics([("Załącznik do:", attached_to), ("Składający:", filer)])
 
 
+def continued(title):
+    """The bar of a section carried over from the sheet before."""
+    return title + " (CIĄG DALSZY)"
+
+
 def tax_numbers(p, cells):
     """The first row of a sheet, above the title across the whole frame: (fraction, number,
     caption[, grey]) as for `grid`."""
@@ -129,5 +134,5 @@ def pouczenie_text(to_pay):
 
 
 __all__ = ["INSTRUCTION", "NIP", "nip", "ACT", "DEADLINE", "PLACE", "return_basics",
-           "attachment_basics", "tax_numbers", "names", "address", "person", "refund", "SIGNER", "SIGNERS",
+           "attachment_basics", "continued", "tax_numbers", "names", "address", "person", "refund", "SIGNER", "SIGNERS",
            "signature", "office", "FALSE_STATEMENT", "pouczenie_text"]

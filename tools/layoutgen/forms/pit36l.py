@@ -1,7 +1,7 @@
 """The four sheets of the 2004 PIT-36L return (business income taxed at the flat 19 % rate)."""
 
 from kit import CAPTION, COL, INDENT, INNER, RIGHT, ROW_H, ROW_PAD, sheet, wrap
-from sheetparts import (INSTRUCTION, SIGNER, nip, office, person, pouczenie_text, return_basics,
+from sheetparts import (INSTRUCTION, SIGNER, continued, nip, office, person, pouczenie_text, return_basics,
                         signature, tax_numbers)
 
 FORM = "PIT-36L"
@@ -130,7 +130,7 @@ def own_business(p, first, title):
     p.grid([(0.42, first, "Nazwa (firma) działalności"), (0.22, first + 1, "Numer identyfikacyjny REGON"),
             (None, first + 2, "Adres miejsca prowadzenia działalności")])
     p.grid([(1 / 3, first + 3, "Przychód"), (1 / 3, first + 4, "Koszty uzyskania przychodów"),
-            (None, first + 5, "Dochód (strata) (b - c)")])
+            (None, first + 5, "Dochód (strata) (poz. %d - poz. %d)" % (first + 3, first + 4))])
 
 
 def partnership_identity(p, first, title):
@@ -157,15 +157,15 @@ def pit36lc(p):
 
 @sheet("PIT36Ld")
 def pit36ld(p):
-    p.section("L. DOCHODY (STRATY) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ (ciąg dalszy)")
-    p.subsection("L.4. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - DRUGA SPÓŁKA (ciąg dalszy)")
+    p.section(continued("L. DOCHODY (STRATY) Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ"))
+    p.subsection(continued("L.4. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - DRUGA SPÓŁKA"))
     partnership_amounts(p, 79)
     partnership_identity(p, 85, "L.5. DZIAŁALNOŚĆ PROWADZONA W FORMIE SPÓŁKI - TRZECIA SPÓŁKA")
     partnership_amounts(p, 90)
     p.subsection("L.6. RAZEM", "(przychody: suma kwot z poz. 54, 60, 69, 80 i 91; koszty: suma kwot "
                  "z poz. 55, 61, 71, 82 i 93; kwoty przenosi się do poz. 22 do 25)")
     p.grid([(0.25, 96, "Przychód"), (0.25, 97, "Koszty uzyskania przychodów"),
-            (0.25, 98, "Dochód (b - c)"), (None, 99, "Strata (c - b)")])
+            (0.25, 98, "Dochód (poz. 96 - poz. 97)"), (None, 99, "Strata (poz. 97 - poz. 96)")])
 
     p.section("M. INFORMACJA O ZAŁĄCZNIKACH")
     p.grid([(0.25, 100, "Liczba załączników PIT/B"), (0.25, 101, "Liczba załączników PIT/Z"),

@@ -1,7 +1,7 @@
 """The two sheets of the 2004 PIT/B attachment: business income, own and in partnerships."""
 
-from kit import INDENT, INNER, RIGHT, SUB, sheet
-from sheetparts import INSTRUCTION, attachment_basics, names, nip, tax_numbers
+from kit import CAPTION, INDENT, INNER, LINE_H, RIGHT, SUB, sheet
+from sheetparts import INSTRUCTION, attachment_basics, continued, names, nip, tax_numbers
 
 TITLE = ["INFORMACJA O WYSOKOŚCI PRZYCHODU, KOSZTÓW, DOCHODU LUB STRATY",
          "Z POZAROLNICZEJ DZIAŁALNOŚCI GOSPODARCZEJ,", "W TYM PROWADZONEJ W FORMIE SPÓŁKI"]
@@ -54,7 +54,7 @@ def partnership_description(p, title, first):
 
 def partnership_amounts(p, first):
     """Revenue, costs and income or loss, each split into the partnership's amount and the
-    taxpayer's part of it: six boxes under a two-level grey head."""
+    taxpayer's part of it: six boxes under a two-level grey head and the columns' letters."""
     y = p.y
     group_w = INNER // 3
     xs = [INDENT + i * group_w for i in range(3)] + [RIGHT]
@@ -70,6 +70,13 @@ def partnership_amounts(p, first):
             p.cell(sx, y + head_h, sw, SUBHEAD_H, grey=True)
             p.text(sx + sw // 2, y + head_h + 2, sub, SUB, align="center")
     y += head_h + SUBHEAD_H
+    letter_h = LINE_H + 3
+    for i in range(6):
+        sx = xs[i // 2] + (i % 2) * ((xs[i // 2 + 1] - xs[i // 2]) // 2)
+        sw = (xs[i // 2 + 1] - xs[i // 2]) // 2 if i % 2 == 0 else xs[i // 2 + 1] - sx
+        p.cell(sx, y, sw, letter_h, grey=True)
+        p.text(sx + sw // 2, y + 2, "abcdef"[i], CAPTION, align="center")
+    y += letter_h
     n = first
     for i in range(3):
         w = xs[i + 1] - xs[i]
@@ -104,7 +111,7 @@ def pitba(p):
 
 @sheet("PITBb")
 def pitbb(p):
-    p.section("C. DZIAŁALNOŚĆ GOSPODARCZA PROWADZONA W FORMIE SPÓŁKI (CIĄG DALSZY)")
+    p.section(continued("C. DZIAŁALNOŚĆ GOSPODARCZA PROWADZONA W FORMIE SPÓŁKI"))
     title, _, amounts = PARTNERSHIPS[0]
     p.subsection(title + " - PRZYCHODY, KOSZTY, DOCHÓD (STRATA)")
     partnership_amounts(p, amounts)

@@ -3,7 +3,7 @@ and from tax."""
 
 from kit import (BOX_H, CAPTION, INDENT, INNER, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
                  sheet, wrap)
-from sheetparts import INSTRUCTION, attachment_basics, nip, person, tax_numbers
+from sheetparts import INSTRUCTION, attachment_basics, continued, nip, person, tax_numbers
 
 TITLE = ["INFORMACJA O WYSOKOŚCI ODLICZEŃ", "Z TYTUŁU WYDATKÓW MIESZKANIOWYCH", "ZA 2004 ROK"]
 ATTACHED_TO = "zeznania PIT-28, PIT-36 lub PIT-37."
@@ -174,7 +174,7 @@ def pitda(p):
 
 @sheet("PITDb")
 def pitdb(p):
-    p.section("B. ODLICZENIA OD DOCHODU (PRZYCHODU) - CIĄG DALSZY")
+    p.section(continued("B. ODLICZENIA OD DOCHODU (PRZYCHODU)"))
     p.subsection(B2_TITLE, B2_NOTE)
     rows(p, B2)
     for title, items in ((B3_TITLE, B3), (B4_TITLE, B4), (B5_TITLE, B5), (B6_TITLE, B6)):
@@ -259,7 +259,7 @@ def pitdc(p):
 
 @sheet("PITDd")
 def pitdd(p):
-    p.section(D_TITLE + " - CIĄG DALSZY")
+    p.section(continued(D_TITLE))
     p.subsection(D3_TITLE)
     rows(p, D3)
     p.subsection(D5_TITLE)

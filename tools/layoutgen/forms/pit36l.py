@@ -172,7 +172,7 @@ def pit36ld(p):
             (0.25, 102, "Liczba załączników NIP-3"), (None, 103, "Liczba pozostałych załączników")],
            align="center")
 
-    p.section("N. PODPIS PODATNIKA")
+    p.section("N. PODPIS PODATNIKA (OSOBY REPREZENTUJĄCEJ PODATNIKA)")
     signature(p, 104, None, "105. " + SIGNER)
 
     p.section("O. ADNOTACJE URZĘDU SKARBOWEGO")

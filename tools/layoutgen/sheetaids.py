@@ -1,6 +1,7 @@
-"""Blocks of the lump-sum sheets (PIT-28, PIT-28/A, PIT-28/B) and of PIT-2K that the kit's
-vocabulary does not hold: the first row of an attachment, the rate tables, a row of footnotes
-inside a section.
+"""Table blocks the kit's vocabulary does not hold, for any description file: the first row of
+a lump-sum attachment, the rate tables of the lump-sum sheets (PIT-28, PIT-28/A, PIT-28/B), the
+grey head cells and the row of column letters of the tables a sheet builds by hand, and a row of
+footnotes inside a section. The wording the sheets repeat is in sheetparts.py.
 
 Rate table: a row per kind of revenue, a column per rate of the lump sum, and on some sheets
 further columns (a total, the revenue the tax office determined) whose heads span both lines of
@@ -28,6 +29,25 @@ def _head_text(p, x, y, w, h, text):
     """A bold head centred in a cell, on as many lines as it needs."""
     th = len(wrap(text, SUB, w - 6)) * SUB.line()
     p.text(x + 3, y + (h - th) // 2 + 1, text, SUB, align="center", width=w - 5, height=th, wrap=True)
+
+
+def head_cell(p, x, y, w, h, text):
+    """A grey cell of a table's head with its bold text centred, on as many lines as it needs."""
+    p.cell(x, y, w, h, grey=True)
+    _head_text(p, x, y, w, h, text)
+
+
+LETTER_H = LINE_H + 3
+
+
+def column_letters(p, y, widths, x=INDENT):
+    """The grey row of column letters a, b, c ... under a table's head, one cell of each width
+    from x; returns the position below it."""
+    for i, w in enumerate(widths):
+        p.cell(x, y, w, LETTER_H, grey=True)
+        p.text(x + w // 2, y + 2, "abcdefghijk"[i], CAPTION, align="center")
+        x += w
+    return y + LETTER_H
 
 
 def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=165,
@@ -75,13 +95,7 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
             x += w
     y += head_h
     if letters:
-        letter_h = LINE_H + 3
-        x = INDENT
-        for i, w in enumerate([source_w] + widths):
-            p.cell(x, y, w, letter_h, grey=True)
-            p.text(x + w // 2, y + 2, "abcdefghijk"[i], CAPTION, align="center")
-            x += w
-        y += letter_h
+        y = column_letters(p, y, [source_w] + widths)
 
     for r, (wording, numbers) in enumerate(rows):
         if len(numbers) != cols:
@@ -133,4 +147,5 @@ def footnotes(p, lines, font=None):
 
 
 
-__all__ = ["RATES", "header", "rate_table", "run", "footnotes", "CAPTION"]
+__all__ = ["RATES", "header", "rate_table", "run", "footnotes", "head_cell", "column_letters",
+           "LETTER_H", "CAPTION"]

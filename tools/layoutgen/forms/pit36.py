@@ -1,7 +1,8 @@
 """The four sheets of the 2004 PIT-36 return."""
 
-from kit import (BOX_H, CAPTION, COL, FIELD_H, INDENT, INNER, LINE_H, NARROW_VALUE, RIGHT, ROW_H,
-                 ROW_PAD, SMALL, SUB, VALUE, field_name, sheet, wrap)
+from kit import (BOX_H, CAPTION, COL, FIELD_H, INDENT, INNER, NARROW_VALUE, RIGHT, ROW_H, ROW_PAD,
+                 SMALL, SUB, VALUE, field_name, sheet, wrap)
+from sheetaids import column_letters, head_cell
 from sheetparts import (INSTRUCTION, SIGNERS, nip, office, person, pouczenie_text, return_basics,
                         signature, tax_numbers)
 
@@ -145,19 +146,9 @@ def income_table(p, first, sources, heads, grey):
            align="center")
     x = x0
     for w, head in zip(widths, heads):
-        p.cell(x, y, w, TABLE_HEAD_H, grey=True)
-        th = len(wrap(head, SUB, w - 6)) * SUB.line()
-        p.text(x + 3, y + (TABLE_HEAD_H - th) // 2 + 1, head, SUB, align="center", width=w - 5,
-               height=th, wrap=True)
+        head_cell(p, x, y, w, TABLE_HEAD_H, head)
         x += w
-    y += TABLE_HEAD_H
-    letter_h = LINE_H + 3
-    x = INDENT
-    for letter, w in zip("abcdef", [SOURCE_W] + widths):
-        p.cell(x, y, w, letter_h, grey=True)
-        p.text(x + w // 2, y + 2, letter, CAPTION, align="center")
-        x += w
-    y += letter_h
+    y = column_letters(p, y + TABLE_HEAD_H, [SOURCE_W] + widths)
     n = first
     num_w = CAPTION.size("9.")[0]
     text_w = SOURCE_W - 14 - num_w

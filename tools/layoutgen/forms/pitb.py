@@ -1,6 +1,7 @@
 """The two sheets of the 2004 PIT/B attachment: business income, own and in partnerships."""
 
-from kit import CAPTION, INDENT, INNER, LINE_H, RIGHT, SUB, sheet
+from kit import INDENT, INNER, RIGHT, SUB, sheet
+from sheetaids import column_letters
 from sheetparts import INSTRUCTION, attachment_basics, continued, names, nip, tax_numbers
 
 TITLE = ["INFORMACJA O WYSOKOŚCI PRZYCHODU, KOSZTÓW, DOCHODU LUB STRATY",
@@ -70,13 +71,11 @@ def partnership_amounts(p, first):
             p.cell(sx, y + head_h, sw, SUBHEAD_H, grey=True)
             p.text(sx + sw // 2, y + head_h + 2, sub, SUB, align="center")
     y += head_h + SUBHEAD_H
-    letter_h = LINE_H + 3
-    for i in range(6):
-        sx = xs[i // 2] + (i % 2) * ((xs[i // 2 + 1] - xs[i // 2]) // 2)
-        sw = (xs[i // 2 + 1] - xs[i // 2]) // 2 if i % 2 == 0 else xs[i // 2 + 1] - sx
-        p.cell(sx, y, sw, letter_h, grey=True)
-        p.text(sx + sw // 2, y + 2, "abcdef"[i], CAPTION, align="center")
-    y += letter_h
+    halves = []
+    for i in range(3):
+        w = xs[i + 1] - xs[i]
+        halves += [w // 2, w - w // 2]
+    y = column_letters(p, y, halves)
     n = first
     for i in range(3):
         w = xs[i + 1] - xs[i]

@@ -1,8 +1,8 @@
 """The four sheets of the 2004 PIT/D attachment: housing reliefs deducted from income (revenue)
 and from tax."""
 
-from kit import (BOX_H, CAPTION, INDENT, INNER, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
-                 sheet, wrap)
+from kit import BOX_H, INDENT, INNER, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB, sheet, wrap
+from sheetaids import column_letters, head_cell
 from sheetparts import INSTRUCTION, attachment_basics, continued, nip, person, tax_numbers
 
 TITLE = ["INFORMACJA O WYSOKOŚCI ODLICZEŃ", "Z TYTUŁU WYDATKÓW MIESZKANIOWYCH", "ZA 2004 ROK"]
@@ -194,17 +194,8 @@ def limits_table(p, lead_w=190, head_h=44):
     cw = (INNER - lead_w) // cols
     xs = [INDENT, INDENT + lead_w] + [INDENT + lead_w + (i + 1) * cw for i in range(cols - 1)] + [RIGHT]
     for i, head in enumerate(D1_HEADS):
-        w = xs[i + 1] - xs[i]
-        p.cell(xs[i], y, w, head_h, grey=True)
-        th = len(wrap(head, SUB, w - 6)) * SUB.line()
-        p.text(xs[i] + 3, y + (head_h - th) // 2 + 1, head, SUB, align="center", width=w - 5, height=th, wrap=True)
-    y += head_h
-    letter_h = LINE_H + 3
-    for i in range(len(D1_HEADS)):
-        w = xs[i + 1] - xs[i]
-        p.cell(xs[i], y, w, letter_h, grey=True)
-        p.text(xs[i] + w // 2, y + 2, "abcdef"[i], CAPTION, align="center")
-    y += letter_h
+        head_cell(p, xs[i], y, xs[i + 1] - xs[i], head_h, head)
+    y = column_letters(p, y + head_h, [xs[i + 1] - xs[i] for i in range(len(D1_HEADS))])
 
     def wording_h(text, extra=0):
         return max(BOX_H, len(wrap(text, SMALL, lead_w - 24)) * SMALL.line() + 2 * ROW_PAD + extra)

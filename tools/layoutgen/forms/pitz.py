@@ -1,8 +1,8 @@
 """The two sheets of the 2004 PIT/Z attachment: business income under the art. 44 ust. 7a
 exemption and the later addition of a fifth of the exempt income."""
 
-from kit import (BOX_H, CAPTION, INDENT, INNER, LINE_H, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB,
-                 sheet, wrap)
+from kit import BOX_H, INDENT, INNER, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB, sheet, wrap
+from sheetaids import column_letters, head_cell
 from sheetparts import INSTRUCTION, attachment_basics, names, nip, tax_numbers
 
 TITLE = ["INFORMACJA O PRZYCHODACH, KOSZTACH, DOCHODZIE (STRACIE)",
@@ -56,16 +56,9 @@ def activity_table(p, lead, heads, rows, lead_w=200, head_h=30):
     p.text(INDENT + lead_w // 2, y + (head_h - SUB.line()) // 2, lead, SUB, align="center")
     x = x0
     for head, w in zip(heads, widths):
-        p.cell(x, y, w, head_h, grey=True)
-        th = len(wrap(head, SUB, w - 6)) * SUB.line()
-        p.text(x + 3, y + (head_h - th) // 2 + 1, head, SUB, align="center", width=w - 5, height=th, wrap=True)
+        head_cell(p, x, y, w, head_h, head)
         x += w
-    y += head_h
-    letter_h = LINE_H + 3
-    for i, (x, w) in enumerate([(INDENT, lead_w)] + [(x0 + sum(widths[:c]), widths[c]) for c in range(cols)]):
-        p.cell(x, y, w, letter_h, grey=True)
-        p.text(x + w // 2, y + 2, "abcdefgh"[i], CAPTION, align="center")
-    y += letter_h
+    y = column_letters(p, y + head_h, [lead_w] + widths)
     for label, wording, numbers in rows:
         label_w = SUB.size(label)[0]
         # the estimate that breaks the lines runs narrower than the print canvas measures

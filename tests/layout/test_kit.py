@@ -131,6 +131,13 @@ class Lint(unittest.TestCase):
         p.footer("PIT/2K", 2, 2)
         self.assertTrue(any("clipped" in m for m in lint.lint(p)))
 
+    def test_text_across_a_rule_is_found(self):
+        p = Page("PIT2Kb")
+        p.vline(130, 95, 30)
+        p.text(100, 100, "Podatnik")
+        p.footer("PIT/2K", 2, 2)
+        self.assertTrue(any("crosses the rule" in m for m in lint.lint(p)))
+
     def test_nothing_below_the_footer(self):
         p = Page("PIT2Kb")
         p.section("A. POUCZENIE")

@@ -58,6 +58,14 @@ def lint(page):
                 problems.append("boxes at %d,%d %dx%d and %d,%d %dx%d overlap"
                                 % (a.x, a.y, a.w, a.h, b.x, b.y, b.w, b.h))
 
+    # a text never runs across a rule (the lines drawn as one-pixel shapes)
+    rules = [e for e in page.elements if e.kind == "shape" and (e.w == 1 or e.h == 1)]
+    for e in texts:
+        for r in rules:
+            if _intersect(e, r):
+                problems.append("%s crosses the rule at %d,%d" % (_describe(e), r.x, r.y))
+                break
+
     for e in texts:
         # the width the print canvas may need, and where it extends from
         if e.kind == "label" and not e.auto:

@@ -266,12 +266,17 @@ void PageWindow::setHandler(const QString &name, FieldHandler handler)
 
 void PageWindow::sheetClicked(const QPoint &point)
 {
-    auto *clicked = dynamic_cast<TKLVEditField *>(elementAt(point));
-    if (!clicked || clicked->OnClick.isEmpty() || !clicked->showHint())
+    if (auto *clicked = dynamic_cast<TKLVEditField *>(elementAt(point)))
+        runClickHandler(*clicked);
+}
+
+void PageWindow::runClickHandler(TKLVEditField &clicked)
+{
+    if (clicked.OnClick.isEmpty() || !clicked.showHint())
         return;
-    const auto handler = m_handlers.constFind(clicked->OnClick.toLower());
+    const auto handler = m_handlers.constFind(clicked.OnClick.toLower());
     if (handler != m_handlers.constEnd())
-        (*handler)(*clicked);
+        (*handler)(clicked);
 }
 
 void PageWindow::clickField(TKLVEditField &clicked)

@@ -81,6 +81,8 @@ public:
 
     // The field-click steps: open the editor over the field or toggle a check box.
     void clickField(TKLVEditField &field);
+    // Runs the handler the field's click is bound to, as a click on the field does.
+    void runClickHandler(TKLVEditField &field);
     // Ends an edit in progress: the editor's text goes into the field and the editor hides.
     void endEdit();
 

@@ -1,0 +1,189 @@
+#include "rules/ui/onscreenrules.h"
+
+#include "forms/edit/klvedit.h"
+#include "forms/ui/pagewindow.h"
+#include "rules/pagemarkers.h"
+#include "rules/ui/balloonhint.h"
+#include "rules/ui/pagemarkerbuttons.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The window's own locked boxes (hint display off) count as well as the set's: a transfer into a
+// box the page would not open could not be carried out.
+QStringList lockedFields(const PageWindow &window)
+{
+    QStringList locked = LockedFieldsOfWindow(window.objectName());
+    for (const TKLVEditField *field : window.page().editFields()) {
+        if (!field->showHint())
+            locked.append(field->Name);
+    }
+    return locked;
+}
+
+QPoint anchorOf(const PageWindow &window, const TMarkerButton &marker)
+{
+    return marker.parentWidget()->mapTo(&window, marker.geometry().bottomRight() + QPoint(1, 1));
+}
+
+void shrink(TMarkerButton &marker)
+{
+    if (marker.width() <= 10)
+        return;
+    const QRect was = marker.geometry();
+    marker.setGeometry(was.left() + was.width() - 10, was.top() + was.height() - 10, 10, 10);
+}
+
+} // namespace
+
+OnScreenRules::OnScreenRules(RulesScreenHost &host) : m_host(host) { }
+
+void OnScreenRules::RefreshMarkers()
+{
+    MarkRuleFields();
+}
+
+void OnScreenRules::MarkRuleFields()
+{
+    PageWindow *window = m_host.activePage();
+    if (!window)
+        return;
+    RemoveMarkers(*window, RuleMarkerTag);
+    enableMarkerKeys(*window);
+    const QList<PageMarker> markers =
+        PageMarkers(window->objectName(), window->pageName(), lockedFields(*window));
+    for (const PageMarker &marker : markers) {
+        const std::optional<QRect> bounds =
+            MarkerBoundsNextTo(*window, marker.targetField, RuleMarkerOffset);
+        if (!bounds)
+            continue;
+        const bool transfer = marker.kind == MarkerKind::Transfer;
+        TMarkerButton *button = AddMarker(
+            *bounds, *window, RuleMarkerTag,
+            [this, transfer](TMarkerButton &clicked) {
+                if (transfer)
+                    ShowRuleBalloon(clicked);
+                else
+                    ShowInfoBalloon(clicked);
+            },
+            marker.hint, u"i"_s);
+        button->setFieldName(window->field(marker.targetField)->Name);
+    }
+}
+
+void OnScreenRules::ShowRuleBalloon(TMarkerButton &clicked)
+{
+    m_pendingTransfer.clear();
+    if (clicked.hint().isEmpty())
+        return;
+    PageWindow *window = windowOf(clicked);
+    if (!window)
+        return;
+    TMarkerButton *marker = &clicked;
+    if (!window->currentField().isEmpty()) {
+        // The edit in progress ends first, as a click beside it would end it; that refreshes the
+        // markers, so the balloon belongs to the marker now next to the box.
+        const QString field = clicked.fieldName();
+        window->endEdit();
+        marker = MarkerOfField(*window, RuleMarkerTag, field);
+        if (!marker || marker->hint().isEmpty())
+            return;
+    }
+    const PageMarker balloon = RuleBalloon(marker->hint());
+    m_pendingTransfer =
+        balloon.targetWindow + u'#' + balloon.targetField + u'#' + balloon.value + u'#';
+    showBalloon(*window, *marker, balloon.header, balloon.text, true);
+}
+
+void OnScreenRules::ShowInfoBalloon(TMarkerButton &marker)
+{
+    PageWindow *window = windowOf(marker);
+    if (!window)
+        return;
+    const PageMarker balloon = InfoBalloon(marker.hint());
+    showBalloon(*window, marker, balloon.header, balloon.text, false);
+}
+
+void OnScreenRules::showBalloon(PageWindow &window, TMarkerButton &marker, const QString &header,
+                                const QString &text, bool transfer)
+{
+    const QPoint anchor = anchorOf(window, marker);
+    shrink(marker);
+    TBalloonHint &balloon = BalloonHintOf(window);
+    if (balloon.isShowing())
+        balloon.CancelHint();
+    if (transfer)
+        balloon.setOnClick([this] { PerformTransfer(); });
+    else
+        balloon.setOnClick({});
+    balloon.ActivateHint(anchor, header, text);
+}
+
+void OnScreenRules::PerformTransfer()
+{
+    const QStringList parts = m_pendingTransfer.split(u'#');
+    const QString windowName = parts.value(0).trimmed();
+    const QString fieldName = parts.value(1).trimmed();
+    const QString value = parts.value(2).trimmed();
+    PageWindow *window = windowNamed(windowName);
+    if (!window)
+        return;
+    m_host.bringToFront(*window);
+    TKLVEditField *field = window->field(fieldName);
+    TKLVEdit *editor = window->editor();
+    if (!field || !editor)
+        return;
+    window->runClickHandler(*field);
+    if (window->currentField().compare(field->Name, Qt::CaseInsensitive) != 0)
+        return; // the page did not open the box
+    editor->setText(value);
+    // Hiding the editor ends the edit through its own exit, the way Enter does: the text is
+    // tidied, written into the box, and the page stores, recalculates and checks once.
+    editor->hide();
+    if (!window->currentField().isEmpty())
+        window->endEdit(); // an editor that never had the focus has no exit of its own to run
+    if (TBalloonHint *balloon = FindBalloonHint(*window))
+        balloon->CancelHint();
+}
+
+void OnScreenRules::enableMarkerKeys(PageWindow &window)
+{
+    if (window.property("markerKeys").toBool())
+        return;
+    window.setProperty("markerKeys", true);
+    const auto reach = [this, &window](bool backward) {
+        // Leaving the box ends its edit and refreshes the markers before one takes the focus.
+        if (!window.currentField().isEmpty())
+            window.endEdit();
+        FocusNextMarker(window, backward);
+    };
+    auto *next = new QShortcut(QKeySequence(u"Ctrl+I"_s), &window);
+    next->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(next, &QShortcut::activated, &window, [reach] { reach(false); });
+    auto *previous = new QShortcut(QKeySequence(u"Ctrl+Shift+I"_s), &window);
+    previous->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(previous, &QShortcut::activated, &window, [reach] { reach(true); });
+}
+
+PageWindow *OnScreenRules::windowNamed(const QString &name) const
+{
+    // The frame's children from the back to the front; the first of that name wins.
+    for (PageWindow *window : m_host.pageWindows()) {
+        if (window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+PageWindow *OnScreenRules::windowOf(TMarkerButton &marker) const
+{
+    for (QWidget *up = marker.parentWidget(); up; up = up->parentWidget()) {
+        if (auto *window = qobject_cast<PageWindow *>(up))
+            return window;
+    }
+    return nullptr;
+}

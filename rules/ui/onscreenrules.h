@@ -1,0 +1,61 @@
+#pragma once
+
+// The rules of the open set on screen: the "i" markers of the rules and their balloons, the
+// transfer a balloon carries out, the "!" markers of the boxes the message panel names, and what
+// the panel's links do. The main window owns one and tells it what it needs through the host.
+
+#include <QList>
+#include <QString>
+
+class PageWindow;
+class TMarkerButton;
+
+class RulesScreenHost
+{
+public:
+    virtual ~RulesScreenHost() = default;
+
+    // The page windows of the open forms in the order the frame stacks them, front last.
+    virtual QList<PageWindow *> pageWindows() const = 0;
+    virtual PageWindow *activePage() const = 0;
+    virtual void bringToFront(PageWindow &page) = 0;
+    // Shows page letter ('a'..'e') of the form in page; returns the window that shows it now,
+    // which may have replaced page.
+    virtual PageWindow *showPage(PageWindow &page, QChar letter) = 0;
+
+    virtual bool panelRefreshWanted() const = 0;
+    virtual void setPanelRefreshWanted(bool wanted) = 0;
+    virtual void setPanelHeight(int height) = 0;
+    virtual void collapsePanel() = 0;
+};
+
+class OnScreenRules
+{
+public:
+    explicit OnScreenRules(RulesScreenHost &host);
+
+    // The rule markers of the active page, then, when the panel is to be refreshed, the panel
+    // and the message markers.
+    void RefreshMarkers();
+    void MarkRuleFields();
+
+    void ShowRuleBalloon(TMarkerButton &marker);
+    void ShowInfoBalloon(TMarkerButton &marker);
+    // The click of a transfer balloon: the value goes into the box through the page's own click
+    // handler and editor, so it is stored, recalculated and checked as typing would.
+    void PerformTransfer();
+    // "window#field#value#" of the last transfer balloon shown, empty when there is none.
+    const QString &PendingTransfer() const { return m_pendingTransfer; }
+
+    // Keyboard reach of the markers of a page: the shortcuts go onto the window once.
+    void enableMarkerKeys(PageWindow &window);
+
+private:
+    void showBalloon(PageWindow &window, TMarkerButton &marker, const QString &header,
+                     const QString &text, bool transfer);
+    PageWindow *windowNamed(const QString &name) const;
+    PageWindow *windowOf(TMarkerButton &marker) const;
+
+    RulesScreenHost &m_host;
+    QString m_pendingTransfer;
+};

@@ -30,6 +30,18 @@ QPoint anchorOf(const PageWindow &window, const TMarkerButton &marker)
     return marker.parentWidget()->mapTo(&window, marker.geometry().bottomRight() + QPoint(1, 1));
 }
 
+// Ends the edit in progress the way Enter does, through the editor's own exit, so the page
+// stores it once; an editor that never had the focus has no exit to run and is ended directly.
+void endEditOf(PageWindow &window)
+{
+    if (window.currentField().isEmpty())
+        return;
+    if (TKLVEdit *editor = window.editor())
+        editor->hide();
+    if (!window.currentField().isEmpty())
+        window.endEdit();
+}
+
 void shrink(TMarkerButton &marker)
 {
     if (marker.width() <= 10)
@@ -88,7 +100,7 @@ void OnScreenRules::ShowRuleBalloon(TMarkerButton &clicked)
         // The edit in progress ends first, as a click beside it would end it; that refreshes the
         // markers, so the balloon belongs to the marker now next to the box.
         const QString field = clicked.fieldName();
-        window->endEdit();
+        endEditOf(*window);
         marker = MarkerOfField(*window, RuleMarkerTag, field);
         if (!marker || marker->hint().isEmpty())
             return;
@@ -141,11 +153,9 @@ void OnScreenRules::PerformTransfer()
     if (window->currentField().compare(field->Name, Qt::CaseInsensitive) != 0)
         return; // the page did not open the box
     editor->setText(value);
-    // Hiding the editor ends the edit through its own exit, the way Enter does: the text is
-    // tidied, written into the box, and the page stores, recalculates and checks once.
-    editor->hide();
-    if (!window->currentField().isEmpty())
-        window->endEdit(); // an editor that never had the focus has no exit of its own to run
+    // The text is tidied, written into the box, and the page stores, recalculates and checks
+    // once, as after typing.
+    endEditOf(*window);
     if (TBalloonHint *balloon = FindBalloonHint(*window))
         balloon->CancelHint();
 }
@@ -157,8 +167,7 @@ void OnScreenRules::enableMarkerKeys(PageWindow &window)
     window.setProperty("markerKeys", true);
     const auto reach = [this, &window](bool backward) {
         // Leaving the box ends its edit and refreshes the markers before one takes the focus.
-        if (!window.currentField().isEmpty())
-            window.endEdit();
+        endEditOf(window);
         FocusNextMarker(window, backward);
     };
     auto *next = new QShortcut(QKeySequence(u"Ctrl+I"_s), &window);

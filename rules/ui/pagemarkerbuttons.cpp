@@ -29,8 +29,7 @@ QColor captionColour(const QString &caption, const QColor &fallback)
 
 } // namespace
 
-TMarkerButton::TMarkerButton(int tag, const QString &caption, const QString &hint,
-                             QWidget *parent)
+TMarkerButton::TMarkerButton(int tag, const QString &caption, const QString &hint, QWidget *parent)
     : QPushButton(caption, parent), m_tag(tag), m_hint(hint)
 {
     setFlat(true);
@@ -115,8 +114,7 @@ TMarkerButton *MarkerOfField(const PageWindow &window, int tag, const QString &f
     return nullptr;
 }
 
-std::optional<QRect> MarkerBoundsNextTo(const PageWindow &window, const QString &field,
-                                        int xOffset)
+std::optional<QRect> MarkerBoundsNextTo(const PageWindow &window, const QString &field, int xOffset)
 {
     const TKLVEditField *box = window.field(field);
     if (!box)

@@ -1,0 +1,90 @@
+#include "rulesscreenfixture.h"
+
+#include "forms/model/pagefields.h"
+#include "rules/checks.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+TestRulesHost::TestRulesHost() : m_area(std::make_unique<QMdiArea>()), m_rules(*this)
+{
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
+    m_area->resize(900, 700);
+    m_area->show();
+}
+
+TestRulesHost::~TestRulesHost() = default;
+
+PageWindow *TestRulesHost::open(const QString &pageName, const QString &windowName)
+{
+    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == windowName) {
+            m_area->removeSubWindow(sub);
+            delete sub;
+        }
+    }
+    QString error;
+    std::unique_ptr<PageWindow> made = PageWindow::fromDefinition(pageName, windowName, &error);
+    if (!made) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    PageWindow *window = made.release();
+    TransferPageFields(u"LOAD"_s, windowName, window->page(), SetFilePath());
+    window->setCommitHandler([this, window] { commit(*window); });
+    QMdiSubWindow *sub = m_area->addSubWindow(window);
+    sub->resize(840, 640);
+    sub->show();
+    m_area->setActiveSubWindow(sub);
+    m_rules.RefreshMarkers();
+    return window;
+}
+
+void TestRulesHost::commit(PageWindow &window)
+{
+    ++m_commits;
+    // One user action, one batch: the file is written once when the page is back on screen.
+    SetFileBatch batch(SetFilePath());
+    TransferPageFields(u"SAVE"_s, window.objectName(), window.page(), SetFilePath());
+    CheckForm(window.objectName());
+    m_rules.RefreshMarkers();
+    TransferPageFields(u"LOAD"_s, window.objectName(), window.page(), SetFilePath());
+    batch.commit();
+    window.sheet()->update();
+}
+
+QList<PageWindow *> TestRulesHost::pageWindows() const
+{
+    QList<PageWindow *> windows;
+    for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::StackingOrder)) {
+        if (auto *window = qobject_cast<PageWindow *>(sub->widget()))
+            windows.append(window);
+    }
+    return windows;
+}
+
+PageWindow *TestRulesHost::activePage() const
+{
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    return sub ? qobject_cast<PageWindow *>(sub->widget()) : nullptr;
+}
+
+void TestRulesHost::bringToFront(PageWindow &page)
+{
+    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+        if (sub->widget() == &page)
+            m_area->setActiveSubWindow(sub);
+    }
+}
+
+PageWindow *TestRulesHost::showPage(PageWindow &page, QChar letter)
+{
+    QString name = page.pageName();
+    name.back() = letter;
+    if (name == page.pageName())
+        return &page;
+    return open(name, page.objectName());
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// Real page windows of the thirty definitions in a frame of their own, on a set file in a
+// temporary folder: the page commit stores, recalculates, checks, refreshes the markers and
+// reloads, as the program's pages do.
+
+#include "forms/ui/pagewindow.h"
+#include "rules/ui/onscreenrules.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStringList>
+
+#include <memory>
+
+class TestRulesHost final : public RulesScreenHost
+{
+public:
+    TestRulesHost();
+    ~TestRulesHost() override;
+
+    QMdiArea &area() { return *m_area; }
+    OnScreenRules &rules() { return m_rules; }
+
+    // Opens (or replaces) the page window of a form instance and makes it active.
+    PageWindow *open(const QString &pageName, const QString &windowName);
+    int commits() const { return m_commits; }
+    void resetCommits() { m_commits = 0; }
+
+    QList<PageWindow *> pageWindows() const override;
+    PageWindow *activePage() const override;
+    void bringToFront(PageWindow &page) override;
+    PageWindow *showPage(PageWindow &page, QChar letter) override;
+    bool panelRefreshWanted() const override { return m_panelRefreshWanted; }
+    void setPanelRefreshWanted(bool wanted) override { m_panelRefreshWanted = wanted; }
+    void setPanelHeight(int height) override { m_panelHeight = height; }
+    void collapsePanel() override { m_panelHeight = 0; }
+
+    int panelHeight() const { return m_panelHeight; }
+    void setPanelHeightForTest(int height) { m_panelHeight = height; }
+
+private:
+    void commit(PageWindow &window);
+
+    std::unique_ptr<QMdiArea> m_area;
+    OnScreenRules m_rules;
+    int m_commits = 0;
+    bool m_panelRefreshWanted = false;
+    int m_panelHeight = 15;
+};

@@ -1,0 +1,392 @@
+#include "rulesscreenfixture.h"
+
+#include "forms/catalogue.h"
+#include "forms/edit/klvedit.h"
+#include "forms/fieldvalues.h"
+#include "rules/pagemarkers.h"
+#include "rules/ui/balloonhint.h"
+#include "rules/ui/pagemarkerbuttons.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A balloon clock the test runs by hand.
+class ManualClock final : public BalloonClock
+{
+public:
+    struct State
+    {
+        int starts = 0;
+        int lastMilliseconds = 0;
+        std::function<void()> timeout;
+        bool running = false;
+    };
+    explicit ManualClock(State &state) : m_state(state) { }
+    void start(int milliseconds, std::function<void()> timeout) override
+    {
+        ++m_state.starts;
+        m_state.lastMilliseconds = milliseconds;
+        m_state.timeout = std::move(timeout);
+        m_state.running = true;
+    }
+    void stop() override { m_state.running = false; }
+
+private:
+    State &m_state;
+};
+
+// "SECTION/key=value" items.
+void store(const QStringList &items)
+{
+    for (const QString &item : items) {
+        const qsizetype slash = item.indexOf(u'/');
+        const qsizetype equals = item.indexOf(u'=');
+        ZapiszPole(item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1), item.left(slash));
+    }
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The stored keys of a section, as "key=value" lines.
+QStringList sectionLines(const QString &path, const QString &section)
+{
+    QStringList lines;
+    for (const auto &[key, value] : SetFileEntries(section, path))
+        lines.append(key.toLower() + u'=' + value);
+    return lines;
+}
+
+const QString PitOText = u"Kwota wykazana w załączniku PIT/O poz.%1 wynosi %2"_s;
+
+} // namespace
+
+class RulesOnScreenTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestRulesHost> m_host;
+    ManualClock::State m_clock;
+
+    void newSet(const QString &kind, const QStringList &items = {})
+    {
+        QFile::remove(SetFilePath());
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, SetFilePath());
+        ApplySetKind(SetFilePath());
+        store(items);
+    }
+
+    PageWindow *openPage(const QString &page, const QString &window)
+    {
+        PageWindow *opened = m_host->open(page, window);
+        if (opened) {
+            m_clock = {};
+            BalloonHintOf(*opened).setClock(std::make_unique<ManualClock>(m_clock));
+            m_host->resetCommits();
+        }
+        return opened;
+    }
+
+    static TMarkerButton *ruleMarker(PageWindow &window, const QString &field)
+    {
+        return MarkerOfField(window, RuleMarkerTag, field);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        ProgramState::setProgramDir(m_dir.path());
+        SetCurrentSetFile(u"1.qz5"_s);
+    }
+
+    void init()
+    {
+        m_host = std::make_unique<TestRulesHost>();
+        m_host->area().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_host->area()));
+    }
+    void cleanup() { m_host.reset(); }
+
+    void noMarkerAtZero()
+    {
+        newSet(u"PIT28"_s, {u"PITOa/P16=0,00"_s});
+        PageWindow *window = openPage(u"PIT28b"_s, u"PIT28a"_s);
+        QVERIFY(window);
+        QVERIFY(window->field(u"p64"_s));
+        QVERIFY(!ruleMarker(*window, u"p64"_s));
+        QVERIFY(MarkersOf(*window, RuleMarkerTag).isEmpty());
+    }
+
+    void markerBalloonAndTransfer()
+    {
+        newSet(u"PIT28"_s, {u"PITOa/P16=120,50"_s, u"PIT28a/P62=1000,00"_s});
+        QFile::copy(SetFilePath(), m_dir.filePath(u"SAVE/copy.qz5"_s));
+        PageWindow *window = openPage(u"PIT28b"_s, u"PIT28a"_s);
+        QVERIFY(window);
+        TMarkerButton *marker = ruleMarker(*window, u"p64"_s);
+        QVERIFY(marker);
+        QCOMPARE(MarkersOf(*window, RuleMarkerTag).size(), 1);
+
+        // Beside the box, on the sheet, so that it scrolls with the page.
+        const QPoint box = window->sheetRect(*window->field(u"p64"_s)).topLeft();
+        QCOMPARE(marker->geometry(), QRect(box.x() + 30, box.y() - 20, 20, 20));
+        QCOMPARE(marker->parentWidget(), window->sheet());
+        QCOMPARE(marker->text(), u"i"_s);
+        QVERIFY(marker->isFlat());
+        QVERIFY(marker->font().bold());
+        QCOMPARE(marker->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+        QCOMPARE(marker->toolTip(), u"Przeniesienie"_s);
+        QCOMPARE(marker->focusPolicy(), Qt::NoFocus);
+        QVERIFY(marker->isVisible());
+
+        QTest::mouseClick(marker, Qt::LeftButton);
+        TBalloonHint *balloon = FindBalloonHint(*window);
+        QVERIFY(balloon);
+        QVERIFY(balloon->isShowing());
+        QCOMPARE(balloon->header(), u"Przenieś"_s);
+        QCOMPARE(balloon->text(), PitOText.arg(u"16"_s, u"120,50"_s));
+        QVERIFY(balloon->hasClickHandler());
+        QCOMPARE(m_clock.lastMilliseconds, 10000);
+        QVERIFY(m_clock.running);
+        QCOMPARE(m_host->rules().PendingTransfer(), u"PIT28a#P64#120,50#"_s);
+        // The marker shrinks into its bottom-right corner, where the balloon points.
+        QCOMPARE(marker->geometry(), QRect(box.x() + 40, box.y() - 10, 10, 10));
+        QCOMPARE(balloon->anchor(), window->sheet()->mapTo(window, QPoint(box.x() + 50, box.y())));
+
+        // Nothing is carried before the balloon is clicked.
+        QCOMPARE(CzytajPole(u"P64"_s, u"-"_s, u"PIT28a"_s), u"-"_s);
+        QCOMPARE(m_host->commits(), 0);
+
+        const int writesBefore = setFileCounters().writes;
+        QTest::mouseClick(balloon, Qt::LeftButton, {},
+                          QPoint(balloon->width() / 2, balloon->height() - 8));
+        QCOMPARE(m_host->commits(), 1);
+        QCOMPARE(setFileCounters().writes - writesBefore, 1);
+        QVERIFY(!balloon->isShowing());
+        QCOMPARE(CzytajPole(u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
+        QCOMPARE(window->field(u"p64"_s)->caption(), u"120,50"_s);
+        QVERIFY(window->editor()->isHidden());
+
+        // The form came out as the window-free transfer leaves it: stored, recalculated, checked.
+        const QString windowSet = SetFilePath();
+        const QStringList onScreen = sectionLines(windowSet, u"PIT28a"_s);
+        SetCurrentSetFile(u"copy.qz5"_s);
+        const std::optional<CarriedTransfer> carried =
+            CarryTransfer(u"PIT28a"_s, u"PIT28b"_s, u"P64"_s);
+        QVERIFY(carried);
+        QCOMPARE(carried->stored, u"120,50"_s);
+        const QStringList withoutWindow = sectionLines(SetFilePath(), u"PIT28a"_s);
+        SetCurrentSetFile(u"1.qz5"_s);
+        for (const QString &line : withoutWindow)
+            QVERIFY2(onScreen.contains(line), qPrintable(line + u" / "_s + onScreen.join(u' ')));
+
+        // After the transfer the markers are those of the stored set again.
+        QVERIFY(ruleMarker(*window, u"p64"_s));
+        QCOMPARE(ruleMarker(*window, u"p64"_s)->width(), 20);
+    }
+
+    void carriedAmounts_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("carried");
+        const QString pitD = u"Kwota wykazana w załączniku PIT/D poz.%1 wynosi %2"_s;
+        const QString pitA = u"Kwota wykazana w załączniku PIT-28/A poz.%1 wynosi %2"_s;
+        const QString pitB = u"Kwota wykazana w załączniku PIT-28/B poz.%1 wynosi %2"_s;
+        QTest::newRow("0< first source")
+            << QStringList{u"PITDa/P28=500,00"_s, u"PITDa/P30=0,00"_s} << u"PIT28b"_s << u"p66"_s
+            << pitD.arg(u"28"_s, u"500,00"_s) << u"500,00"_s;
+        QTest::newRow("0< second source")
+            << QStringList{u"PITDa/P28=500,00"_s, u"PITDa/P30=300,00"_s} << u"PIT28b"_s << u"p66"_s
+            << pitD.arg(u"30"_s, u"300,00"_s) << u"300,00"_s;
+        QTest::newRow("+ both sources")
+            << QStringList{u"PIT28Aa/P17=100,00"_s, u"PIT28Ba/P97=250,00"_s} << u"PIT28a"_s
+            << u"p43"_s
+            << pitA.arg(u"17"_s, u"100,00"_s) + u"\r\n"_s + pitB.arg(u"97"_s, u"250,00"_s) +
+                u"\r\nSuma kwot wynosi 350,00"_s
+            << u"350,00"_s;
+        QTest::newRow("+ second source only")
+            << QStringList{u"PIT28Aa/P17=0,00"_s, u"PIT28Ba/P97=250,00"_s} << u"PIT28a"_s
+            << u"p43"_s << pitB.arg(u"97"_s, u"250,00"_s) << u"250,00"_s;
+    }
+
+    void carriedAmounts()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, carried);
+        newSet(u"PIT28"_s, items);
+        PageWindow *window = openPage(page, u"PIT28a"_s);
+        QVERIFY(window);
+        TMarkerButton *marker = ruleMarker(*window, field);
+        QVERIFY(marker);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        TBalloonHint *balloon = FindBalloonHint(*window);
+        QCOMPARE(balloon->text(), text);
+        // Enter on the balloon carries the transfer as a click does.
+        QVERIFY(balloon->hasFocus());
+        QTest::keyClick(balloon, Qt::Key_Return);
+        QCOMPARE(m_host->commits(), 1);
+        QCOMPARE(CzytajPole(field, {}, u"PIT28a"_s), carried);
+    }
+
+    void lockedTargetHasNoTransferMarker()
+    {
+        newSet(u"PIT37"_s, {u"PIT37a/p6a=[X]"_s, u"PITOa/P16=10,00"_s, u"PITOa/P17=20,00"_s});
+        PageWindow *window = openPage(u"PIT37b"_s, u"PIT37a"_s);
+        QVERIFY(window);
+        QVERIFY(window->field(u"p92"_s));
+        QVERIFY(ruleMarker(*window, u"p91"_s));
+        QVERIFY(!ruleMarker(*window, u"p92"_s));
+    }
+
+    void pitBTransfers_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("carried");
+        const QStringList copies{u"PIT36a/p6b=[X]"_s,  u"PIT36a/p1=111"_s,  u"PITBa/p1=999"_s,
+                                 u"PITBa/P52=10,00"_s, u"PITBa_1/p1=111"_s, u"PITBa_1/P52=30,00"_s};
+        QTest::newRow("the second copy has the tax number") << copies << u"30,00"_s;
+        QTest::newRow("a stored PIT/Z turns them off")
+            << copies + QStringList{u"PITZa/p6=1,00"_s} << QString();
+    }
+
+    void pitBTransfers()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, carried);
+        newSet(u"PIT36"_s, items);
+        PageWindow *window = openPage(u"PIT36b"_s, u"PIT36a"_s);
+        QVERIFY(window);
+        TMarkerButton *marker = ruleMarker(*window, u"p47"_s);
+        if (carried.isEmpty()) {
+            QVERIFY(!marker);
+            return;
+        }
+        QVERIFY(marker);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        QVERIFY(FindBalloonHint(*window)->text().endsWith(u"PIT/B poz.52 wynosi 30,00"_s));
+        FindBalloonHint(*window)->click();
+        QCOMPARE(CzytajPole(u"P47"_s, {}, u"PIT36a"_s), carried);
+    }
+
+    void markerClickedTwice()
+    {
+        newSet(u"PIT28"_s, {u"PITOa/P16=120,50"_s});
+        PageWindow *window = openPage(u"PIT28b"_s, u"PIT28a"_s);
+        TMarkerButton *marker = ruleMarker(*window, u"p64"_s);
+        QVERIFY(marker);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        const QRect small = marker->geometry();
+        QCOMPARE(small.size(), QSize(10, 10));
+        QTest::mouseClick(marker, Qt::LeftButton);
+        QCOMPARE(marker->geometry(), small);
+        QVERIFY(FindBalloonHint(*window)->isShowing());
+        QCOMPARE(m_clock.starts, 2);
+        QCOMPARE(m_host->rules().PendingTransfer(), u"PIT28a#P64#120,50#"_s);
+        QCOMPARE(m_host->commits(), 0);
+    }
+
+    void informationBalloonOfP72()
+    {
+        newSet(u"PIT28"_s, {u"PIT28a/P71=1000,00"_s, u"PIT28a/P50=0,01"_s, u"PIT28a/P36=0,06"_s});
+        PageWindow *window = openPage(u"PIT28b"_s, u"PIT28a"_s);
+        TMarkerButton *marker = ruleMarker(*window, u"p72"_s);
+        QVERIFY(marker);
+        QCOMPARE(marker->toolTip(), u"Informacja"_s);
+        const QByteArray before = fileBytes(SetFilePath());
+        QTest::mouseClick(marker, Qt::LeftButton);
+        TBalloonHint *balloon = FindBalloonHint(*window);
+        QVERIFY(balloon->isShowing());
+        QCOMPARE(balloon->header(), u"Informacja"_s);
+        QCOMPARE(balloon->text(),
+                 u"Wartość wynikająca z wyliczenia wynosi 0,10\r\nKwota wykazana na deklaracji "
+                 "została pomniejszona do wysokości wynikajacej z ograniczenia."_s);
+        QCOMPARE(marker->size(), QSize(10, 10));
+        QVERIFY(!balloon->hasClickHandler());
+        QTest::keyClick(balloon, Qt::Key_Return);
+        QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(20, balloon->height() - 8));
+        QCOMPARE(m_host->commits(), 0);
+        QCOMPARE(fileBytes(SetFilePath()), before);
+    }
+
+    void balloonGoesAway_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("after its time") << u"time"_s;
+        QTest::newRow("close button") << u"close"_s;
+        QTest::newRow("Escape") << u"escape"_s;
+        QTest::newRow("with its page") << u"page"_s;
+    }
+
+    void balloonGoesAway()
+    {
+        QFETCH(QString, how);
+        newSet(u"PIT28"_s, {u"PITOa/P16=120,50"_s});
+        PageWindow *window = openPage(u"PIT28b"_s, u"PIT28a"_s);
+        QTest::mouseClick(ruleMarker(*window, u"p64"_s), Qt::LeftButton);
+        QPointer<TBalloonHint> balloon = FindBalloonHint(*window);
+        QVERIFY(balloon->isShowing());
+        if (how == u"time"_s)
+            m_clock.timeout();
+        else if (how == u"close"_s)
+            QTest::mouseClick(balloon->closeButton(), Qt::LeftButton);
+        else if (how == u"escape"_s)
+            QTest::keyClick(balloon, Qt::Key_Escape);
+        else
+            m_host->open(u"PIT28c"_s, u"PIT28a"_s);
+        QVERIFY(!balloon || !balloon->isShowing());
+        QCOMPARE(m_host->commits(), 0);
+        QCOMPARE(CzytajPole(u"P64"_s, u"-"_s, u"PIT28a"_s), u"-"_s);
+    }
+
+    void markersReachedFromTheKeyboard()
+    {
+        newSet(u"PIT28"_s, {u"PITOa/P16=120,50"_s, u"PITDa/P28=5,00"_s});
+        PageWindow *window = openPage(u"PIT28b"_s, u"PIT28a"_s);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(MarkersOf(*window, RuleMarkerTag).size(), 2);
+        // An edit in progress ends first; then the first marker of the sheet takes the focus.
+        window->clickField(*window->field(u"p62"_s));
+        QTRY_VERIFY(window->editor()->hasFocus());
+        QTest::keyClick(window->editor(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(m_host->commits(), 1);
+        QTRY_VERIFY(qobject_cast<TMarkerButton *>(QApplication::focusWidget()));
+        auto *first = qobject_cast<TMarkerButton *>(QApplication::focusWidget());
+        QCOMPARE(first->fieldName(), u"p64"_s);
+        QTest::keyClick(first, Qt::Key_I, Qt::ControlModifier);
+        auto *second = qobject_cast<TMarkerButton *>(QApplication::focusWidget());
+        QVERIFY(second);
+        QCOMPARE(second->fieldName(), u"p66"_s);
+        QTest::keyClick(second, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
+        // Enter on the marker shows the balloon, Enter on the balloon carries the amount.
+        QTest::keyClick(first, Qt::Key_Return);
+        TBalloonHint *balloon = FindBalloonHint(*window);
+        QVERIFY(balloon->isShowing());
+        QTRY_VERIFY(balloon->hasFocus());
+        QTest::keyClick(balloon, Qt::Key_Return);
+        QCOMPARE(CzytajPole(u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
+        QCOMPARE(m_host->commits(), 2);
+    }
+};
+
+QTEST_MAIN(RulesOnScreenTest)
+#include "tst_rules_onscreen.moc"

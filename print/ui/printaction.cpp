@@ -30,21 +30,21 @@ ConversionMessages boxesOf(TKLVMessage &messages)
 class FlagWhile
 {
 public:
-    explicit FlagWhile(bool *flag) : m_flag(flag)
+    explicit FlagWhile(std::function<void(bool)> set) : m_set(std::move(set))
     {
-        if (m_flag)
-            *m_flag = true;
+        if (m_set)
+            m_set(true);
     }
     ~FlagWhile()
     {
-        if (m_flag)
-            *m_flag = false;
+        if (m_set)
+            m_set(false);
     }
     FlagWhile(const FlagWhile &) = delete;
     FlagWhile &operator=(const FlagWhile &) = delete;
 
 private:
-    bool *m_flag;
+    std::function<void(bool)> m_set;
 };
 
 } // namespace
@@ -77,7 +77,7 @@ TPrevForm *RunPrintAction(const PrintActionContext &context)
 
     TLista_Stron &list = PageList();
     {
-        FlagWhile creating(context.pageCreationInProgress);
+        FlagWhile creating(context.setPageCreationInProgress);
         std::unique_ptr<QProgressDialog> progress;
         const auto report = [&](int done, int total) {
             if (total <= 3)

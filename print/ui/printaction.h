@@ -21,8 +21,8 @@ struct PrintActionContext
     FormMask formMask{};
     QString programDir; // where the temporary file of a conversion goes
     std::function<QString()> checkReturn; // the whole-return check, giving its summary
-    // The main window's flag that page windows created meanwhile skip their activation work.
-    bool *pageCreationInProgress = nullptr;
+    // Sets the main window's flag that page windows created meanwhile skip their activation work.
+    std::function<void(bool busy)> setPageCreationInProgress;
 };
 
 // Runs the print action; returns the preview shown (it closes and frees itself), or nullptr

@@ -138,7 +138,10 @@ class PrintUiTest : public QObject
                    u"1<br>"
                    "PIT-37, Poz.8 (<link=PIT37a#P8>POKAŻ >>></link>)"_s;
         };
-        c.pageCreationInProgress = &m_creating;
+        c.setPageCreationInProgress = [this](bool busy) {
+            m_creating = busy;
+            m_creatingSeen.append(busy);
+        };
         return c;
     }
 
@@ -179,6 +182,7 @@ private slots:
         m_messages = std::make_unique<TKLVMessage>(*m_service);
         m_checks = 0;
         m_boxes.clear();
+        m_creatingSeen.clear();
         PageList().clear();
     }
 
@@ -269,6 +273,7 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(shown->control()->PageCount(), 5);
         QVERIFY(!m_creating);
+        QCOMPARE(m_creatingSeen, QList<bool>({true, false}));
     }
 
     void yesThenCancelPrintsNothing()

@@ -167,6 +167,10 @@ bool TRAR::ExtractArchive()
                 continue;
             }
 
+            // The copy is written under the name as we read it, so that a name whose bytes are
+            // not valid in the file-name encoding can still be found, moved and cleaned up.
+            archive_entry_copy_pathname(entry, QFile::encodeName(name).constData());
+
             if (!isPlainEntry(entry) || !SafePath::inside(staging.path(), name)) {
                 result = false;
                 Q_EMIT refused(name);

@@ -400,6 +400,37 @@ private Q_SLOTS:
         QCOMPARE(leftovers(), QStringList{u"a.rar"_s});
     }
 
+    // Archives the fuzz target found trouble with: whatever the extraction ends in, no staging
+    // folder stays behind, and a failed one places nothing.
+    void fuzzRegressions_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QDir folder(QStringLiteral(FISKALO_SOURCE_DIR "/tests/updater/regressions"));
+        const QStringList names = folder.entryList(QDir::Files);
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names)
+            QTest::newRow(qPrintable(name)) << folder.filePath(name);
+    }
+    void fuzzRegressions()
+    {
+        QFETCH(QString, file);
+        QFile input(file);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        const QString target = path(u"target"_s);
+        QVERIFY(QDir().mkpath(target));
+        write(u"a.rar"_s, input.readAll());
+        TRAR rar;
+        rar.archiveName = path(u"a.rar"_s);
+        rar.targetFolder = target;
+        const bool extracted = rar.ExtractArchive();
+        const QStringList left = QDir(target).entryList(QDir::AllEntries | QDir::Hidden |
+                                                        QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : left)
+            QVERIFY2(!name.startsWith(u".odnowik"), qPrintable(name));
+        if (!extracted)
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(u", ")));
+    }
+
     void rarWithoutName()
     {
         TRAR rar;

@@ -1,0 +1,58 @@
+// Rule strings and their conditions and expressions, read from a real set whose fields hold
+// awkward amounts.
+#include "forms/fieldvalues.h"
+#include "rules/ruleeval.h"
+#include "storage/programstate.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+bool prepared()
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        return false;
+    const QString path = folder.filePath(QStringLiteral("1.qz5"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP1=922337203685477\r\nP2=-922337203685477\r\n"
+               "P3=0\r\nP4=100\r\nP5=0,0001\r\nP6=1e308\r\nP7=x\r\nP8=-0\r\nP9=12,345\r\n");
+    file.close();
+    SetCurrentSetPath(path);
+    SetBiezacaSekcja(QStringLiteral("PIT37a"));
+    return true;
+}
+
+bool inRange(Amount amount)
+{
+    return amount.units() <= Amount::MaxUnits && amount.units() >= -Amount::MaxUnits;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const bool ready = prepared();
+    if (!ready)
+        std::abort();
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const RuleParts parts = SplitRule(text);
+    FormWindowOfPage(parts.targetPage);
+    PositionNumber(parts.targetField);
+    FillPlaces(parts.message, {parts.sourcePage, parts.sourceField});
+    Amount value;
+    const int holds = EvaluateCondition(parts.condition(), value);
+    if (holds < 0 || holds > 2 || !inRange(value))
+        std::abort();
+    if (!inRange(EvaluateExpression(text + u'.')))
+        std::abort();
+    return 0;
+}

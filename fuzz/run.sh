@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs fuzz targets for a given time each: fuzz/run.sh TARGET|all SECONDS [libFuzzer options]
+# Builds them first in build-fuzz (clang, AddressSanitizer, UndefinedBehaviorSanitizer). The
+# corpus of each target grows in build-fuzz/corpus/TARGET, seeded from the project's own files;
+# a crash is left in build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+targets=(inifile definitiontext amount rules updatelists serverreply archive)
+if [ $# -lt 2 ]; then
+    echo "usage: $0 TARGET|all SECONDS [libFuzzer options]" >&2
+    echo "targets: ${targets[*]}" >&2
+    exit 2
+fi
+which=$1
+seconds=$2
+shift 2
+build=${FISKALO_FUZZ_BUILD_DIR:-build-fuzz}
+jobs=${FISKALO_FUZZ_JOBS:-$(nproc)}
+# The list and archive targets write files at every run: memory-backed when there is such a place.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=${TMPDIR:-/dev/shm}
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFISKALO_FUZZ=ON >/dev/null
+cmake --build "$build" --target fuzz_all -j "$jobs" >/dev/null
+
+seed() {
+    local target=$1 corpus=$build/corpus/$1
+    mkdir -p "$corpus"
+    [ -d "fuzz/seeds/$target" ] && cp -n fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
+    case "$target" in
+        definitiontext) cp -n forms/definitions/*.txt "$corpus"/ ;;
+        archive) "$build/bin/fuzz_archiveseeds" "$corpus" ;;
+    esac
+}
+
+run() {
+    local target=$1
+    shift
+    seed "$target"
+    mkdir -p "$build/findings"
+    echo "== $target for ${seconds}s"
+    local log=$build/findings/$target.log rc=0
+    "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -max_len=8192 \
+        -artifact_prefix="$build/findings/$target-" "$@" "$build/corpus/$target" >"$log" 2>&1 || rc=$?
+    grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Test unit written|Done )' "$log" || true
+    [ "$rc" -eq 0 ] || echo "!! $target failed (exit $rc); its log: $log"
+    return "$rc"
+}
+
+status=0
+if [ "$which" = all ]; then
+    for target in "${targets[@]}"; do
+        run "$target" "$@" || status=1
+    done
+else
+    run "$which" "$@" || status=1
+fi
+exit $status

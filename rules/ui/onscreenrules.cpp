@@ -1,5 +1,6 @@
 #include "rules/ui/onscreenrules.h"
 
+#include "forms/amount.h"
 #include "forms/edit/klvedit.h"
 #include "forms/ui/pagewindow.h"
 #include "rules/pagemarkers.h"
@@ -149,15 +150,101 @@ void OnScreenRules::PerformTransfer()
     TKLVEdit *editor = window->editor();
     if (!field || !editor)
         return;
-    window->runClickHandler(*field);
-    if (window->currentField().compare(field->Name, Qt::CaseInsensitive) != 0)
-        return; // the page did not open the box
-    editor->setText(value);
-    // The text is tidied, written into the box, and the page stores, recalculates and checks
-    // once, as after typing.
-    endEditOf(*window);
+    // Opening the box and ending its edit are one user action: one write, one step to undo.
+    bool opened = false;
+    m_host.runUserAction([&] {
+        window->runClickHandler(*field);
+        opened = window->currentField().compare(field->Name, Qt::CaseInsensitive) == 0;
+        if (!opened)
+            return; // the page did not open the box
+        editor->setText(value);
+        // The text is tidied, written into the box, and the page stores, recalculates and checks
+        // as after typing.
+        endEditOf(*window);
+    });
+    if (!opened)
+        return;
     if (TBalloonHint *balloon = FindBalloonHint(*window))
         balloon->CancelHint();
+}
+
+void OnScreenRules::MarkMessageFields(const QStringList &shownFields)
+{
+    PageWindow *window = m_host.activePage();
+    if (!window)
+        return;
+    RemoveMarkers(*window, MessageMarkerTag);
+    for (const QString &shown : shownFields) {
+        QString name = shown.trimmed();
+        // The message names the group; its first box stands for it.
+        if (name == u"P6"_s || name == u"P8"_s)
+            name += u'a';
+        if (!window->field(name) && name == u"P28"_s)
+            name += u'a';
+        const std::optional<QRect> bounds = MarkerBoundsNextTo(*window, name, MessageMarkerOffset);
+        if (!bounds)
+            continue;
+        TMarkerButton *marker = AddMarker(
+            *bounds, *window, MessageMarkerTag,
+            [this](TMarkerButton &clicked) { ShowMessageMarker(clicked); }, u"Uwaga|-1"_s, u"!"_s);
+        marker->setFieldName(window->field(name)->Name);
+    }
+}
+
+void OnScreenRules::ShowMessageMarker(TMarkerButton &marker)
+{
+    const QString &hint = marker.hint();
+    const qsizetype bar = hint.indexOf(u'|');
+    const QString text = bar < 0 ? hint : hint.mid(bar + 1);
+    if (text == u"-1"_s) {
+        m_host.setPanelHeight(100);
+        marker.hide();
+        return;
+    }
+    ShowInfoBalloon(marker);
+}
+
+void OnScreenRules::LinkLabelLinkClick(const QString &parameter)
+{
+    m_host.collapsePanel();
+    QString link = parameter;
+    QString correction;
+    bool correct = false;
+    if (link.section(u'#', 0, 0) == u"popraw"_s) {
+        correct = true;
+        m_host.setPanelRefreshWanted(true);
+        correction = link.section(u'#', 1, 1);
+        DecimalText number;
+        const bool readable = ParseDecimalText(correction, number);
+        if (!readable || (number.negative && !number.digits.isEmpty()))
+            correction = u"0"_s;
+        link = link.section(u'#', 2);
+    }
+    const QString page = link.section(u'#', 0, 0);
+    const QString fieldName = link.section(u'#', 1);
+    // A page name without a copy number stands for its form ("PIT37b" for the window PIT37a).
+    if (page.isEmpty())
+        return;
+    const bool wholeNames = page.contains(u'_');
+    const auto matches = [&](const QString &windowName) {
+        return wholeNames ? windowName == page
+                          : !windowName.isEmpty() && windowName.chopped(1) == page.chopped(1);
+    };
+    for (PageWindow *window : m_host.pageWindows()) {
+        if (!matches(window->objectName()))
+            continue;
+        m_host.bringToFront(*window);
+        PageWindow *shown = m_host.showPage(*window, page.back());
+        if (!shown)
+            return;
+        TKLVEditField *field = shown->field(fieldName.trimmed());
+        if (!field)
+            return;
+        shown->runClickHandler(*field);
+        if (correct && shown->editor() && shown->editor()->isVisible())
+            shown->editor()->setText(correction);
+        return;
+    }
 }
 
 void OnScreenRules::enableMarkerKeys(PageWindow &window)

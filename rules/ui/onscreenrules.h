@@ -6,6 +6,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class PageWindow;
 class TMarkerButton;
@@ -22,6 +25,9 @@ public:
     // Shows page letter ('a'..'e') of the form in page; returns the window that shows it now,
     // which may have replaced page.
     virtual PageWindow *showPage(PageWindow &page, QChar letter) = 0;
+
+    // Runs one user action on the set: one batch, one write, one step to undo.
+    virtual void runUserAction(const std::function<void()> &action) = 0;
 
     virtual bool panelRefreshWanted() const = 0;
     virtual void setPanelRefreshWanted(bool wanted) = 0;
@@ -46,6 +52,13 @@ public:
     void PerformTransfer();
     // "window#field#value#" of the last transfer balloon shown, empty when there is none.
     const QString &PendingTransfer() const { return m_pendingTransfer; }
+
+    // "!" markers on the active page next to the boxes the panel's show links name ("P87").
+    void MarkMessageFields(const QStringList &shownFields);
+    void ShowMessageMarker(TMarkerButton &marker);
+    // A link of the message panel: "page#field" shows the box, "popraw#value#page#field" opens
+    // it with the suggested value for the user to confirm.
+    void LinkLabelLinkClick(const QString &parameter);
 
     // Keyboard reach of the markers of a page: the shortcuts go onto the window once.
     void enableMarkerKeys(PageWindow &window);

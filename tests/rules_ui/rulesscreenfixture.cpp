@@ -88,3 +88,11 @@ PageWindow *TestRulesHost::showPage(PageWindow &page, QChar letter)
         return &page;
     return open(name, page.objectName());
 }
+
+void TestRulesHost::runUserAction(const std::function<void()> &action)
+{
+    ++m_userActions;
+    SetFileBatch batch(SetFilePath());
+    action();
+    batch.commit();
+}

@@ -31,6 +31,8 @@ public:
     PageWindow *activePage() const override;
     void bringToFront(PageWindow &page) override;
     PageWindow *showPage(PageWindow &page, QChar letter) override;
+    void runUserAction(const std::function<void()> &action) override;
+    int userActions() const { return m_userActions; }
     bool panelRefreshWanted() const override { return m_panelRefreshWanted; }
     void setPanelRefreshWanted(bool wanted) override { m_panelRefreshWanted = wanted; }
     void setPanelHeight(int height) override { m_panelHeight = height; }
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<QMdiArea> m_area;
     OnScreenRules m_rules;
     int m_commits = 0;
+    int m_userActions = 0;
     bool m_panelRefreshWanted = false;
     int m_panelHeight = 15;
 };

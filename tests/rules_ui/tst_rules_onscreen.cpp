@@ -386,6 +386,112 @@ private slots:
         QCOMPARE(CzytajPole(u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
         QCOMPARE(m_host->commits(), 2);
     }
+
+    void messageMarkersOnTheGroupsFirstBox()
+    {
+        newSet(u"PIT37"_s);
+        PageWindow *window = openPage(u"PIT37a"_s, u"PIT37a"_s);
+        QVERIFY(window);
+        m_host->rules().MarkMessageFields({u"P6"_s, u"P8"_s, u"P87"_s, u"P999"_s});
+        const QList<TMarkerButton *> markers = MarkersOf(*window, MessageMarkerTag);
+        QCOMPARE(markers.size(), 2); // P87 lies on page b, P999 nowhere
+        TMarkerButton *marker = MarkerOfField(*window, MessageMarkerTag, u"p6a"_s);
+        QVERIFY(marker);
+        QVERIFY(MarkerOfField(*window, MessageMarkerTag, u"p8a"_s));
+        const QPoint box = window->sheetRect(*window->field(u"p6a"_s)).topLeft();
+        QCOMPARE(marker->geometry(), QRect(box.x() + 10, box.y() - 20, 20, 20));
+        QCOMPARE(marker->text(), u"!"_s);
+        QCOMPARE(marker->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        QCOMPARE(marker->hint(), u"Uwaga|-1"_s);
+        QCOMPARE(marker->toolTip(), u"Uwaga"_s);
+        // Rule markers are left alone, and a second marking replaces the first.
+        m_host->rules().MarkMessageFields({u"P8"_s});
+        QCOMPARE(MarkersOf(*window, MessageMarkerTag).size(), 1);
+
+        // The "!" opens the panel to 100 pixels and goes away.
+        TMarkerButton *left = MarkersOf(*window, MessageMarkerTag).constFirst();
+        QTest::mouseClick(left, Qt::LeftButton);
+        QCOMPARE(m_host->panelHeight(), 100);
+        QVERIFY(left->isHidden());
+        QVERIFY(!FindBalloonHint(*window) || !FindBalloonHint(*window)->isShowing());
+    }
+
+    void messageMarkerOfP28FallsBackToP28a()
+    {
+        newSet(u"PIT36"_s);
+        // PIT/M has p28a and p28b but no p28.
+        PageWindow *window = openPage(u"PITMa"_s, u"PITMa"_s);
+        QVERIFY(window);
+        QVERIFY(!window->field(u"P28"_s));
+        m_host->rules().MarkMessageFields({u"P28"_s});
+        QVERIFY(MarkerOfField(*window, MessageMarkerTag, u"p28a"_s));
+    }
+
+    void correctLink_data()
+    {
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("inEditor");
+        QTest::newRow("negative") << u"-1250,5"_s << u"0"_s;
+        QTest::newRow("unreadable") << u"abc"_s << u"0"_s;
+        QTest::newRow("empty") << QString() << u"0"_s;
+        QTest::newRow("a number") << u"1250,5"_s << u"1250,5"_s;
+        QTest::newRow("zero") << u"0"_s << u"0"_s;
+    }
+
+    void correctLink()
+    {
+        QFETCH(QString, suggested);
+        QFETCH(QString, inEditor);
+        newSet(u"PIT37"_s, {u"PIT37a/P87=500,00"_s});
+        PageWindow *first = openPage(u"PIT37a"_s, u"PIT37a"_s);
+        QVERIFY(first);
+        m_host->setPanelHeightForTest(150);
+        m_host->rules().LinkLabelLinkClick(u"popraw#"_s + suggested + u"#PIT37b#P87"_s);
+        QCOMPARE(m_host->panelHeight(), 0);
+        QVERIFY(m_host->panelRefreshWanted());
+        PageWindow *window = m_host->activePage();
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), u"PIT37a"_s);
+        QCOMPARE(window->pageName(), u"PIT37b"_s);
+        QCOMPARE(window->currentField(), u"p87"_s);
+        QVERIFY(window->editor()->isVisible());
+        QCOMPARE(window->editor()->text(), inEditor);
+        // Nothing is written until the user confirms.
+        QCOMPARE(CzytajPole(u"P87"_s, {}, u"PIT37a"_s), u"500,00"_s);
+        QTRY_VERIFY(window->editor()->hasFocus());
+        QTest::keyClick(window->editor(), Qt::Key_Return);
+        QCOMPARE(CzytajPole(u"P87"_s, {}, u"PIT37a"_s),
+                 inEditor == u"0"_s ? u"0,00"_s : u"1250,50"_s);
+    }
+
+    void showLink()
+    {
+        newSet(u"PIT37"_s, {u"PIT37a/P104=7,00"_s});
+        openPage(u"PIT37b"_s, u"PIT37a"_s);
+        PageWindow *other = openPage(u"PITOa"_s, u"PITOa"_s);
+        QCOMPARE(m_host->activePage(), other);
+        m_host->rules().LinkLabelLinkClick(u"PIT37c#P104"_s);
+        PageWindow *window = m_host->activePage();
+        QCOMPARE(window->objectName(), u"PIT37a"_s);
+        QCOMPARE(window->pageName(), u"PIT37c"_s);
+        QCOMPARE(window->currentField(), u"p104"_s);
+        QCOMPARE(window->editor()->text(), u"7,00"_s);
+        QVERIFY(!m_host->panelRefreshWanted());
+        QCOMPARE(m_host->commits(), 0);
+    }
+
+    void linkOfAFormNotOpen()
+    {
+        newSet(u"PIT37"_s);
+        PageWindow *window = openPage(u"PIT37b"_s, u"PIT37a"_s);
+        const QByteArray before = fileBytes(SetFilePath());
+        m_host->rules().LinkLabelLinkClick(u"PITOa#P16"_s);
+        m_host->rules().LinkLabelLinkClick(u"popraw#5#PITDa#P29"_s);
+        QCOMPARE(m_host->activePage(), window);
+        QCOMPARE(window->pageName(), u"PIT37b"_s);
+        QVERIFY(window->currentField().isEmpty());
+        QCOMPARE(fileBytes(SetFilePath()), before);
+    }
 };
 
 QTEST_MAIN(RulesOnScreenTest)

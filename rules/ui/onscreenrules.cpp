@@ -3,11 +3,15 @@
 #include "forms/amount.h"
 #include "forms/edit/klvedit.h"
 #include "forms/ui/pagewindow.h"
+#include "rules/checks.h"
+#include "rules/messagelist.h"
 #include "rules/pagemarkers.h"
 #include "rules/ui/balloonhint.h"
 #include "rules/ui/pagemarkerbuttons.h"
+#include "rules/ui/unitPreDrukujKom.h"
 
 #include <QKeySequence>
+#include <QLabel>
 #include <QShortcut>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +47,22 @@ void endEditOf(PageWindow &window)
         window.endEdit();
 }
 
+// The boxes the show links of the messages name ("PIT37b#P87" names "P87").
+QStringList shownFieldsOf(const QStringList &messages)
+{
+    QStringList fields;
+    for (const QString &line : messages) {
+        for (qsizetype at = line.indexOf(u"<link=PIT"_s); at >= 0;
+             at = line.indexOf(u"<link=PIT"_s, at + 1)) {
+            const qsizetype start = at + 6;
+            const qsizetype end = line.indexOf(u'>', start);
+            const QString parameter = line.mid(start, end < 0 ? -1 : end - start);
+            fields.append(parameter.section(u'#', 1).trimmed());
+        }
+    }
+    return fields;
+}
+
 void shrink(TMarkerButton &marker)
 {
     if (marker.width() <= 10)
@@ -58,6 +78,28 @@ OnScreenRules::OnScreenRules(RulesScreenHost &host) : m_host(host) { }
 void OnScreenRules::RefreshMarkers()
 {
     MarkRuleFields();
+    if (!m_host.panelRefreshWanted())
+        return;
+    m_host.setPanelText(MessageListText());
+    MarkMessageFields(shownFieldsOf(MessageList()));
+    m_host.setPanelRefreshWanted(false);
+}
+
+void OnScreenRules::ActionTestBierzExecute()
+{
+    if (!m_host.activePage())
+        return;
+    m_host.setPanelRefreshWanted(true);
+    RefreshMarkers();
+}
+
+void OnScreenRules::ActionTestZeznExecute()
+{
+    TFormPrePrintKom window(m_host.dialogParent());
+    window.setCheckOnly();
+    window.linkLabel()->clear();
+    window.setText(CheckReturn());
+    window.exec();
 }
 
 void OnScreenRules::MarkRuleFields()

@@ -11,6 +11,7 @@
 #include <functional>
 
 class PageWindow;
+class QWidget;
 class TMarkerButton;
 
 class RulesScreenHost
@@ -31,8 +32,12 @@ public:
 
     virtual bool panelRefreshWanted() const = 0;
     virtual void setPanelRefreshWanted(bool wanted) = 0;
+    // The panel's text, in the message markup.
+    virtual void setPanelText(const QString &markup) = 0;
     virtual void setPanelHeight(int height) = 0;
     virtual void collapsePanel() = 0;
+    // Where the check windows are shown.
+    virtual QWidget *dialogParent() const = 0;
 };
 
 class OnScreenRules
@@ -59,6 +64,12 @@ public:
     // A link of the message panel: "page#field" shows the box, "popraw#value#page#field" opens
     // it with the suggested value for the user to confirm.
     void LinkLabelLinkClick(const QString &parameter);
+
+    // "Spra&wdź bieżący formularz": the panel shows the last check's messages and the page in
+    // front marks the boxes they name. Nothing without a page in front.
+    void ActionTestBierzExecute();
+    // "Sprawdź zeznanie": the whole return checked, its summary in "Komunikaty zbiorcze".
+    void ActionTestZeznExecute();
 
     // Keyboard reach of the markers of a page: the shortcuts go onto the window once.
     void enableMarkerKeys(PageWindow &window);

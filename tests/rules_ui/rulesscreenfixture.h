@@ -35,7 +35,10 @@ public:
     int userActions() const { return m_userActions; }
     bool panelRefreshWanted() const override { return m_panelRefreshWanted; }
     void setPanelRefreshWanted(bool wanted) override { m_panelRefreshWanted = wanted; }
+    void setPanelText(const QString &markup) override { m_panelText = markup; }
     void setPanelHeight(int height) override { m_panelHeight = height; }
+    QWidget *dialogParent() const override { return m_area.get(); }
+    const QString &panelText() const { return m_panelText; }
     void collapsePanel() override { m_panelHeight = 0; }
 
     int panelHeight() const { return m_panelHeight; }
@@ -50,4 +53,5 @@ private:
     int m_userActions = 0;
     bool m_panelRefreshWanted = false;
     int m_panelHeight = 15;
+    QString m_panelText;
 };

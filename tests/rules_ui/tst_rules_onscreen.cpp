@@ -3,15 +3,21 @@
 #include "forms/catalogue.h"
 #include "forms/edit/klvedit.h"
 #include "forms/fieldvalues.h"
+#include "rules/checks.h"
+#include "rules/messagelist.h"
 #include "rules/pagemarkers.h"
 #include "rules/ui/balloonhint.h"
 #include "rules/ui/pagemarkerbuttons.h"
+#include "rules/ui/unitPreDrukujKom.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -443,12 +449,11 @@ private slots:
         QFETCH(QString, suggested);
         QFETCH(QString, inEditor);
         newSet(u"PIT37"_s, {u"PIT37a/P87=500,00"_s});
-        PageWindow *first = openPage(u"PIT37a"_s, u"PIT37a"_s);
-        QVERIFY(first);
+        // The link's form is open on its first page: the link switches it to page b.
+        QVERIFY(openPage(u"PIT37a"_s, u"PIT37a"_s));
         m_host->setPanelHeightForTest(150);
         m_host->rules().LinkLabelLinkClick(u"popraw#"_s + suggested + u"#PIT37b#P87"_s);
         QCOMPARE(m_host->panelHeight(), 0);
-        QVERIFY(m_host->panelRefreshWanted());
         PageWindow *window = m_host->activePage();
         QVERIFY(window);
         QCOMPARE(window->objectName(), u"PIT37a"_s);
@@ -458,10 +463,27 @@ private slots:
         QCOMPARE(window->editor()->text(), inEditor);
         // Nothing is written until the user confirms.
         QCOMPARE(CzytajPole(u"P87"_s, {}, u"PIT37a"_s), u"500,00"_s);
+        QCOMPARE(m_host->commits(), 0);
         QTRY_VERIFY(window->editor()->hasFocus());
         QTest::keyClick(window->editor(), Qt::Key_Return);
         QCOMPARE(CzytajPole(u"P87"_s, {}, u"PIT37a"_s),
                  inEditor == u"0"_s ? u"0,00"_s : u"1250,50"_s);
+    }
+
+    void correctLinkRefreshesThePanelAfterTheEdit()
+    {
+        newSet(u"PIT37"_s, {u"PIT37a/P87=500,00"_s});
+        PageWindow *window = openPage(u"PIT37b"_s, u"PIT37a"_s);
+        m_host->rules().LinkLabelLinkClick(u"popraw#0#PIT37b#P87"_s);
+        QCOMPARE(m_host->activePage(), window);
+        QVERIFY(m_host->panelRefreshWanted());
+        QVERIFY(m_host->panelText().isEmpty());
+        QTRY_VERIFY(window->editor()->hasFocus());
+        QTest::keyClick(window->editor(), Qt::Key_Return);
+        QCOMPARE(m_host->commits(), 1);
+        QVERIFY(!m_host->panelRefreshWanted());
+        QCOMPARE(m_host->panelText(), MessageListText());
+        QVERIFY(!m_host->panelText().contains(u"Poz.87"_s));
     }
 
     void showLink()
@@ -491,6 +513,85 @@ private slots:
         QCOMPARE(window->pageName(), u"PIT37b"_s);
         QVERIFY(window->currentField().isEmpty());
         QCOMPARE(fileBytes(SetFilePath()), before);
+    }
+
+    void checkOfTheFormInFront()
+    {
+        // Neither the taxation method nor the purpose is chosen: two messages.
+        newSet(u"PIT37"_s, {u"PIT37a/p1=1234567890"_s});
+        QVERIFY(CheckForm(u"PIT37a"_s));
+        QCOMPARE(MessageCount(), 2);
+        PageWindow *window = openPage(u"PIT37a"_s, u"PIT37a"_s);
+        QVERIFY(MarkersOf(*window, MessageMarkerTag).isEmpty());
+        QVERIFY(m_host->panelText().isEmpty());
+
+        m_host->rules().ActionTestBierzExecute();
+        QCOMPARE(m_host->panelText(), MessageListText());
+        QVERIFY(m_host->panelText().contains(u"<link=PIT37a#P6>"_s));
+        QVERIFY(!m_host->panelRefreshWanted());
+        QVERIFY(MarkerOfField(*window, MessageMarkerTag, u"p6a"_s));
+        QVERIFY(MarkerOfField(*window, MessageMarkerTag, u"p8a"_s));
+        QCOMPARE(MarkersOf(*window, MessageMarkerTag).size(), 2);
+
+        // The page's next refresh keeps the panel as it is until it is asked again.
+        m_host->setPanelText(u"kept"_s);
+        m_host->rules().RefreshMarkers();
+        QCOMPARE(m_host->panelText(), u"kept"_s);
+    }
+
+    void checkWithoutAPageInFront()
+    {
+        newSet(u"PIT37"_s);
+        QVERIFY(CheckForm(u"PIT37a"_s));
+        m_host->rules().ActionTestBierzExecute();
+        QVERIFY(!m_host->panelRefreshWanted());
+        QVERIFY(m_host->panelText().isEmpty());
+    }
+
+    void wholeReturnOfACleanSet()
+    {
+        newSet(u"PIT37"_s, {u"PIT37a/p6a=[X]"_s, u"PIT37a/p8a=[X]"_s});
+        // The list holds another form's messages; the whole-return check leaves them there.
+        ResetMessageList();
+        AddMessage(u"<color=clRed><b>PIT/O, Poz.16.</b><br><br>"_s);
+        const QStringList before = MessageList();
+        QString shown;
+        QString button;
+        bool printHidden = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *window = qobject_cast<TFormPrePrintKom *>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            shown = window->text();
+            button = window->cancelButton()->text();
+            printHidden = window->printButton()->isHidden();
+            window->cancelButton()->click();
+        });
+        m_host->rules().ActionTestZeznExecute();
+        QCOMPARE(shown,
+                 u"<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
+                 "załącznikach) nie występują błędy"_s);
+        QCOMPARE(button, u"&Ok"_s);
+        QVERIFY(printHidden);
+        QCOMPARE(MessageList(), before);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void wholeReturnWithMessages()
+    {
+        newSet(u"PIT37"_s, {u"PIT37a/p1=1"_s});
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *window =
+                    qobject_cast<TFormPrePrintKom *>(QApplication::activeModalWidget())) {
+                shown = window->text();
+                window->reject();
+            }
+        });
+        m_host->rules().ActionTestZeznExecute();
+        QVERIFY(shown.startsWith(
+            u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> 2<br>"_s));
+        QVERIFY(!shown.contains(u"<link"_s));
     }
 };
 

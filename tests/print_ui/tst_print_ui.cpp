@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPointer>
@@ -564,6 +565,19 @@ private slots:
         const QByteArray pdf = written.readAll();
         QCOMPARE(pdfPageCount(pdf), 3);
         QVERIFY(form); // saving leaves the preview open
+
+        // The same through the button and its file dialog.
+        const QString chosen = m_dir->path() + u"/wybrany.pdf"_s;
+        onNextDialog([&](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(files);
+            files->selectFile(chosen);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        form->findChild<QPushButton *>(u"spZapiszPdf"_s)->click();
+        QFile viaButton(chosen);
+        QVERIFY(viaButton.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(viaButton.readAll()), 3);
     }
 
     void runsOfAnyLength()

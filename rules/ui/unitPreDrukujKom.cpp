@@ -1,6 +1,6 @@
 #include "rules/ui/unitPreDrukujKom.h"
 
-#include "rules/ui/messagemarkup.h"
+#include "rules/messagemarkup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "print/ui/printactions.h"
 #include "print/ui/systemprinter.h"
 #include "print/ui/unitPreDrukuj.h"
-#include "rules/ui/messagemarkup.h"
+#include "rules/messagemarkup.h"
 #include "rules/ui/unitPreDrukujKom.h"
 #include "storage/messageservice.h"
 #include "storage/setfile.h"
@@ -205,11 +205,17 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::newRow("colours hold until the next")
             << u"<color=clRed><b>A</b><color=clNavy>B"_s
-            << u"<font color=\"#ff0000\"><b>A</b></font><font color=\"#000080\">B</font>"_s;
-        QTest::newRow("links and breaks") << u"x<br>(<link=popraw#0#PIT37b#P87>POPRAW</link>)"_s
-                                          << u"x<br>(<a href=\"popraw#0#PIT37b#P87\">POPRAW</a>)"_s;
+            << u"<span style=\"color:#ff0000;font-weight:bold;\">A</span>"
+               "<span style=\"color:#000080;\">B</span>"_s;
+        QTest::newRow("links and breaks")
+            << u"x<br>(<link=popraw#0#PIT37b#P87>POPRAW</link>)"_s
+            << u"<span style=\"color:#000000;\">x</span><br/><span style=\"color:#000000;\">(</span>"
+               "<a href=\"popraw#0#PIT37b#P87\" style=\"color:#0000ff\"><span>POPRAW</span></a>"
+               "<span style=\"color:#000000;\">)</span>"_s;
         QTest::newRow("plain text escaped")
-            << u"a < b & \"c\"\r\nd"_s << u"a &lt; b &amp; &quot;c&quot;<br>d"_s;
+            << u"a < b & \"c\"\r\nd"_s
+            << u"<span style=\"color:#000000;\">a &lt; b &amp; &quot;c&quot;</span><br/>"
+               "<span style=\"color:#000000;\">d</span>"_s;
     }
 
     void markupToHtml()

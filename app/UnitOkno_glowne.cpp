@@ -1,0 +1,424 @@
+#include "UnitOkno_glowne.h"
+
+#include "UnitMainToolbar.h"
+#include "formchecks.h"
+#include "formopening.h"
+#include "helpwindow.h"
+#include "mainactions.h"
+#include "messagelinks.h"
+#include "messagepanel.h"
+#include "processlauncher.h"
+#include "settings.h"
+#include "zeznikapplication.h"
+
+#include "calc/ui/razemosobnowindow.h"
+#include "forms/catalogue.h"
+#include "rules/messagelist.h"
+#include "storage/messageservice.h"
+#include "storage/setfile.h"
+#include "storage/ui/setsession.h"
+#include "storage/ui/unitHistoria.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &session,
+                                   TKLVMessage &messages, const ZeznikSettings &settings,
+                                   ProcessLauncher &launcher, QWidget *parent)
+    : QMainWindow(parent),
+      m_paths(paths),
+      m_session(session),
+      m_messages(messages),
+      m_settings(settings),
+      m_launcher(launcher)
+{
+    setObjectName(u"FormOkno_glowne"_s);
+    setWindowTitle(u"Fiskalo QZ 2004"_s);
+    QFont font(u"Liberation Sans"_s);
+    font.setPixelSize(11);
+    setFont(font);
+    setGeometry(163, 139, 848, 558);
+
+    m_actions = CreateMainActions(this);
+    m_actions.value(u"Action10"_s)->setText(m_settings.otherProductsCaption());
+    for (QAction *action : std::as_const(m_actions))
+        addAction(action); // shortcuts work whichever bar shows the action
+
+    m_splitter = new PanelSplitter(this);
+    m_mdiArea = new QMdiArea(m_splitter);
+    m_mdiArea->setObjectName(u"MdiArea"_s);
+    m_panel = new MessagePanel(m_splitter);
+    m_splitter->addWidget(m_mdiArea);
+    m_splitter->addWidget(m_panel);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes({540, 15});
+    setCentralWidget(m_splitter);
+
+    buildMenus();
+    buildToolbarWindow();
+    m_formHis = new TFormHis(m_session, m_messages, this);
+    m_formOpening = new FormOpening(*this);
+    m_formChecks = new FormChecks(*this);
+    m_messageLinks = new MessageLinks(*this);
+    connectActions();
+    ShowSetActions();
+
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateFormToolbar(); });
+    connect(m_panel, &MessagePanel::LinkLabelLinkClick, this, [this](const QString &parameter) {
+        RunGuarded(m_messages, [&] { m_messageLinks->LinkLabelLinkClick(parameter); });
+    });
+    connect(m_formHis, &TFormHis::helpRequested, this, &TFormOkno_glowne::showHelpTopic);
+    connect(m_formHis, &TFormHis::programEndRequested, this, &TFormOkno_glowne::endProgram);
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &TFormOkno_glowne::helpForActivePage);
+}
+
+TFormOkno_glowne::~TFormOkno_glowne() = default;
+
+QMenuBar *TFormOkno_glowne::ActionMainMenuBar1() const
+{
+    return menuBar();
+}
+
+void TFormOkno_glowne::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"ActionMainMenuBar1"_s);
+    bar->setAccessibleName(u"Główne menu programu"_s);
+    QMenu *program = bar->addMenu(u"&Program"_s);
+    program->addAction(action(u"FilePrintSetup1"_s));
+    program->addAction(action(u"Action1"_s));
+    bar->addAction(action(u"Action20"_s));
+    QMenu *update = bar->addMenu(u"&Aktualizacja"_s);
+    update->addAction(action(u"Action7"_s));
+    QMenu *info = bar->addMenu(u"&Informacje"_s);
+    for (const QString &name :
+         {u"Action11"_s, u"Action6"_s, u"Action13"_s, u"Action12"_s, u"Action10"_s})
+        info->addAction(action(name));
+
+    m_formToolbar = new QToolBar(u"Pasek formularzy"_s, this);
+    m_formToolbar->setObjectName(u"ActionToolBarFormularz01"_s);
+    m_formToolbar->setMovable(false);
+    m_formToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const QString &name : {u"Action2"_s, u"Action_a"_s, u"Action_b"_s, u"Action_c"_s,
+                                u"Action_d"_s, u"Action_e"_s, u"ActionTestBierz"_s,
+                                u"ActionUsun"_s, u"Action3"_s, u"Action5"_s})
+        m_formToolbar->addAction(action(name));
+    // The page buttons show only for the active form's pages; the page family switches them.
+    for (const QString &name :
+         {u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s, u"Action_e"_s})
+        action(name)->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, m_formToolbar);
+    m_formToolbar->hide();
+}
+
+void TFormOkno_glowne::buildToolbarWindow()
+{
+    m_toolbar = new TFormMainToolbar(m_actions);
+    auto *window = new ToolbarSubWindow;
+    window->setWidget(m_toolbar);
+    m_toolbarWindow = m_mdiArea->addSubWindow(window);
+    m_toolbarWindow->move(4, 4);
+    m_toolbarWindow->show();
+
+    m_pmPITM = new QMenu(this);
+    m_pmPITM->setObjectName(u"pmPITM"_s);
+    m_pmPITM->addAction(action(u"ActionPITM_P"_s));
+    m_pmPITM->addAction(action(u"ActionPITM_M"_s));
+}
+
+template<typename Function>
+void TFormOkno_glowne::connectGuarded(const QString &actionName, Function fn)
+{
+    connect(action(actionName), &QAction::triggered, this,
+            [this, fn] { RunGuarded(m_messages, fn); });
+}
+
+void TFormOkno_glowne::connectActions()
+{
+    connectGuarded(u"Action1"_s, [this] { close(); });
+    connectGuarded(u"Action20"_s, [this] { Action20Execute(); });
+    connectGuarded(u"Action7"_s, [this] { Action7Execute(); });
+    connectGuarded(u"Action11"_s, [this] { showHelpTopic(u"Licencja"_s); });
+    connectGuarded(u"Action6"_s, [this] { showHelpTopic(u"Instrukcja"_s); });
+    connectGuarded(u"Action13"_s, [this] { Action13Execute(); });
+    connectGuarded(u"Action12"_s, [this] { Action12Execute(); });
+    connectGuarded(u"Action10"_s, [this] { showHelpTopic(u"InneProdukty"_s); });
+    connectGuarded(u"ActionCalc"_s, [this] { ActionCalcExecute(); });
+    connectGuarded(u"ActionRazemOsobno"_s, [this] { ActionRazemOsobnoExecute(); });
+    connectGuarded(u"ActionPITM"_s, [this] { ActionPITMExecute(); });
+    connectGuarded(u"ActionTestBierz"_s, [this] { m_formChecks->CheckCurrentForm(); });
+    connectGuarded(u"ActionTestZezn"_s, [this] { m_formChecks->CheckReturn(); });
+    connectGuarded(u"ActionUsun"_s, [this] { m_formOpening->RemoveActiveForm(); });
+    connectGuarded(u"Action3"_s, [this] { m_formOpening->CloseActivePage(); });
+    connectGuarded(u"Action5"_s, [this] { m_formOpening->CloseAllPages(); });
+    const QStringList pages{u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s,
+                            u"Action_e"_s};
+    for (int i = 0; i < pages.size(); ++i)
+        connectGuarded(pages.at(i), [this, i] { m_formOpening->ShowPage(i); });
+    const QStringList &forms = FormActionNames();
+    for (int kind = 0; kind < forms.size(); ++kind) {
+        if (forms.at(kind) == u"ActionPITM"_s)
+            continue; // drops down its pop-up instead
+        connectGuarded(forms.at(kind), [this, kind] { m_formOpening->OpenFormKind(kind); });
+    }
+    connectGuarded(u"ActionPITM_P"_s, [this] { m_formOpening->OpenFormKind(6); });
+    connectGuarded(u"ActionPITM_M"_s, [this] { m_formOpening->OpenFormKind(12); });
+}
+
+QMdiSubWindow *TFormOkno_glowne::findSubWindow(const QString &name) const
+{
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        if (window->objectName() == name || (window->widget() && window->widget()->objectName() == name))
+            return window;
+    }
+    return nullptr;
+}
+
+bool TFormOkno_glowne::isPageWindow(const QMdiSubWindow *window) const
+{
+    return window && window->property("pageWindow").toBool();
+}
+
+QMdiSubWindow *TFormOkno_glowne::addPageWindow(QWidget *page)
+{
+    QMdiSubWindow *window = m_mdiArea->addSubWindow(page);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(page->objectName());
+    window->setProperty("pageWindow", true);
+    window->show();
+    m_mdiArea->setActiveSubWindow(window);
+    updateFormToolbar();
+    return window;
+}
+
+void TFormOkno_glowne::updateFormToolbar()
+{
+    // The form toolbar belongs to the form pages: up while one is active, away otherwise.
+    m_formToolbar->setVisible(isPageWindow(m_mdiArea->activeSubWindow()));
+}
+
+void TFormOkno_glowne::ShowSetActions()
+{
+    const QStringList &forms = FormActionNames();
+    for (const QString &name : forms) {
+        action(name)->setVisible(false);
+        action(name)->setEnabled(false);
+    }
+    const FormMask &mask = m_session.SetFormMask();
+    for (int i = 0; i < forms.size(); ++i) {
+        const bool inSet = mask[size_t(i)] == 1;
+        action(forms.at(i))->setVisible(inSet);
+        action(forms.at(i))->setEnabled(inSet);
+    }
+    if (m_toolbarWindow)
+        m_toolbarWindow->adjustSize();
+}
+
+void TFormOkno_glowne::ClearMessages()
+{
+    m_panel->clear();
+    ResetMessageList();
+}
+
+void TFormOkno_glowne::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    // After the window is on screen, so that the set dialog stands in front of it.
+    QTimer::singleShot(0, this, [this] { RunGuarded(m_messages, [this] { FormShow(); }); });
+}
+
+void TFormOkno_glowne::FormShow()
+{
+    m_formHis->exec();
+    if (m_ending)
+        return;
+    ShowSetActions();
+    ClearMessages();
+    m_panelRefreshWanted = true;
+    m_formChecks->RefreshMarkers();
+    m_splitter->setRestorePosition(50);
+    m_pageCreationInProgress = false;
+    emit shown();
+}
+
+void TFormOkno_glowne::Action20Execute()
+{
+    if (m_formHis->exec() != QDialog::Accepted)
+        return;
+    m_formOpening->CloseAllPages();
+    ShowSetActions();
+    ClearMessages();
+    m_panelRefreshWanted = true;
+    m_formChecks->RefreshMarkers();
+}
+
+void TFormOkno_glowne::Action7Execute()
+{
+    const int answer = AskQuestion(
+        m_messages,
+        u"Przy aktualizacji programu konieczne jest jego wyłączenie.\r\nCzy kontynuować aktualizację?"_s,
+        u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
+    if (answer != 1)
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The updater works on the folder this run works on.
+    if (m_paths.programDir != m_paths.installDir)
+        environment.insert(u"FISKALO_DIR"_s, m_paths.programDir);
+    if (!m_launcher.startDetached(m_paths.installDir + u"odnowik"_s, {}, environment)) {
+        ShowInformation(m_messages,
+                        u"Nie można uruchomić programu aktualizacji %1."_s.arg(
+                            m_paths.installDir + u"odnowik"_s),
+                        u"Informacja"_s, 0);
+        return;
+    }
+    endProgram();
+}
+
+void TFormOkno_glowne::Action12Execute()
+{
+    // An installed copy keeps its sets elsewhere, but its version file beside the program.
+    const QString folder = m_paths.inUserDataFolder ? m_paths.installDir : m_paths.programDir;
+    ShowInformation(m_messages, VersionText(folder, u"wersja.ini"_s), u"Informacja"_s, 0);
+}
+
+void TFormOkno_glowne::Action13Execute()
+{
+    const QUrl url = QUrl::fromUserInput(m_settings.webSite());
+    // Only a web page: the setting must not start programs or open local files.
+    if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s)) {
+        ShowInformation(m_messages,
+                        u"Adres serwisu internetowego nie jest ustawiony.\r\nWpisz go w pliku %1, "
+                        "sekcja [Informacje], klucz SerwisInternetowy."_s.arg(m_settings.fileName()),
+                        u"Informacja"_s, 0);
+        return;
+    }
+    m_launcher.openUrl(url);
+}
+
+void TFormOkno_glowne::ActionCalcExecute()
+{
+    const QString command = m_settings.calculatorCommand();
+    QStringList parts = QProcess::splitCommand(command);
+    if (parts.isEmpty()) {
+        ShowInformation(m_messages,
+                        u"Nie znaleziono kalkulatora (gnome-calculator, kcalc, galculator, xcalc).\r\n"
+                        "Polecenie kalkulatora można wpisać w pliku %1, sekcja [Programy], klucz "
+                        "Kalkulator."_s.arg(m_settings.fileName()),
+                        u"Informacja"_s, 0);
+        return;
+    }
+    const QString program = parts.takeFirst();
+    if (!m_launcher.startDetached(program, parts, QProcessEnvironment::systemEnvironment()))
+        ShowInformation(m_messages, u"Nie można uruchomić kalkulatora %1."_s.arg(program),
+                        u"Informacja"_s, 0);
+}
+
+void TFormOkno_glowne::ActionRazemOsobnoExecute()
+{
+    if (QMdiSubWindow *open = findSubWindow(u"FormRazemOsobno"_s)) {
+        m_mdiArea->setActiveSubWindow(open);
+        open->raise();
+        return;
+    }
+    auto *form = new TFormRazemOsobno;
+    QMdiSubWindow *window = m_mdiArea->addSubWindow(form, Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint
+                                                              | Qt::WindowTitleHint
+                                                              | Qt::WindowSystemMenuHint
+                                                              | Qt::WindowCloseButtonHint);
+    window->setObjectName(u"FormRazemOsobno"_s);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(form, &TFormRazemOsobno::closeRequested, window, &QMdiSubWindow::close);
+    window->adjustSize();
+    window->setFixedSize(window->sizeHint());
+    // Centred in the frame, as far as the frame allows.
+    const QSize free = m_mdiArea->viewport()->size() - window->size();
+    window->move(std::max(0, free.width() / 2), std::max(0, free.height() / 2));
+    window->show();
+    m_mdiArea->setActiveSubWindow(window);
+}
+
+void TFormOkno_glowne::ActionPITMExecute()
+{
+    QToolButton *button = m_toolbar->button(u"ActionPITM"_s);
+    const QPoint at = button ? button->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10)
+                             : mapToGlobal(QPoint(10, 10));
+    m_pmPITM->popup(at);
+}
+
+void TFormOkno_glowne::showHelpTopic(const QString &topic)
+{
+    if (!m_help) {
+        m_help = new HelpWindow(m_paths.installDir + u"help"_s, this);
+        m_help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (!m_help->showTopic(topic)) {
+        ShowInformation(m_messages,
+                        u"Brak tematu pomocy \"%1\" w folderze %2."_s.arg(
+                            topic, m_paths.installDir + u"help"_s),
+                        u"Informacja"_s, 0);
+    }
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
+void TFormOkno_glowne::helpForActivePage()
+{
+    QMdiSubWindow *active = m_mdiArea->activeSubWindow();
+    QString topic = u"Instrukcja"_s;
+    if (isPageWindow(active)) {
+        const QString form = PodzielNazwe(active->objectName(), u'_', u'1');
+        if (form == u"PIT28a"_s)
+            topic = u"PIT-28"_s;
+        else if (form == u"PIT36a"_s)
+            topic = u"PIT-36"_s;
+        else if (form == u"PIT36La"_s)
+            topic = u"PIT-36L"_s;
+        else if (form == u"PIT37a"_s)
+            topic = u"PIT-37"_s;
+    }
+    showHelpTopic(topic);
+}
+
+void TFormOkno_glowne::endProgram()
+{
+    m_ending = true;
+    // Queued: the request may come from inside a dialog that is still closing.
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TFormOkno_glowne::closeEvent(QCloseEvent *event)
+{
+    m_ending = true;
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (*it != m_toolbarWindow)
+            (*it)->close();
+    }
+    if (m_help)
+        m_help->close();
+    event->accept();
+}
+
+HelpWindow *TFormOkno_glowne::helpWindow() const
+{
+    return m_help.data();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "programpaths.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class FormChecks;
+class FormOpening;
+class HelpWindow;
+class MessageLinks;
+class MessagePanel;
+class PanelSplitter;
+class ProcessLauncher;
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class SetSession;
+class TFormHis;
+class TFormMainToolbar;
+class TKLVMessage;
+class ZeznikSettings;
+
+// The main window: an MDI frame for the form pages, the main menu, the form toolbar, the toolbar
+// window and the message panel at the bottom.
+class TFormOkno_glowne : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TFormOkno_glowne(const ProgramPaths &paths, SetSession &session, TKLVMessage &messages,
+                     const ZeznikSettings &settings, ProcessLauncher &launcher,
+                     QWidget *parent = nullptr);
+    ~TFormOkno_glowne() override;
+
+    // Every action by its name ("Action2", "ActionPIT37", ...); nullptr for an unknown name.
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QAction *printAction() const { return action(QStringLiteral("Action2")); }
+    QAction *printSetupAction() const { return action(QStringLiteral("FilePrintSetup1")); }
+
+    QMdiArea *MdiArea() const { return m_mdiArea; }
+    QToolBar *ActionToolBarFormularz01() const { return m_formToolbar; }
+    QMenuBar *ActionMainMenuBar1() const;
+    MessagePanel *ScrollBox1() const { return m_panel; }
+    PanelSplitter *JvNetscapeSplitter1() const { return m_splitter; }
+    TFormMainToolbar *FormMainToolbar() const { return m_toolbar; }
+    QMdiSubWindow *toolbarSubWindow() const { return m_toolbarWindow; }
+    TFormHis *FormHis() const { return m_formHis; }
+    QMenu *pmPITM() const { return m_pmPITM; }
+
+    SetSession &session() { return m_session; }
+    TKLVMessage &messages() { return m_messages; }
+    const ProgramPaths &paths() const { return m_paths; }
+    FormOpening &formOpening() { return *m_formOpening; }
+    FormChecks &formChecks() { return *m_formChecks; }
+    MessageLinks &messageLinks() { return *m_messageLinks; }
+
+    bool PanelRefreshWanted() const { return m_panelRefreshWanted; }
+    void setPanelRefreshWanted(bool wanted) { m_panelRefreshWanted = wanted; }
+    bool PageCreationInProgress() const { return m_pageCreationInProgress; }
+    void setPageCreationInProgress(bool busy) { m_pageCreationInProgress = busy; }
+
+    // The MDI child of that name (a form instance, "FormRazemOsobno", "FormMainToolbar").
+    QMdiSubWindow *findSubWindow(const QString &name) const;
+    bool isPageWindow(const QMdiSubWindow *window) const;
+    // Puts a page window (a widget named after its form instance) into the frame and shows it.
+    QMdiSubWindow *addPageWindow(QWidget *page);
+
+    void ShowSetActions();
+    void ClearMessages();
+    void FormShow();
+    void Action20Execute();
+    void Action7Execute();
+    void Action12Execute();
+    void ActionCalcExecute();
+    void ActionRazemOsobnoExecute();
+    void ActionPITMExecute();
+    void Action13Execute();
+    // The help window at a topic ("Instrukcja", "PIT-37", ...).
+    void showHelpTopic(const QString &topic);
+    HelpWindow *helpWindow() const;
+
+    // True once the program has been asked to end (no set open, update, close).
+    bool isEnding() const { return m_ending; }
+
+signals:
+    // FormShow has run: the set dialog has been answered and the window is in use.
+    void shown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbarWindow();
+    void connectActions();
+    void updateFormToolbar();
+    void endProgram();
+    void helpForActivePage();
+    template<typename Function>
+    void connectGuarded(const QString &actionName, Function fn);
+
+    ProgramPaths m_paths;
+    SetSession &m_session;
+    TKLVMessage &m_messages;
+    const ZeznikSettings &m_settings;
+    ProcessLauncher &m_launcher;
+    QHash<QString, QAction *> m_actions;
+    QMdiArea *m_mdiArea;
+    QToolBar *m_formToolbar;
+    MessagePanel *m_panel;
+    PanelSplitter *m_splitter;
+    TFormMainToolbar *m_toolbar = nullptr;
+    QMdiSubWindow *m_toolbarWindow = nullptr;
+    QMenu *m_pmPITM = nullptr;
+    TFormHis *m_formHis;
+    QPointer<HelpWindow> m_help;
+    FormOpening *m_formOpening;
+    FormChecks *m_formChecks;
+    MessageLinks *m_messageLinks;
+    bool m_panelRefreshWanted = false;
+    bool m_pageCreationInProgress = false;
+    bool m_firstShow = true;
+    bool m_ending = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class TFormOkno_glowne;
+
+// The checks of the open set as the main window offers them, and the panel's and markers' refresh.
+class FormChecks : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FormChecks(TFormOkno_glowne &window);
+
+    // ActionTestBierz: the active form's messages.
+    void CheckCurrentForm();
+    // ActionTestZezn: the whole return.
+    void CheckReturn();
+    // Redraws the markers of the active page and, when the main window wants it, the panel.
+    void RefreshMarkers();
+
+private:
+    TFormOkno_glowne &m_window;
+};

@@ -1,0 +1,101 @@
+#include "mainactions.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct ActionRow
+{
+    const char16_t *name;
+    const char16_t *category;
+    const char16_t *caption; // the action's own caption
+    const char16_t *entry; // the caption its bar shows, when it differs
+    const char16_t *shortcuts; // ";"-separated
+    const char16_t *hint;
+};
+
+const ActionRow rows[] = {
+    {u"FilePrintSetup1", u"Program", u"&Ustawienia drukarki...", nullptr, nullptr, u"Print Setup"},
+    {u"Action1", u"Program", u"&Zakończ", nullptr, u"Alt+F4", nullptr},
+    {u"Action20", nullptr, u"Zestawy danych", u"&Zestawy danych", nullptr, nullptr},
+    {u"Action7", u"Aktualizacja", u"Aktualizacja programu", u"&Aktualizacja programu", nullptr,
+     nullptr},
+    {u"Action11", u"Informacje", u"Licencja", u"&Licencja", nullptr, nullptr},
+    {u"Action6", u"Informacje", u"Pomoc", u"Po&moc", nullptr, nullptr},
+    {u"Action13", u"Informacje", u"Serwis tematyczny Fiskalo 2004 - Internet",
+     u"&Serwis tematyczny Fiskalo 2004 - Internet", nullptr, nullptr},
+    {u"Action12", u"Informacje", u"O programie ...", u"&O programie ...", nullptr, nullptr},
+    {u"Action10", u"Informacje", u"Inne produkty", nullptr, nullptr, nullptr},
+    {u"Action2", u"Formularze", u"&Drukuj...", nullptr, u"Ctrl+P", nullptr},
+    {u"Action_a", u"Formularze", u"1", nullptr, nullptr, nullptr},
+    {u"Action_b", u"Formularze", u"2", nullptr, nullptr, nullptr},
+    {u"Action_c", u"Formularze", u"3", nullptr, nullptr, nullptr},
+    {u"Action_d", u"Formularze", u"4", nullptr, nullptr, nullptr},
+    {u"Action_e", u"Formularze", u"5", nullptr, nullptr, nullptr},
+    {u"ActionTestBierz", u"Formularze", u"Spra&wdź bieżący formularz", nullptr, u"Ctrl+W;F5",
+     u"F5"},
+    {u"ActionUsun", u"Formularze", u"&Usuń", nullptr, nullptr, nullptr},
+    {u"Action3", u"Formularze", u"Zamknij", u"&Zamknij", u"Ctrl+F4", nullptr},
+    {u"Action5", u"Formularze", u"Zamknij wszystkie", u"Z&amknij wszystkie", nullptr, nullptr},
+    {u"ActionPIT28", u"PITY", u"PIT-28", nullptr, nullptr, u"Formularz PIT-28"},
+    {u"ActionPIT36", u"PITY", u"PIT-36", nullptr, nullptr, u"Formularz PIT-36"},
+    {u"ActionPIT36L", u"PITY", u"PIT-36L", nullptr, nullptr, u"Formularz PIT-36L"},
+    {u"ActionPIT37", u"PITY", u"PIT-37", nullptr, nullptr, u"Formularz PIT-37"},
+    {u"ActionPITB", u"PITY", u"PIT/B", nullptr, nullptr, u"Formularz PIT/B"},
+    {u"ActionPITD", u"PITY", u"PIT/D", nullptr, nullptr, u"Formularz PIT/D"},
+    {u"ActionPITM", u"PITY", u"PIT/M", nullptr, nullptr, u"Formularz PIT/M"},
+    {u"ActionPITM_P", u"PITY", u"PIT/M podatnik", nullptr, nullptr, nullptr},
+    {u"ActionPITM_M", u"PITY", u"PIT/M małżonek", nullptr, nullptr, nullptr},
+    {u"ActionPITO", u"PITY", u"PIT/O", nullptr, nullptr, u"Formularz PIT/O"},
+    {u"ActionPITZ", u"PITY", u"PIT/Z", nullptr, nullptr, u"Formularz PIT/Z"},
+    {u"ActionPIT2K", u"PITY", u"PIT-2K", nullptr, nullptr, u"Formularz PIT-2K"},
+    {u"ActionPIT28A", u"PITY", u"PIT-28/A", nullptr, nullptr, u"Formularz PIT-28/A"},
+    {u"ActionPIT28B", u"PITY", u"PIT-28/B", nullptr, nullptr, u"Formularz PIT-28/B"},
+    {u"ActionTestZezn", nullptr, u"Sprawdź zeznanie", nullptr, nullptr,
+     u"Sprawdź całe zeznanie podatkowe"},
+    {u"ActionCalc", nullptr, u"Kalkulator", nullptr, nullptr, u"Kalkulator podręczny"},
+    {u"ActionRazemOsobno", nullptr, u"Razem czy osobno", nullptr, nullptr,
+     u"Symulacja korzyści rozliczenia wspólnego"},
+};
+
+QString text(const char16_t *value)
+{
+    return value ? QString::fromUtf16(value) : QString();
+}
+} // namespace
+
+QHash<QString, QAction *> CreateMainActions(QObject *owner)
+{
+    QHash<QString, QAction *> actions;
+    for (const ActionRow &row : rows) {
+        auto *action = new QAction(owner);
+        action->setObjectName(text(row.name));
+        const QString caption = text(row.caption);
+        action->setText(row.entry ? text(row.entry) : caption);
+        action->setProperty("caption", caption);
+        action->setProperty("category", text(row.category));
+        if (row.hint) {
+            action->setToolTip(text(row.hint));
+            action->setStatusTip(text(row.hint));
+        }
+        if (row.shortcuts) {
+            QList<QKeySequence> keys;
+            for (const QString &key : text(row.shortcuts).split(u';'))
+                keys.append(QKeySequence(key));
+            action->setShortcuts(keys);
+        }
+        actions.insert(action->objectName(), action);
+    }
+    return actions;
+}
+
+const QStringList &FormActionNames()
+{
+    static const QStringList names{
+        u"ActionPIT28"_s, u"ActionPIT36"_s, u"ActionPIT36L"_s, u"ActionPIT37"_s,
+        u"ActionPITB"_s,  u"ActionPITD"_s,  u"ActionPITM"_s,   u"ActionPITO"_s,
+        u"ActionPITZ"_s,  u"ActionPIT2K"_s, u"ActionPIT28A"_s, u"ActionPIT28B"_s};
+    return names;
+}

@@ -1,0 +1,48 @@
+#include "settings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+ZeznikSettings::ZeznikSettings(const QString &fileName)
+    : m_fileName(fileName.isEmpty() ? defaultFileName() : fileName)
+{
+}
+
+QString ZeznikSettings::defaultFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + u"/fiskalo/zeznik.ini"_s;
+}
+
+QString ZeznikSettings::value(const QString &key, const QString &defaultValue) const
+{
+    const QSettings settings(m_fileName, QSettings::IniFormat);
+    return settings.value(key, defaultValue).toString().trimmed();
+}
+
+QString ZeznikSettings::webSite() const
+{
+    return value(u"Informacje/SerwisInternetowy"_s);
+}
+
+QString ZeznikSettings::otherProductsCaption() const
+{
+    const QString caption = value(u"Informacje/InneProdukty"_s);
+    return caption.isEmpty() ? u"Inne produkty"_s : caption;
+}
+
+QString ZeznikSettings::calculatorCommand() const
+{
+    const QString configured = value(u"Programy/Kalkulator"_s);
+    if (!configured.isEmpty())
+        return configured;
+    for (const QString &candidate :
+         {u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"xcalc"_s}) {
+        const QString found = QStandardPaths::findExecutable(candidate);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+// The joint-or-separate calculator window: six typed amounts, every shown value recomputed on
+// each change. Reads and writes nothing of the open set.
+class TFormRazemOsobno : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFormRazemOsobno(QWidget *parent = nullptr);
+
+    // The input or shown value of the given component name ("Przychod1", "osobno", ...).
+    QLineEdit *input(const QString &name) const;
+    QLabel *shown(const QString &name) const;
+
+    void Action1Execute();
+
+signals:
+    // "&Zakończ": the window wants to be closed (by whatever holds it).
+    void closeRequested();
+
+private:
+    QLineEdit *addInput(const QString &name);
+    QLabel *addShown(const QString &name);
+};

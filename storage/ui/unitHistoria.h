@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class SetSession;
+class TKLVMessage;
+
+// The welcome dialog: a new set of a chosen kind, or a stored set to open or delete. Ends with
+// OK when another set is open; closing it while no set is open asks the program to end.
+class TFormHis : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent = nullptr);
+
+    // The set numbers listed, in the order of the list's lines.
+    const QStringList &setNumbers() const { return m_numbers; }
+    QListWidget *LB1() const { return m_list; }
+    QAction *okAction() const { return m_action1; }
+    QAction *deleteAction() const { return m_action4; }
+    QAction *cancelAction() const { return m_action2; }
+    QAction *copiesAction() const { return m_copiesAction; }
+
+    int exec() override;
+    void done(int result) override;
+
+signals:
+    // A "?" button: the help topic of a return kind ("PIT-28", ...).
+    void helpRequested(const QString &topic);
+    // The dialog closed while no set is open.
+    void programEndRequested();
+
+private:
+    void FormShow();
+    void guarded(const std::function<void()> &fn);
+    void rebuildList();
+    void updatePanel();
+    void LB1Click();
+    void Action1Execute();
+    void Action4Execute();
+    void showCopies();
+    QString selectedFileName() const;
+    void openSet(const QString &fileName, bool backUpFirst);
+
+    SetSession &m_session;
+    TKLVMessage &m_messages;
+    QStringList m_numbers;
+    QButtonGroup *m_kinds;
+    QButtonGroup *m_methods;
+    QRadioButton *m_rbPit28, *m_rbPit36, *m_rbPit36L, *m_rbPit37, *m_rbOpen;
+    QRadioButton *m_rb6a, *m_rb6b, *m_rb6c;
+    QWidget *m_panel1;
+    QListWidget *m_list;
+    QAction *m_action1, *m_action4, *m_action2, *m_copiesAction;
+};

@@ -1,0 +1,476 @@
+#include "app/UnitMainToolbar.h"
+#include "app/UnitOkno_glowne.h"
+#include "app/formopening.h"
+#include "app/helpwindow.h"
+#include "app/mainactions.h"
+#include "app/messagepanel.h"
+#include "app/processlauncher.h"
+#include "app/startup.h"
+#include "app/zeznikapplication.h"
+
+#include "storage/setfile.h"
+#include "storage/ui/unitHistoria.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "appfixture.h"
+#include "tests/support/filesizelimit.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingLauncher final : public ProcessLauncher
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments,
+                       const QProcessEnvironment &) override
+    {
+        started.append(program + u' ' + arguments.join(u' '));
+        return true;
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QStringList started;
+    QList<QUrl> opened;
+};
+
+// An object whose events fail the way an unexpected platform error does.
+class FailingReceiver : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Unable to write to /nowhere/1.qz5");
+        return QObject::event(event);
+    }
+};
+
+void clickButton(QWidget *dialog, const QString &objectName)
+{
+    auto *button = dialog->findChild<QPushButton *>(objectName);
+    QVERIFY2(button, qPrintable(objectName));
+    button->click();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_paths.programDir = m_dir->path() + u'/';
+        m_paths.installDir = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
+        m_messagesService = std::make_unique<ScriptedMessageService>();
+        m_launcher = std::make_unique<RecordingLauncher>();
+        m_log = m_dir->path() + u"/formrej.log"_s;
+        qputenv("FAKE_OFERTIX_LOG", m_log.toLocal8Bit());
+        m_program = std::make_unique<ZeznikProgram>(
+            m_paths, *m_messagesService, *m_launcher,
+            ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+    }
+    void cleanup()
+    {
+        m_program.reset();
+        m_dir.reset();
+    }
+
+    void startWithOrderFormAndNewSet()
+    {
+        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
+        TFormOkno_glowne *window = m_program->mainWindow();
+        QVERIFY(window);
+        QFile log(m_log);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll().trimmed(), QByteArray::number(quintptr(window->winId())));
+        QCOMPARE(QCoreApplication::applicationName(), u"Fiskalo 2004"_s);
+
+        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
+            dialog->findChild<QRadioButton *>(u"rb6b"_s)->click();
+            clickButton(dialog, u"Action1Button"_s);
+        });
+        QSignalSpy shown(window, &TFormOkno_glowne::shown);
+        window->showMaximized();
+        QVERIFY(shown.wait(5000));
+
+        QCOMPARE(window->windowTitle(), u"Fiskalo QZ 2004"_s);
+        QVERIFY(window->isMaximized());
+        QCOMPARE(m_program->session().CurrentSetFile(), u"1.qz5"_s);
+        const QString path = m_paths.programDir + u"SAVE/1.qz5"_s;
+        QCOMPARE(ReadSetKey(u"MAIN"_s, u"PIT"_s, {}, path), u"PIT37"_s);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6b"_s, {}, path), u"[X]"_s);
+        QVERIFY(window->action(u"ActionPIT37"_s)->isVisible());
+        QVERIFY(!window->action(u"ActionPIT28"_s)->isVisible());
+        QVERIFY(window->FormMainToolbar()->button(u"ActionPIT37"_s)->isVisible());
+        QVERIFY(!window->FormMainToolbar()->button(u"ActionPIT36"_s)->isVisible());
+        QCOMPARE(window->toolbarSubWindow()->windowTitle(), u"Menu"_s);
+        QVERIFY(!window->ActionToolBarFormularz01()->isVisible());
+        QVERIFY(window->ScrollBox1()->LinkLabel()->text().contains(u"Brak komunikatów"_s));
+        QCOMPARE(window->JvNetscapeSplitter1()->restorePosition(), 50);
+        QVERIFY(!window->PageCreationInProgress());
+        QVERIFY(m_messagesService->calls().isEmpty());
+    }
+
+    void startWithoutOrderForm_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("no library") << u"" TEST_LIBS_DIR "libmissing.so"_s;
+        QTest::newRow("library without FormRej") << u"" TEST_LIBS_DIR "libnoformrej.so"_s;
+    }
+    void startWithoutOrderForm()
+    {
+        QFETCH(QString, library);
+        QVERIFY(!m_program->start(library));
+        QVERIFY(!m_program->mainWindow());
+        QCOMPARE(m_messagesService->calls().size(), 1);
+        const auto &call = m_messagesService->calls().first();
+        QCOMPARE(call.caption, u"Informacja - błąd"_s);
+        QCOMPARE(call.text, u"No DLL "_s);
+        QCOMPARE(int(call.kind), 33);
+        QCOMPARE(call.number, 0);
+        QVERIFY(!QFile::exists(m_log));
+    }
+
+    void showSetActions_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("PIT28") << u"PIT28"_s
+                               << QStringList{u"ActionPIT28"_s, u"ActionPITD"_s, u"ActionPITO"_s,
+                                              u"ActionPIT2K"_s, u"ActionPIT28A"_s,
+                                              u"ActionPIT28B"_s};
+        QTest::newRow("PIT36") << u"PIT36"_s
+                               << QStringList{u"ActionPIT36"_s, u"ActionPITB"_s, u"ActionPITD"_s,
+                                              u"ActionPITM"_s,  u"ActionPITO"_s, u"ActionPITZ"_s,
+                                              u"ActionPIT2K"_s};
+        QTest::newRow("PIT36L") << u"PIT36L"_s
+                                << QStringList{u"ActionPIT36L"_s, u"ActionPITB"_s, u"ActionPITZ"_s};
+        QTest::newRow("PIT37") << u"PIT37"_s
+                               << QStringList{u"ActionPIT37"_s, u"ActionPITD"_s, u"ActionPITO"_s,
+                                              u"ActionPIT2K"_s};
+        QTest::newRow("empty mask") << QString() << QStringList{};
+    }
+    void showSetActions()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, shown);
+        TFormOkno_glowne *window = startedWindow();
+        QVERIFY(window);
+        m_program->session().setFormMask(FormMaskForKind(kind));
+        window->ShowSetActions();
+        for (const QString &name : FormActionNames()) {
+            const bool expected = shown.contains(name);
+            QCOMPARE(window->action(name)->isVisible(), expected);
+            QCOMPARE(window->action(name)->isEnabled(), expected);
+            QCOMPARE(window->FormMainToolbar()->button(name)->isVisible(), expected);
+        }
+        for (const QString &name :
+             {u"ActionTestZezn"_s, u"ActionCalc"_s, u"ActionRazemOsobno"_s}) {
+            QVERIFY(window->FormMainToolbar()->button(name)->isVisible());
+            QVERIFY(window->action(name)->isEnabled());
+        }
+    }
+
+    void formToolbarOnlyWhilePageIsActive()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        QVERIFY(!window->ActionToolBarFormularz01()->isVisible());
+        window->action(u"ActionPIT37"_s)->trigger();
+        QMdiSubWindow *page = window->findSubWindow(u"PIT37a"_s);
+        QVERIFY(page);
+        QTRY_VERIFY(window->ActionToolBarFormularz01()->isVisible());
+        window->MdiArea()->setActiveSubWindow(window->toolbarSubWindow());
+        QTRY_VERIFY(!window->ActionToolBarFormularz01()->isVisible());
+        window->MdiArea()->setActiveSubWindow(page);
+        QTRY_VERIFY(window->ActionToolBarFormularz01()->isVisible());
+        window->action(u"Action3"_s)->trigger();
+        QTRY_VERIFY(!window->findSubWindow(u"PIT37a"_s));
+        QTRY_VERIFY(!window->ActionToolBarFormularz01()->isVisible());
+        // The toolbar window cannot be closed.
+        window->toolbarSubWindow()->close();
+        QVERIFY(window->toolbarSubWindow()->isVisible());
+    }
+
+    void cancelledSetDialogChangesNothing()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        window->action(u"ActionPIT37"_s)->trigger();
+        window->action(u"ActionRazemOsobno"_s)->trigger();
+        window->ScrollBox1()->setMarkup(u"<b>uwaga</b>"_s);
+        const int children = int(window->MdiArea()->subWindowList().size());
+        const QString set = m_program->session().CurrentSetFile();
+        whenModalIsUp(u"FormHis"_s,
+                      [](QWidget *dialog) { clickButton(dialog, u"Action2Button"_s); });
+        window->action(u"Action20"_s)->trigger();
+        QCOMPARE(window->MdiArea()->subWindowList().size(), children);
+        QVERIFY(window->findSubWindow(u"PIT37a"_s));
+        QCOMPARE(window->ScrollBox1()->markup(), u"<b>uwaga</b>"_s);
+        QCOMPARE(m_program->session().CurrentSetFile(), set);
+        QVERIFY(!window->isEnding());
+    }
+
+    void updateQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("&TAK") << 1 << false << true;
+        QTest::newRow("&NIE") << 2 << false << false;
+        QTest::newRow("no dialog library") << 1 << true << false;
+    }
+    void updateQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, missing);
+        QFETCH(bool, starts);
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        m_messagesService->queueAnswer(answer);
+        m_messagesService->setMissing(missing);
+        window->action(u"Action7"_s)->trigger();
+        if (!missing) {
+            QCOMPARE(m_messagesService->calls().size(), 1);
+            const auto &call = m_messagesService->calls().first();
+            QCOMPARE(call.caption, u"Informacja"_s);
+            QCOMPARE(call.text, u"Przy aktualizacji programu konieczne jest jego wyłączenie.\r\n"
+                                "Czy kontynuować aktualizację?"_s);
+            QCOMPARE(call.buttons, (QStringList{u"&TAK"_s, u"&NIE"_s}));
+        }
+        if (starts) {
+            QCOMPARE(m_launcher->started, QStringList{m_paths.installDir + u"odnowik "_s});
+            QTRY_VERIFY(!window->isVisible());
+        } else {
+            QVERIFY(m_launcher->started.isEmpty());
+            QTest::qWait(20);
+            QVERIFY(window->isVisible());
+            QVERIFY(!window->isEnding());
+        }
+    }
+
+    void aboutText_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("with wersja.ini")
+            << QByteArray("[WERSJA]\r\nWersja=Fiskalo 2004 QZ 5.1\r\nData=2005-02-01\r\n")
+            << u"Fiskalo 2004 QZ 5.1\n\rz dnia 2005-02-01"_s;
+        QTest::newRow("without wersja.ini")
+            << QByteArray() << u"brak nazwy programu\n\rz dnia brak danych"_s;
+    }
+    void aboutText()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, text);
+        if (!file.isEmpty()) {
+            QFile version(m_paths.programDir + u"wersja.ini"_s);
+            QVERIFY(version.open(QIODevice::WriteOnly));
+            version.write(file);
+        }
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        window->action(u"Action12"_s)->trigger();
+        QCOMPARE(m_messagesService->calls().size(), 1);
+        const auto &call = m_messagesService->calls().first();
+        QCOMPARE(call.caption, u"Informacja"_s);
+        QCOMPARE(call.text, text);
+        QCOMPARE(int(call.kind), 105);
+        QCOMPARE(call.number, 0);
+    }
+
+    void checkCurrentFormHasTwoShortcuts()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QAction *check = window->action(u"ActionTestBierz"_s);
+        QCOMPARE(check->shortcuts(), (QList<QKeySequence>{QKeySequence(u"Ctrl+W"_s),
+                                                          QKeySequence(Qt::Key_F5)}));
+        QSignalSpy triggered(check, &QAction::triggered);
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(triggered.size(), 1);
+        QTest::keyClick(window, Qt::Key_F5);
+        QCOMPARE(triggered.size(), 2);
+        QCOMPARE(window->action(u"Action2"_s)->shortcut(), QKeySequence(u"Ctrl+P"_s));
+        QCOMPARE(window->action(u"Action3"_s)->shortcut(), QKeySequence(u"Ctrl+F4"_s));
+        QCOMPARE(window->action(u"Action1"_s)->shortcut(), QKeySequence(u"Alt+F4"_s));
+        QCOMPARE(window->action(u"Action5"_s)->text(), u"Z&amknij wszystkie"_s);
+        QCOMPARE(window->action(u"Action5"_s)->property("caption").toString(),
+                 u"Zamknij wszystkie"_s);
+        QCOMPARE(window->action(u"Action5"_s)->property("category").toString(), u"Formularze"_s);
+    }
+
+    void failedWriteIsShownAndProgramGoesOn()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        const QString set = m_program->session().CurrentSetFile();
+        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(u"rbPit28"_s)->click();
+            {
+                FileSizeLimit limit(0);
+                clickButton(dialog, u"Action1Button"_s);
+            }
+            // The dialog stayed up after the error; leave it without a new set.
+            QVERIFY(dialog->isVisible());
+            clickButton(dialog, u"Action2Button"_s);
+        });
+        window->action(u"Action20"_s)->trigger();
+        QCOMPARE(m_messagesService->calls().size(), 1);
+        const auto &call = m_messagesService->calls().first();
+        QCOMPARE(call.caption, u"Informacja - Błąd"_s);
+        QVERIFY2(call.text.startsWith(u"Unable to write to "_s + m_paths.programDir), qPrintable(call.text));
+        QCOMPARE(int(call.kind), 33);
+        QCOMPARE(m_program->session().CurrentSetFile(), set);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isEnding());
+    }
+
+    void errorReachingTheEventLoopIsShown()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        FailingReceiver receiver;
+        QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+        QTRY_COMPARE(m_messagesService->calls().size(), 1);
+        QCOMPARE(m_messagesService->calls().first().caption, u"Informacja - Błąd"_s);
+        QCOMPARE(m_messagesService->calls().first().text, u"Unable to write to /nowhere/1.qz5"_s);
+        // The program goes on with the next event.
+        window->action(u"Action12"_s)->trigger();
+        QCOMPARE(m_messagesService->calls().size(), 2);
+    }
+
+    void comparisonWindowOnceAndKeptByCloseAll()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        window->action(u"ActionRazemOsobno"_s)->trigger();
+        window->action(u"ActionPIT37"_s)->trigger();
+        window->action(u"ActionRazemOsobno"_s)->trigger();
+        int comparisons = 0;
+        for (QMdiSubWindow *child : window->MdiArea()->subWindowList())
+            comparisons += child->objectName() == u"FormRazemOsobno"_s;
+        QCOMPARE(comparisons, 1);
+        QCOMPARE(window->MdiArea()->activeSubWindow(), window->findSubWindow(u"FormRazemOsobno"_s));
+        QCOMPARE(window->findSubWindow(u"FormRazemOsobno"_s)->windowTitle(), u"Razem czy osobno"_s);
+        window->action(u"Action5"_s)->trigger();
+        QTRY_VERIFY(!window->findSubWindow(u"PIT37a"_s));
+        QVERIFY(window->findSubWindow(u"FormRazemOsobno"_s));
+        QVERIFY(window->toolbarSubWindow()->isVisible());
+    }
+
+    void pitmButtonDropsDownItsMenu()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT36"_s);
+        QVERIFY(window);
+        QToolButton *button = window->FormMainToolbar()->button(u"ActionPITM"_s);
+        QCOMPARE(button->objectName(), u"xpbPITM"_s);
+        button->click();
+        QTRY_VERIFY(window->pmPITM()->isVisible());
+        QCOMPARE(window->pmPITM()->pos(), button->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10));
+        QCOMPARE(window->pmPITM()->actions().at(0)->text(), u"PIT/M podatnik"_s);
+        QCOMPARE(window->pmPITM()->actions().at(1)->text(), u"PIT/M małżonek"_s);
+        window->pmPITM()->close();
+    }
+
+    void closingSetDialogWithoutSetEndsProgram()
+    {
+        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
+        TFormOkno_glowne *window = m_program->mainWindow();
+        whenModalIsUp(u"FormHis"_s,
+                      [](QWidget *dialog) { clickButton(dialog, u"Action2Button"_s); });
+        window->show();
+        QTRY_VERIFY(window->isEnding());
+        QTRY_VERIFY(!window->isVisible());
+    }
+
+    void helpTopicsAndSearch()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        window->action(u"Action6"_s)->trigger();
+        HelpWindow *help = window->helpWindow();
+        QVERIFY(help);
+        QCOMPARE(help->currentTopic(), u"Instrukcja"_s);
+        QVERIFY(help->browser()->toPlainText().contains(u"Zestawy danych"_s));
+        for (const QString &topic : {u"Instrukcja"_s, u"Licencja"_s, u"InneProdukty"_s,
+                                     u"PIT-28"_s, u"PIT-36"_s, u"PIT-36L"_s, u"PIT-37"_s})
+            QVERIFY2(help->topics().contains(topic), qPrintable(topic));
+        QCOMPARE(help->search(u"liniowym"_s), QStringList{u"PIT-36L"_s});
+        help->searchBox()->setText(u"31 stycznia"_s);
+        QCOMPARE(help->contents()->count(), 1);
+        window->action(u"Action11"_s)->trigger();
+        QCOMPARE(help->currentTopic(), u"Licencja"_s);
+        QVERIFY(m_messagesService->calls().isEmpty());
+    }
+
+private:
+    // A started program whose set dialog made a set of the given kind (none: closed with OK on
+    // an existing set made beforehand with an empty mask).
+    TFormOkno_glowne *startedWindow(const QString &kind = QString())
+    {
+        if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
+            return nullptr;
+        TFormOkno_glowne *window = m_program->mainWindow();
+        whenModalIsUp(u"FormHis"_s, [kind](QWidget *dialog) {
+            const QString radio = kind == u"PIT28"_s ? u"rbPit28"_s
+                : kind == u"PIT36"_s                  ? u"rbPit36"_s
+                : kind == u"PIT36L"_s                 ? u"rbPit36L"_s
+                                                      : u"rbPit37"_s;
+            dialog->findChild<QRadioButton *>(radio)->click();
+            clickButton(dialog, u"Action1Button"_s);
+        });
+        QSignalSpy shown(window, &TFormOkno_glowne::shown);
+        window->show();
+        if (!shown.wait(5000))
+            return nullptr;
+        if (kind.isEmpty()) {
+            m_program->session().setFormMask(FormMask{});
+            window->ShowSetActions();
+        }
+        return window;
+    }
+
+    ProgramPaths m_paths;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedMessageService> m_messagesService;
+    std::unique_ptr<RecordingLauncher> m_launcher;
+    std::unique_ptr<ZeznikProgram> m_program;
+    QString m_log;
+};
+
+int main(int argc, char *argv[])
+{
+    ZeznikApplication application(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_app_mainwindow.moc"

@@ -15,12 +15,12 @@ TFormMainToolbar::TFormMainToolbar(const QHash<QString, QAction *> &actions, QWi
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
-    const QStringList column{u"ActionPIT28"_s, u"ActionPIT36"_s,  u"ActionPIT36L"_s,
-                             u"ActionPIT37"_s, u"ActionPITB"_s,   u"ActionPITD"_s,
-                             u"ActionPITM"_s,  u"ActionPITO"_s,   u"ActionPITZ"_s,
-                             u"ActionPIT28A"_s, u"ActionPIT28B"_s, u"ActionPIT2K"_s,
-                             u"|4"_s,          u"ActionTestZezn"_s, u"|4"_s,
-                             u"ActionCalc"_s,  u"|1"_s,           u"ActionRazemOsobno"_s};
+    const QStringList column{
+        u"ActionPIT28"_s, u"ActionPIT36"_s,      u"ActionPIT36L"_s, u"ActionPIT37"_s,
+        u"ActionPITB"_s,  u"ActionPITD"_s,       u"ActionPITM"_s,   u"ActionPITO"_s,
+        u"ActionPITZ"_s,  u"ActionPIT28A"_s,     u"ActionPIT28B"_s, u"ActionPIT2K"_s,
+        u"|4"_s,          u"ActionTestZezn"_s,   u"|4"_s,           u"ActionCalc"_s,
+        u"|1"_s,          u"ActionRazemOsobno"_s};
     for (const QString &entry : column) {
         if (entry.startsWith(u'|')) {
             layout->addSpacing(entry.mid(1).toInt());
@@ -45,8 +45,7 @@ TFormMainToolbar::TFormMainToolbar(const QHash<QString, QAction *> &actions, QWi
     setFixedWidth(104);
 }
 
-ToolbarSubWindow::ToolbarSubWindow(QWidget *parent)
-    : QMdiSubWindow(parent)
+ToolbarSubWindow::ToolbarSubWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
     setObjectName(u"FormMainToolbar"_s);
     setWindowTitle(u"Menu"_s);

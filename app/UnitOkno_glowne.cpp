@@ -37,12 +37,8 @@ using namespace Qt::StringLiterals;
 TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &session,
                                    TKLVMessage &messages, const ZeznikSettings &settings,
                                    ProcessLauncher &launcher, QWidget *parent)
-    : QMainWindow(parent),
-      m_paths(paths),
-      m_session(session),
-      m_messages(messages),
-      m_settings(settings),
-      m_launcher(launcher)
+    : QMainWindow(parent), m_paths(paths), m_session(session), m_messages(messages),
+      m_settings(settings), m_launcher(launcher)
 {
     setObjectName(u"FormOkno_glowne"_s);
     setWindowTitle(u"Fiskalo QZ 2004"_s);
@@ -113,9 +109,9 @@ void TFormOkno_glowne::buildMenus()
     m_formToolbar->setObjectName(u"ActionToolBarFormularz01"_s);
     m_formToolbar->setMovable(false);
     m_formToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const QString &name : {u"Action2"_s, u"Action_a"_s, u"Action_b"_s, u"Action_c"_s,
-                                u"Action_d"_s, u"Action_e"_s, u"ActionTestBierz"_s,
-                                u"ActionUsun"_s, u"Action3"_s, u"Action5"_s})
+    for (const QString &name :
+         {u"Action2"_s, u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s, u"Action_e"_s,
+          u"ActionTestBierz"_s, u"ActionUsun"_s, u"Action3"_s, u"Action5"_s})
         m_formToolbar->addAction(action(name));
     // The page buttons show only for the active form's pages; the page family switches them.
     for (const QString &name :
@@ -183,7 +179,8 @@ QMdiSubWindow *TFormOkno_glowne::findSubWindow(const QString &name) const
 {
     const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
     for (QMdiSubWindow *window : windows) {
-        if (window->objectName() == name || (window->widget() && window->widget()->objectName() == name))
+        if (window->objectName() == name ||
+            (window->widget() && window->widget()->objectName() == name))
             return window;
     }
     return nullptr;
@@ -284,8 +281,8 @@ void TFormOkno_glowne::Action7Execute()
         environment.insert(u"FISKALO_DIR"_s, m_paths.programDir);
     if (!m_launcher.startDetached(m_paths.installDir + u"odnowik"_s, {}, environment)) {
         ShowInformation(m_messages,
-                        u"Nie można uruchomić programu aktualizacji %1."_s.arg(
-                            m_paths.installDir + u"odnowik"_s),
+                        u"Nie można uruchomić programu aktualizacji %1."_s.arg(m_paths.installDir +
+                                                                               u"odnowik"_s),
                         u"Informacja"_s, 0);
         return;
     }
@@ -304,10 +301,11 @@ void TFormOkno_glowne::Action13Execute()
     const QUrl url = QUrl::fromUserInput(m_settings.webSite());
     // Only a web page: the setting must not start programs or open local files.
     if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s)) {
-        ShowInformation(m_messages,
-                        u"Adres serwisu internetowego nie jest ustawiony.\r\nWpisz go w pliku %1, "
-                        "sekcja [Informacje], klucz SerwisInternetowy."_s.arg(m_settings.fileName()),
-                        u"Informacja"_s, 0);
+        ShowInformation(
+            m_messages,
+            u"Adres serwisu internetowego nie jest ustawiony.\r\nWpisz go w pliku %1, "
+            "sekcja [Informacje], klucz SerwisInternetowy."_s.arg(m_settings.fileName()),
+            u"Informacja"_s, 0);
         return;
     }
     m_launcher.openUrl(url);
@@ -318,11 +316,12 @@ void TFormOkno_glowne::ActionCalcExecute()
     const QString command = m_settings.calculatorCommand();
     QStringList parts = QProcess::splitCommand(command);
     if (parts.isEmpty()) {
-        ShowInformation(m_messages,
-                        u"Nie znaleziono kalkulatora (gnome-calculator, kcalc, galculator, xcalc).\r\n"
-                        "Polecenie kalkulatora można wpisać w pliku %1, sekcja [Programy], klucz "
-                        "Kalkulator."_s.arg(m_settings.fileName()),
-                        u"Informacja"_s, 0);
+        ShowInformation(
+            m_messages,
+            u"Nie znaleziono kalkulatora (gnome-calculator, kcalc, galculator, xcalc).\r\n"
+            "Polecenie kalkulatora można wpisać w pliku %1, sekcja [Programy], klucz "
+            "Kalkulator."_s.arg(m_settings.fileName()),
+            u"Informacja"_s, 0);
         return;
     }
     const QString program = parts.takeFirst();
@@ -339,10 +338,10 @@ void TFormOkno_glowne::ActionRazemOsobnoExecute()
         return;
     }
     auto *form = new TFormRazemOsobno;
-    QMdiSubWindow *window = m_mdiArea->addSubWindow(form, Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint
-                                                              | Qt::WindowTitleHint
-                                                              | Qt::WindowSystemMenuHint
-                                                              | Qt::WindowCloseButtonHint);
+    QMdiSubWindow *window = m_mdiArea->addSubWindow(
+        form,
+        Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setObjectName(u"FormRazemOsobno"_s);
     window->setAttribute(Qt::WA_DeleteOnClose);
     connect(form, &TFormRazemOsobno::closeRequested, window, &QMdiSubWindow::close);
@@ -358,8 +357,8 @@ void TFormOkno_glowne::ActionRazemOsobnoExecute()
 void TFormOkno_glowne::ActionPITMExecute()
 {
     QToolButton *button = m_toolbar->button(u"ActionPITM"_s);
-    const QPoint at = button ? button->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10)
-                             : mapToGlobal(QPoint(10, 10));
+    const QPoint at =
+        button ? button->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10) : mapToGlobal(QPoint(10, 10));
     m_pmPITM->popup(at);
 }
 

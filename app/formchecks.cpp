@@ -5,10 +5,7 @@
 
 #include "rules/messagelist.h"
 
-FormChecks::FormChecks(TFormOkno_glowne &window)
-    : QObject(&window), m_window(window)
-{
-}
+FormChecks::FormChecks(TFormOkno_glowne &window) : QObject(&window), m_window(window) { }
 
 void FormChecks::CheckCurrentForm()
 {

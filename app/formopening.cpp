@@ -11,10 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-FormOpening::FormOpening(TFormOkno_glowne &window)
-    : QObject(&window), m_window(window)
-{
-}
+FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(window) { }
 
 void FormOpening::OpenFormKind(int kindIndex)
 {
@@ -32,10 +29,10 @@ void FormOpening::OpenFormKind(int kindIndex)
     std::unique_ptr<PageWindow> page = PageWindow::fromDefinition(pageName, name, &error);
     m_window.setPageCreationInProgress(false);
     if (!page) {
-        ShowInformation(m_window.messages(),
-                        u"Formularz %1 nie jest jeszcze dostępny w tej wersji programu."_s.arg(
-                            name),
-                        u"Informacja"_s, 0);
+        ShowInformation(
+            m_window.messages(),
+            u"Formularz %1 nie jest jeszcze dostępny w tej wersji programu."_s.arg(name),
+            u"Informacja"_s, 0);
         return;
     }
     m_window.addPageWindow(page.release());

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // The order of the contents list; further topics follow in name order.
-const QStringList preferredOrder{u"Instrukcja"_s, u"PIT-28"_s,  u"PIT-36"_s,       u"PIT-36L"_s,
+const QStringList preferredOrder{u"Instrukcja"_s, u"PIT-28"_s,   u"PIT-36"_s,      u"PIT-36L"_s,
                                  u"PIT-37"_s,     u"Licencja"_s, u"InneProdukty"_s};
 
 QString readText(const QString &path)
@@ -134,7 +134,8 @@ bool HelpWindow::showTopic(const QString &topic)
 {
     const QString path = m_helpDir + topic + u".html"_s;
     if (!QFile::exists(path)) {
-        m_browser->setHtml(u"<p>Nie znaleziono tematu pomocy „%1”.</p>"_s.arg(topic.toHtmlEscaped()));
+        m_browser->setHtml(
+            u"<p>Nie znaleziono tematu pomocy „%1”.</p>"_s.arg(topic.toHtmlEscaped()));
         m_current.clear();
         return false;
     }

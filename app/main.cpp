@@ -14,10 +14,11 @@ int main(int argc, char *argv[])
 {
     ZeznikApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
-    const ProgramPaths paths = ProgramPaths::resolve(arguments, QCoreApplication::applicationDirPath());
+    const ProgramPaths paths =
+        ProgramPaths::resolve(arguments, QCoreApplication::applicationDirPath());
     // The page definitions lie beside the program, wherever the sets are kept.
-    if (qEnvironmentVariableIsEmpty("FISKALO_DEFINITIONS")
-        && QFileInfo::exists(paths.installDir + u"definitions"_s))
+    if (qEnvironmentVariableIsEmpty("FISKALO_DEFINITIONS") &&
+        QFileInfo::exists(paths.installDir + u"definitions"_s))
         qputenv("FISKALO_DEFINITIONS", (paths.installDir + u"definitions"_s).toLocal8Bit());
 
     QtMessageService dialogs;

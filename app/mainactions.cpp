@@ -93,9 +93,9 @@ QHash<QString, QAction *> CreateMainActions(QObject *owner)
 
 const QStringList &FormActionNames()
 {
-    static const QStringList names{
-        u"ActionPIT28"_s, u"ActionPIT36"_s, u"ActionPIT36L"_s, u"ActionPIT37"_s,
-        u"ActionPITB"_s,  u"ActionPITD"_s,  u"ActionPITM"_s,   u"ActionPITO"_s,
-        u"ActionPITZ"_s,  u"ActionPIT2K"_s, u"ActionPIT28A"_s, u"ActionPIT28B"_s};
+    static const QStringList names{u"ActionPIT28"_s, u"ActionPIT36"_s,  u"ActionPIT36L"_s,
+                                   u"ActionPIT37"_s, u"ActionPITB"_s,   u"ActionPITD"_s,
+                                   u"ActionPITM"_s,  u"ActionPITO"_s,   u"ActionPITZ"_s,
+                                   u"ActionPIT2K"_s, u"ActionPIT28A"_s, u"ActionPIT28B"_s};
     return names;
 }

@@ -2,10 +2,7 @@
 
 #include "UnitOkno_glowne.h"
 
-MessageLinks::MessageLinks(TFormOkno_glowne &window)
-    : QObject(&window), m_window(window)
-{
-}
+MessageLinks::MessageLinks(TFormOkno_glowne &window) : QObject(&window), m_window(window) { }
 
 void MessageLinks::LinkLabelLinkClick(const QString &parameter)
 {

@@ -9,8 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-MessagePanel::MessagePanel(QWidget *parent)
-    : QScrollArea(parent)
+MessagePanel::MessagePanel(QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(u"ScrollBox1"_s);
     setFrameShape(QFrame::NoFrame);
@@ -94,8 +93,7 @@ private:
 };
 } // namespace
 
-PanelSplitter::PanelSplitter(QWidget *parent)
-    : QSplitter(Qt::Vertical, parent)
+PanelSplitter::PanelSplitter(QWidget *parent) : QSplitter(Qt::Vertical, parent)
 {
     setObjectName(u"JvNetscapeSplitter1"_s);
     setHandleWidth(12);

@@ -7,13 +7,12 @@ using namespace Qt::StringLiterals;
 
 ZeznikSettings::ZeznikSettings(const QString &fileName)
     : m_fileName(fileName.isEmpty() ? defaultFileName() : fileName)
-{
-}
+{ }
 
 QString ZeznikSettings::defaultFileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + u"/fiskalo/zeznik.ini"_s;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        u"/fiskalo/zeznik.ini"_s;
 }
 
 QString ZeznikSettings::value(const QString &key, const QString &defaultValue) const

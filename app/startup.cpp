@@ -53,13 +53,9 @@ void InstallHintTimes()
 
 ZeznikProgram::ZeznikProgram(const ProgramPaths &paths, MessageService &service,
                              ProcessLauncher &launcher, const ZeznikSettings &settings)
-    : m_paths(paths),
-      m_messages(service),
-      m_session(paths.programDir),
-      m_launcher(launcher),
+    : m_paths(paths), m_messages(service), m_session(paths.programDir), m_launcher(launcher),
       m_settings(settings)
-{
-}
+{ }
 
 ZeznikProgram::~ZeznikProgram()
 {
@@ -75,10 +71,9 @@ bool ZeznikProgram::start(const QString &orderLibrary)
         application->setMessages(&m_messages);
 
     // The order form gets the main window's handle, so the window exists (unshown) before it.
-    m_window = std::make_unique<TFormOkno_glowne>(m_paths, m_session, m_messages, m_settings,
-                                                  m_launcher);
-    if (!ShowOrderForm(m_messages, m_paths.installDir, quintptr(m_window->winId()),
-                       orderLibrary)) {
+    m_window =
+        std::make_unique<TFormOkno_glowne>(m_paths, m_session, m_messages, m_settings, m_launcher);
+    if (!ShowOrderForm(m_messages, m_paths.installDir, quintptr(m_window->winId()), orderLibrary)) {
         m_window.reset();
         return false;
     }

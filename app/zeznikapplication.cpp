@@ -4,10 +4,7 @@
 
 #include <cstdio>
 
-ZeznikApplication::ZeznikApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
-{
-}
+ZeznikApplication::ZeznikApplication(int &argc, char **argv) : QApplication(argc, argv) { }
 
 bool ZeznikApplication::notify(QObject *receiver, QEvent *event)
 {

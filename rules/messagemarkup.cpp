@@ -129,9 +129,9 @@ QString Renderer::run(const QString &markup)
 QString MarkupColour(QStringView name)
 {
     static const std::pair<const char16_t *, const char16_t *> colours[] = {
-        {u"clRed", u"#ff0000"},   {u"clNavy", u"#000080"},   {u"clBlack", u"#000000"},
-        {u"clBlue", u"#0000ff"},  {u"clGreen", u"#008000"},  {u"clMaroon", u"#800000"},
-        {u"clGray", u"#808080"},  {u"clWhite", u"#ffffff"},  {u"clPurple", u"#800080"},
+        {u"clRed", u"#ff0000"},   {u"clNavy", u"#000080"},  {u"clBlack", u"#000000"},
+        {u"clBlue", u"#0000ff"},  {u"clGreen", u"#008000"}, {u"clMaroon", u"#800000"},
+        {u"clGray", u"#808080"},  {u"clWhite", u"#ffffff"}, {u"clPurple", u"#800080"},
         {u"clOlive", u"#808000"}, {u"clTeal", u"#008080"}};
     for (const auto &[colourName, value] : colours) {
         if (name.compare(QStringView(colourName), Qt::CaseInsensitive) == 0)

@@ -18,8 +18,7 @@ namespace {
 const QString zero = u"0,00"_s;
 }
 
-TFormRazemOsobno::TFormRazemOsobno(QWidget *parent)
-    : QWidget(parent)
+TFormRazemOsobno::TFormRazemOsobno(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"FormRazemOsobno"_s);
     setWindowTitle(u"Razem czy osobno"_s);
@@ -44,13 +43,17 @@ TFormRazemOsobno::TFormRazemOsobno(QWidget *parent)
     };
     static const Row rows[] = {
         {u"Przychód", {u"Przychod1", u"Przychod2", nullptr}, {true, true, false}},
-        {u"Odliczenia od przychodu", {u"Odliczenia1", u"Odliczenia2", nullptr}, {true, true, false}},
+        {u"Odliczenia od przychodu",
+         {u"Odliczenia1", u"Odliczenia2", nullptr},
+         {true, true, false}},
         {u"Dochód", {u"Dochod1", u"Dochod2", u"Dochod3"}, {false, false, false}},
         {u"Podatek wg skali", {u"Podatek1", u"Podatek2", u"Podatek3"}, {false, false, false}},
         {u"Odliczenia od podatku",
          {u"Odliczenia11", u"Odliczenia22", u"Odliczenia33"},
          {true, true, false}},
-        {u"Podatek do zapłaty ", {u"DoZaplaty1", u"DoZaplaty2", u"dozaplaty3"}, {false, false, false}},
+        {u"Podatek do zapłaty ",
+         {u"DoZaplaty1", u"DoZaplaty2", u"dozaplaty3"},
+         {false, false, false}},
     };
     int line = 1;
     for (const Row &row : rows) {
@@ -73,7 +76,8 @@ TFormRazemOsobno::TFormRazemOsobno(QWidget *parent)
     const QString jointly =
         u"Wysokość podatku przy rozliczeniu wspólnym (suma podatku podatnika i małżonka)"_s;
     int totalRow = 0;
-    for (const auto &[caption, name] : {std::pair{separately, u"osobno"_s}, {jointly, u"razem"_s}}) {
+    for (const auto &[caption, name] :
+         {std::pair{separately, u"osobno"_s}, {jointly, u"razem"_s}}) {
         auto *label = new QLabel(caption, this);
         label->setWordWrap(true);
         totals->addWidget(label, totalRow, 0);
@@ -145,12 +149,18 @@ void TFormRazemOsobno::Action1Execute()
         {amount(u"Przychod1"_s), amount(u"Odliczenia1"_s), amount(u"Odliczenia11"_s),
          amount(u"Przychod2"_s), amount(u"Odliczenia2"_s), amount(u"Odliczenia22"_s)});
     const std::pair<const char16_t *, const QString *> outputs[] = {
-        {u"Dochod1", &result.dochod1},         {u"Dochod2", &result.dochod2},
-        {u"Dochod3", &result.dochod3},         {u"Podatek1", &result.podatek1},
-        {u"Podatek2", &result.podatek2},       {u"Podatek3", &result.podatek3},
-        {u"Odliczenia33", &result.odliczenia33}, {u"DoZaplaty1", &result.doZaplaty1},
-        {u"DoZaplaty2", &result.doZaplaty2},   {u"dozaplaty3", &result.dozaplaty3},
-        {u"osobno", &result.osobno},           {u"razem", &result.razem}};
+        {u"Dochod1", &result.dochod1},
+        {u"Dochod2", &result.dochod2},
+        {u"Dochod3", &result.dochod3},
+        {u"Podatek1", &result.podatek1},
+        {u"Podatek2", &result.podatek2},
+        {u"Podatek3", &result.podatek3},
+        {u"Odliczenia33", &result.odliczenia33},
+        {u"DoZaplaty1", &result.doZaplaty1},
+        {u"DoZaplaty2", &result.doZaplaty2},
+        {u"dozaplaty3", &result.dozaplaty3},
+        {u"osobno", &result.osobno},
+        {u"razem", &result.razem}};
     for (const auto &[name, text] : outputs) {
         if (QLabel *label = shown(QString::fromUtf16(name)))
             label->setText(*text);

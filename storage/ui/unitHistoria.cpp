@@ -52,8 +52,8 @@ TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
 {
     setObjectName(u"FormHis"_s);
     setWindowTitle(u"Witamy w programie Fiskalo 2004 QZ"_s);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -141,15 +141,16 @@ TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
 
     connect(m_kinds, &QButtonGroup::buttonToggled, this, [this] { updatePanel(); });
     connect(m_list, &QListWidget::itemClicked, this, [this] { LB1Click(); });
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] {
-        m_copiesAction->setEnabled(m_list->currentRow() >= 0);
-    });
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this] { m_copiesAction->setEnabled(m_list->currentRow() >= 0); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         LB1Click();
         guarded([this] { Action1Execute(); });
     });
-    connect(m_action1, &QAction::triggered, this, [this] { guarded([this] { Action1Execute(); }); });
-    connect(m_action4, &QAction::triggered, this, [this] { guarded([this] { Action4Execute(); }); });
+    connect(m_action1, &QAction::triggered, this,
+            [this] { guarded([this] { Action1Execute(); }); });
+    connect(m_action4, &QAction::triggered, this,
+            [this] { guarded([this] { Action4Execute(); }); });
     connect(m_action2, &QAction::triggered, this, &QDialog::reject);
     connect(m_copiesAction, &QAction::triggered, this, [this] { showCopies(); });
 
@@ -280,8 +281,8 @@ void TFormHis::showCopies()
     const QString fileName = selectedFileName();
     if (fileName.isEmpty())
         return;
-    SetCopiesDialog dialog(m_session.SaveDir(), fileName, m_list->currentItem()->text(),
-                           m_messages, this);
+    SetCopiesDialog dialog(m_session.SaveDir(), fileName, m_list->currentItem()->text(), m_messages,
+                           this);
     if (dialog.exec() == QDialog::Accepted) {
         // The restored set is the one the user wants to work on; its old state is already kept.
         openSet(fileName, false);

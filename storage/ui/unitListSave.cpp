@@ -17,8 +17,8 @@ TFormHis02::TFormHis02(const QString &setFilePath, const QStringList &sections,
 {
     setObjectName(u"FormHis02"_s);
     setWindowTitle(u"Fiskalo QZ 2004 - Lista zapisanych dokumentów"_s);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(u"LB1"_s);
@@ -56,8 +56,8 @@ void TFormHis02::showCopies(const QString &setFilePath, const QStringList &secti
                             const QStringList &keys, const QString &basePage,
                             const QString &pattern, OpenCopy openCopy, QWidget *parent)
 {
-    auto *dialog = new TFormHis02(setFilePath, sections, keys, basePage, pattern,
-                                  std::move(openCopy), parent);
+    auto *dialog =
+        new TFormHis02(setFilePath, sections, keys, basePage, pattern, std::move(openCopy), parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->exec();
 }

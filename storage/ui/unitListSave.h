@@ -27,8 +27,8 @@ public:
 
     // Shows the dialog modally; it frees itself when closed.
     static void showCopies(const QString &setFilePath, const QStringList &sections,
-                           const QStringList &keys, const QString &basePage,
-                           const QString &pattern, OpenCopy openCopy, QWidget *parent);
+                           const QStringList &keys, const QString &basePage, const QString &pattern,
+                           OpenCopy openCopy, QWidget *parent);
 
     QListWidget *LB1() const { return m_list; }
     const QStringList &sections() const { return m_sections; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +33,12 @@ inline void whenModalIsUp(const QString &objectName, std::function<void(QWidget 
         }
         modal->activateWindow();
         (void)QTest::qWaitForWindowActive(modal);
+        // An action that failed to close the window must not block the run either.
+        QTimer::singleShot(5000, qApp, [window = QPointer<QWidget>(modal)] {
+            if (auto *dialog = qobject_cast<QDialog *>(window.data());
+                dialog && dialog->isVisible())
+                dialog->reject();
+        });
         act(modal);
     });
     timer->start();

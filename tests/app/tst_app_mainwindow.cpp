@@ -14,11 +14,11 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -89,9 +89,9 @@ private slots:
         m_launcher = std::make_unique<RecordingLauncher>();
         m_log = m_dir->path() + u"/formrej.log"_s;
         qputenv("FAKE_OFERTIX_LOG", m_log.toLocal8Bit());
-        m_program = std::make_unique<ZeznikProgram>(
-            m_paths, *m_messagesService, *m_launcher,
-            ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_program =
+            std::make_unique<ZeznikProgram>(m_paths, *m_messagesService, *m_launcher,
+                                            ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
     }
     void cleanup()
     {
@@ -160,10 +160,9 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("PIT28") << u"PIT28"_s
-                               << QStringList{u"ActionPIT28"_s, u"ActionPITD"_s, u"ActionPITO"_s,
-                                              u"ActionPIT2K"_s, u"ActionPIT28A"_s,
-                                              u"ActionPIT28B"_s};
+        QTest::newRow("PIT28") << u"PIT28"_s << QStringList{u"ActionPIT28"_s,  u"ActionPITD"_s,
+                                                            u"ActionPITO"_s,   u"ActionPIT2K"_s,
+                                                            u"ActionPIT28A"_s, u"ActionPIT28B"_s};
         QTest::newRow("PIT36") << u"PIT36"_s
                                << QStringList{u"ActionPIT36"_s, u"ActionPITB"_s, u"ActionPITD"_s,
                                               u"ActionPITM"_s,  u"ActionPITO"_s, u"ActionPITZ"_s,
@@ -189,8 +188,7 @@ private slots:
             QCOMPARE(window->action(name)->isEnabled(), expected);
             QCOMPARE(window->FormMainToolbar()->button(name)->isVisible(), expected);
         }
-        for (const QString &name :
-             {u"ActionTestZezn"_s, u"ActionCalc"_s, u"ActionRazemOsobno"_s}) {
+        for (const QString &name : {u"ActionTestZezn"_s, u"ActionCalc"_s, u"ActionRazemOsobno"_s}) {
             QVERIFY(window->FormMainToolbar()->button(name)->isVisible());
             QVERIFY(window->action(name)->isEnabled());
         }
@@ -259,8 +257,9 @@ private slots:
             QCOMPARE(m_messagesService->calls().size(), 1);
             const auto &call = m_messagesService->calls().first();
             QCOMPARE(call.caption, u"Informacja"_s);
-            QCOMPARE(call.text, u"Przy aktualizacji programu konieczne jest jego wyłączenie.\r\n"
-                                "Czy kontynuować aktualizację?"_s);
+            QCOMPARE(call.text,
+                     u"Przy aktualizacji programu konieczne jest jego wyłączenie.\r\n"
+                     "Czy kontynuować aktualizację?"_s);
             QCOMPARE(call.buttons, (QStringList{u"&TAK"_s, u"&NIE"_s}));
         }
         if (starts) {
@@ -311,8 +310,8 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QAction *check = window->action(u"ActionTestBierz"_s);
-        QCOMPARE(check->shortcuts(), (QList<QKeySequence>{QKeySequence(u"Ctrl+W"_s),
-                                                          QKeySequence(Qt::Key_F5)}));
+        QCOMPARE(check->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(u"Ctrl+W"_s), QKeySequence(Qt::Key_F5)}));
         QSignalSpy triggered(check, &QAction::triggered);
         QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
         QCOMPARE(triggered.size(), 1);
@@ -346,7 +345,8 @@ private slots:
         QCOMPARE(m_messagesService->calls().size(), 1);
         const auto &call = m_messagesService->calls().first();
         QCOMPARE(call.caption, u"Informacja - Błąd"_s);
-        QVERIFY2(call.text.startsWith(u"Unable to write to "_s + m_paths.programDir), qPrintable(call.text));
+        QVERIFY2(call.text.startsWith(u"Unable to write to "_s + m_paths.programDir),
+                 qPrintable(call.text));
         QCOMPARE(int(call.kind), 33);
         QCOMPARE(m_program->session().CurrentSetFile(), set);
         QVERIFY(window->isVisible());
@@ -420,8 +420,8 @@ private slots:
         QVERIFY(help);
         QCOMPARE(help->currentTopic(), u"Instrukcja"_s);
         QVERIFY(help->browser()->toPlainText().contains(u"Zestawy danych"_s));
-        for (const QString &topic : {u"Instrukcja"_s, u"Licencja"_s, u"InneProdukty"_s,
-                                     u"PIT-28"_s, u"PIT-36"_s, u"PIT-36L"_s, u"PIT-37"_s})
+        for (const QString &topic : {u"Instrukcja"_s, u"Licencja"_s, u"InneProdukty"_s, u"PIT-28"_s,
+                                     u"PIT-36"_s, u"PIT-36L"_s, u"PIT-37"_s})
             QVERIFY2(help->topics().contains(topic), qPrintable(topic));
         QCOMPARE(help->search(u"liniowym"_s), QStringList{u"PIT-36L"_s});
         help->searchBox()->setText(u"31 stycznia"_s);
@@ -441,9 +441,9 @@ private:
         TFormOkno_glowne *window = m_program->mainWindow();
         whenModalIsUp(u"FormHis"_s, [kind](QWidget *dialog) {
             const QString radio = kind == u"PIT28"_s ? u"rbPit28"_s
-                : kind == u"PIT36"_s                  ? u"rbPit36"_s
-                : kind == u"PIT36L"_s                 ? u"rbPit36L"_s
-                                                      : u"rbPit37"_s;
+                : kind == u"PIT36"_s                 ? u"rbPit36"_s
+                : kind == u"PIT36L"_s                ? u"rbPit36L"_s
+                                                     : u"rbPit37"_s;
             dialog->findChild<QRadioButton *>(radio)->click();
             clickButton(dialog, u"Action1Button"_s);
         });

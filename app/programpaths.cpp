@@ -33,7 +33,8 @@ ProgramPaths ProgramPaths::resolve(QStringList &arguments, const QString &applic
     } else if (const QString fromEnvironment = qEnvironmentVariable("FISKALO_DIR");
                !fromEnvironment.isEmpty()) {
         paths.programDir = withSeparator(fromEnvironment);
-    } else if (canWriteSets(paths.installDir)) {
+    } else if (!QFileInfo::exists(paths.installDir + u"installed"_s) &&
+               canWriteSets(paths.installDir)) {
         paths.programDir = paths.installDir;
     } else {
         const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

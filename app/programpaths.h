@@ -14,7 +14,7 @@ struct ProgramPaths
     bool inUserDataFolder = false;
 
     // "--dir DIR" (removed from arguments) or FISKALO_DIR choose the program folder; otherwise the
-    // program's own folder, or, when that cannot be written (an installed copy), the user's data
-    // folder (~/.local/share/fiskalo/).
+    // program's own folder, or, for an installed copy (the file "installed" beside the program)
+    // and a folder that cannot be written, the user's data folder (~/.local/share/fiskalo/).
     static ProgramPaths resolve(QStringList &arguments, const QString &applicationDir);
 };

@@ -36,8 +36,8 @@ void Renderer::flush()
         style += u"color:"_s + m_style.colour + u';';
     if (m_style.bold)
         style += u"font-weight:bold;"_s;
-    m_html += (style.isEmpty() ? u"<span>"_s : u"<span style=\""_s + style + u"\">"_s)
-        + m_text.toHtmlEscaped() + u"</span>"_s;
+    m_html += (style.isEmpty() ? u"<span>"_s : u"<span style=\""_s + style + u"\">"_s) +
+        m_text.toHtmlEscaped() + u"</span>"_s;
     m_text.clear();
 }
 

@@ -36,19 +36,18 @@ private slots:
         QTest::newRow("navy link in blue")
             << u"<color=clNavy>(<link=PIT37a#P6>POKAŻ >>></link>)<br><br>"_s
             << u"<span style=\"color:#000080;\">(</span><a href=\"PIT37a#P6\" "
-               "style=\"color:#0000ff\"><span style=\"\">POKAŻ &gt;&gt;&gt;</span></a>"
+               "style=\"color:#0000ff\"><span>POKAŻ &gt;&gt;&gt;</span></a>"
                "<span style=\"color:#000080;\">)</span><br/><br/>"_s;
         QTest::newRow("correction link keeps its parameter")
             << u"<link=popraw#12,50#PIT37b#P87>POPRAW</link>"_s
-            << u"<a href=\"popraw#12,50#PIT37b#P87\" style=\"color:#0000ff\"><span "
-               "style=\"\">POPRAW</span></a>"_s;
+            << u"<a href=\"popraw#12,50#PIT37b#P87\" style=\"color:#0000ff\"><span>POPRAW</span></a>"_s;
         QTest::newRow("unknown tag shown as typed")
             << u"a <i> & b"_s << u"<span style=\"color:#000000;\">a &lt;i&gt; &amp; b</span>"_s;
         QTest::newRow("unknown colour is black")
             << u"<color=clFancy>x"_s << u"<span style=\"color:#000000;\">x</span>"_s;
         QTest::newRow("link left open is closed")
             << u"<link=a\">b"_s
-            << u"<a href=\"a&quot;\" style=\"color:#0000ff\"><span style=\"\">b</span></a>"_s;
+            << u"<a href=\"a&quot;\" style=\"color:#0000ff\"><span>b</span></a>"_s;
         QTest::newRow("line feed is a break") << u"a\r\nb"_s
                                               << u"<span style=\"color:#000000;\">a</span><br/>"
                                                  "<span style=\"color:#000000;\">b</span>"_s;

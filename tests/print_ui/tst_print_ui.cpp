@@ -209,7 +209,8 @@ private slots:
                "<span style=\"color:#000080;\">B</span>"_s;
         QTest::newRow("links and breaks")
             << u"x<br>(<link=popraw#0#PIT37b#P87>POPRAW</link>)"_s
-            << u"<span style=\"color:#000000;\">x</span><br/><span style=\"color:#000000;\">(</span>"
+            << u"<span style=\"color:#000000;\">x</span><br/><span "
+               u"style=\"color:#000000;\">(</span>"
                "<a href=\"popraw#0#PIT37b#P87\" style=\"color:#0000ff\"><span>POPRAW</span></a>"
                "<span style=\"color:#000000;\">)</span>"_s;
         QTest::newRow("plain text escaped")

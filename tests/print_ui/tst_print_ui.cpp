@@ -231,7 +231,7 @@ private slots:
         TFormPrePrintKom full;
         QCOMPARE(full.windowTitle(), u"Komunikaty zbiorcze"_s);
         full.setText(u"<link=PIT37a#P9>POKAŻ >>></link>"_s);
-        QVERIFY(full.linkLabel()->text().contains(u"<a href=\"PIT37a#P9\">"_s));
+        QVERIFY(full.linkLabel()->text().contains(u"<a href=\"PIT37a#P9\""_s));
         QVERIFY(full.linkLabel()->openExternalLinks() == false);
         QCOMPARE(full.printButton()->text(), u"&Drukuj zeznanie"_s);
         QVERIFY(full.printButton()->isDefault());

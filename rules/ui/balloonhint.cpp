@@ -75,7 +75,8 @@ TBalloonHint::TBalloonHint(QWidget *window)
     connect(m_close, &QToolButton::clicked, this, &TBalloonHint::CancelHint);
 
     auto *layout = new QGridLayout(this);
-    layout->setContentsMargins(10, TailHeight + 6, 6, 8);
+    // Room for the tail above and below: the balloon points up or down as the room allows.
+    layout->setContentsMargins(10, TailHeight + 6, 6, TailHeight + 8);
     layout->setHorizontalSpacing(8);
     layout->addWidget(m_icon, 0, 0, Qt::AlignTop);
     layout->addWidget(m_header, 0, 1, Qt::AlignVCenter);
@@ -136,7 +137,8 @@ QString TBalloonHint::text() const
 
 void TBalloonHint::place()
 {
-    // The point of the tail sits on the anchor; the body stays inside the window where it can.
+    // The point of the tail sits on the anchor; the body stays inside the window where it can,
+    // below the anchor, or above it when there is no room below.
     const QWidget *window = parentWidget();
     int left = m_anchor.x() - TailWidth;
     const int room = window->width() - width();
@@ -144,20 +146,23 @@ void TBalloonHint::place()
         left = std::max(0, room);
     left = std::max(0, left);
     m_tailX = std::clamp(m_anchor.x() - left, Radius + 2, width() - Radius - TailWidth - 2);
-    move(left, m_anchor.y());
+    m_pointsUp = m_anchor.y() + height() <= window->height() || m_anchor.y() < height();
+    move(left, m_pointsUp ? m_anchor.y() : m_anchor.y() - height());
 }
 
 void TBalloonHint::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(0.5, TailHeight + 0.5, -0.5, -0.5);
+    const QRectF body = QRectF(rect()).adjusted(0.5, TailHeight + 0.5, -0.5, -TailHeight - 0.5);
     QPainterPath path;
     path.addRoundedRect(body, Radius, Radius);
+    const qreal base = m_pointsUp ? body.top() + 1 : body.bottom() - 1;
+    const qreal point = m_pointsUp ? 0.5 : height() - 0.5;
     QPainterPath tail;
-    tail.moveTo(m_tailX, TailHeight + 1);
-    tail.lineTo(m_tailX, 0.5);
-    tail.lineTo(m_tailX + TailWidth, TailHeight + 1);
+    tail.moveTo(m_tailX, base);
+    tail.lineTo(m_tailX, point);
+    tail.lineTo(m_tailX + TailWidth, base);
     tail.closeSubpath();
     path = path.united(tail);
     painter.setPen(QPen(palette().color(QPalette::ToolTipText), 1));

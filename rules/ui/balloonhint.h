@@ -49,6 +49,8 @@ public:
     QString header() const;
     QString text() const;
     QPoint anchor() const { return m_anchor; }
+    // Where the tail's point lies in the window: on the anchor.
+    QPoint tailPoint() const { return pos() + QPoint(m_tailX, m_pointsUp ? 0 : height() - 1); }
     QToolButton *closeButton() const { return m_close; }
 
 protected:
@@ -67,6 +69,7 @@ private:
     std::function<void()> m_onClick;
     QPoint m_anchor;
     int m_tailX = 0;
+    bool m_pointsUp = true;
 };
 
 // The balloon of a page window, made on first use.

@@ -63,6 +63,18 @@ QStringList shownFieldsOf(const QStringList &messages)
     return fields;
 }
 
+// The edit in progress ends before a balloon shows, as a click beside it would end it. That
+// refreshes the markers, so the balloon belongs to the marker now next to the same box.
+TMarkerButton *afterEditOf(PageWindow &window, TMarkerButton &clicked)
+{
+    if (window.currentField().isEmpty())
+        return &clicked;
+    const QString field = clicked.fieldName();
+    const int tag = clicked.tag();
+    endEditOf(window);
+    return MarkerOfField(window, tag, field);
+}
+
 void shrink(TMarkerButton &marker)
 {
     if (marker.width() <= 10)
@@ -138,29 +150,25 @@ void OnScreenRules::ShowRuleBalloon(TMarkerButton &clicked)
     PageWindow *window = windowOf(clicked);
     if (!window)
         return;
-    TMarkerButton *marker = &clicked;
-    if (!window->currentField().isEmpty()) {
-        // The edit in progress ends first, as a click beside it would end it; that refreshes the
-        // markers, so the balloon belongs to the marker now next to the box.
-        const QString field = clicked.fieldName();
-        endEditOf(*window);
-        marker = MarkerOfField(*window, RuleMarkerTag, field);
-        if (!marker || marker->hint().isEmpty())
-            return;
-    }
+    TMarkerButton *marker = afterEditOf(*window, clicked);
+    if (!marker || marker->hint().isEmpty())
+        return;
     const PageMarker balloon = RuleBalloon(marker->hint());
     m_pendingTransfer =
         balloon.targetWindow + u'#' + balloon.targetField + u'#' + balloon.value + u'#';
     showBalloon(*window, *marker, balloon.header, balloon.text, true);
 }
 
-void OnScreenRules::ShowInfoBalloon(TMarkerButton &marker)
+void OnScreenRules::ShowInfoBalloon(TMarkerButton &clicked)
 {
-    PageWindow *window = windowOf(marker);
+    PageWindow *window = windowOf(clicked);
     if (!window)
         return;
-    const PageMarker balloon = InfoBalloon(marker.hint());
-    showBalloon(*window, marker, balloon.header, balloon.text, false);
+    TMarkerButton *marker = afterEditOf(*window, clicked);
+    if (!marker)
+        return;
+    const PageMarker balloon = InfoBalloon(marker->hint());
+    showBalloon(*window, *marker, balloon.header, balloon.text, false);
 }
 
 void OnScreenRules::showBalloon(PageWindow &window, TMarkerButton &marker, const QString &header,

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -171,6 +173,8 @@ private slots:
         // The marker shrinks into its bottom-right corner, where the balloon points.
         QCOMPARE(marker->geometry(), QRect(box.x() + 40, box.y() - 10, 10, 10));
         QCOMPARE(balloon->anchor(), window->sheet()->mapTo(window, QPoint(box.x() + 50, box.y())));
+        QCOMPARE(balloon->tailPoint(), balloon->anchor());
+        QVERIFY(window->rect().contains(balloon->geometry()));
 
         // Nothing is carried before the balloon is clicked.
         QCOMPARE(CzytajPole(u"P64"_s, u"-"_s, u"PIT28a"_s), u"-"_s);
@@ -361,6 +365,25 @@ private slots:
         QVERIFY(!balloon || !balloon->isShowing());
         QCOMPARE(m_host->commits(), 0);
         QCOMPARE(CzytajPole(u"P64"_s, u"-"_s, u"PIT28a"_s), u"-"_s);
+    }
+
+    void balloonNearTheBottomPointsDown()
+    {
+        newSet(u"PIT28"_s, {u"PITOa/P16=120,50"_s});
+        PageWindow *window = openPage(u"PIT28b"_s, u"PIT28a"_s);
+        TMarkerButton *marker = ruleMarker(*window, u"p64"_s);
+        // The marker near the window's lower edge: the window ends just below it.
+        window->scrollArea()->ensureWidgetVisible(marker, 0, 0);
+        const int below = window->height() - marker->mapTo(window, QPoint(0, 0)).y() - 40;
+        QMdiSubWindow *frame = m_host->area().activeSubWindow();
+        frame->resize(frame->width(), frame->height() - below);
+        QTRY_COMPARE(marker->mapTo(window, QPoint(0, 0)).y() + 40, window->height());
+        QTest::mouseClick(marker, Qt::LeftButton);
+        TBalloonHint *balloon = FindBalloonHint(*window);
+        QVERIFY(balloon->isShowing());
+        QVERIFY(balloon->anchor().y() + balloon->height() > window->height());
+        QCOMPARE(balloon->tailPoint(), balloon->anchor() - QPoint(0, 1));
+        QVERIFY(window->rect().contains(balloon->geometry()));
     }
 
     void markersReachedFromTheKeyboard()

@@ -1,26 +1,30 @@
 #include "formchecks.h"
 
 #include "UnitOkno_glowne.h"
-#include "messagepanel.h"
+#include "mainwindowrules.h"
 
-#include "rules/messagelist.h"
+FormChecks::FormChecks(TFormOkno_glowne &window)
+    : QObject(&window), m_window(window), m_rules(std::make_unique<MainWindowRules>(window))
+{ }
 
-FormChecks::FormChecks(TFormOkno_glowne &window) : QObject(&window), m_window(window) { }
+FormChecks::~FormChecks() = default;
 
 void FormChecks::CheckCurrentForm()
 {
-    // The form checks on screen come with the markers and balloons of the pages.
+    rules().ActionTestBierzExecute();
 }
 
 void FormChecks::CheckReturn()
 {
-    // The whole-return check on screen comes with the markers and balloons of the pages.
+    rules().ActionTestZeznExecute();
 }
 
 void FormChecks::RefreshMarkers()
 {
-    if (!m_window.PanelRefreshWanted())
-        return;
-    m_window.setPanelRefreshWanted(false);
-    m_window.ScrollBox1()->setMarkup(MessageListText());
+    rules().RefreshMarkers();
+}
+
+OnScreenRules &FormChecks::rules()
+{
+    return m_rules->rules();
 }

@@ -2,6 +2,10 @@
 
 #include <QObject>
 
+#include <memory>
+
+class MainWindowRules;
+class OnScreenRules;
 class TFormOkno_glowne;
 
 // The checks of the open set as the main window offers them, and the panel's and markers' refresh.
@@ -11,6 +15,7 @@ class FormChecks : public QObject
 
 public:
     explicit FormChecks(TFormOkno_glowne &window);
+    ~FormChecks() override;
 
     // ActionTestBierz: the active form's messages.
     void CheckCurrentForm();
@@ -18,7 +23,10 @@ public:
     void CheckReturn();
     // Redraws the markers of the active page and, when the main window wants it, the panel.
     void RefreshMarkers();
+    // The markers, balloons and panel links of the pages.
+    OnScreenRules &rules();
 
 private:
     TFormOkno_glowne &m_window;
+    std::unique_ptr<MainWindowRules> m_rules;
 };

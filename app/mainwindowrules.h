@@ -1,0 +1,34 @@
+#pragma once
+
+#include "rules/ui/onscreenrules.h"
+
+class TFormOkno_glowne;
+
+// The rules on screen in the main window: its page windows, its form pages, its message panel.
+class MainWindowRules final : public RulesScreenHost
+{
+public:
+    explicit MainWindowRules(TFormOkno_glowne &window);
+
+    OnScreenRules &rules() { return m_rules; }
+
+    QList<PageWindow *> pageWindows() const override;
+    PageWindow *activePage() const override;
+    void bringToFront(PageWindow &page) override;
+    PageWindow *showPage(PageWindow &page, QChar letter) override;
+    void runUserAction(const std::function<void()> &action) override;
+    bool panelRefreshWanted() const override;
+    void setPanelRefreshWanted(bool wanted) override;
+    void setPanelText(const QString &markup) override;
+    void setPanelHeight(int height) override;
+    void collapsePanel() override;
+    QWidget *dialogParent() const override;
+
+    // Keyboard reach of the panel: F6 opens it when it is closed and gives its links the focus
+    // (Tab and Shift+Tab go from link to link, Enter follows one).
+    void focusPanel();
+
+private:
+    TFormOkno_glowne &m_window;
+    OnScreenRules m_rules;
+};

@@ -7,6 +7,7 @@
 #include "mainactions.h"
 #include "messagelinks.h"
 #include "messagepanel.h"
+#include "printing.h"
 #include "processlauncher.h"
 #include "settings.h"
 #include "zeznikapplication.h"
@@ -70,6 +71,7 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     m_formChecks = new FormChecks(*this);
     m_messageLinks = new MessageLinks(*this);
     connectActions();
+    ConnectPrinting(*this);
     ShowSetActions();
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateFormToolbar(); });

@@ -1,0 +1,35 @@
+#include "printing.h"
+
+#include "UnitOkno_glowne.h"
+#include "zeznikapplication.h"
+
+#include "print/ui/printactions.h"
+#include "rules/checks.h"
+#include "storage/programstate.h"
+#include "storage/ui/setsession.h"
+
+void ConnectPrinting(TFormOkno_glowne &window)
+{
+    const auto contextOf = [&window] {
+        SetSession &session = window.session();
+        PrintActionContext context;
+        context.mainWindow = &window;
+        context.messages = &window.messages();
+        context.setPath = session.SetFilePath();
+        context.formMask = session.SetFormMask();
+        context.programDir = session.ProgramDir();
+        const QString setPath = context.setPath;
+        context.checkReturn = [setPath] {
+            // The whole-return check works on the set the program names as open.
+            SetCurrentSetPath(setPath);
+            return CheckReturn();
+        };
+        context.setPageCreationInProgress = [&window](bool busy) {
+            window.setPageCreationInProgress(busy);
+        };
+        return context;
+    };
+    ConnectPrintActions(
+        window.printAction(), window.printSetupAction(), &window, contextOf,
+        [&window](const std::function<void()> &work) { RunGuarded(window.messages(), work); });
+}

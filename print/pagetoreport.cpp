@@ -6,9 +6,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// How long a conversion waits for another program's conversion in the same folder.
+int conversionLockWait = 10000;
+} // namespace
+
+void SetConversionLockWait(int milliseconds)
+{
+    conversionLockWait = milliseconds;
+}
 
 TLista_Stron &PageList()
 {
@@ -97,6 +108,17 @@ bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &prog
 {
     const QString text = ReportDefinitionText(PageDefinitionText(page), page.Name);
     const QString path = TemporaryReportPath(programDir);
+    // One name for every conversion in the folder: a second program printing from the same
+    // folder (the command line beside the window) waits, so neither reads the other's page.
+    QLockFile lock(path + u".lock"_s);
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(conversionLockWait)) {
+        if (messages.information)
+            messages.information(
+                u"Błąd: Plik jest uszkodzony %1"_s.arg(QDir::toNativeSeparators(path)),
+                u"Informacja"_s);
+        return true;
+    }
     QFile::remove(path);
     // Written whole under a temporary name and renamed into place, so the file is never seen
     // half-written and a link planted under its name is replaced, not followed.

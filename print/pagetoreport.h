@@ -54,6 +54,10 @@ struct LoadedReport
 // be read; an empty result without a message means no file or no report component.
 LoadedReport LoadReport(const QString &path, QString *readerError);
 
+// How long a conversion waits for one of another program in the same folder (10 s); a wait in
+// vain fails the conversion like a damaged file.
+void SetConversionLockWait(int milliseconds);
+
 // Converts the page into one more entry at the end of list. A failure shows its message and
 // adds nothing; the run goes on either way, so the result is always true.
 bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &programDir,

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -281,6 +282,31 @@ private slots:
         // With room again the same page converts.
         PageToReport(*source, m_list, programDir(), m_shown.sink());
         QCOMPARE(m_list.count(), 1);
+    }
+
+    void conversionWaitsForAnotherProgramsConversion()
+    {
+        // Another program of the folder is converting: after the wait, nothing is read or written.
+        auto source = page(u"PIT37c"_s);
+        QVERIFY(source);
+        QLockFile other(tempFile() + u".lock"_s);
+        QVERIFY(other.tryLock(0));
+        QFile theirs(tempFile());
+        QVERIFY(theirs.open(QIODevice::WriteOnly));
+        theirs.write("their page");
+        theirs.close();
+        SetConversionLockWait(200);
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_list.count(), 0);
+        QCOMPARE(m_shown.information.size(), 1);
+        QCOMPARE(readBytes(tempFile()), QByteArray("their page"));
+        // Once they are done the conversion goes ahead and leaves nothing behind.
+        other.unlock();
+        QFile::remove(tempFile());
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        SetConversionLockWait(10000);
+        QCOMPARE(m_list.count(), 1);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void reportPrintsThePageValues()

@@ -57,6 +57,8 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     m_mdiArea = new QMdiArea(m_splitter);
     m_mdiArea->setObjectName(u"MdiArea"_s);
     m_panel = new MessagePanel(m_splitter);
+    // The splitter would otherwise keep the panel at its label's height, above 15 and 50.
+    m_panel->setMinimumHeight(1);
     m_splitter->addWidget(m_mdiArea);
     m_splitter->addWidget(m_panel);
     m_splitter->setStretchFactor(0, 1);

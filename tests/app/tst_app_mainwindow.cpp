@@ -3,6 +3,7 @@
 #include "app/formopening.h"
 #include "app/helpwindow.h"
 #include "app/mainactions.h"
+#include "app/messagelinks.h"
 #include "app/messagepanel.h"
 #include "app/processlauncher.h"
 #include "app/startup.h"
@@ -132,6 +133,7 @@ private slots:
         QVERIFY(!window->ActionToolBarFormularz01()->isVisible());
         QVERIFY(window->ScrollBox1()->LinkLabel()->text().contains(u"Brak komunikatów"_s));
         QCOMPARE(window->JvNetscapeSplitter1()->restorePosition(), 50);
+        QCOMPARE(window->JvNetscapeSplitter1()->sizes().value(1), 15);
         QVERIFY(!window->PageCreationInProgress());
         QVERIFY(m_messagesService->calls().isEmpty());
     }
@@ -429,6 +431,46 @@ private slots:
         window->action(u"Action11"_s)->trigger();
         QCOMPARE(help->currentTopic(), u"Licencja"_s);
         QVERIFY(m_messagesService->calls().isEmpty());
+    }
+
+    void panelLinksAndCollapse()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        window->ScrollBox1()->setMarkup(
+            u"<color=clRed><b>PIT-37, Poz.6.</b> <color=clNavy>(<link=PIT37a#P6>POKAŻ >>></link>)"_s);
+        QVERIFY(window->ScrollBox1()->LinkLabel()->text().contains(u"href=\"PIT37a#P6\""_s));
+        emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37a#P6"_s);
+        QCOMPARE(window->messageLinks().lastLink(), u"PIT37a#P6"_s);
+
+        PanelSplitter *splitter = window->JvNetscapeSplitter1();
+        window->resize(848, 558);
+        QTRY_VERIFY(splitter->height() > 100);
+        splitter->collapseButton()->click();
+        QVERIFY(splitter->isPanelCollapsed());
+        QCOMPARE(splitter->sizes().value(1), 0);
+        splitter->collapseButton()->click();
+        QVERIFY(!splitter->isPanelCollapsed());
+        QCOMPARE(splitter->sizes().value(1), 50);
+    }
+
+    void f1OpensTheTopicOfTheActiveForm()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F1);
+        QVERIFY(window->helpWindow());
+        QCOMPARE(window->helpWindow()->currentTopic(), u"Instrukcja"_s);
+        window->helpWindow()->close();
+        window->action(u"ActionPIT37"_s)->trigger();
+        QVERIFY(window->findSubWindow(u"PIT37a"_s));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F1);
+        QTRY_VERIFY(window->helpWindow());
+        QCOMPARE(window->helpWindow()->currentTopic(), u"PIT-37"_s);
     }
 
 private:

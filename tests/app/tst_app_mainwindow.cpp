@@ -446,6 +446,8 @@ private slots:
         PanelSplitter *splitter = window->JvNetscapeSplitter1();
         window->resize(848, 558);
         QTRY_VERIFY(splitter->height() > 100);
+        // Whatever the checks left it at, the button toggles between collapsed and 50 high.
+        splitter->restorePanel();
         splitter->collapseButton()->click();
         QVERIFY(splitter->isPanelCollapsed());
         QCOMPARE(splitter->sizes().value(1), 0);

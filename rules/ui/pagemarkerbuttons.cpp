@@ -43,7 +43,11 @@ TMarkerButton::TMarkerButton(int tag, const QString &caption, const QString &hin
     QPalette colours = palette();
     colours.setColor(QPalette::ButtonText,
                      captionColour(caption, colours.color(QPalette::ButtonText)));
+    // A flat button is only its caption; a pale face keeps it readable over the sheet's print.
+    colours.setColor(QPalette::Button, QColor(0xFF, 0xFF, 0xE1));
+    colours.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
     setPalette(colours);
+    setAutoFillBackground(true);
     setCursor(Qt::PointingHandCursor);
     // The tooltip is the part of the hint before "|": "Przeniesienie", "Informacja", "Uwaga".
     setToolTip(hint.section(u'|', 0, 0));

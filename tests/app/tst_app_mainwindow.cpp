@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -473,6 +474,60 @@ private slots:
         QTest::keyClick(window, Qt::Key_F1);
         QTRY_VERIFY(window->helpWindow());
         QCOMPARE(window->helpWindow()->currentTopic(), u"PIT-37"_s);
+    }
+
+    void settingsChooseWebPageAndCalculator_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("calculator");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("started");
+        QTest::newRow("web page and own calculator")
+            << u"https://example.org/fiskalo"_s << u"qalc --interactive"_s
+            << u"https://example.org/fiskalo"_s << u"qalc --interactive"_s;
+        QTest::newRow("a local file is no web page")
+            << u"file:///etc/passwd"_s << u"xcalc"_s << QString() << u"xcalc "_s;
+    }
+    void settingsChooseWebPageAndCalculator()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, calculator);
+        QFETCH(QString, opened);
+        QFETCH(QString, started);
+        {
+            QSettings settings(m_dir->path() + u"/zeznik.ini"_s, QSettings::IniFormat);
+            settings.setValue(u"Informacje/SerwisInternetowy"_s, site);
+            settings.setValue(u"Informacje/InneProdukty"_s, u"Programy dla biura"_s);
+            settings.setValue(u"Programy/Kalkulator"_s, calculator);
+        }
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        QCOMPARE(window->action(u"Action10"_s)->text(), u"Programy dla biura"_s);
+        window->action(u"Action13"_s)->trigger();
+        if (opened.isEmpty()) {
+            QVERIFY(m_launcher->opened.isEmpty());
+            QCOMPARE(m_messagesService->calls().size(), 1);
+            QVERIFY(m_messagesService->calls().first().text.startsWith(
+                u"Adres serwisu internetowego nie jest ustawiony."_s));
+        } else {
+            QCOMPARE(m_launcher->opened, QList<QUrl>{QUrl(opened)});
+        }
+        window->action(u"ActionCalc"_s)->trigger();
+        QCOMPARE(m_launcher->started, QStringList{started});
+    }
+
+    void noCalculatorFoundSaysSo()
+    {
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", m_dir->path().toLocal8Bit());
+        window->action(u"ActionCalc"_s)->trigger();
+        qputenv("PATH", path);
+        QVERIFY(m_launcher->started.isEmpty());
+        QCOMPARE(m_messagesService->calls().size(), 1);
+        QVERIFY(m_messagesService->calls().first().text.startsWith(
+            u"Nie znaleziono kalkulatora (gnome-calculator, kcalc, galculator, xcalc)."_s));
     }
 
 private:

@@ -45,10 +45,13 @@ public:
 
 void InstallHintTimes()
 {
-    if (!qApp)
+    // Once per application, however many runs it starts.
+    if (!qApp || qApp->findChild<QObject *>(u"hintDuration"_s, Qt::FindDirectChildrenOnly))
         return;
     QApplication::setStyle(new HintStyle);
-    qApp->installEventFilter(new HintDuration(qApp));
+    auto *duration = new HintDuration(qApp);
+    duration->setObjectName(u"hintDuration"_s);
+    qApp->installEventFilter(duration);
 }
 
 ZeznikProgram::ZeznikProgram(const ProgramPaths &paths, MessageService &service,

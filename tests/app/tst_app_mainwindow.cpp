@@ -67,6 +67,18 @@ public:
     }
 };
 
+// Shortcuts reach the active window only; the closed set dialog's own activation changes may
+// still be on their way, so they are let through first.
+bool makeActive(QWidget *window)
+{
+    QTest::qWait(50);
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    QTest::qWait(20);
+    return QApplication::activeWindow() == window;
+}
+
 void clickButton(QWidget *dialog, const QString &objectName)
 {
     auto *button = dialog->findChild<QPushButton *>(objectName);
@@ -310,8 +322,7 @@ private slots:
     {
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(makeActive(window));
         QAction *check = window->action(u"ActionTestBierz"_s);
         QCOMPARE(check->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(u"Ctrl+W"_s), QKeySequence(Qt::Key_F5)}));
@@ -461,16 +472,14 @@ private slots:
     {
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(makeActive(window));
         QTest::keyClick(window, Qt::Key_F1);
         QVERIFY(window->helpWindow());
         QCOMPARE(window->helpWindow()->currentTopic(), u"Instrukcja"_s);
         window->helpWindow()->close();
         window->action(u"ActionPIT37"_s)->trigger();
         QVERIFY(window->findSubWindow(u"PIT37a"_s));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(makeActive(window));
         QTest::keyClick(window, Qt::Key_F1);
         QTRY_VERIFY(window->helpWindow());
         QCOMPARE(window->helpWindow()->currentTopic(), u"PIT-37"_s);

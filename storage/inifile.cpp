@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cctype>
+#include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +48,49 @@ void syncFolder(const QString &folder)
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QByteArray randomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(6, Qt::Uninitialized);
+    for (char &c : suffix)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return suffix;
+}
+
+// A writer killed between creating its copy and the rename leaves "N.qz5.XXXXXX" behind. The
+// next write of that set, which holds the set's lock, removes them.
+void removeLeftoverCopies(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + u'.';
+    const QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList({prefix + u"??????"_s}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        bool copy = true;
+        for (const QChar c : QStringView(name).sliced(prefix.size()))
+            copy =
+                copy && c.unicode() < 0x80 && std::isalnum(static_cast<unsigned char>(c.unicode()));
+        if (copy)
+            QFile::remove(folder.filePath(name));
     }
 }
 
@@ -255,12 +302,39 @@ IniDocument IniFileIo::load(const QString &path)
 void IniFileIo::save(const QString &path, const IniDocument &document)
 {
     const QByteArray bytes = document.serialize();
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s result:
-    // a buffered flush inside commit() would report a truncated file as written.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit())
+    const QByteArray native = QFile::encodeName(path);
+    const auto fail = [&path] {
         throw IniWriteError(QDir::toNativeSeparators(path));
+    };
+
+    // The new copy replaces the name itself: never written through a link, never over a folder.
+    struct stat old
+    {
+    };
+    const bool exists = ::lstat(native.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        fail();
+    removeLeftoverCopies(path);
+
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = native + '.' + randomSuffix();
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    0666);
+        if (fd < 0 && errno != EEXIST)
+            fail();
+    }
+    if (fd < 0)
+        fail();
+    // The data is synced here and the result checked: a failed sync (an I/O error) must not put
+    // the new copy in place and report success.
+    bool written = writeAll(fd, bytes) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+        ::fdatasync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.constData(), native.constData()) != 0) {
+        ::unlink(temporary.constData());
+        fail();
+    }
     syncFolder(QFileInfo(path).absolutePath());
 }

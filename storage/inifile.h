@@ -71,8 +71,10 @@ namespace IniFileIo {
 
 // A missing or unreadable file reads as an empty document (the profile API's defaults).
 IniDocument load(const QString &path);
-// Writes through a temporary file in the same folder, synced and renamed over the old file,
-// then syncs the folder so that the new name survives a power cut. Throws IniWriteError.
+// Writes through a temporary file "NAME.XXXXXX" in the same folder, synced (checked) and renamed
+// over the old file, then syncs the folder so that the new name survives a power cut. Removes the
+// copies that an interrupted write of the same file left. A path that is a link or a folder is
+// not written. Throws IniWriteError; the file on disk is then as it was.
 void save(const QString &path, const IniDocument &document);
 
 } // namespace IniFileIo

@@ -4,10 +4,16 @@
 #include "storage/textcodec.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "tests/support/filesizelimit.h"
 
@@ -30,7 +36,20 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+bool g_failDataSync = false;
+
 } // namespace
+
+// The storage library's own call lands here, so a test can make the data sync fail as a disk
+// with an I/O error does.
+extern "C" int fdatasync(int fd)
+{
+    if (g_failDataSync) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
 
 class StorageTest : public QObject
 {
@@ -155,6 +174,65 @@ private slots:
         QCOMPARE(readBytes(m_path), before);
         const QStringList leftovers = QDir(SaveDir()).entryList(QDir::Files);
         QCOMPARE(leftovers, QStringList{u"1.qz5"_s});
+    }
+
+    void failedDataSyncKeepsOldFile()
+    {
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
+        const QByteArray before = readBytes(m_path);
+        g_failDataSync = true;
+        const auto restore = qScopeGuard([] { g_failDataSync = false; });
+        try {
+            WriteSetKey(u"PIT37a"_s, u"P9"_s, u"Kowalski"_s, m_path);
+            QFAIL("the write should have failed");
+        } catch (const SetFileWriteError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), u"Unable to write to "_s + m_path);
+        }
+        QCOMPARE(readBytes(m_path), before);
+        QCOMPARE(QDir(SaveDir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"1.qz5"_s});
+    }
+
+    // A writer killed before its rename leaves its copy; the next write of that set removes it,
+    // and leaves the files of other sets and other names alone.
+    void leftoverCopyRemovedByNextWrite()
+    {
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
+        for (const char *name :
+             {"1.qz5.Ab3dE9", "1.qz5.zzzzzz", "1.qz5.notmine", "2.qz5.Ab3dE9", "1.qz5.ab-dE9"})
+            writeBytes(SaveDir() + QLatin1String(name), "[MAIN]\r\nPIT=PIT3");
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, u"Kowalski"_s, m_path);
+        QStringList left = QDir(SaveDir()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(
+            left,
+            (QStringList{u"1.qz5"_s, u"1.qz5.ab-dE9"_s, u"1.qz5.notmine"_s, u"2.qz5.Ab3dE9"_s}));
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_path), u"Kowalski"_s);
+    }
+
+    // A set path that is a link or a folder is not written: the link's target stays as it was.
+    void writeNeverGoesThroughALink()
+    {
+        const QString outside = m_dir.path() + u"/outside.qz5"_s;
+        writeBytes(outside, "[MAIN]\r\nPIT=PIT37\r\n");
+        QVERIFY(QFile::link(outside, m_path));
+        QVERIFY_THROWS_EXCEPTION(SetFileWriteError,
+                                 WriteSetKey(u"PIT37a"_s, u"P9"_s, u"X"_s, m_path));
+        QCOMPARE(readBytes(outside), QByteArray("[MAIN]\r\nPIT=PIT37\r\n"));
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        QFile::remove(m_path);
+        QFile::remove(outside);
+
+        const QString dangling = m_dir.path() + u"/created-through-link.qz5"_s;
+        QVERIFY(QFile::link(dangling, m_path));
+        QVERIFY_THROWS_EXCEPTION(SetFileWriteError,
+                                 WriteSetKey(u"PIT37a"_s, u"P9"_s, u"X"_s, m_path));
+        QVERIFY(!QFileInfo::exists(dangling));
+        QFile::remove(m_path);
+
+        QVERIFY(QDir().mkpath(m_path));
+        QVERIFY_THROWS_EXCEPTION(SetFileWriteError,
+                                 WriteSetKey(u"PIT37a"_s, u"P9"_s, u"X"_s, m_path));
+        QVERIFY(QDir().rmdir(m_path));
     }
 
     void writeIntoMissingFolderFails()

@@ -301,7 +301,11 @@ IniDocument IniFileIo::load(const QString &path)
 
 void IniFileIo::save(const QString &path, const IniDocument &document)
 {
-    const QByteArray bytes = document.serialize();
+    saveBytes(path, document.serialize());
+}
+
+void IniFileIo::saveBytes(const QString &path, const QByteArray &bytes)
+{
     const QByteArray native = QFile::encodeName(path);
     const auto fail = [&path] {
         throw IniWriteError(QDir::toNativeSeparators(path));

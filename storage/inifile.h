@@ -76,5 +76,7 @@ IniDocument load(const QString &path);
 // copies that an interrupted write of the same file left. A path that is a link or a folder is
 // not written. Throws IniWriteError; the file on disk is then as it was.
 void save(const QString &path, const IniDocument &document);
+// The same for bytes that are already a whole file (a set put back as it was).
+void saveBytes(const QString &path, const QByteArray &bytes);
 
 } // namespace IniFileIo

@@ -86,7 +86,8 @@ void PageSheet::mouseMoveEvent(QMouseEvent *event)
     TKLVControl *element = m_window->elementAt(event->position().toPoint());
     setCursor(element ? cursorShape(element->Cursor) : Qt::ArrowCursor);
     auto *field = dynamic_cast<TKLVEditField *>(element);
-    m_window->highlight(field && field->showHint() && !field->Hint.isEmpty() ? field : nullptr);
+    if (m_window->hintsBound())
+        m_window->highlight(field && field->showHint() && !field->Hint.isEmpty() ? field : nullptr);
     QWidget::mouseMoveEvent(event);
 }
 
@@ -100,7 +101,7 @@ void PageSheet::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_window->sheetClicked(event->position().toPoint());
-    QWidget::mousePressEvent(event);
+    event->accept();
 }
 
 bool PageSheet::event(QEvent *event)
@@ -108,7 +109,7 @@ bool PageSheet::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         auto *field = dynamic_cast<TKLVEditField *>(m_window->elementAt(help->pos()));
-        if (field && field->showHint() && !field->Hint.isEmpty())
+        if (m_window->hintsBound() && field && field->showHint() && !field->Hint.isEmpty())
             QToolTip::showText(help->globalPos(), field->Hint, this, m_window->sheetRect(*field));
         else
             QToolTip::hideText();
@@ -177,6 +178,10 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
 {
     m_editor = new TKLVEdit(m_sheet);
     m_editor->setObjectName(definition.Name);
+    // A click anywhere on the page hands the focus to the editor, not to the window around the
+    // page (an MDI sub-window would take it and so end the edit on a click on a locked box).
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(m_editor);
     QRect bounds = definition.boundsRect();
     if (const TKLVBand *band = m_page->band())
         bounds.translate(band->Left, band->Top);
@@ -216,7 +221,8 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     m_editor->setVisible(definition.booleanProperty(u"Visible"_s, true));
 
     if (!definition.textProperty(u"OnExit"_s).isEmpty())
-        connect(m_editor, &TKLVEdit::exited, this, &PageWindow::onEditorExit);
+        connect(m_editor, &TKLVEdit::exited, this,
+                [this] { runAction([this] { onEditorExit(); }); });
     if (!definition.textProperty(u"OnKeyPress"_s).isEmpty()) {
         m_editor->setOnKeyPress([this](QChar &key) {
             if (key == QChar(13))
@@ -226,7 +232,7 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     if (!definition.textProperty(u"OnKeyDown"_s).isEmpty()) {
         m_editor->setOnKeyDown([this](int &key, Qt::KeyboardModifiers shift) {
             if (m_keyDown)
-                m_keyDown(key, shift);
+                runAction([&] { m_keyDown(key, shift); });
         });
     }
 }
@@ -276,7 +282,7 @@ void PageWindow::runClickHandler(TKLVEditField &clicked)
         return;
     const auto handler = m_handlers.constFind(clicked.OnClick.toLower());
     if (handler != m_handlers.constEnd())
-        (*handler)(clicked);
+        runAction([&] { (*handler)(clicked); });
 }
 
 void PageWindow::clickField(TKLVEditField &clicked)
@@ -363,6 +369,37 @@ void PageWindow::onEditorExit()
     m_editor->hide();
     m_currentField.clear();
     m_exiting = false;
+}
+
+void PageWindow::runAction(const std::function<void()> &action)
+{
+    if (m_runAction)
+        m_runAction(action);
+    else
+        action();
+}
+
+void PageWindow::forgetEdit()
+{
+    m_currentField.clear();
+    if (m_editor)
+        m_editor->hide();
+    highlight(nullptr);
+}
+
+void PageWindow::setHintsBound(bool bound)
+{
+    m_hintsBound = bound;
+    if (!bound)
+        highlight(nullptr);
+}
+
+void PageWindow::setFieldOpen(TKLVEditField &target, bool open)
+{
+    target.setShowHint(open);
+    target.Cursor = open ? u"crHandPoint"_s : u"crNo"_s;
+    if (!open && m_highlighted == &target)
+        highlight(nullptr);
 }
 
 void PageWindow::commit()

@@ -79,6 +79,11 @@ public:
         m_keyDown = std::move(handler);
     }
 
+    // Every change a user makes on the page (a click, an edit ending, a key in the editor) runs
+    // through this runner, so the window that holds the page can make it one action on the set.
+    using ActionRunner = std::function<void(const std::function<void()> &action)>;
+    void setActionRunner(ActionRunner runner) { m_runAction = std::move(runner); }
+
     // The field-click steps: open the editor over the field or toggle a check box.
     void clickField(TKLVEditField &field);
     // Runs the handler the field's click is bound to, as a click on the field does.
@@ -86,8 +91,17 @@ public:
     // Ends an edit in progress: the editor's text goes into the field and the editor hides.
     void endEdit();
 
+    // Drops an edit in progress without writing it back (a page coming to the front starts afresh).
+    void forgetEdit();
+
     // Highlighting: the field under the mouse gets an aqua background.
     void highlight(TKLVEditField *field);
+    // While unbound, hovering neither highlights a field nor shows its hint.
+    void setHintsBound(bool bound);
+    bool hintsBound() const { return m_hintsBound; }
+
+    // Opens a field for entry (hand cursor, hint) or locks it (forbidden cursor, no hint).
+    void setFieldOpen(TKLVEditField &field, bool open);
 
 private:
     friend class PageSheet;
@@ -98,6 +112,7 @@ private:
     void clearGroupOf(const TKLVEditField &clicked);
     void commit();
     void sheetClicked(const QPoint &point);
+    void runAction(const std::function<void()> &action);
 
     std::unique_ptr<TPageForm> m_page;
     QScrollArea *m_scroll = nullptr;
@@ -108,5 +123,7 @@ private:
     QHash<QString, FieldHandler> m_handlers; // keyed by lower-case handler name
     std::function<void()> m_commit;
     std::function<void(int &, Qt::KeyboardModifiers)> m_keyDown;
+    ActionRunner m_runAction;
     bool m_exiting = false;
+    bool m_hintsBound = true;
 };

@@ -1,0 +1,169 @@
+#include "forms/ui/pagearea.h"
+
+#include "forms/ui/pageoperations.h"
+#include "forms/ui/pagewindow.h"
+#include "forms/ui/setactionhistory.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+PageArea::PageArea(QMdiArea &area, PageAreaHooks hooks, QObject *parent)
+    : QObject(parent), m_area(&area), m_hooks(std::move(hooks)),
+      m_history(
+          new SetActionHistory([this] { return setFilePath(); }, [this] { reloadAll(); }, this))
+{
+    connect(m_area, &QMdiArea::subWindowActivated, this, &PageArea::subWindowActivated);
+}
+
+PageArea::~PageArea()
+{
+    // Pages that outlive the area (being torn down with the main window) no longer reach it.
+    for (PageWindow *page : pages()) {
+        page->setActionRunner({});
+        page->setCommitHandler({});
+        page->setEditorKeyDownHandler({});
+    }
+}
+
+QMdiSubWindow *PageArea::addPage(PageWindow *page)
+{
+    new FormPage(*page, *this);
+    auto *window = new QMdiSubWindow;
+    window->setObjectName(page->objectName());
+    window->setWidget(page);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->installEventFilter(this);
+    m_area->addSubWindow(window);
+    return window;
+}
+
+void PageArea::replacePage(QMdiSubWindow &window, PageWindow *page)
+{
+    const QRect bounds = window.geometry();
+    if (PageWindow *old = pageOf(&window)) {
+        if (FormPage *behaviour = FormPage::of(*old))
+            behaviour->deactivate();
+        if (m_active == old)
+            m_active = nullptr;
+        window.setWidget(nullptr);
+        old->deleteLater();
+    }
+    new FormPage(*page, *this);
+    page->setObjectName(window.objectName());
+    window.setWidget(page);
+    window.setWindowTitle(page->windowTitle());
+    window.setGeometry(bounds);
+}
+
+PageWindow *PageArea::pageOf(const QMdiSubWindow *window)
+{
+    return window ? qobject_cast<PageWindow *>(window->widget()) : nullptr;
+}
+
+QList<PageWindow *> PageArea::pages() const
+{
+    QList<PageWindow *> result;
+    if (!m_area)
+        return result;
+    for (QMdiSubWindow *window : m_area->subWindowList()) {
+        if (PageWindow *page = pageOf(window))
+            result << page;
+    }
+    return result;
+}
+
+PageWindow *PageArea::activePage() const
+{
+    return m_area ? pageOf(m_area->activeSubWindow()) : nullptr;
+}
+
+void PageArea::reloadAll()
+{
+    ReloadPages(pages(), setFilePath());
+}
+
+void PageArea::activate(PageWindow &page)
+{
+    if (m_active && m_active != &page) {
+        if (FormPage *behaviour = FormPage::of(*m_active))
+            behaviour->deactivate();
+    }
+    m_active = &page;
+    if (FormPage *behaviour = FormPage::of(page))
+        behaviour->activate();
+}
+
+void PageArea::subWindowActivated(QMdiSubWindow *window)
+{
+    PageWindow *page = pageOf(window);
+    if (page == m_active)
+        return;
+    if (!page) {
+        if (m_active) {
+            if (FormPage *behaviour = FormPage::of(*m_active))
+                behaviour->deactivate();
+        }
+        m_active = nullptr;
+        return;
+    }
+    activate(*page);
+}
+
+bool PageArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close) {
+        if (PageWindow *page = pageOf(qobject_cast<QMdiSubWindow *>(watched))) {
+            if (FormPage *behaviour = FormPage::of(*page))
+                behaviour->close();
+            if (m_active == page)
+                m_active = nullptr;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool PageArea::pageCreationInProgress() const
+{
+    return m_hooks.pageCreationInProgress && m_hooks.pageCreationInProgress();
+}
+
+void PageArea::showFormToolbar(bool visible)
+{
+    if (m_hooks.showFormToolbar)
+        m_hooks.showFormToolbar(visible);
+}
+
+void PageArea::setPageButtons(QChar pageLetter, int pageCount)
+{
+    if (m_hooks.setPageButtons)
+        m_hooks.setPageButtons(pageLetter, pageCount);
+}
+
+void PageArea::checkForm(const QString &windowName)
+{
+    if (m_hooks.recalculate)
+        m_hooks.recalculate(windowName);
+    SetSpouseFieldAccess(pages());
+}
+
+void PageArea::spreadIdentification(int source)
+{
+    SpreadIdentification(source, pages(), setFilePath());
+}
+
+void PageArea::refreshMarkers()
+{
+    if (m_hooks.refreshMarkers)
+        m_hooks.refreshMarkers();
+}
+
+QString PageArea::setFilePath() const
+{
+    return m_hooks.setFilePath ? m_hooks.setFilePath() : QString();
+}
+
+void PageArea::runUserAction(const std::function<void()> &action, bool undoable)
+{
+    m_history->run(action, undoable);
+}

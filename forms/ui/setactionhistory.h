@@ -1,0 +1,43 @@
+#pragma once
+
+// The user's actions on the open set: each runs inside one batch on the set file (parsed once,
+// written once, atomically), and those that change the file can be taken back and done again.
+// Undo puts the file back to its exact bytes from before the action; the open pages then reload.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QUndoStack;
+
+class SetActionHistory : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Limit = 100;
+
+    // setFilePath gives the open set's file; reload shows the file's values again on every open
+    // page after an undo or a redo.
+    SetActionHistory(std::function<QString()> setFilePath, std::function<void()> reload,
+                     QObject *parent = nullptr);
+    ~SetActionHistory() override;
+
+    // Runs action as one user action. Actions started inside it belong to it; the whole is
+    // undoable when any part of it is. Throws what the action throws (SetFileWriteError when the
+    // set cannot be written); the file is then unchanged and nothing is recorded.
+    void run(const std::function<void()> &action, bool undoable);
+    bool isRunning() const { return m_depth > 0; }
+
+    QUndoStack &stack() const { return *m_stack; }
+    // Another set is open: what was done on the last one cannot be undone on this one.
+    void clear();
+
+private:
+    std::function<QString()> m_setFilePath;
+    std::function<void()> m_reload;
+    QUndoStack *m_stack;
+    int m_depth = 0;
+    bool m_undoable = false;
+};

@@ -1,65 +1,313 @@
 #include "formopening.h"
 
 #include "UnitOkno_glowne.h"
+#include "formchecks.h"
+#include "undoactions.h"
+#include "zeznikapplication.h"
 
 #include "forms/catalogue.h"
+#include "forms/ui/pagearea.h"
 #include "forms/ui/pagewindow.h"
+#include "forms/ui/setactionhistory.h"
+#include "rules/checks.h"
+#include "rules/identification.h"
 #include "storage/messageservice.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+#include "storage/ui/setsession.h"
+#include "storage/ui/unitHistoria.h"
+#include "storage/ui/unitListSave.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 
-FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(window) { }
+namespace {
+
+const QString PitBQuestion =
+    u"Dla bieżącego zeznania wypełniono już załącznik PIT-B.\r\nAby otworzyć wypełniony załącznik "
+    "PIT/B wybierz Wczytaj.\r\nAby wypełnić kolejny załącznik PIT/B wybierz Nowy."_s;
+constexpr int PitBPosition = 4;
+constexpr int FirstAttachment = 4;
+
+QString pageButtonName(int index)
+{
+    return u"Action_"_s + QChar(u'a' + index);
+}
+
+// The stored copies of a form kind; the taxpayer's PIT/M is only "PITMa" itself.
+QStringList storedCopies(const QString &mainName, const QString &path)
+{
+    if (mainName == u"PITMa"_s)
+        return SetFileHasSection(mainName, path) ? QStringList{mainName} : QStringList();
+    QStringList copies;
+    for (const QString &section : SetFileSections(path)) {
+        if (PodzielNazwe(section, u'_', u'1').compare(mainName, Qt::CaseInsensitive) == 0)
+            copies << section;
+    }
+    return copies;
+}
+
+} // namespace
+
+FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(window)
+{
+    PageAreaHooks hooks;
+    hooks.pageCreationInProgress = [this] {
+        return m_window.PageCreationInProgress();
+    };
+    hooks.showFormToolbar = [this](bool visible) {
+        m_window.ActionToolBarFormularz01()->setVisible(visible);
+    };
+    hooks.setPageButtons = [this](QChar letter, int count) {
+        SetPageButtons(letter, count);
+    };
+    hooks.refreshMarkers = [this] {
+        m_window.formChecks().RefreshMarkers();
+    };
+    hooks.setFilePath = [this] {
+        return m_window.session().SetFilePath();
+    };
+    hooks.recalculate = [this](const QString &instance) {
+        syncEngine();
+        CheckForm(instance);
+    };
+    m_pages = new PageArea(*m_window.MdiArea(), std::move(hooks), this);
+
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (int i = 0; i < 5; ++i) {
+        QAction *button = m_window.action(pageButtonName(i));
+        button->setCheckable(true);
+        group->addAction(button);
+    }
+    InstallUndoActions(m_window, m_pages->history().stack());
+    // What was done on one set cannot be undone on another.
+    connect(m_window.FormHis(), &QDialog::accepted, this, [this] { m_pages->history().clear(); });
+}
+
+FormOpening::~FormOpening() = default;
+
+void FormOpening::syncEngine() const
+{
+    // The engine's field access works on the open set and its form mask.
+    SetCurrentSetPath(m_window.session().SetFilePath());
+    SetFormMask() = m_window.session().SetFormMask();
+}
+
+QMdiSubWindow *FormOpening::findFormWindow(const QString &name) const
+{
+    const QList<QMdiSubWindow *> windows = m_window.MdiArea()->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->objectName() == name)
+            return *it;
+    }
+    return nullptr;
+}
 
 void FormOpening::OpenFormKind(int kindIndex)
 {
-    if (kindIndex < 0 || kindIndex >= FormKindCount)
+    if (kindIndex < 0 || kindIndex >= FormKindCount || !m_window.session().hasOpenSet())
         return;
     const QString name = NazwyGlowne()[size_t(kindIndex)];
-    if (QMdiSubWindow *open = m_window.findSubWindow(name)) {
-        m_window.MdiArea()->setActiveSubWindow(open);
-        return;
+    if (kindIndex != PitBPosition) {
+        if (QMdiSubWindow *open = findFormWindow(name)) {
+            m_window.MdiArea()->setActiveSubWindow(open);
+            return;
+        }
     }
-    // The spouse's PIT/M is drawn on the taxpayer's page and keeps its own section name.
-    const QString pageName = PodzielNazwe(name, u'_', u'1');
-    QString error;
-    m_window.setPageCreationInProgress(true);
-    std::unique_ptr<PageWindow> page = PageWindow::fromDefinition(pageName, name, &error);
-    m_window.setPageCreationInProgress(false);
-    if (!page) {
-        ShowInformation(
-            m_window.messages(),
-            u"Formularz %1 nie jest jeszcze dostępny w tej wersji programu."_s.arg(name),
-            u"Informacja"_s, 0);
-        return;
+    if (kindIndex >= FirstAttachment) {
+        m_pages->runUserAction(
+            [&] {
+                syncEngine();
+                CopyIdentification(-1, kindIndex, true);
+            },
+            false);
     }
-    m_window.addPageWindow(page.release());
+    OpenFormKind(name);
 }
 
-void FormOpening::ShowPage(int)
+void FormOpening::OpenFormKind(const QString &mainName)
 {
-    // Page navigation comes with the page family; until then a form shows its first page.
+    const QString path = m_window.session().SetFilePath();
+    const QStringList copies = storedCopies(mainName, path);
+    if (copies.isEmpty()) {
+        openPage(CreatePageWindow(mainName), mainName);
+        return;
+    }
+    int answer = 2;
+    if (mainName == u"PITBa"_s)
+        answer = AskQuestion(m_window.messages(), PitBQuestion, u"Nowy"_s, u"Wczytaj"_s,
+                             u"Anuluj"_s, u"Informacja"_s);
+    if (answer == 1) {
+        std::unique_ptr<PageWindow> page = CreatePageWindow(u"PITBa"_s);
+        if (!page)
+            return;
+        // The window carries a name no form has while a free one is searched for.
+        QString candidate = page->page().Name;
+        page->setObjectName(u"BR364738"_s);
+        const auto taken = [&](const QString &name) {
+            return copies.contains(name, Qt::CaseInsensitive) || findFormWindow(name);
+        };
+        while (taken(candidate)) {
+            const QString base = PodzielNazwe(candidate, u'_', u'1');
+            // Without "_" the number text is the whole name, which reads as 0.
+            const int number = PodzielNazwe(candidate, u'_', u'2').toInt() + 1;
+            candidate = base + u'_' + QString::number(number);
+        }
+        openPage(std::move(page), candidate);
+        return;
+    }
+    if (answer != 2)
+        return;
+    if (mainName == u"PITBa"_s && copies.size() >= 2) {
+        TFormHis02::showCopies(
+            path, copies, {u"P4"_s, u"P5"_s, u"P1"_s}, mainName, u"%s %s, %s"_s,
+            [this](const QString &section, const QString &basePage) {
+                openCopy(section, basePage);
+            },
+            &m_window);
+        return;
+    }
+    for (const QString &copy : copies)
+        openCopy(copy, mainName);
+}
+
+void FormOpening::openCopy(const QString &section, const QString &mainName)
+{
+    QMdiSubWindow *window = findFormWindow(section);
+    if (!window)
+        window = openPage(CreatePageWindow(PodzielNazwe(mainName, u'_', u'1') == u"PITMa"_s
+                                               ? mainName
+                                               : PodzielNazwe(mainName, u'_', u'1')),
+                          section);
+    if (window)
+        m_window.MdiArea()->setActiveSubWindow(window);
+}
+
+QMdiSubWindow *FormOpening::openPage(std::unique_ptr<PageWindow> page, const QString &name)
+{
+    if (!page)
+        return nullptr;
+    page->setObjectName(name);
+    PageWindow *raw = page.release();
+    QMdiSubWindow *window = m_pages->addPage(raw);
+    window->setProperty("pageWindow", true);
+    window->setObjectName(name);
+    PlacePageWindow(*window);
+    // Opening is one action on the set: the activation's recalculation and load write once.
+    m_pages->runUserAction(
+        [&] {
+            window->show();
+            m_window.MdiArea()->setActiveSubWindow(window);
+        },
+        false);
+    return window;
+}
+
+std::unique_ptr<PageWindow> FormOpening::CreatePageWindow(const QString &name)
+{
+    QString pageName = name.startsWith(u'T') ? name.mid(1) : name;
+    if (pageName == u"PITMa_M"_s)
+        pageName = u"PITMa"_s;
+    if (!FindPage(pageName))
+        return nullptr;
+    m_window.setPageCreationInProgress(true);
+    QString error;
+    std::unique_ptr<PageWindow> page = PageWindow::fromDefinition(pageName, pageName, &error);
+    m_window.setPageCreationInProgress(false);
+    if (!page)
+        ShowInformation(m_window.messages(), error, u"Informacja"_s, 0);
+    return page;
+}
+
+void FormOpening::PlacePageWindow(QMdiSubWindow &window)
+{
+    // The frame's own room already leaves out the bars, the splitter and the message panel.
+    const int left = m_window.toolbarSubWindow() ? m_window.toolbarSubWindow()->width() : 0;
+    const int height = m_window.MdiArea()->viewport()->height();
+    const int width = window.widget() ? window.widget()->width() : window.width();
+    window.setGeometry(left, 0, width + window.width() - window.contentsRect().width(), height);
+}
+
+void FormOpening::SetPageButtons(QChar pageLetter, int pageCount)
+{
+    for (int i = 0; i < 5; ++i) {
+        QAction *button = m_window.action(pageButtonName(i));
+        button->setVisible(i < pageCount);
+        button->setChecked(QChar(u'a' + i) == pageLetter.toLower());
+    }
+    if (pageLetter.toLower() < u'a' || pageLetter.toLower() > u'e') {
+        for (int i = 0; i < 5; ++i)
+            m_window.action(pageButtonName(i))->setChecked(false);
+    }
+    QApplication::processEvents();
+}
+
+void FormOpening::ShowPage(int pageIndex)
+{
+    ShowPage(QChar(u'a' + pageIndex));
+}
+
+void FormOpening::ShowPage(QChar pageLetter)
+{
+    QMdiSubWindow *window = m_window.MdiArea()->activeSubWindow();
+    PageWindow *page = PageArea::pageOf(window);
+    if (!page)
+        return;
+    QString pageClass = u"T"_s + page->pageName();
+    const QString current = pageClass;
+    pageClass.back() = pageLetter;
+    if (pageClass == current)
+        return;
+    std::unique_ptr<PageWindow> next = CreatePageWindow(pageClass);
+    if (!next)
+        return;
+    PageWindow *raw = next.release();
+    m_pages->replacePage(*window, raw);
+    m_pages->runUserAction([&] { m_pages->activate(*raw); }, false);
 }
 
 void FormOpening::RemoveActiveForm()
 {
-    // Removing a form from the set comes with the page family, which knows the form's sections.
+    QMdiSubWindow *window = m_window.MdiArea()->activeSubWindow();
+    if (!m_window.isPageWindow(window))
+        return;
+    const int answer =
+        AskQuestion(m_window.messages(), u"Czy na pewno chcesz usunąć formularz z zestawu?"_s,
+                    u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
+    if (answer != 1)
+        return;
+    const QString section = window->objectName();
+    const QString path = m_window.session().SetFilePath();
+    m_pages->runUserAction([&] { EraseFormSection(u"DELETE"_s, section, path); }, true);
+    window->close();
 }
 
 void FormOpening::CloseActivePage()
 {
     QMdiSubWindow *active = m_window.MdiArea()->activeSubWindow();
-    if (active && m_window.isPageWindow(active))
-        active->close();
+    if (!active || !m_window.isPageWindow(active))
+        return;
+    active->close();
+    m_window.ClearMessages();
+    m_window.formChecks().RefreshMarkers();
 }
 
 void FormOpening::CloseAllPages()
 {
     const QList<QMdiSubWindow *> windows = m_window.MdiArea()->subWindowList();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (m_window.isPageWindow(*it))
+        const QString name = (*it)->objectName();
+        if (name != u"FormMainToolbar"_s && name != u"FormRazemOsobno"_s)
             (*it)->close();
     }
+    m_window.ShowSetActions();
+    m_window.ClearMessages();
+    m_window.formChecks().RefreshMarkers();
 }

@@ -1,22 +1,37 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
+#include <memory>
+
+class PageArea;
+class PageWindow;
+class QMdiSubWindow;
 class TFormOkno_glowne;
 
 // Opening forms and moving between their pages: what the form actions of the main window and of
-// its toolbar window hand their work to.
+// its toolbar window hand their work to. The page windows it opens work through one PageArea on
+// the main window's MDI area (every user action one batch on the set, kept for undo).
 class FormOpening : public QObject
 {
     Q_OBJECT
 
 public:
     explicit FormOpening(TFormOkno_glowne &window);
+    ~FormOpening() override;
 
-    // A form kind by its index in the catalogue (0 PIT-28 ... 12 the spouse's PIT/M).
+    PageArea &pages() const { return *m_pages; }
+
+    // A form action by its index in the catalogue (0 PIT-28 ... 12 the spouse's PIT/M): an open
+    // window of the form comes to the front (PIT/B always opens), otherwise the identification
+    // is copied from the main return into the attachment and the form opens.
     void OpenFormKind(int kindIndex);
+    // Opens the form kind of that main name: new, its stored copies, or a further PIT/B copy.
+    void OpenFormKind(const QString &mainName);
     // Action_a .. Action_e: page 0..4 of the active form.
     void ShowPage(int pageIndex);
+    void ShowPage(QChar pageLetter);
     // ActionUsun: removes the active form from the set.
     void RemoveActiveForm();
     // Action3: closes the active page window.
@@ -24,6 +39,20 @@ public:
     // Action5: closes every page window; the toolbar window and the comparison window stay.
     void CloseAllPages();
 
+    // A page window for a page name ("PIT37b") or page class name ("TPIT37b"); "PITMa_M" gives
+    // the taxpayer's PIT/M page. Nothing for an unknown name.
+    std::unique_ptr<PageWindow> CreatePageWindow(const QString &name);
+    // Top left beside the toolbar window, as high as the frame leaves room for.
+    void PlacePageWindow(QMdiSubWindow &window);
+    // One page button per page of the active form, the one of pageLetter checked.
+    void SetPageButtons(QChar pageLetter, int pageCount);
+
 private:
+    QMdiSubWindow *openPage(std::unique_ptr<PageWindow> page, const QString &name);
+    void openCopy(const QString &section, const QString &mainName);
+    QMdiSubWindow *findFormWindow(const QString &name) const;
+    void syncEngine() const;
+
     TFormOkno_glowne &m_window;
+    PageArea *m_pages;
 };

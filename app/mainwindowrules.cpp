@@ -4,6 +4,7 @@
 #include "formopening.h"
 #include "messagepanel.h"
 
+#include "forms/ui/pagearea.h"
 #include "forms/ui/pagewindow.h"
 #include "storage/setfile.h"
 #include "storage/ui/setsession.h"
@@ -65,9 +66,8 @@ PageWindow *MainWindowRules::showPage(PageWindow &page, QChar letter)
 
 void MainWindowRules::runUserAction(const std::function<void()> &action)
 {
-    SetFileBatch batch(m_window.session().SetFilePath());
-    action();
-    batch.commit();
+    // A transfer is a user action like typing: one batch, one write, one step to undo.
+    m_window.formOpening().pages().runUserAction(action, true);
 }
 
 bool MainWindowRules::panelRefreshWanted() const

@@ -1,0 +1,41 @@
+#include "undoactions.h"
+
+#include "UnitOkno_glowne.h"
+#include "zeznikapplication.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+
+void InstallUndoActions(TFormOkno_glowne &window, QUndoStack &stack)
+{
+    auto *undo = new QAction(u"Cofnij"_s, &window);
+    undo->setObjectName(u"ActionCofnij"_s);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setEnabled(stack.canUndo());
+    auto *redo = new QAction(u"Ponów"_s, &window);
+    redo->setObjectName(u"ActionPonow"_s);
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redo->setEnabled(stack.canRedo());
+    QObject::connect(&stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    QObject::connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    // A set that cannot be written back reaches the user as every other failed write does.
+    QObject::connect(undo, &QAction::triggered, &window,
+                     [&window, &stack] { RunGuarded(window.messages(), [&] { stack.undo(); }); });
+    QObject::connect(redo, &QAction::triggered, &window,
+                     [&window, &stack] { RunGuarded(window.messages(), [&] { stack.redo(); }); });
+
+    QMenu *menu = window.ActionMainMenuBar1()->addMenu(u"&Edycja"_s);
+    menu->addAction(undo);
+    menu->addAction(redo);
+    QToolBar *toolbar = window.ActionToolBarFormularz01();
+    toolbar->addSeparator();
+    toolbar->addAction(undo);
+    toolbar->addAction(redo);
+    // The shortcuts work whether or not the toolbar is shown.
+    window.addAction(undo);
+    window.addAction(redo);
+}

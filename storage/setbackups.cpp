@@ -1,6 +1,7 @@
 #include "setbackups.h"
 
 #include "setfile.h"
+#include "setfilelock.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,11 @@ QDateTime SetBackups::timeOf(const QString &copyName)
 QString SetBackups::restore(const QString &saveDir, const QString &setFileName,
                             const QString &copyName, const QDateTime &when)
 {
+    const QString setPath = withSeparator(saveDir) + setFileName;
+    // The current state is kept and replaced in one go, with no other writer in between.
+    const SetFileLock lock(setPath);
+    if (QFileInfo(setPath).isSymLink() || QFileInfo(setPath).isDir())
+        throw SetFileWriteError(setPath);
     bool ok = false;
     const QString copyPath = folder(saveDir) + copyName;
     // Read first: keeping the current state may drop the oldest copy, which may be this one.
@@ -113,6 +119,6 @@ QString SetBackups::restore(const QString &saveDir, const QString &setFileName,
     if (!ok)
         throw std::runtime_error(u"Unable to read %1"_s.arg(copyPath).toStdString());
     const QString kept = make(saveDir, setFileName, when);
-    writeAtomically(withSeparator(saveDir) + setFileName, restored);
+    writeAtomically(setPath, restored);
     return kept;
 }

@@ -346,6 +346,19 @@ private slots:
         QCOMPARE(SetBackups::list(save, u"1.qz5"_s).size(), SetBackups::KeptPerSet);
     }
 
+    void restoreNeverWritesThroughALink()
+    {
+        const QString save = m_session->SaveDir();
+        CreateNewSet(save, u"PIT37"_s, 1);
+        const QString copy = SetBackups::make(save, u"1.qz5"_s);
+        const QString outside = m_dir->path() + u"/outside.txt"_s;
+        writeBytes(outside, "keep");
+        QVERIFY(QFile::remove(save + u"1.qz5"_s));
+        QVERIFY(QFile::link(outside, save + u"1.qz5"_s));
+        QVERIFY_THROWS_EXCEPTION(SetFileWriteError, SetBackups::restore(save, u"1.qz5"_s, copy));
+        QCOMPARE(readBytes(outside), QByteArray("keep"));
+    }
+
     void restoreFromTheDialogAfterTheQuestion_data()
     {
         QTest::addColumn<int>("answer");

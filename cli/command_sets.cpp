@@ -1,5 +1,6 @@
 #include "cliutil.h"
 #include "commands.h"
+#include "setnames.h"
 
 #include "forms/catalogue.h"
 #include "storage/programstate.h"
@@ -86,7 +87,12 @@ int RunGet(QStringList arguments)
 {
     expectCount(arguments, 3, 3);
     const QString path = OpenSetFile(arguments.at(0));
-    out() << ReadSetKey(arguments.at(1), arguments.at(2), {}, path) << Qt::endl;
+    CheckKeyName(arguments.at(2));
+    // A section the file holds can always be read; any other name must be one of the set's.
+    const QString section = SetFileHasSection(arguments.at(1), path)
+        ? arguments.at(1)
+        : FormSectionFor(arguments.at(1), SetKindName(SetKindOf(path)));
+    out() << ReadSetKey(section, arguments.at(2), {}, path) << Qt::endl;
     return 0;
 }
 
@@ -94,8 +100,8 @@ int RunSet(QStringList arguments)
 {
     expectCount(arguments, 4, 4);
     const QString path = OpenSetFile(arguments.at(0));
-    if (arguments.at(1).trimmed().isEmpty() || arguments.at(2).trimmed().isEmpty())
-        throw CliError(u"section and key must not be empty"_s);
-    WriteSetKey(arguments.at(1), arguments.at(2), arguments.at(3), path);
+    CheckKeyName(arguments.at(2));
+    const QString section = FormSectionFor(arguments.at(1), SetKindName(SetKindOf(path)));
+    WriteSetKey(section, arguments.at(2), arguments.at(3), path);
     return 0;
 }

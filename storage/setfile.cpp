@@ -1,6 +1,7 @@
 #include "setfile.h"
 
 #include "programstate.h"
+#include "setfilelock.h"
 
 #include <QDebug>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,9 @@ namespace {
 
 struct BatchState
 {
+    // Held from the batch's start to its end, so that no other writer's update falls between
+    // this batch's read and its write.
+    std::shared_ptr<SetFileLock> lock;
     IniDocument document;
     bool loaded = false;
     bool dirty = false;
@@ -74,6 +79,7 @@ void writeDocument(const QString &path, Fn &&fn)
             batch->dirty = true;
         return;
     }
+    const SetFileLock lock(path);
     IniDocument document = loadCounted(path);
     fn(document);
     saveCounted(path, document);
@@ -84,7 +90,9 @@ void writeDocument(const QString &path, Fn &&fn)
 SetFileBatch::SetFileBatch(const QString &path)
     : m_path(batchKey(path)), m_uncaught(std::uncaught_exceptions())
 {
-    ++g_batches[m_path].depth;
+    BatchState &state = g_batches[m_path];
+    if (state.depth++ == 0)
+        state.lock = std::make_shared<SetFileLock>(m_path);
 }
 
 SetFileBatch::~SetFileBatch()
@@ -212,7 +220,9 @@ QString NextFreeSetNumber(const QString &folder)
         dir += u'/';
     for (qint64 n = 1;; ++n) {
         const QString name = QString::number(n) + u".qz5"_s;
-        if (!QFileInfo::exists(dir + name))
+        // A link in that place, even one leading nowhere, takes the number as well.
+        const QFileInfo info(dir + name);
+        if (!info.exists() && !info.isSymLink())
             return name;
     }
 }
@@ -295,12 +305,19 @@ QString VersionText(const QString &folder, const QString &fileName)
 
 QString CreateNewSet(const QString &folder, const QString &kind, int method)
 {
-    const QString fileName = NextFreeSetNumber(folder);
     QString dir = folder;
     if (!dir.endsWith(u'/'))
         dir += u'/';
-    const QString path = dir + fileName;
-    withSetFileBatch(path, [&] {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const QString fileName = NextFreeSetNumber(folder);
+        const QString path = dir + fileName;
+        SetFileBatch batch(path);
+        // Another program may have taken the number meanwhile; under the lock the choice holds.
+        const QFileInfo info(path);
+        if (info.exists() || info.isSymLink()) {
+            batch.commit();
+            continue;
+        }
         WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, path);
         if (kind == u"PIT36"_s || kind == u"PIT37"_s) {
             const QString section = kind + u'a';
@@ -311,6 +328,8 @@ QString CreateNewSet(const QString &folder, const QString &kind, int method)
             }
         }
         WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
-    });
-    return fileName;
+        batch.commit();
+        return fileName;
+    }
+    throw SetFileWriteError(QDir::toNativeSeparators(dir));
 }

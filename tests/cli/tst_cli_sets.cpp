@@ -138,8 +138,11 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, u"Łucja\n"_s);
 
-        run = cli({u"show"_s, u"1"_s, u"PIT37b"_s}, m_dir->path());
-        QCOMPARE(run.out, u"[PIT37b]\nP33=100,00\n"_s);
+        // A page name stands for its form's section: no section "PIT37b" comes into being.
+        run = cli({u"get"_s, u"1"_s, u"PIT37a"_s, u"P33"_s}, m_dir->path());
+        QCOMPARE(run.out, u"100,00\n"_s);
+        QCOMPARE(cli({u"get"_s, u"1"_s, u"PIT37b"_s, u"P33"_s}, m_dir->path()).out, u"100,00\n"_s);
+        QCOMPARE(cli({u"show"_s, u"1"_s, u"PIT37b"_s}, m_dir->path()).status, 2);
         run = cli({u"show"_s, u"1"_s}, m_dir->path());
         QVERIFY(run.out.startsWith(u"[MAIN]\nPIT=PIT37\nVER=05\n[PIT37a]\nP6a=[X]\n"_s));
 
@@ -153,6 +156,108 @@ private slots:
         QCOMPARE(lines.first(), u"1\tŚwiętosław Łucja (PIT-37)"_s);
         QCOMPARE(lines.at(1), u"2\tbez nazwy (PIT-28)"_s);
         QCOMPARE(lines.last(), u"10\tbez nazwy (PIT-28)"_s);
+    }
+
+    // Names that would write a comment, a section header or an extra line, and sections no
+    // form of the set's kind has: exit 2, and the file stays byte for byte as it was.
+    void badNamesWriteNothing_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("key with =") << u"PIT37a"_s << u"P9=X"_s << u"no key name"_s;
+        QTest::newRow("comment key") << u"PIT37a"_s << u";P9"_s << u"no key name"_s;
+        QTest::newRow("header key") << u"PIT37a"_s << u"[MAIN"_s << u"no key name"_s;
+        QTest::newRow("key with ]") << u"PIT37a"_s << u"P9]"_s << u"no key name"_s;
+        QTest::newRow("key with a line break") << u"PIT37a"_s << u"P9\nP10"_s << u"no key name"_s;
+        QTest::newRow("section with ]") << u"PIT37a]"_s << u"P9"_s << u"no section name"_s;
+        QTest::newRow("section with a line break")
+            << u"PIT37a\r\n[X"_s << u"P9"_s << u"no section name"_s;
+        QTest::newRow("another kind's return")
+            << u"PIT36a"_s << u"P9"_s << u"use one of MAIN, PIT37a"_s;
+        QTest::newRow("attachment of another kind") << u"PITBa"_s << u"P9"_s << u"PIT2Ka"_s;
+        QTest::newRow("copy of a return") << u"PIT37a_1"_s << u"P9"_s << u"no form of a PIT37"_s;
+        QTest::newRow("no form at all") << u"Dane"_s << u"P9"_s << u"no form of a PIT37"_s;
+    }
+    void badNamesWriteNothing()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QCOMPARE(cli({u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s}, m_dir->path()).status, 0);
+        const QByteArray before = readBytes(save(u"1.qz5"_s));
+        const Run set = cli({u"set"_s, u"1"_s, section, key, u"X"_s}, m_dir->path());
+        QCOMPARE(set.status, 2);
+        QVERIFY2(set.err.contains(message), qPrintable(set.err));
+        QCOMPARE(readBytes(save(u"1.qz5"_s)), before);
+        const Run get = cli({u"get"_s, u"1"_s, section, key}, m_dir->path());
+        QCOMPARE(get.status, 2);
+        QCOMPARE(readBytes(save(u"1.qz5"_s)), before);
+    }
+
+    void pageNamesStandForTheirFormsSection_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("second page of the return") << u"PIT36c"_s << u"PIT36a"_s;
+        QTest::newRow("lower case") << u"pitbb"_s << u"PITBa"_s;
+        QTest::newRow("page of a copy") << u"PITBb_2"_s << u"PITBa_2"_s;
+        QTest::newRow("spouse's PIT/M, lower case") << u"pitma_m"_s << u"PITMa_M"_s;
+    }
+    void pageNamesStandForTheirFormsSection()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, section);
+        QCOMPARE(cli({u"new"_s, u"PIT36"_s, u"--method"_s, u"2"_s}, m_dir->path()).status, 0);
+        QCOMPARE(cli({u"set"_s, u"1"_s, given, u"P9"_s, u"45000"_s}, m_dir->path()).status, 0);
+        QCOMPARE(ReadSetKey(section, u"P9"_s, u"<missing>"_s, save(u"1.qz5"_s)), u"45000"_s);
+        QCOMPARE(SetFileSections(save(u"1.qz5"_s)),
+                 (QStringList{u"MAIN"_s, u"PIT36a"_s} +
+                  (section == u"PIT36a"_s ? QStringList{} : QStringList{section})));
+        QCOMPARE(cli({u"get"_s, u"1"_s, given, u"P9"_s}, m_dir->path()).out, u"45000\n"_s);
+    }
+
+    // Two writers of one set at the same moment, many times: neither loses its value.
+    void concurrentWritersLoseNothing()
+    {
+        const QString program = QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli");
+        for (int round = 0; round < 40; ++round) {
+            QFile::remove(save(u"1.qz5"_s));
+            QCOMPARE(cli({u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s}, m_dir->path()).status, 0);
+            const bool withRecalc = round % 2 == 1;
+            QProcess first;
+            QProcess second;
+            first.start(
+                program,
+                {u"--dir"_s, m_dir->path(), u"set"_s, u"1"_s, u"PIT37a"_s, u"P33"_s, u"1000,00"_s});
+            if (withRecalc)
+                second.start(program, {u"--dir"_s, m_dir->path(), u"recalc"_s, u"1"_s});
+            else
+                second.start(
+                    program,
+                    {u"--dir"_s, m_dir->path(), u"set"_s, u"1"_s, u"PIT37a"_s, u"P10"_s, u"Jan"_s});
+            QVERIFY(first.waitForFinished(20000) && second.waitForFinished(20000));
+            QCOMPARE(first.exitCode(), 0);
+            QVERIFY(second.exitCode() == 0 || withRecalc);
+            const QString path = save(u"1.qz5"_s);
+            QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P33"_s, u"<lost>"_s, path), u"1000,00"_s);
+            if (!withRecalc)
+                QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P10"_s, u"<lost>"_s, path), u"Jan"_s);
+        }
+    }
+
+    // A dangling link where the next set would go takes that number; nothing is made outside.
+    void newNeverWritesThroughALink()
+    {
+        QVERIFY(QDir().mkpath(m_dir->path() + u"/SAVE"_s));
+        const QString outside = m_dir->path() + u"/outside.qz5"_s;
+        QVERIFY(QFile::link(outside, save(u"1.qz5"_s)));
+        const Run run = cli({u"new"_s, u"PIT37"_s}, m_dir->path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, u"2.qz5\n"_s);
+        QVERIFY(!QFileInfo::exists(outside));
+        QVERIFY(QFileInfo(save(u"1.qz5"_s)).isSymLink());
+        QCOMPARE(SetKindOf(save(u"2.qz5"_s)), 37);
     }
 
     void folderFromEnvironment()

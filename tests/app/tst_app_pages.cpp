@@ -10,10 +10,12 @@
 #include "storage/ui/unitListSave.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -122,6 +124,64 @@ class AppPagesTest : public QObject
         QVERIFY(QTest::qWaitForWindowActive(window()));
     }
 
+    // Types each "page:field=text" in turn on the active form, moving to the page first.
+    bool fill(const QStringList &entries)
+    {
+        for (const QString &entry : entries) {
+            const QString page = entry.section(u':', 0, 0);
+            const QString field = entry.section(u':', 1).section(u'=', 0, 0);
+            const QString text = entry.section(u'=', 1);
+            if (activePage()->pageName() != page)
+                trigger(u"Action_"_s + page.back());
+            PageWindow *shown = activePage();
+            if (shown->pageName() != page || !shown->field(field))
+                return false;
+            if (shown->field(field)->Tag == 2) {
+                click(*shown, field);
+                continue;
+            }
+            if (!type(*shown, field, text))
+                return false;
+        }
+        return true;
+    }
+
+    // The set as zeznik-cli recalculates a copy of it, and the stored set itself, as text maps.
+    static QMap<QString, QString> entriesOf(const QString &path)
+    {
+        QMap<QString, QString> entries;
+        for (const QString &section : SetFileSections(path)) {
+            for (const auto &[key, value] : SetFileEntries(section, path))
+                entries.insert(section + u'.' + key.toUpper(), value);
+        }
+        return entries;
+    }
+    void compareWithCommandLine()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir().mkpath(other.path() + u"/SAVE"_s));
+        const QString copy = other.path() + u"/SAVE/1.qz5"_s;
+        QVERIFY(QFile::copy(setPath(), copy));
+        QProcess cli;
+        cli.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
+                  {u"--dir"_s, other.path(), u"recalc"_s, u"1"_s});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        const QMap<QString, QString> windows = entriesOf(setPath());
+        const QMap<QString, QString> recalculated = entriesOf(copy);
+        QStringList differences;
+        for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it) {
+            if (windows.value(it.key(), u"<missing>"_s) != it.value())
+                differences << u"%1: %2 / %3"_s.arg(it.key(), windows.value(it.key()), it.value());
+        }
+        for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
+            if (!recalculated.contains(it.key()))
+                differences << it.key() + u" only in the windows' set"_s;
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+        QVERIFY(windows.size() > 100);
+    }
+
 private slots:
     void cleanup()
     {
@@ -147,6 +207,48 @@ private slots:
         QCOMPARE(stored(u"PIT37a"_s, u"P33"_s), u"1234,00"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"P35"_s), u"1234,00"_s);
         QCOMPARE(page->field(u"p35"_s)->caption(), u"1234,00"_s);
+    }
+
+    void wholePit37ReturnThroughTheWindows()
+    {
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        trigger(u"ActionPIT37"_s);
+        QVERIFY(fill({u"PIT37a:p1=1234567890"_s, u"PIT37a:p8a="_s, u"PIT37a:p9=KOWALSKI"_s,
+                      u"PIT37a:p10=JAN"_s, u"PIT37a:p12=01-02-1970"_s, u"PIT37a:p15=MAZOWIECKIE"_s,
+                      u"PIT37b:p33=48000"_s, u"PIT37b:p34=1234,5"_s, u"PIT37b:p37=4100"_s,
+                      u"PIT37b:p87=6000"_s, u"PIT37c:p102=2100"_s}));
+        QCOMPARE(stored(u"PIT37a"_s, u"P35"_s), u"46765,50"_s);
+        trigger(u"ActionPITO"_s);
+        QCOMPARE(activePage()->objectName(), u"PITOa"_s);
+        QCOMPARE(stored(u"PITOa"_s, u"P1"_s), u"1234567890"_s);
+        QVERIFY(fill({u"PITOa:p10=760"_s, u"PITOa:p12=1500"_s}));
+        QVERIFY(stored(u"PITOa"_s, u"P10"_s) == u"760,00"_s);
+        compareWithCommandLine();
+    }
+
+    void wholePit36ReturnWithTwoPitBCopiesAndTheSpousePitM()
+    {
+        startWith(u"rbPit36"_s, u"rb6b"_s);
+        trigger(u"ActionPIT36"_s);
+        QVERIFY(fill({u"PIT36a:p1=1111111111"_s, u"PIT36a:p2=2222222222"_s, u"PIT36a:p8a="_s,
+                      u"PIT36a:p9=NOWAK"_s, u"PIT36a:p10=ADAM"_s, u"PIT36a:p21=NOWAK"_s,
+                      u"PIT36a:p22=EWA"_s, u"PIT36b:p39=52000"_s, u"PIT36b:p40=1500"_s,
+                      u"PIT36b:p43=4000"_s}));
+        trigger(u"ActionPITB"_s);
+        QCOMPARE(activePage()->objectName(), u"PITBa"_s);
+        QVERIFY(fill({u"PITBa:p10=12000"_s, u"PITBa:p11=3000"_s}));
+        m_service->queueAnswer(1); // "Nowy"
+        trigger(u"ActionPITB"_s);
+        QCOMPARE(activePage()->objectName(), u"PITBa_1"_s);
+        QVERIFY(fill({u"PITBa:p10=8000"_s, u"PITBa:p16=500"_s}));
+        trigger(u"ActionPITM_M"_s);
+        QCOMPARE(activePage()->objectName(), u"PITMa_M"_s);
+        QVERIFY(fill({u"PITMa:p6=9000"_s, u"PITMa:p8=900"_s}));
+        QCOMPARE(stored(u"PITMa_M"_s, u"P1"_s), u"2222222222"_s);
+        // The spouse's PIT/M carries the spouse's identification, not the taxpayer's.
+        QCOMPARE(stored(u"PIT36a"_s, u"P1"_s), u"1111111111"_s);
+        QCOMPARE(stored(u"PIT36a"_s, u"P9"_s), u"NOWAK"_s);
+        compareWithCommandLine();
     }
 
     void switchingPagesKeepsNameAndBounds()

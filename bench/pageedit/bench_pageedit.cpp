@@ -1,0 +1,158 @@
+// The round trip of one edit on the first PIT-36 page of a set with 13 forms, as the user feels
+// it: the page stores its boxes, the return is recalculated and checked, the identification is
+// spread to the stored attachments and every open page reloads. Once as one user action (one
+// batch: one parse, one durable atomic write) and once per access (every step opens the file on
+// its own), with the cost of one durable rewrite of the same file measured in the same run.
+// Prints medians and 99th percentiles and their ratios; asserts no time.
+
+#include "forms/catalogue.h"
+#include "forms/ui/formpage.h"
+#include "forms/ui/pagearea.h"
+#include "forms/ui/pagewindow.h"
+#include "forms/ui/setactionhistory.h"
+#include "rules/checks.h"
+#include "storage/inifile.h"
+#include "storage/programstate.h"
+#include "storage/setfile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const attachments[] = {"PITBa", "PITBa_1", "PITBa_2", "PITBa_3",
+                                   "PITDa", "PITMa",   "PITMa_M", "PITOa",
+                                   "PITZa", "PIT2Ka",  "PITBa_4", "PITBa_5"};
+
+struct Figures
+{
+    double median;
+    double p99;
+};
+
+Figures figuresOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    const size_t p99 = std::min(samples.size() - 1, (samples.size() * 99) / 100);
+    return {samples[samples.size() / 2], samples[p99]};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const bool quick = app.arguments().contains(u"--quick"_s);
+    const int rounds = quick ? 5 : 300;
+
+    QTemporaryDir dir;
+    const QString path = dir.path() + u'/' + CreateNewSet(dir.path(), u"PIT36"_s, 2);
+    SetCurrentSetPath(path);
+    ApplySetKind(path);
+    withSetFileBatch(path, [&] {
+        for (int box = 1; box <= 40; ++box)
+            WriteSetKey(u"PIT36a"_s, u"P%1"_s.arg(box), u"%1"_s.arg(box * 7), path);
+        for (const char *section : attachments) {
+            for (int box = 1; box <= 40; ++box)
+                WriteSetKey(QLatin1String(section), u"P%1"_s.arg(box), u"%1,00"_s.arg(box), path);
+        }
+    });
+    // Every form of the set recalculated once, as a set that has been worked on is.
+    CheckReturn();
+
+    QMdiArea area;
+    area.resize(1000, 800);
+    SetFileAccess access = SetFileAccess::Batched;
+    PageAreaHooks hooks;
+    hooks.setFilePath = [&] {
+        return path;
+    };
+    hooks.recalculate = [&](const QString &name) {
+        CheckForm(name, access);
+    };
+    PageArea pages(area, hooks);
+    QString error;
+    std::unique_ptr<PageWindow> owned =
+        PageWindow::fromDefinition(u"PIT36a"_s, u"PIT36a"_s, &error);
+    if (!owned) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    PageWindow *page = owned.release();
+    pages.addPage(page)->show();
+    for (const char *other : {"PITBa", "PITDa", "PITOa"}) {
+        std::unique_ptr<PageWindow> extra =
+            PageWindow::fromDefinition(QLatin1String(other), QLatin1String(other), &error);
+        pages.addPage(extra.release())->show();
+    }
+    area.show();
+    FormPage *behaviour = FormPage::of(*page);
+    TKLVEditField *surname = page->field(u"p9"_s);
+
+    std::vector<double> batched;
+    std::vector<double> perAccess;
+    std::vector<double> rewrite;
+    int batchedWrites = 0;
+    int perAccessWrites = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QString text = u"NOWAK%1"_s.arg(round);
+        QElapsedTimer clock;
+
+        access = SetFileAccess::Batched;
+        surname->setCaption(text);
+        int writes = setFileCounters().writes;
+        clock.start();
+        pages.runUserAction([&] { behaviour->CommitPage(); }, true);
+        batched.push_back(double(clock.nsecsElapsed()) / 1e6);
+        batchedWrites += setFileCounters().writes - writes;
+
+        // The baseline costs hundreds of times more: it is sampled on every tenth round.
+        if (round % 10 == 0 || round == rounds - 1) {
+            access = SetFileAccess::PerAccess;
+            surname->setCaption(text + u"x"_s);
+            writes = setFileCounters().writes;
+            clock.start();
+            behaviour->CommitPage();
+            perAccess.push_back(double(clock.nsecsElapsed()) / 1e6);
+            perAccessWrites += setFileCounters().writes - writes;
+        }
+
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray bytes = file.readAll();
+        clock.start();
+        IniFileIo::saveBytes(path, bytes);
+        rewrite.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    if (ReadSetKey(u"PITDa"_s, u"P3"_s, {}, path) != u"NOWAK%1x"_s.arg(rounds - 1))
+        std::fprintf(stderr, "the identification did not reach PIT/D\n");
+
+    const Figures b = figuresOf(batched);
+    const Figures p = figuresOf(perAccess);
+    const Figures w = figuresOf(rewrite);
+    std::printf("one edit's round trip on PIT-36 page 1, 13 forms, 4 open pages, %d rounds\n",
+                rounds);
+    std::printf("  batched      median %7.3f ms  p99 %7.3f ms  writes per edit %.1f\n", b.median,
+                b.p99, double(batchedWrites) / rounds);
+    std::printf("  per access   median %7.3f ms  p99 %7.3f ms  writes per edit %.1f (%zu rounds)\n",
+                p.median, p.p99, double(perAccessWrites) / double(perAccess.size()),
+                perAccess.size());
+    std::printf("  one durable rewrite of the set  median %7.3f ms  p99 %7.3f ms\n", w.median,
+                w.p99);
+    std::printf("  per access / batched: median %.1fx, p99 %.1fx\n", p.median / b.median,
+                p.p99 / b.p99);
+    std::printf("  batched / one rewrite: median %.2fx, p99 %.2fx\n", b.median / w.median,
+                b.p99 / w.p99);
+    return 0;
+}

@@ -1,0 +1,161 @@
+// Pictures of form pages at work for a look by eye: a real start in a throw-away folder, a set
+// made in the set dialog, boxes filled through the pages' own click and editor, then the screen.
+// "pit37": a filled first page of PIT-37; "pit36": page 3 of PIT-36, then two PIT/B copies open.
+// Meant for an X server of its own:  xvfb-run -s "-screen 0 1280x1024x24" page-shots OUT pit37
+#include "app/UnitOkno_glowne.h"
+#include "app/formopening.h"
+#include "app/processlauncher.h"
+#include "app/programpaths.h"
+#include "app/startup.h"
+#include "app/zeznikapplication.h"
+#include "forms/edit/klvedit.h"
+#include "forms/ui/pagearea.h"
+#include "forms/ui/pagewindow.h"
+#include "storage/ui/qtmessageservice.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString g_out;
+
+void shot(const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+    screen.save(g_out + u'/' + name + u".png"_s);
+    std::printf("%s\n", qPrintable(g_out + u'/' + name + u".png"_s));
+}
+
+void whenModal(const std::function<void(QWidget *)> &step)
+{
+    QTimer::singleShot(500, [step] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            step(modal);
+        else
+            whenModal(step);
+    });
+}
+
+void clickButton(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text().remove(u'&') == text) {
+            button->click();
+            return;
+        }
+    }
+}
+
+PageWindow *activePage(TFormOkno_glowne &window)
+{
+    return PageArea::pageOf(window.MdiArea()->activeSubWindow());
+}
+
+// Each "field=text" as the user enters it: the box's click, the editor's text, Enter.
+void fill(TFormOkno_glowne &window, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        PageWindow *page = activePage(window);
+        TKLVEditField *field = page ? page->field(entry.section(u'=', 0, 0)) : nullptr;
+        if (!field)
+            continue;
+        page->runClickHandler(*field);
+        if (field->Tag == 2 || !page->editor()->isVisible())
+            continue;
+        page->editor()->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        page->editor()->setText(entry.section(u'=', 1));
+        page->editor()->hide();
+        QCoreApplication::processEvents();
+    }
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    ZeznikApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: page-shots OUTPUT_FOLDER pit37|pit36\n");
+        return 2;
+    }
+    g_out = QString::fromLocal8Bit(argv[1]);
+    const bool pit36 = QString::fromLocal8Bit(argv[2]) == u"pit36"_s;
+    QDir().mkpath(g_out);
+    QTemporaryDir dir;
+    ProgramPaths paths;
+    paths.programDir = dir.path() + u'/';
+    paths.installDir = QCoreApplication::applicationDirPath() + u'/';
+
+    QtMessageService dialogs;
+    DesktopProcessLauncher launcher;
+    ZeznikProgram program(paths, dialogs, launcher, ZeznikSettings(dir.path() + u"/z.ini"_s));
+    std::function<void(QWidget *)> closeOrderForm = [&closeOrderForm](QWidget *orderForm) {
+        orderForm->close();
+        if (orderForm->isVisible())
+            QTimer::singleShot(700, orderForm,
+                               [orderForm, &closeOrderForm] { closeOrderForm(orderForm); });
+    };
+    whenModal([&closeOrderForm](QWidget *orderForm) { closeOrderForm(orderForm); });
+    if (!program.start())
+        return 1;
+    TFormOkno_glowne *window = program.mainWindow();
+    dialogs.setOwner(window);
+    whenModal([pit36](QWidget *setDialog) {
+        setDialog->findChild<QRadioButton *>(pit36 ? u"rbPit36"_s : u"rbPit37"_s)->click();
+        setDialog->findChild<QRadioButton *>(u"rb6b"_s)->click();
+        setDialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+    });
+    QObject::connect(window, &TFormOkno_glowne::shown, window, [window, pit36] {
+        QTimer::singleShot(500, window, [window, pit36] {
+            // Typing goes to the focused editor: the window must be the active one.
+            window->activateWindow();
+            QCoreApplication::processEvents();
+            if (!pit36) {
+                window->action(u"ActionPIT37"_s)->trigger();
+                fill(*window,
+                     {u"p1=1234567890"_s, u"p2=9876543210"_s, u"p8a="_s, u"p9=KOWALSKI"_s,
+                      u"p10=JAN"_s, u"p11=PIOTR"_s, u"p12=01-02-1970"_s, u"p13=POLSKA"_s,
+                      u"p14=MAZOWIECKIE"_s, u"p15=WARSZAWA"_s, u"p16=ŚRÓDMIEŚCIE"_s,
+                      u"p21=KOWALSKA"_s, u"p22=ANNA"_s, u"p24=03-04-1972"_s});
+                shot(u"pit37-page1-filled"_s);
+                window->close();
+                return;
+            }
+            window->action(u"ActionPIT36"_s)->trigger();
+            fill(*window, {u"p1=1111111111"_s, u"p9=NOWAK"_s, u"p10=ADAM"_s});
+            window->action(u"Action_c"_s)->trigger();
+            fill(*window, {u"p129=1500"_s, u"p131=320"_s});
+            shot(u"pit36-page3"_s);
+            window->action(u"ActionPITB"_s)->trigger();
+            fill(*window, {u"p4=NOWAK"_s, u"p5=ADAM"_s, u"p10=12000"_s, u"p11=3000"_s});
+            whenModal([window](QWidget *question) {
+                clickButton(question, u"Nowy"_s);
+                QTimer::singleShot(500, window, [window] {
+                    fill(*window, {u"p4=NOWAK"_s, u"p5=ADAM"_s, u"p11=2500"_s, u"p10=8000"_s});
+                    // Both copies open at the same place; the second is moved aside for the
+                    // picture.
+                    QMdiSubWindow *second = window->MdiArea()->activeSubWindow();
+                    second->move(second->pos() + QPoint(60, 40));
+                    shot(u"pit36-two-pitb-copies"_s);
+                    window->close();
+                });
+            });
+            window->action(u"ActionPITB"_s)->trigger();
+        });
+    });
+    window->resize(1280, 1000);
+    window->showMaximized();
+    return application.exec();
+}

@@ -4,8 +4,20 @@
 #include "app/processlauncher.h"
 #include "app/startup.h"
 #include "app/zeznikapplication.h"
+#include "forms/edit/klvedit.h"
+#include "forms/ui/pagearea.h"
+#include "forms/ui/pagewindow.h"
+#include "rules/ui/balloonhint.h"
+#include "rules/ui/pagemarkerbuttons.h"
+#include "rules/ui/unitPreDrukujKom.h"
+#include "storage/setfile.h"
+#include "storage/ui/setsession.h"
 
+#include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -56,9 +68,6 @@ private slots:
     {
         TFormOkno_glowne *window = startedWindow();
         QVERIFY(window);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        window->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), window);
         window->ScrollBox1()->setMarkup(
             u"<color=clRed><b>PIT-37, Poz.87.</b><br><color=clNavy>Odliczenie. "
             "(<link=popraw#0#PIT37b#P87>POPRAW</link>, <link=PIT37b#P87>POKAŻ >>></link>)"_s);
@@ -79,20 +88,163 @@ private slots:
         QVERIFY(window->JvNetscapeSplitter1()->isPanelCollapsed());
     }
 
+    void transferThroughTheBalloonAndUndo()
+    {
+        TFormOkno_glowne *window = startedWindow(u"rb6a"_s);
+        QVERIFY(window);
+        WriteSetKey(u"PITOa"_s, u"P16"_s, u"120,50"_s, setPath());
+        WriteSetKey(u"PIT37a"_s, u"P33"_s, u"1000,00"_s, setPath());
+        window->action(u"ActionPIT37"_s)->trigger();
+        window->action(u"Action_b"_s)->trigger();
+        PageWindow *page = activePage();
+        QVERIFY(page);
+        QCOMPARE(page->pageName(), u"PIT37b"_s);
+        TMarkerButton *marker = MarkerOfField(*page, RuleMarkerTag, u"p91"_s);
+        QVERIFY(marker);
+        QVERIFY(!MarkerOfField(*page, RuleMarkerTag, u"p92"_s));
+
+        const QByteArray before = setBytes();
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P97"_s, {}, setPath()), u"1000,00"_s);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        TBalloonHint *balloon = FindBalloonHint(*page);
+        QVERIFY(balloon && balloon->isShowing());
+        QCOMPARE(balloon->header(), u"Przenieś"_s);
+        QCOMPARE(balloon->text(), u"Kwota wykazana w załączniku PIT/O poz.16 wynosi 120,50"_s);
+        QCOMPARE(setBytes(), before);
+
+        const int writes = setFileCounters().writes;
+        QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(30, balloon->height() / 2));
+        QCOMPARE(setFileCounters().writes - writes, 1);
+        QVERIFY(!balloon->isShowing());
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P91"_s, {}, setPath()), u"120,50"_s);
+        QCOMPARE(page->field(u"p91"_s)->caption(), u"120,50"_s);
+        // Recalculated as after typing: the income after deductions took the amount off.
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P97"_s, {}, setPath()), u"879,50"_s);
+
+        // One step to undo: the set is back to its bytes and the page shows it.
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(setBytes(), before);
+        QCOMPARE(activePage()->field(u"p91"_s)->caption(), u"0,00"_s);
+    }
+
+    void checkOfTheFormInFrontMarksItsBoxes()
+    {
+        TFormOkno_glowne *window = startedWindow();
+        QVERIFY(window);
+        window->action(u"ActionPIT37"_s)->trigger();
+        PageWindow *page = activePage();
+        QVERIFY(page);
+        QCOMPARE(page->pageName(), u"PIT37a"_s);
+        QVERIFY(MarkersOf(*page, MessageMarkerTag).isEmpty());
+        window->JvNetscapeSplitter1()->collapsePanel();
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        const QString panel = window->ScrollBox1()->markup();
+        QVERIFY(panel.contains(u"liczba komunikatów (błędów):</b> 2<br>"_s));
+        QVERIFY(panel.contains(u"<link=PIT37a#P6>"_s));
+        QVERIFY(panel.contains(u"<link=PIT37a#P8>"_s));
+        TMarkerButton *p6 = MarkerOfField(*page, MessageMarkerTag, u"p6a"_s);
+        QVERIFY(p6);
+        QVERIFY(MarkerOfField(*page, MessageMarkerTag, u"p8a"_s));
+        QCOMPARE(p6->text(), u"!"_s);
+        // The "!" opens the panel to 100 pixels and goes away; F5 marks the boxes again.
+        QTest::mouseClick(p6, Qt::LeftButton);
+        QCOMPARE(window->JvNetscapeSplitter1()->sizes().value(1), 100);
+        QVERIFY(p6->isHidden());
+        QTest::keyClick(window, Qt::Key_F5);
+        QVERIFY(MarkerOfField(*page, MessageMarkerTag, u"p6a"_s)->isVisible());
+    }
+
+    void correctLinkWithANegativeSuggestion()
+    {
+        TFormOkno_glowne *window = startedWindow(u"rb6a"_s);
+        QVERIFY(window);
+        window->action(u"ActionPIT37"_s)->trigger();
+        QCOMPARE(activePage()->pageName(), u"PIT37a"_s);
+        const QByteArray before = setBytes();
+        // The panel hands over what its link carries.
+        emit window->ScrollBox1()->LinkLabel()->linkActivated(u"popraw#-250,5#PIT37b#P87"_s);
+        PageWindow *page = activePage();
+        QCOMPARE(page->objectName(), u"PIT37a"_s);
+        QCOMPARE(page->pageName(), u"PIT37b"_s);
+        QCOMPARE(page->currentField(), u"p87"_s);
+        QVERIFY(page->editor()->isVisible());
+        QCOMPARE(page->editor()->text(), u"0"_s);
+        QVERIFY(window->JvNetscapeSplitter1()->isPanelCollapsed());
+        QCOMPARE(setBytes(), before);
+        QTRY_VERIFY(page->editor()->hasFocus());
+        QTest::keyClick(page->editor(), Qt::Key_Return);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P87"_s, {}, setPath()), u"0,00"_s);
+        // A link to a form that is not open does nothing.
+        const QByteArray stored = setBytes();
+        emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PITOa#P16"_s);
+        QCOMPARE(activePage(), page);
+        QVERIFY(page->currentField().isEmpty());
+        QCOMPARE(setBytes(), stored);
+    }
+
+    void wholeReturnOfACleanSet()
+    {
+        TFormOkno_glowne *window = startedWindow(u"rb6a"_s);
+        QVERIFY(window);
+        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, setPath());
+        window->action(u"ActionPIT37"_s)->trigger();
+        window->action(u"ActionTestBierz"_s)->trigger();
+        const QString messagesBefore = window->ScrollBox1()->markup();
+        QVERIFY(messagesBefore.contains(u"Brak komunikatów"_s));
+        QString summary;
+        bool checkOnly = false;
+        whenModalIsUp(u"FormPrePrintKom"_s, [&](QWidget *modal) {
+            auto *check = qobject_cast<TFormPrePrintKom *>(modal);
+            summary = check->text();
+            checkOnly =
+                check->printButton()->isHidden() && check->cancelButton()->text() == u"&Ok"_s;
+            check->cancelButton()->click();
+        });
+        window->action(u"ActionTestZezn"_s)->trigger();
+        QCOMPARE(summary,
+                 u"<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
+                 "załącznikach) nie występują błędy"_s);
+        QVERIFY(checkOnly);
+        // The list of the last form check is as it was.
+        window->ScrollBox1()->clear();
+        window->action(u"ActionTestBierz"_s)->trigger();
+        QCOMPARE(window->ScrollBox1()->markup(), messagesBefore);
+    }
+
 private:
-    TFormOkno_glowne *startedWindow()
+    QString setPath() const { return m_program->session().SetFilePath(); }
+    QByteArray setBytes() const
+    {
+        QFile file(setPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    PageWindow *activePage() const
+    {
+        return PageArea::pageOf(m_program->mainWindow()->MdiArea()->activeSubWindow());
+    }
+
+    TFormOkno_glowne *startedWindow(const QString &method = {})
     {
         if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
             return nullptr;
         TFormOkno_glowne *window = m_program->mainWindow();
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
+        whenModalIsUp(u"FormHis"_s, [method](QWidget *dialog) {
             dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
+            if (!method.isEmpty())
+                dialog->findChild<QRadioButton *>(method)->click();
             dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
         });
         QSignalSpy shown(window, &TFormOkno_glowne::shown);
-        window->resize(1000, 760);
+        window->resize(1100, 860);
         window->show();
-        return shown.wait(5000) ? window : nullptr;
+        if (!shown.wait(5000))
+            return nullptr;
+        if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
+            return nullptr;
+        window->activateWindow();
+        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+            return nullptr;
+        return window;
     }
 
     ProgramPaths m_paths;

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ make pkg-config python3 qt6-base-dev qt6-qpa-plugins libgl-dev libarchive-dev fonts-liberation poppler-utils
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev xvfb)
 build_dir=${FISKALO_BUILD_DIR:-build}
 
 install_missing() {

@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -258,6 +261,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(outside));
         QVERIFY(QFileInfo(save(u"1.qz5"_s)).isSymLink());
         QCOMPARE(SetKindOf(save(u"2.qz5"_s)), 37);
+    }
+
+    // A full folder (a small tmpfs filled up) and a read-only one: the message names the file,
+    // the exit is non-zero and the old file is intact. Mounting needs root; skipped otherwise.
+    void fullOrReadOnlyFolderKeepsTheOldFile()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting the small tmpfs needs root");
+        const QString mountPoint = m_dir->path() + u"/mnt"_s;
+        QVERIFY(QDir().mkpath(mountPoint));
+        if (QProcess::execute(
+                u"mount"_s,
+                {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=64k"_s, u"tmpfs"_s, mountPoint}) != 0)
+            QSKIP("this machine does not let us mount a tmpfs");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_s, {mountPoint}); });
+        QCOMPARE(cli({u"new"_s, u"PIT37"_s}, mountPoint).status, 0);
+        const QString path = mountPoint + u"/SAVE/1.qz5"_s;
+        QCOMPARE(cli({u"set"_s, u"1"_s, u"PIT37a"_s, u"P9"_s, u"Kowalski"_s}, mountPoint).status,
+                 0);
+        const QByteArray before = readBytes(path);
+
+        {
+            QFile filler(mountPoint + u"/filler"_s);
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(1024, 'f');
+            while (filler.write(block) == block.size()) { }
+        }
+        Run run = cli({u"set"_s, u"1"_s, u"PIT37a"_s, u"P10"_s, QString(8000, u'x')}, mountPoint);
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(u"Unable to write to "_s + path), qPrintable(run.err));
+        QCOMPARE(readBytes(path), before);
+        QCOMPARE(QDir(mountPoint + u"/SAVE"_s).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"1.qz5"_s});
+
+        QVERIFY(QFile::remove(mountPoint + u"/filler"_s));
+        QCOMPARE(QProcess::execute(u"mount"_s, {u"-o"_s, u"remount,ro"_s, mountPoint}), 0);
+        run = cli({u"set"_s, u"1"_s, u"PIT37a"_s, u"P10"_s, u"Jan"_s}, mountPoint);
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(u"Unable to write to "_s + path), qPrintable(run.err));
+        QCOMPARE(readBytes(path), before);
+        run = cli({u"recalc"_s, u"1"_s}, mountPoint);
+        QVERIFY(run.status != 0);
+        QVERIFY2(run.err.contains(path), qPrintable(run.err));
+        QCOMPARE(readBytes(path), before);
     }
 
     void folderFromEnvironment()

@@ -4,13 +4,18 @@
 #include "storage/textcodec.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cerrno>
+
+#include <csignal>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -233,6 +238,58 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SetFileWriteError,
                                  WriteSetKey(u"PIT37a"_s, u"P9"_s, u"X"_s, m_path));
         QVERIFY(QDir().rmdir(m_path));
+    }
+
+    // A writer killed at random moments, a thousand times over: the set always parses and holds
+    // the state before or after the interrupted write, and interrupted copies do not pile up.
+    void killedWriterLeavesAWholeFile()
+    {
+        const QString program = QStringLiteral(FISKALO_BINARY_DIR "/bin/setfilewriter");
+        QRandomGenerator random(20041231);
+        qint64 next = 1;
+        int kills = 0;
+        int interruptedCopies = 0;
+        qint64 writesSeen = 0;
+        while (kills < 1000) {
+            QProcess writer;
+            writer.start(program, {m_path, QString::number(next)});
+            QVERIFY(writer.waitForStarted());
+            // Let it get going, then kill it somewhere inside its run of writes.
+            QThread::usleep(random.bounded(3000u, 25000u));
+            ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+            ++kills;
+            qint64 lastDone = next - 1;
+            const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
+            for (const QByteArray &line : lines) {
+                if (!line.isEmpty())
+                    lastDone = line.toLongLong();
+            }
+            writesSeen += lastDone - (next - 1);
+
+            const IniDocument document = IniDocument::parse(readBytes(m_path));
+            const QString p9 = document.value(u"PIT37a"_s, u"P9"_s).value_or(u"0"_s);
+            const qint64 stored = p9.toLongLong();
+            // Before or after the write that was interrupted, and whole.
+            QVERIFY2(stored == lastDone || stored == lastDone + 1,
+                     qPrintable(u"stored %1 after %2"_s.arg(stored).arg(lastDone)));
+            if (stored > 0) {
+                QCOMPARE(document.value(u"PIT37a"_s, u"P11"_s).value_or(QString()), p9);
+                QCOMPARE(document.value(u"PIT37a"_s, u"P10"_s).value_or(QString()),
+                         p9 + QString(3000, u'x'));
+            }
+            const QStringList copies =
+                QDir(SaveDir()).entryList({u"1.qz5.*"_s}, QDir::Files | QDir::Hidden);
+            interruptedCopies += int(copies.size());
+            // The next write removes what an earlier kill left, so at most this kill's copy.
+            QVERIFY2(copies.size() <= 1, qPrintable(copies.join(u", ")));
+            next = stored + 1;
+        }
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, QString::number(next), m_path);
+        QCOMPARE(QDir(SaveDir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"1.qz5"_s});
+        qInfo("%d kills, %lld completed writes, %d interrupted copies found", kills, writesSeen,
+              interruptedCopies);
+        QVERIFY(writesSeen > kills);
     }
 
     void writeIntoMissingFolderFails()

@@ -245,6 +245,9 @@ private slots:
     void killedWriterLeavesAWholeFile()
     {
         const QString program = QStringLiteral(FISKALO_BINARY_DIR "/bin/setfilewriter");
+        for (const QString &name :
+             QDir(SaveDir()).entryList({u"1.qz5.*"_s}, QDir::Files | QDir::Hidden))
+            QFile::remove(SaveDir() + name);
         QRandomGenerator random(20041231);
         qint64 next = 1;
         int kills = 0;

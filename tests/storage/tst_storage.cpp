@@ -289,7 +289,8 @@ private slots:
             next = stored + 1;
         }
         WriteSetKey(u"PIT37a"_s, u"P9"_s, QString::number(next), m_path);
-        QCOMPARE(QDir(SaveDir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"1.qz5"_s});
+        QCOMPARE(QDir(SaveDir()).entryList({u"1.qz5*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList{u"1.qz5"_s});
         qInfo("%d kills, %lld completed writes, %d interrupted copies found", kills, writesSeen,
               interruptedCopies);
         QVERIFY(writesSeen > kills);

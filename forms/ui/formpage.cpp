@@ -1,6 +1,7 @@
 #include "forms/ui/formpage.h"
 
 #include "forms/catalogue.h"
+#include "forms/edit/edittext.h"
 #include "forms/edit/klvedit.h"
 #include "forms/model/pagefields.h"
 #include "forms/pagebehaviour.h"
@@ -18,6 +19,9 @@ FormPage::FormPage(PageWindow &window, FormPageHost &host)
         [this](int &key, Qt::KeyboardModifiers modifiers) { editorKeyDown(key, modifiers); });
     m_window.setActionRunner(
         [this](const std::function<void()> &action) { m_host.runUserAction(action, true); });
+    // FormCreate of PIT37c: its dates are typed as dd-mm-yyyy, and the setting stays for the run.
+    if (m_window.pageName() == u"PIT37c"_s)
+        SetDateSeparator(u'-');
 }
 
 FormPage *FormPage::of(const PageWindow &window)

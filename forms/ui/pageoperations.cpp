@@ -5,6 +5,8 @@
 #include "rules/identification.h"
 #include "rules/pagemarkers.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 void SetSpouseFieldAccess(const QList<PageWindow *> &pages)
@@ -14,10 +16,17 @@ void SetSpouseFieldAccess(const QList<PageWindow *> &pages)
         const QStringList switchable = SpouseAccessFields(name);
         if (switchable.isEmpty())
             continue;
-        const QStringList locked = LockedFieldsOfWindow(name);
-        for (const QString &fieldName : switchable) {
-            if (TKLVEditField *field = page->field(fieldName))
-                page->setFieldOpen(*field, !locked.contains(fieldName, Qt::CaseInsensitive));
+        QSet<QString> locked;
+        for (const QString &field : LockedFieldsOfWindow(name))
+            locked.insert(field.toLower());
+        QSet<QString> listed;
+        for (const QString &field : switchable)
+            listed.insert(field.toLower());
+        // One pass over the page's fields: this runs after every check of every edit.
+        for (TKLVEditField *field : page->page().editFields()) {
+            const QString key = field->Name.toLower();
+            if (listed.contains(key))
+                page->setFieldOpen(*field, !locked.contains(key));
         }
         page->sheet()->update();
     }

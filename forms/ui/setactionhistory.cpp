@@ -2,6 +2,7 @@
 
 #include "storage/inifile.h"
 #include "storage/setfile.h"
+#include "storage/setfilelock.h"
 
 #include <QFile>
 #include <QUndoStack>
@@ -37,7 +38,10 @@ public:
 private:
     void put(const QByteArray &bytes)
     {
-        IniFileIo::saveBytes(m_path, bytes);
+        {
+            const SetFileLock lock(m_path);
+            IniFileIo::saveBytes(m_path, bytes);
+        }
         m_reload();
     }
 
@@ -72,6 +76,8 @@ void SetActionHistory::run(const std::function<void()> &action, bool undoable)
         action();
         return;
     }
+    // Held from the first read to the last, so that the bytes kept for undo are this action's.
+    const SetFileLock lock(path);
     const QByteArray before = fileBytes(path);
     m_depth = 1;
     m_undoable = undoable;

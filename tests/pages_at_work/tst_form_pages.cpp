@@ -1,4 +1,5 @@
 #include "forms/catalogue.h"
+#include "forms/edit/edittext.h"
 #include "forms/edit/klvedit.h"
 #include "forms/ui/formpage.h"
 #include "forms/ui/pagearea.h"
@@ -112,10 +113,12 @@ private slots:
     void spouseBoxesLockedForAnIndividualReturn_data();
     void spouseBoxesLockedForAnIndividualReturn();
     void editPendingAtDeactivationIsStored();
+    void spousePitMSpreadsTheSpouseIdentification();
     void activationRecalculatesAndLoads();
     void undoAndRedoOfAnEdit();
     void undoAndRedoOfACheckBoxClick();
     void clearedHistoryHasNothingToUndo();
+    void thirdPageOfPit37SetsTheDateSeparator();
 };
 
 void FormPagesTest::init()
@@ -325,6 +328,25 @@ void FormPagesTest::editPendingAtDeactivationIsStored()
     QVERIFY(!first->editor()->isVisible());
 }
 
+void FormPagesTest::spousePitMSpreadsTheSpouseIdentification()
+{
+    // The taxpayer's PIT/M is not stored: spreading from its section would blank the return.
+    makeSet(u"PIT36"_s, 2,
+            u"PIT36a.P1=1111111111;PIT36a.P9=NOWAK;PIT36a.P10=ADAM;PITMa_M.P1=2222222222;"
+            "PITMa_M.P3=NOWAK;PITMa_M.P4=EWA"_s);
+    PageWindow *page = open(u"PITMa"_s, u"PITMa_M"_s);
+    QVERIFY(page);
+    QCOMPARE(shown(*page, u"p1"_s), u"2222222222"_s);
+    QVERIFY(type(*page, u"p6"_s, u"900"_s));
+    QCOMPARE(stored(u"PITMa_M"_s, u"P6"_s), u"900,00"_s);
+    QCOMPARE(stored(u"PIT36a"_s, u"P1"_s), u"1111111111"_s);
+    QCOMPARE(stored(u"PIT36a"_s, u"P9"_s), u"NOWAK"_s);
+    QCOMPARE(stored(u"PIT36a"_s, u"P10"_s), u"ADAM"_s);
+    QCOMPARE(stored(u"PIT36a"_s, u"P2"_s), u"2222222222"_s);
+    QCOMPARE(stored(u"PIT36a"_s, u"P22"_s), u"EWA"_s);
+    QVERIFY(!SetFileHasSection(u"PITMa"_s, m_path));
+}
+
 void FormPagesTest::activationRecalculatesAndLoads()
 {
     makeSet(u"PIT37"_s, 1, u"PIT37a.P33=100,00;PIT37a.P34=40,00"_s);
@@ -381,6 +403,16 @@ void FormPagesTest::clearedHistoryHasNothingToUndo()
     QVERIFY(m_pages->history().stack().canUndo());
     m_pages->history().clear();
     QVERIFY(!m_pages->history().stack().canUndo());
+}
+
+void FormPagesTest::thirdPageOfPit37SetsTheDateSeparator()
+{
+    makeSet(u"PIT37"_s, 1);
+    SetDateSeparator(u'/');
+    QVERIFY(open(u"PIT37b"_s, u"PIT37a"_s));
+    QCOMPARE(DateSeparator(), QChar(u'/'));
+    QVERIFY(open(u"PIT37c"_s, u"PIT37a"_s));
+    QCOMPARE(DateSeparator(), QChar(u'-'));
 }
 
 QTEST_MAIN(FormPagesTest)

@@ -20,9 +20,9 @@ Amount PodatekWgSkali(Amount base)
     return tax > Amount() ? tax : Amount();
 }
 
-int ZeznanieZbioru()
+int ZeznanieZbioru(SetContext &ctx)
 {
-    const FormMask &mask = SetFormMask();
+    const FormMask &mask = ctx.SetFormMask();
     for (int kind = 0; kind < 4; ++kind) {
         if (mask[kind] == 1)
             return kind;
@@ -30,9 +30,9 @@ int ZeznanieZbioru()
     return -1;
 }
 
-int SposobOpodatkowania()
+int SposobOpodatkowania(SetContext &ctx)
 {
-    const int kind = ZeznanieZbioru();
+    const int kind = ZeznanieZbioru(ctx);
     if (kind == 0)
         return 2;
     if (kind != 1 && kind != 3)
@@ -40,53 +40,53 @@ int SposobOpodatkowania()
     const QString section = NazwyGlowne()[kind];
     static const char *const boxes[] = {"p6a", "p6b", "p6c"};
     for (int i = 0; i < 3; ++i) {
-        if (IsChecked(CzytajPole(QLatin1String(boxes[i]), {}, section)))
+        if (IsChecked(CzytajPole(ctx, QLatin1String(boxes[i]), {}, section)))
             return i + 1;
     }
     return 0;
 }
 
-int ZwolnieniePIT28()
+int ZwolnieniePIT28(SetContext &ctx)
 {
-    if (ZeznanieZbioru() != 0)
+    if (ZeznanieZbioru(ctx) != 0)
         return -1;
-    return IsChecked(CzytajPole(u"p107a"_s, {}, u"PIT28a"_s)) ? 1 : 0;
+    return IsChecked(CzytajPole(ctx, u"p107a"_s, {}, u"PIT28a"_s)) ? 1 : 0;
 }
 
-void SumaPol(const QStringList &fields, const QString &target)
+void SumaPol(SetContext &ctx, const QStringList &fields, const QString &target)
 {
     Amount total;
     for (const QString &field : fields)
-        total += CzytajKwote(field);
-    ZapiszPole(target, FormatSum(total));
+        total += CzytajKwote(ctx, field);
+    ZapiszPole(ctx, target, FormatSum(ctx, total));
 }
 
-Amount SumaPolSekcji(const QStringList &fields, const QString &section)
+Amount SumaPolSekcji(SetContext &ctx, const QStringList &fields, const QString &section)
 {
     Amount total;
     for (const QString &field : fields)
-        total += CzytajKwote(field, section);
+        total += CzytajKwote(ctx, field, section);
     return total;
 }
 
-void DochodLubStrata(const QString &revenue, const QString &cost, const QString &income,
-                     const QString &loss)
+void DochodLubStrata(SetContext &ctx, const QString &revenue, const QString &cost,
+                     const QString &income, const QString &loss)
 {
-    const Amount revenueAmount = CzytajKwote(revenue);
-    const Amount costAmount = CzytajKwote(cost);
+    const Amount revenueAmount = CzytajKwote(ctx, revenue);
+    const Amount costAmount = CzytajKwote(ctx, cost);
     if (costAmount >= revenueAmount) {
-        ZapiszPole(income, ZeroAmountText());
-        ZapiszPole(loss, FormatAmount(costAmount - revenueAmount));
+        ZapiszPole(ctx, income, ZeroAmountText());
+        ZapiszPole(ctx, loss, FormatAmount(ctx, costAmount - revenueAmount));
     } else {
-        ZapiszPole(income, FormatAmount(revenueAmount - costAmount));
-        ZapiszPole(loss, ZeroAmountText());
+        ZapiszPole(ctx, income, FormatAmount(ctx, revenueAmount - costAmount));
+        ZapiszPole(ctx, loss, ZeroAmountText());
     }
 }
 
-void WypelnijPola(const QStringList &fields, const QString &text)
+void WypelnijPola(SetContext &ctx, const QStringList &fields, const QString &text)
 {
     for (const QString &field : fields)
-        ZapiszPole(field, text);
+        ZapiszPole(ctx, field, text);
 }
 
 QStringList FieldRange(int first, int last)
@@ -111,30 +111,30 @@ QStringList FieldNames(const QList<int> &numbers)
     return names;
 }
 
-Amount FieldAmount(int number)
+Amount FieldAmount(SetContext &ctx, int number)
 {
-    return CzytajKwote(FieldName(number));
+    return CzytajKwote(ctx, FieldName(number));
 }
 
-Amount SumOfFields(const QList<int> &numbers)
+Amount SumOfFields(SetContext &ctx, const QList<int> &numbers)
 {
     Amount total;
     for (int number : numbers)
-        total += FieldAmount(number);
+        total += FieldAmount(ctx, number);
     return total;
 }
 
-Amount SumOfFieldRange(int first, int last)
+Amount SumOfFieldRange(SetContext &ctx, int first, int last)
 {
     Amount total;
     for (int number = first; number <= last; ++number)
-        total += FieldAmount(number);
+        total += FieldAmount(ctx, number);
     return total;
 }
 
-void WriteAmount(int number, Amount value)
+void WriteAmount(SetContext &ctx, int number, Amount value)
 {
-    ZapiszPole(FieldName(number), FormatAmount(value));
+    ZapiszPole(ctx, FieldName(number), FormatAmount(ctx, value));
 }
 
 const QStringList &PolaMalzonka_PIT37()

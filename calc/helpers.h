@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/amount.h"
+#include "forms/setcontext.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,18 +13,18 @@
 Amount PodatekWgSkali(Amount base);
 
 // 0 PIT-28, 1 PIT-36, 2 PIT-36L, 3 PIT-37 by the open set's form mask; -1 for none.
-int ZeznanieZbioru();
+int ZeznanieZbioru(SetContext &ctx);
 // 0 none, 1 individual, 2 joint with the spouse, 3 single parent; 2 for PIT-28.
-int SposobOpodatkowania();
+int SposobOpodatkowania(SetContext &ctx);
 // PIT-28 only: 1 when p107a is marked, else 0; -1 for other returns.
-int ZwolnieniePIT28();
+int ZwolnieniePIT28(SetContext &ctx);
 
 // Writes the sum of the listed fields of the current section into target ("0.00" picture).
-void SumaPol(const QStringList &fields, const QString &target);
-Amount SumaPolSekcji(const QStringList &fields, const QString &section);
-void DochodLubStrata(const QString &revenue, const QString &cost, const QString &income,
-                     const QString &loss);
-void WypelnijPola(const QStringList &fields, const QString &text = {});
+void SumaPol(SetContext &ctx, const QStringList &fields, const QString &target);
+Amount SumaPolSekcji(SetContext &ctx, const QStringList &fields, const QString &section);
+void DochodLubStrata(SetContext &ctx, const QString &revenue, const QString &cost,
+                     const QString &income, const QString &loss);
+void WypelnijPola(SetContext &ctx, const QStringList &fields, const QString &text = {});
 
 // "p21" .. "p32" style runs for the field lists.
 QStringList FieldRange(int first, int last);
@@ -31,11 +32,11 @@ QStringList FieldRange(int first, int last);
 // Boxes of the current section by their number on the paper form.
 QString FieldName(int number); // "p33"
 QStringList FieldNames(const QList<int> &numbers);
-Amount FieldAmount(int number);
-Amount SumOfFields(const QList<int> &numbers);
-Amount SumOfFieldRange(int first, int last);
+Amount FieldAmount(SetContext &ctx, int number);
+Amount SumOfFields(SetContext &ctx, const QList<int> &numbers);
+Amount SumOfFieldRange(SetContext &ctx, int first, int last);
 // Written as "%.2f".
-void WriteAmount(int number, Amount value);
+void WriteAmount(SetContext &ctx, int number, Amount value);
 
 const QStringList &PolaMalzonka_PIT37();
 const QStringList &PolaWynikoweMalzonka_PIT37();

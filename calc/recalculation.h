@@ -2,10 +2,13 @@
 
 #include <QString>
 
+class SetContext;
+
 #include <span>
 
-// One recalculation entry per form kind, called with the form instance name ("PITBa_2").
-using RecalculationEntry = void (*)(const QString &instanceName);
+// One recalculation entry per form kind, called with the form instance name ("PITBa_2"). It reads
+// and writes the context's set file and leaves its checks' messages in the context's list.
+using RecalculationEntry = void (*)(SetContext &ctx, const QString &instanceName);
 
 struct RecalculationRow
 {

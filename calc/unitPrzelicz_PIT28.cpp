@@ -2,7 +2,6 @@
 
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 #include <array>
 
@@ -71,51 +70,52 @@ const QStringList &PolaWynikoweWplatPIT28()
     return fields;
 }
 
-void Przelicz_PIT28(const QString &instanceName)
+void Przelicz_PIT28(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
-    const int zwolnienie = ZwolnieniePIT28();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
+    const int zwolnienie = ZwolnieniePIT28(ctx);
 
-    WriteAmount(25, SumOfFieldRange(19, 24));
-    WriteAmount(32, SumOfFieldRange(26, 31));
-    WriteAmount(35, FieldAmount(33) + FieldAmount(34));
+    WriteAmount(ctx, 25, SumOfFieldRange(ctx, 19, 24));
+    WriteAmount(ctx, 32, SumOfFieldRange(ctx, 26, 31));
+    WriteAmount(ctx, 35, FieldAmount(ctx, 33) + FieldAmount(ctx, 34));
 
-    WriteAmount(36, FieldAmount(19) + FieldAmount(26));
-    WriteAmount(37, FieldAmount(20) + FieldAmount(27));
-    WriteAmount(38, FieldAmount(21) + FieldAmount(28) + FieldAmount(33));
-    WriteAmount(39, FieldAmount(22) + FieldAmount(29));
-    WriteAmount(40, FieldAmount(23) + FieldAmount(30));
-    WriteAmount(41, FieldAmount(24) + FieldAmount(31) + FieldAmount(34));
-    WriteAmount(42, FieldAmount(25) + FieldAmount(32) + FieldAmount(35));
-    WriteAmount(49, SumOfFieldRange(43, 48));
+    WriteAmount(ctx, 36, FieldAmount(ctx, 19) + FieldAmount(ctx, 26));
+    WriteAmount(ctx, 37, FieldAmount(ctx, 20) + FieldAmount(ctx, 27));
+    WriteAmount(ctx, 38, FieldAmount(ctx, 21) + FieldAmount(ctx, 28) + FieldAmount(ctx, 33));
+    WriteAmount(ctx, 39, FieldAmount(ctx, 22) + FieldAmount(ctx, 29));
+    WriteAmount(ctx, 40, FieldAmount(ctx, 23) + FieldAmount(ctx, 30));
+    WriteAmount(ctx, 41, FieldAmount(ctx, 24) + FieldAmount(ctx, 31) + FieldAmount(ctx, 34));
+    WriteAmount(ctx, 42, FieldAmount(ctx, 25) + FieldAmount(ctx, 32) + FieldAmount(ctx, 35));
+    WriteAmount(ctx, 49, SumOfFieldRange(ctx, 43, 48));
 
-    const Amount przychody = FieldAmount(42) + FieldAmount(49);
+    const Amount przychody = FieldAmount(ctx, 42) + FieldAmount(ctx, 49);
     for (int k = 0; k < 6; ++k) {
-        WriteAmount(50 + k, udzial(FieldAmount(36 + k), przychody));
-        WriteAmount(56 + k, udzial(FieldAmount(43 + k), przychody));
+        WriteAmount(ctx, 50 + k, udzial(FieldAmount(ctx, 36 + k), przychody));
+        WriteAmount(ctx, 56 + k, udzial(FieldAmount(ctx, 43 + k), przychody));
     }
 
-    const Amount odliczenia = FieldAmount(62) + FieldAmount(63) + FieldAmount(64);
+    const Amount odliczenia = FieldAmount(ctx, 62) + FieldAmount(ctx, 63) + FieldAmount(ctx, 64);
     if (odliczenia > przychody)
-        AddMessage(C1);
-    WriteAmount(65, przychody - odliczenia);
+        ctx.MessageList().add(C1);
+    WriteAmount(ctx, 65, przychody - odliczenia);
 
-    if (FieldAmount(66) > FieldAmount(65))
-        AddMessage(C2, FormatPlain(FieldAmount(65)));
-    WriteAmount(67, FieldAmount(65) - FieldAmount(66));
+    if (FieldAmount(ctx, 66) > FieldAmount(ctx, 65))
+        ctx.MessageList().add(C2, FormatPlain(ctx, FieldAmount(ctx, 65)));
+    WriteAmount(ctx, 67, FieldAmount(ctx, 65) - FieldAmount(ctx, 66));
 
-    WriteAmount(69, Amount::min(FieldAmount(68), FieldAmount(67)));
-    WriteAmount(70, FieldAmount(68) - FieldAmount(69));
-    WriteAmount(71,
-                FieldAmount(62) + FieldAmount(63) + FieldAmount(64) + FieldAmount(66) +
-                    FieldAmount(69));
+    WriteAmount(ctx, 69, Amount::min(FieldAmount(ctx, 68), FieldAmount(ctx, 67)));
+    WriteAmount(ctx, 70, FieldAmount(ctx, 68) - FieldAmount(ctx, 69));
+    WriteAmount(ctx, 71,
+                FieldAmount(ctx, 62) + FieldAmount(ctx, 63) + FieldAmount(ctx, 64) +
+                    FieldAmount(ctx, 66) + FieldAmount(ctx, 69));
 
-    const Amount odliczeniaRazem = FieldAmount(71);
+    const Amount odliczeniaRazem = FieldAmount(ctx, 71);
     for (int k = 0; k < 6; ++k) {
-        const Amount przychod = FieldAmount(36 + k);
-        WriteAmount(72 + k,
-                    Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(50 + k)), przychod));
+        const Amount przychod = FieldAmount(ctx, 36 + k);
+        WriteAmount(
+            ctx, 72 + k,
+            Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(ctx, 50 + k)), przychod));
     }
 
     // Row 5 is taxed rate by rate but shown as one line, so its three values are accumulated.
@@ -123,9 +123,9 @@ void Przelicz_PIT28(const QString &instanceName)
     Amount podstawaWiersz5;
     Amount ryczaltWiersz5;
     for (int k = 0; k < 6; ++k) {
-        const Amount przychod = FieldAmount(43 + k);
+        const Amount przychod = FieldAmount(ctx, 43 + k);
         const Amount odliczenie =
-            Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(56 + k)), przychod);
+            Amount::min(czescWgUdzialu(odliczeniaRazem, FieldAmount(ctx, 56 + k)), przychod);
         const Amount podstawa = (przychod - odliczenie).roundedToZloty();
         const Amount ryczalt =
             ryczaltOd(podstawa, rateUnits[static_cast<std::size_t>(k)]).roundedToGrosze();
@@ -133,51 +133,55 @@ void Przelicz_PIT28(const QString &instanceName)
         podstawaWiersz5 += podstawa;
         ryczaltWiersz5 += ryczalt;
     }
-    WriteAmount(78, odliczeniaWiersz5);
-    ZapiszPole(FieldName(85), FormatWholeZloty(podstawaWiersz5));
-    WriteAmount(93, ryczaltWiersz5);
+    WriteAmount(ctx, 78, odliczeniaWiersz5);
+    ZapiszPole(ctx, FieldName(85), FormatWholeZloty(ctx, podstawaWiersz5));
+    WriteAmount(ctx, 93, ryczaltWiersz5);
 
     for (int k = 0; k < 6; ++k)
-        ZapiszPole(FieldName(79 + k), FormatWholeZloty(FieldAmount(36 + k) - FieldAmount(72 + k)));
-    ZapiszPole(FieldName(86), FormatWholeZloty(SumOfFieldRange(79, 85)));
+        ZapiszPole(ctx, FieldName(79 + k),
+                   FormatWholeZloty(ctx, FieldAmount(ctx, 36 + k) - FieldAmount(ctx, 72 + k)));
+    ZapiszPole(ctx, FieldName(86), FormatWholeZloty(ctx, SumOfFieldRange(ctx, 79, 85)));
 
     for (int k = 0; k < 6; ++k) {
-        const Amount podstawa = FieldAmount(79 + k);
-        WriteAmount(87 + k, ryczaltOd(podstawa, rateUnits[static_cast<std::size_t>(k)]));
+        const Amount podstawa = FieldAmount(ctx, 79 + k);
+        WriteAmount(ctx, 87 + k, ryczaltOd(podstawa, rateUnits[static_cast<std::size_t>(k)]));
     }
-    WriteAmount(94, SumOfFieldRange(87, 93));
-    WriteAmount(96, FieldAmount(94) + FieldAmount(95));
+    WriteAmount(ctx, 94, SumOfFieldRange(ctx, 87, 93));
+    WriteAmount(ctx, 96, FieldAmount(ctx, 94) + FieldAmount(ctx, 95));
 
-    if (FieldAmount(97) > FieldAmount(96))
-        AddMessage(C3, FormatPlain(FieldAmount(96)));
-    if (FieldAmount(98) > FieldAmount(96) - FieldAmount(97))
-        AddMessage(C4, FormatPlain(FieldAmount(96) - FieldAmount(97)));
+    if (FieldAmount(ctx, 97) > FieldAmount(ctx, 96))
+        ctx.MessageList().add(C3, FormatPlain(ctx, FieldAmount(ctx, 96)));
+    if (FieldAmount(ctx, 98) > FieldAmount(ctx, 96) - FieldAmount(ctx, 97))
+        ctx.MessageList().add(C4, FormatPlain(ctx, FieldAmount(ctx, 96) - FieldAmount(ctx, 97)));
 
-    WriteAmount(
-        100, Amount::min(FieldAmount(99), FieldAmount(96) - (FieldAmount(97) + FieldAmount(98))));
-    WriteAmount(101, FieldAmount(99) - FieldAmount(100));
-    ZapiszPole(FieldName(102),
-               FormatTensOfGrosze(FieldAmount(96) -
-                                  (FieldAmount(97) + FieldAmount(98) + FieldAmount(100))));
-    WriteAmount(104, FieldAmount(102) - FieldAmount(103));
+    WriteAmount(ctx, 100,
+                Amount::min(FieldAmount(ctx, 99),
+                            FieldAmount(ctx, 96) - (FieldAmount(ctx, 97) + FieldAmount(ctx, 98))));
+    WriteAmount(ctx, 101, FieldAmount(ctx, 99) - FieldAmount(ctx, 100));
+    ZapiszPole(ctx, FieldName(102),
+               FormatTensOfGrosze(
+                   ctx,
+                   FieldAmount(ctx, 96) -
+                       (FieldAmount(ctx, 97) + FieldAmount(ctx, 98) + FieldAmount(ctx, 100))));
+    WriteAmount(ctx, 104, FieldAmount(ctx, 102) - FieldAmount(ctx, 103));
 
     if (zwolnienie == 1) {
-        WypelnijPola(PolaWplatPIT28());
-        WypelnijPola(PolaWynikoweWplatPIT28());
+        WypelnijPola(ctx, PolaWplatPIT28());
+        WypelnijPola(ctx, PolaWynikoweWplatPIT28());
         return;
     }
 
-    const Amount saldo = FieldAmount(104) + FieldAmount(106) - FieldAmount(108);
+    const Amount saldo = FieldAmount(ctx, 104) + FieldAmount(ctx, 106) - FieldAmount(ctx, 108);
     if (saldo >= Amount()) {
-        WriteAmount(109, saldo);
-        ZapiszPole(FieldName(110), ZeroAmountText());
+        WriteAmount(ctx, 109, saldo);
+        ZapiszPole(ctx, FieldName(110), ZeroAmountText());
     } else {
-        ZapiszPole(FieldName(109), ZeroAmountText());
-        WriteAmount(110, -saldo);
+        ZapiszPole(ctx, FieldName(109), ZeroAmountText());
+        WriteAmount(ctx, 110, -saldo);
     }
 
     for (int number = 111; number <= 121; ++number)
-        ZapiszPole(FieldName(number), FormatTensOfGrosze(FieldAmount(number)));
-    WriteAmount(122, SumOfFieldRange(111, 121));
-    ZapiszPole(FieldName(123), FormatTensOfGrosze(FieldAmount(123)));
+        ZapiszPole(ctx, FieldName(number), FormatTensOfGrosze(ctx, FieldAmount(ctx, number)));
+    WriteAmount(ctx, 122, SumOfFieldRange(ctx, 111, 121));
+    ZapiszPole(ctx, FieldName(123), FormatTensOfGrosze(ctx, FieldAmount(ctx, 123)));
 }

@@ -1,10 +1,11 @@
 #include "unitPrzelicz_PIT28A.h"
 
-#include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
+#include "forms/setcontext.h"
 
-void Przelicz_PIT28A(const QString &instanceName)
+#include "forms/fieldvalues.h"
+
+void Przelicz_PIT28A(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
 }

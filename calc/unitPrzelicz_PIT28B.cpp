@@ -2,7 +2,6 @@
 
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,35 +18,35 @@ const QString C6 =
 
 // One partnership: the revenue total of its twelve rate cells and the taxpayer's part of the
 // total and of every cell, by the share read from shareField.
-void spolka(int shareField, int totalField, int firstCell, int taxpayerTotalField,
+void spolka(SetContext &ctx, int shareField, int totalField, int firstCell, int taxpayerTotalField,
             int firstTaxpayerCell)
 {
     Amount revenue;
     for (int k = 0; k < 12; ++k)
-        revenue += FieldAmount(firstCell + k);
-    WriteAmount(totalField, revenue);
-    const Amount share = FieldAmount(shareField).scaled(1, 100);
-    WriteAmount(taxpayerTotalField, FieldAmount(totalField).times(share));
+        revenue += FieldAmount(ctx, firstCell + k);
+    WriteAmount(ctx, totalField, revenue);
+    const Amount share = FieldAmount(ctx, shareField).scaled(1, 100);
+    WriteAmount(ctx, taxpayerTotalField, FieldAmount(ctx, totalField).times(share));
     for (int k = 0; k < 12; ++k)
-        WriteAmount(firstTaxpayerCell + k, FieldAmount(firstCell + k).times(share));
+        WriteAmount(ctx, firstTaxpayerCell + k, FieldAmount(ctx, firstCell + k).times(share));
 }
 
 } // namespace
 
-void Przelicz_PIT28B(const QString &instanceName)
+void Przelicz_PIT28B(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
 
     const Amount hundred = Amount::fromZloty(100);
-    if (FieldAmount(22) > hundred)
-        AddMessage(C5);
-    spolka(22, 23, 24, 36, 37);
+    if (FieldAmount(ctx, 22) > hundred)
+        ctx.MessageList().add(C5);
+    spolka(ctx, 22, 23, 24, 36, 37);
 
-    if (FieldAmount(64) > hundred)
-        AddMessage(C6);
-    spolka(64, 65, 66, 78, 79);
+    if (FieldAmount(ctx, 64) > hundred)
+        ctx.MessageList().add(C6);
+    spolka(ctx, 64, 65, 66, 78, 79);
 
     for (int k = 0; k < 12; ++k)
-        WriteAmount(91 + k, FieldAmount(37 + k) + FieldAmount(79 + k));
+        WriteAmount(ctx, 91 + k, FieldAmount(ctx, 37 + k) + FieldAmount(ctx, 79 + k));
 }

@@ -2,7 +2,6 @@
 
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,13 +12,13 @@ const QString K1 =
     "kwoty z poz.32 (<link=popraw#%s#PIT2Ka#P33>POPRAW</link>, <link=PIT2Ka#P33>POKAŻ >>></link>)"
     "<br><br>"_s;
 
-void recalculate()
+void recalculate(SetContext &ctx)
 {
-    if (SposobOpodatkowania() != 2)
-        WypelnijPola(PolaMalzonka_PIT2K());
-    const Amount total = CzytajKwote(u"p32"_s);
-    if (CzytajKwote(u"p33"_s) > total)
-        AddMessage(K1, FormatPlain(total));
+    if (SposobOpodatkowania(ctx) != 2)
+        WypelnijPola(ctx, PolaMalzonka_PIT2K());
+    const Amount total = CzytajKwote(ctx, u"p32"_s);
+    if (CzytajKwote(ctx, u"p33"_s) > total)
+        ctx.MessageList().add(K1, FormatPlain(ctx, total));
 }
 
 } // namespace
@@ -30,9 +29,9 @@ const QStringList &PolaMalzonka_PIT2K()
     return fields;
 }
 
-void Przelicz_PIT2K(const QString &instanceName)
+void Przelicz_PIT2K(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
-    recalculate();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
+    recalculate(ctx);
 }

@@ -2,7 +2,6 @@
 
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 #include <QList>
 
@@ -10,10 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void sprawdz(bool failed, const QString &message, const QString &value = {})
+void sprawdz(SetContext &ctx, bool failed, const QString &message, const QString &value = {})
 {
     if (failed)
-        AddMessage(message, value);
+        ctx.MessageList().add(message, value);
 }
 
 const QString C1 =
@@ -141,18 +140,20 @@ struct IncomeTable
     QList<int> totalSources[4];
 };
 
-void przeliczTabele(const IncomeTable &table)
+void przeliczTabele(SetContext &ctx, const IncomeTable &table)
 {
     const QList<int> &first = table.rows.first();
-    DochodLubStrata(FieldName(first[0]), FieldName(first[1]), FieldName(first[2]),
+    DochodLubStrata(ctx, FieldName(first[0]), FieldName(first[1]), FieldName(first[2]),
                     FieldName(first[3]));
-    ZapiszPole(FieldName(table.pensionIncome), CzytajPole(FieldName(table.pensionRevenue), {}));
+    ZapiszPole(ctx, FieldName(table.pensionIncome),
+               CzytajPole(ctx, FieldName(table.pensionRevenue), {}));
     for (qsizetype i = 1; i < table.rows.size(); ++i) {
         const QList<int> &row = table.rows[i];
-        DochodLubStrata(FieldName(row[0]), FieldName(row[1]), FieldName(row[2]), FieldName(row[3]));
+        DochodLubStrata(ctx, FieldName(row[0]), FieldName(row[1]), FieldName(row[2]),
+                        FieldName(row[3]));
     }
     for (int i = 0; i < 4; ++i)
-        SumaPol(FieldNames(table.totalSources[i]), FieldName(table.totals[i]));
+        SumaPol(ctx, FieldNames(table.totalSources[i]), FieldName(table.totals[i]));
 }
 
 // Hundredths of a per cent: the quotient tax ÷ base rounded to the amount unit (ties to even),
@@ -203,25 +204,28 @@ const QStringList &ZnacznikiMalzonka_PIT36()
     return fields;
 }
 
-void Przelicz_PIT36(const QString &instanceName)
+void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
 
-    const int method = SposobOpodatkowania();
+    const int method = SposobOpodatkowania(ctx);
     const bool joint = method == 2;
-    sprawdz(method == 0, C1);
-    sprawdz(!IsChecked(CzytajPole(u"p8a"_s, {})) && !IsChecked(CzytajPole(u"p8b"_s, {})), C2);
+    sprawdz(ctx, method == 0, C1);
+    sprawdz(ctx,
+            !IsChecked(CzytajPole(ctx, u"p8a"_s, {})) && !IsChecked(CzytajPole(ctx, u"p8b"_s, {})),
+            C2);
 
     if (joint) {
         // First name and date of birth are the spouse's own and are never taken over.
         for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
-            if (CzytajPole(FieldName(number), {}).isEmpty())
-                ZapiszPole(FieldName(number), CzytajPole(FieldName(number - 12), {}));
+            if (CzytajPole(ctx, FieldName(number), {}).isEmpty())
+                ZapiszPole(ctx, FieldName(number), CzytajPole(ctx, FieldName(number - 12), {}));
         }
     }
 
-    przeliczTabele({{{39, 40, 41, 42},
+    przeliczTabele(ctx,
+                   {{{39, 40, 41, 42},
                      {47, 48, 49, 50},
                      {53, 54, 55, 56},
                      {58, 59, 60, 61},
@@ -237,7 +241,8 @@ void Przelicz_PIT36(const QString &instanceName)
                      {43, 46, 51, 57, 62, 67, 72, 77}}});
 
     if (joint) {
-        przeliczTabele({{{82, 83, 84, 85},
+        przeliczTabele(ctx,
+                       {{{82, 83, 84, 85},
                          {90, 91, 92, 93},
                          {96, 97, 98, 99},
                          {101, 102, 103, 104},
@@ -252,126 +257,137 @@ void Przelicz_PIT36(const QString &instanceName)
                          {84, 88, 92, 95, 98, 103, 108, 113, 118},
                          {86, 89, 94, 100, 105, 110, 115, 120}}});
     } else {
-        WypelnijPola(PolaCzyszczoneMalzonka_PIT36());
-        WypelnijPola(ZnacznikiMalzonka_PIT36(), UncheckedText());
+        WypelnijPola(ctx, PolaCzyszczoneMalzonka_PIT36());
+        WypelnijPola(ctx, ZnacznikiMalzonka_PIT36(), UncheckedText());
     }
 
     // Income after exempt income, losses and contributions.
-    const Amount limitA = SumOfFields({80, 125}) - SumOfFields({129, 131});
-    sprawdz(FieldAmount(133) > limitA, C3, FormatPlain(limitA));
-    WriteAmount(135, SumOfFields({80, 125}) - SumOfFields({129, 131, 133}));
-    sprawdz(SumOfFields({129, 131, 133}) > SumOfFields({80, 125}), C5);
+    const Amount limitA = SumOfFields(ctx, {80, 125}) - SumOfFields(ctx, {129, 131});
+    sprawdz(ctx, FieldAmount(ctx, 133) > limitA, C3, FormatPlain(ctx, limitA));
+    WriteAmount(ctx, 135, SumOfFields(ctx, {80, 125}) - SumOfFields(ctx, {129, 131, 133}));
+    sprawdz(ctx, SumOfFields(ctx, {129, 131, 133}) > SumOfFields(ctx, {80, 125}), C5);
     if (joint) {
-        const Amount limitB = SumOfFields({123, 126}) - SumOfFields({130, 132});
-        sprawdz(FieldAmount(134) > limitB, C4, FormatPlain(limitB));
-        WriteAmount(136, SumOfFields({123, 126}) - SumOfFields({130, 132, 134}));
-        sprawdz(SumOfFields({130, 132, 134}) > SumOfFields({123, 126}), C6);
+        const Amount limitB = SumOfFields(ctx, {123, 126}) - SumOfFields(ctx, {130, 132});
+        sprawdz(ctx, FieldAmount(ctx, 134) > limitB, C4, FormatPlain(ctx, limitB));
+        WriteAmount(ctx, 136, SumOfFields(ctx, {123, 126}) - SumOfFields(ctx, {130, 132, 134}));
+        sprawdz(ctx, SumOfFields(ctx, {130, 132, 134}) > SumOfFields(ctx, {123, 126}), C6);
     }
 
     // Deductions from income.
-    sprawdz(FieldAmount(137) > FieldAmount(135), C7, FormatPlain(FieldAmount(135)));
+    sprawdz(ctx, FieldAmount(ctx, 137) > FieldAmount(ctx, 135), C7,
+            FormatPlain(ctx, FieldAmount(ctx, 135)));
     if (joint)
-        sprawdz(FieldAmount(138) > FieldAmount(136), C8, FormatPlain(FieldAmount(136)));
+        sprawdz(ctx, FieldAmount(ctx, 138) > FieldAmount(ctx, 136), C8,
+                FormatPlain(ctx, FieldAmount(ctx, 136)));
     {
-        const Amount limit =
-            FieldAmount(135) - FieldAmount(137) - (joint ? FieldAmount(138) : Amount());
-        sprawdz(FieldAmount(139) > limit, joint ? C10 : C9, FormatPlain(limit));
+        const Amount limit = FieldAmount(ctx, 135) - FieldAmount(ctx, 137) -
+            (joint ? FieldAmount(ctx, 138) : Amount());
+        sprawdz(ctx, FieldAmount(ctx, 139) > limit, joint ? C10 : C9, FormatPlain(ctx, limit));
     }
     {
-        const Amount limit = FieldAmount(135) - SumOfFields({137, 139});
-        sprawdz(FieldAmount(140) > limit, C11, FormatPlain(limit));
+        const Amount limit = FieldAmount(ctx, 135) - SumOfFields(ctx, {137, 139});
+        sprawdz(ctx, FieldAmount(ctx, 140) > limit, C11, FormatPlain(ctx, limit));
     }
     if (joint) {
-        const Amount limit = FieldAmount(136) - SumOfFields({138, 139});
-        sprawdz(FieldAmount(141) > limit, C12, FormatPlain(limit));
+        const Amount limit = FieldAmount(ctx, 136) - SumOfFields(ctx, {138, 139});
+        sprawdz(ctx, FieldAmount(ctx, 141) > limit, C12, FormatPlain(ctx, limit));
     }
     // These limits take p143 as the previous recalculation left it; it is recomputed below.
     {
-        const Amount limit = FieldAmount(135) - SumOfFields({137, 139, 143});
-        sprawdz(FieldAmount(145) > limit && !FieldAmount(145).isZero(), C13, FormatPlain(limit));
+        const Amount limit = FieldAmount(ctx, 135) - SumOfFields(ctx, {137, 139, 143});
+        sprawdz(ctx, FieldAmount(ctx, 145) > limit && !FieldAmount(ctx, 145).isZero(), C13,
+                FormatPlain(ctx, limit));
     }
     if (joint) {
-        const Amount limit = FieldAmount(136) - SumOfFields({138, 139, 143});
-        sprawdz(FieldAmount(146) > limit && !FieldAmount(146).isZero(), C14, FormatPlain(limit));
+        const Amount limit = FieldAmount(ctx, 136) - SumOfFields(ctx, {138, 139, 143});
+        sprawdz(ctx, FieldAmount(ctx, 146) > limit && !FieldAmount(ctx, 146).isZero(), C14,
+                FormatPlain(ctx, limit));
     }
     {
-        const Amount limit = FieldAmount(135) - SumOfFields({137, 139, 143});
-        sprawdz(FieldAmount(147) > limit && !FieldAmount(147).isZero(), C15, FormatPlain(limit));
+        const Amount limit = FieldAmount(ctx, 135) - SumOfFields(ctx, {137, 139, 143});
+        sprawdz(ctx, FieldAmount(ctx, 147) > limit && !FieldAmount(ctx, 147).isZero(), C15,
+                FormatPlain(ctx, limit));
     }
     if (joint) {
-        const Amount limit = FieldAmount(136) - SumOfFields({138, 139, 143});
-        sprawdz(FieldAmount(148) > limit && !FieldAmount(148).isZero(), C16, FormatPlain(limit));
+        const Amount limit = FieldAmount(ctx, 136) - SumOfFields(ctx, {138, 139, 143});
+        sprawdz(ctx, FieldAmount(ctx, 148) > limit && !FieldAmount(ctx, 148).isZero(), C16,
+                FormatPlain(ctx, limit));
     }
-    sprawdz(SumOfFields({137, 140, 145, 147}) > FieldAmount(135), C17);
+    sprawdz(ctx, SumOfFields(ctx, {137, 140, 145, 147}) > FieldAmount(ctx, 135), C17);
     if (joint)
-        sprawdz(SumOfFields({138, 141, 146, 148}) > FieldAmount(136), C18);
+        sprawdz(ctx, SumOfFields(ctx, {138, 141, 146, 148}) > FieldAmount(ctx, 136), C18);
 
-    WriteAmount(143,
-                Amount::min(FieldAmount(142),
-                            SumOfFields({135, 136}) - SumOfFields({137, 138, 139, 140, 141})));
-    WriteAmount(144, FieldAmount(142) - FieldAmount(143));
-    WriteAmount(161,
-                SumOfFields({135, 136}) -
-                    SumOfFields({137, 138, 139, 140, 141, 143, 145, 146, 147, 148}) +
-                    SumOfFields({151, 152}));
-    ZapiszPole(FieldName(164),
-               FormatWholeZloty(method == 1 ? FieldAmount(161) : FieldAmount(161).scaled(1, 2)));
+    WriteAmount(
+        ctx, 143,
+        Amount::min(FieldAmount(ctx, 142),
+                    SumOfFields(ctx, {135, 136}) - SumOfFields(ctx, {137, 138, 139, 140, 141})));
+    WriteAmount(ctx, 144, FieldAmount(ctx, 142) - FieldAmount(ctx, 143));
+    WriteAmount(ctx, 161,
+                SumOfFields(ctx, {135, 136}) -
+                    SumOfFields(ctx, {137, 138, 139, 140, 141, 143, 145, 146, 147, 148}) +
+                    SumOfFields(ctx, {151, 152}));
+    ZapiszPole(ctx, FieldName(164),
+               FormatWholeZloty(
+                   ctx, method == 1 ? FieldAmount(ctx, 161) : FieldAmount(ctx, 161).scaled(1, 2)));
 
     // Tax; with foreign income the rate is the one of the income including it.
     Amount tax;
-    if (FieldAmount(162).isZero() && FieldAmount(163).isZero()) {
-        tax = PodatekWgSkali(FieldAmount(164));
+    if (FieldAmount(ctx, 162).isZero() && FieldAmount(ctx, 163).isZero()) {
+        tax = PodatekWgSkali(FieldAmount(ctx, 164));
     } else {
-        const Amount base =
-            (method == 1 ? SumOfFields({161, 162}) : SumOfFields({161, 162, 163}).scaled(1, 2))
-                .roundedToZloty();
+        const Amount base = (method == 1 ? SumOfFields(ctx, {161, 162})
+                                         : SumOfFields(ctx, {161, 162, 163}).scaled(1, 2))
+                                .roundedToZloty();
         const std::int64_t rate = progressionRate(PodatekWgSkali(base), base);
-        tax = FieldAmount(164).scaled(rate, 10000);
+        tax = FieldAmount(ctx, 164).scaled(rate, 10000);
     }
-    WriteAmount(165, method == 1 ? tax : tax + tax);
+    WriteAmount(ctx, 165, method == 1 ? tax : tax + tax);
 
-    WriteAmount(169, Amount::max(Amount(), SumOfFields({165, 166}) - SumOfFields({167, 168})));
+    WriteAmount(ctx, 169,
+                Amount::max(Amount(), SumOfFields(ctx, {165, 166}) - SumOfFields(ctx, {167, 168})));
 
-    const Amount health = joint ? SumOfFields({170, 171}) : FieldAmount(170);
+    const Amount health = joint ? SumOfFields(ctx, {170, 171}) : FieldAmount(ctx, 170);
     if (joint)
-        sprawdz(health > FieldAmount(169), C20);
+        sprawdz(ctx, health > FieldAmount(ctx, 169), C20);
     else
-        sprawdz(health > FieldAmount(169), C19, FormatPlain(FieldAmount(169)));
+        sprawdz(ctx, health > FieldAmount(ctx, 169), C19, FormatPlain(ctx, FieldAmount(ctx, 169)));
     {
-        const Amount limit = FieldAmount(169) - SumOfFields({170, 171});
-        const Amount deductions = joint ? SumOfFields({172, 173}) : FieldAmount(172);
+        const Amount limit = FieldAmount(ctx, 169) - SumOfFields(ctx, {170, 171});
+        const Amount deductions = joint ? SumOfFields(ctx, {172, 173}) : FieldAmount(ctx, 172);
         if (joint)
-            sprawdz(deductions > limit, C22);
+            sprawdz(ctx, deductions > limit, C22);
         else
-            sprawdz(deductions > limit, C21, FormatPlain(limit));
+            sprawdz(ctx, deductions > limit, C21, FormatPlain(ctx, limit));
     }
 
     {
-        const Amount available = FieldAmount(169) - SumOfFields({170, 171, 172, 173});
-        WriteAmount(175, FieldAmount(174) <= available ? FieldAmount(174) : available);
+        const Amount available = FieldAmount(ctx, 169) - SumOfFields(ctx, {170, 171, 172, 173});
+        WriteAmount(ctx, 175,
+                    FieldAmount(ctx, 174) <= available ? FieldAmount(ctx, 174) : available);
     }
-    WriteAmount(176, FieldAmount(174) - FieldAmount(175));
-    sprawdz(SumOfFields({170, 171, 172, 173}) > FieldAmount(169), C23);
-    WriteAmount(177, FieldAmount(169) - SumOfFields({170, 171, 172, 173, 175}));
-    ZapiszPole(FieldName(180), FormatTensOfGrosze(SumOfFields({177, 178, 179})));
-    sprawdz(FieldAmount(181) > FieldAmount(180), C24, FormatPlain(FieldAmount(180)));
-    WriteAmount(182, FieldAmount(180) - FieldAmount(181));
-    WriteAmount(183, SumOfFields({81, 124, 127, 128}));
+    WriteAmount(ctx, 176, FieldAmount(ctx, 174) - FieldAmount(ctx, 175));
+    sprawdz(ctx, SumOfFields(ctx, {170, 171, 172, 173}) > FieldAmount(ctx, 169), C23);
+    WriteAmount(ctx, 177, FieldAmount(ctx, 169) - SumOfFields(ctx, {170, 171, 172, 173, 175}));
+    ZapiszPole(ctx, FieldName(180), FormatTensOfGrosze(ctx, SumOfFields(ctx, {177, 178, 179})));
+    sprawdz(ctx, FieldAmount(ctx, 181) > FieldAmount(ctx, 180), C24,
+            FormatPlain(ctx, FieldAmount(ctx, 180)));
+    WriteAmount(ctx, 182, FieldAmount(ctx, 180) - FieldAmount(ctx, 181));
+    WriteAmount(ctx, 183, SumOfFields(ctx, {81, 124, 127, 128}));
 
-    const Amount difference = FieldAmount(182) - FieldAmount(183);
+    const Amount difference = FieldAmount(ctx, 182) - FieldAmount(ctx, 183);
     if (difference >= Amount()) {
-        WriteAmount(184, difference);
-        ZapiszPole(FieldName(185), ZeroAmountText());
+        WriteAmount(ctx, 184, difference);
+        ZapiszPole(ctx, FieldName(185), ZeroAmountText());
     } else {
-        ZapiszPole(FieldName(184), ZeroAmountText());
-        WriteAmount(185, -difference);
+        ZapiszPole(ctx, FieldName(184), ZeroAmountText());
+        WriteAmount(ctx, 185, -difference);
     }
-    const Amount settlement = FieldAmount(182) - FieldAmount(186);
+    const Amount settlement = FieldAmount(ctx, 182) - FieldAmount(ctx, 186);
     if (settlement >= Amount()) {
-        WriteAmount(187, settlement);
-        ZapiszPole(FieldName(188), ZeroAmountText());
+        WriteAmount(ctx, 187, settlement);
+        ZapiszPole(ctx, FieldName(188), ZeroAmountText());
     } else {
-        ZapiszPole(FieldName(187), ZeroAmountText());
-        WriteAmount(188, -settlement);
+        ZapiszPole(ctx, FieldName(187), ZeroAmountText());
+        WriteAmount(ctx, 188, -settlement);
     }
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+
+class SetContext;
 #include <QStringList>
 
 // Recomputes every derived box of a PIT-36 return stored in section instanceName ("PIT36a") and
 // fills the message list with the return's checks.
-void Przelicz_PIT36(const QString &instanceName);
+void Przelicz_PIT36(SetContext &ctx, const QString &instanceName);
 
 // The spouse boxes the main window locks when the return is not joint.
 const QStringList &PolaMalzonka_PIT36();

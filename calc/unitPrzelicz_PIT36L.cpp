@@ -2,34 +2,34 @@
 
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Writes a difference as the pair of a non-negative side and "0,00".
-void dodatnieLubUjemne(Amount difference, int positiveField, int negativeField)
+void dodatnieLubUjemne(SetContext &ctx, Amount difference, int positiveField, int negativeField)
 {
     if (difference >= Amount()) {
-        WriteAmount(positiveField, difference);
-        ZapiszPole(FieldName(negativeField), ZeroAmountText());
+        WriteAmount(ctx, positiveField, difference);
+        ZapiszPole(ctx, FieldName(negativeField), ZeroAmountText());
     } else {
-        ZapiszPole(FieldName(positiveField), ZeroAmountText());
-        WriteAmount(negativeField, -difference);
+        ZapiszPole(ctx, FieldName(positiveField), ZeroAmountText());
+        WriteAmount(ctx, negativeField, -difference);
     }
 }
 
 // A partnership of part L: share, partnership revenue, taxpayer's revenue, partnership costs,
 // taxpayer's costs, partnership income/loss, taxpayer's income/loss, in that field order.
-void wierszSpolki(int share, int revenue, int taxpayerRevenue, int costs, int taxpayerCosts,
-                  int income, int taxpayerIncome)
+void wierszSpolki(SetContext &ctx, int share, int revenue, int taxpayerRevenue, int costs,
+                  int taxpayerCosts, int income, int taxpayerIncome)
 {
-    const Amount s = FieldAmount(share).scaled(1, 100);
-    WriteAmount(taxpayerRevenue, FieldAmount(revenue).times(s));
-    WriteAmount(taxpayerCosts, FieldAmount(costs).times(s));
-    WriteAmount(income, FieldAmount(revenue) - FieldAmount(costs));
-    WriteAmount(taxpayerIncome, FieldAmount(taxpayerRevenue) - FieldAmount(taxpayerCosts));
+    const Amount s = FieldAmount(ctx, share).scaled(1, 100);
+    WriteAmount(ctx, taxpayerRevenue, FieldAmount(ctx, revenue).times(s));
+    WriteAmount(ctx, taxpayerCosts, FieldAmount(ctx, costs).times(s));
+    WriteAmount(ctx, income, FieldAmount(ctx, revenue) - FieldAmount(ctx, costs));
+    WriteAmount(ctx, taxpayerIncome,
+                FieldAmount(ctx, taxpayerRevenue) - FieldAmount(ctx, taxpayerCosts));
 }
 
 const QString C1 =
@@ -58,63 +58,64 @@ const QString C6 =
 
 } // namespace
 
-void Przelicz_PIT36L(const QString &instanceName)
+void Przelicz_PIT36L(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
 
-    WriteAmount(56, FieldAmount(54) - FieldAmount(55));
-    WriteAmount(62, FieldAmount(60) - FieldAmount(61));
+    WriteAmount(ctx, 56, FieldAmount(ctx, 54) - FieldAmount(ctx, 55));
+    WriteAmount(ctx, 62, FieldAmount(ctx, 60) - FieldAmount(ctx, 61));
 
     const Amount hundred = Amount::fromZloty(100);
-    if (FieldAmount(64) > hundred)
-        AddMessage(C4);
-    if (FieldAmount(75) > hundred)
-        AddMessage(C5);
-    wierszSpolki(64, 68, 69, 70, 71, 72, 73);
-    wierszSpolki(75, 79, 80, 81, 82, 83, 84);
-    if (FieldAmount(86) > hundred)
-        AddMessage(C6);
-    wierszSpolki(86, 90, 91, 92, 93, 94, 95);
+    if (FieldAmount(ctx, 64) > hundred)
+        ctx.MessageList().add(C4);
+    if (FieldAmount(ctx, 75) > hundred)
+        ctx.MessageList().add(C5);
+    wierszSpolki(ctx, 64, 68, 69, 70, 71, 72, 73);
+    wierszSpolki(ctx, 75, 79, 80, 81, 82, 83, 84);
+    if (FieldAmount(ctx, 86) > hundred)
+        ctx.MessageList().add(C6);
+    wierszSpolki(ctx, 86, 90, 91, 92, 93, 94, 95);
 
-    const Amount przychod =
-        FieldAmount(54) + FieldAmount(60) + FieldAmount(69) + FieldAmount(80) + FieldAmount(91);
-    WriteAmount(96, przychod);
-    WriteAmount(22, przychod);
-    const Amount koszty =
-        FieldAmount(55) + FieldAmount(61) + FieldAmount(71) + FieldAmount(82) + FieldAmount(93);
-    WriteAmount(97, koszty);
-    WriteAmount(23, koszty);
+    const Amount przychod = FieldAmount(ctx, 54) + FieldAmount(ctx, 60) + FieldAmount(ctx, 69) +
+        FieldAmount(ctx, 80) + FieldAmount(ctx, 91);
+    WriteAmount(ctx, 96, przychod);
+    WriteAmount(ctx, 22, przychod);
+    const Amount koszty = FieldAmount(ctx, 55) + FieldAmount(ctx, 61) + FieldAmount(ctx, 71) +
+        FieldAmount(ctx, 82) + FieldAmount(ctx, 93);
+    WriteAmount(ctx, 97, koszty);
+    WriteAmount(ctx, 23, koszty);
 
-    if (FieldAmount(97) >= FieldAmount(96)) {
-        ZapiszPole(FieldName(98), ZeroAmountText());
-        WriteAmount(99, FieldAmount(97) - FieldAmount(96));
+    if (FieldAmount(ctx, 97) >= FieldAmount(ctx, 96)) {
+        ZapiszPole(ctx, FieldName(98), ZeroAmountText());
+        WriteAmount(ctx, 99, FieldAmount(ctx, 97) - FieldAmount(ctx, 96));
     } else {
-        WriteAmount(98, FieldAmount(96) - FieldAmount(97));
-        ZapiszPole(FieldName(99), ZeroAmountText());
+        WriteAmount(ctx, 98, FieldAmount(ctx, 96) - FieldAmount(ctx, 97));
+        ZapiszPole(ctx, FieldName(99), ZeroAmountText());
     }
-    WriteAmount(24, FieldAmount(98));
-    WriteAmount(25, FieldAmount(99));
+    WriteAmount(ctx, 24, FieldAmount(ctx, 98));
+    WriteAmount(ctx, 25, FieldAmount(ctx, 99));
 
-    if (!IsChecked(CzytajPole(u"p6a"_s, {})) && !IsChecked(CzytajPole(u"p6b"_s, {})))
-        AddMessage(C1);
+    if (!IsChecked(CzytajPole(ctx, u"p6a"_s, {})) && !IsChecked(CzytajPole(ctx, u"p6b"_s, {})))
+        ctx.MessageList().add(C1);
 
-    if (FieldAmount(27) + FieldAmount(28) > FieldAmount(24))
-        AddMessage(C2);
-    WriteAmount(29, FieldAmount(24) - (FieldAmount(27) + FieldAmount(28)));
-    WriteAmount(34, FieldAmount(29) + FieldAmount(31));
-    ZapiszPole(FieldName(35), FormatWholeZloty(FieldAmount(34)));
-    WriteAmount(36, FieldAmount(35).scaled(19, 100));
+    if (FieldAmount(ctx, 27) + FieldAmount(ctx, 28) > FieldAmount(ctx, 24))
+        ctx.MessageList().add(C2);
+    WriteAmount(ctx, 29, FieldAmount(ctx, 24) - (FieldAmount(ctx, 27) + FieldAmount(ctx, 28)));
+    WriteAmount(ctx, 34, FieldAmount(ctx, 29) + FieldAmount(ctx, 31));
+    ZapiszPole(ctx, FieldName(35), FormatWholeZloty(ctx, FieldAmount(ctx, 34)));
+    WriteAmount(ctx, 36, FieldAmount(ctx, 35).scaled(19, 100));
 
-    const Amount podatek = FieldAmount(36) + FieldAmount(37) - FieldAmount(38);
-    WriteAmount(39, podatek < Amount() ? Amount() : podatek);
+    const Amount podatek = FieldAmount(ctx, 36) + FieldAmount(ctx, 37) - FieldAmount(ctx, 38);
+    WriteAmount(ctx, 39, podatek < Amount() ? Amount() : podatek);
 
-    if (FieldAmount(40) > FieldAmount(39))
-        AddMessage(C3);
-    WriteAmount(41, FieldAmount(39) - FieldAmount(40));
-    ZapiszPole(FieldName(43), FormatTensOfGrosze(FieldAmount(41) + FieldAmount(42)));
-    WriteAmount(44, FieldAmount(26));
+    if (FieldAmount(ctx, 40) > FieldAmount(ctx, 39))
+        ctx.MessageList().add(C3);
+    WriteAmount(ctx, 41, FieldAmount(ctx, 39) - FieldAmount(ctx, 40));
+    ZapiszPole(ctx, FieldName(43),
+               FormatTensOfGrosze(ctx, FieldAmount(ctx, 41) + FieldAmount(ctx, 42)));
+    WriteAmount(ctx, 44, FieldAmount(ctx, 26));
 
-    dodatnieLubUjemne(FieldAmount(43) - FieldAmount(44), 45, 46);
-    dodatnieLubUjemne(FieldAmount(43) - FieldAmount(47), 48, 49);
+    dodatnieLubUjemne(ctx, FieldAmount(ctx, 43) - FieldAmount(ctx, 44), 45, 46);
+    dodatnieLubUjemne(ctx, FieldAmount(ctx, 43) - FieldAmount(ctx, 47), 48, 49);
 }

@@ -2,15 +2,14 @@
 
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-bool puste(int number)
+bool puste(SetContext &ctx, int number)
 {
-    return CzytajPole(FieldName(number), {}).isEmpty();
+    return CzytajPole(ctx, FieldName(number), {}).isEmpty();
 }
 
 const QString C1 =
@@ -79,46 +78,50 @@ struct IncomeColumns
     QList<int> advances;
 };
 
-void przeliczTabele(const IncomeColumns &c)
+void przeliczTabele(SetContext &ctx, const IncomeColumns &c)
 {
-    DochodLubStrata(FieldName(c.employment[0]), FieldName(c.employment[1]),
+    DochodLubStrata(ctx, FieldName(c.employment[0]), FieldName(c.employment[1]),
                     FieldName(c.employment[2]), FieldName(c.employment[3]));
-    WriteAmount(c.pensionIncome, FieldAmount(c.pensionRevenue));
+    WriteAmount(ctx, c.pensionIncome, FieldAmount(ctx, c.pensionRevenue));
     for (const int *row : {c.personal, c.rights, c.other})
-        DochodLubStrata(FieldName(row[0]), FieldName(row[1]), FieldName(row[2]), FieldName(row[3]));
-    SumaPol(FieldNames(c.revenues), FieldName(c.totals[0]));
-    SumaPol(FieldNames(c.costs), FieldName(c.totals[1]));
-    SumaPol(FieldNames(c.incomes), FieldName(c.totals[2]));
-    SumaPol(FieldNames(c.advances), FieldName(c.totals[3]));
+        DochodLubStrata(ctx, FieldName(row[0]), FieldName(row[1]), FieldName(row[2]),
+                        FieldName(row[3]));
+    SumaPol(ctx, FieldNames(c.revenues), FieldName(c.totals[0]));
+    SumaPol(ctx, FieldNames(c.costs), FieldName(c.totals[1]));
+    SumaPol(ctx, FieldNames(c.incomes), FieldName(c.totals[2]));
+    SumaPol(ctx, FieldNames(c.advances), FieldName(c.totals[3]));
 }
 
-void sprawdz(bool failed, const QString &message, const QString &value = {})
+void sprawdz(SetContext &ctx, bool failed, const QString &message, const QString &value = {})
 {
     if (failed)
-        AddMessage(message, value);
+        ctx.MessageList().add(message, value);
 }
 
 } // namespace
 
-void Przelicz_PIT37(const QString &instanceName)
+void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
 
-    const int method = SposobOpodatkowania();
+    const int method = SposobOpodatkowania(ctx);
     const bool joint = method == 2;
-    sprawdz(method == 0, C1);
-    sprawdz(!IsChecked(CzytajPole(u"p8a"_s, {})) && !IsChecked(CzytajPole(u"p8b"_s, {})), C2);
+    sprawdz(ctx, method == 0, C1);
+    sprawdz(ctx,
+            !IsChecked(CzytajPole(ctx, u"p8a"_s, {})) && !IsChecked(CzytajPole(ctx, u"p8b"_s, {})),
+            C2);
 
     if (joint) {
         // First name and date of birth are the spouse's own and are never taken over.
         for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
-            if (puste(number))
-                ZapiszPole(FieldName(number), CzytajPole(FieldName(number - 12), {}));
+            if (puste(ctx, number))
+                ZapiszPole(ctx, FieldName(number), CzytajPole(ctx, FieldName(number - 12), {}));
         }
     }
 
-    przeliczTabele({{33, 34, 35, 36},
+    przeliczTabele(ctx,
+                   {{33, 34, 35, 36},
                     38,
                     39,
                     {41, 42, 43, 44},
@@ -129,10 +132,12 @@ void Przelicz_PIT37(const QString &instanceName)
                     {34, 42, 47, 52},
                     {35, 39, 43, 48, 53},
                     {37, 40, 45, 50, 55}});
-    sprawdz(FieldAmount(87) > FieldAmount(58), C3, FormatPlain(FieldAmount(58)));
+    sprawdz(ctx, FieldAmount(ctx, 87) > FieldAmount(ctx, 58), C3,
+            FormatPlain(ctx, FieldAmount(ctx, 58)));
 
     if (joint) {
-        przeliczTabele({{60, 61, 62, 63},
+        przeliczTabele(ctx,
+                       {{60, 61, 62, 63},
                         65,
                         66,
                         {68, 69, 70, 71},
@@ -143,60 +148,69 @@ void Przelicz_PIT37(const QString &instanceName)
                         {61, 69, 74, 79},
                         {62, 66, 70, 75, 80},
                         {64, 67, 72, 77, 82}});
-        sprawdz(FieldAmount(88) > FieldAmount(85), C4, FormatPlain(FieldAmount(85)));
+        sprawdz(ctx, FieldAmount(ctx, 88) > FieldAmount(ctx, 85), C4,
+                FormatPlain(ctx, FieldAmount(ctx, 85)));
     } else {
-        WypelnijPola(PolaMalzonka_PIT37());
-        WypelnijPola(PolaWynikoweMalzonka_PIT37());
+        WypelnijPola(ctx, PolaMalzonka_PIT37());
+        WypelnijPola(ctx, PolaWynikoweMalzonka_PIT37());
     }
 
-    WriteAmount(89, FieldAmount(58) - FieldAmount(87));
+    WriteAmount(ctx, 89, FieldAmount(ctx, 58) - FieldAmount(ctx, 87));
     if (joint)
-        WriteAmount(90, FieldAmount(85) - FieldAmount(88));
+        WriteAmount(ctx, 90, FieldAmount(ctx, 85) - FieldAmount(ctx, 88));
 
-    sprawdz(FieldAmount(91) > FieldAmount(89), C5, FormatPlain(FieldAmount(89)));
+    sprawdz(ctx, FieldAmount(ctx, 91) > FieldAmount(ctx, 89), C5,
+            FormatPlain(ctx, FieldAmount(ctx, 89)));
     if (joint)
-        sprawdz(FieldAmount(92) > FieldAmount(90), C6, FormatPlain(FieldAmount(90)));
+        sprawdz(ctx, FieldAmount(ctx, 92) > FieldAmount(ctx, 90), C6,
+                FormatPlain(ctx, FieldAmount(ctx, 90)));
 
-    const Amount limitL1 = SumOfFields({89, 90}) - SumOfFields({91, 92});
-    sprawdz(FieldAmount(93) > limitL1, C7, FormatPlain(limitL1));
+    const Amount limitL1 = SumOfFields(ctx, {89, 90}) - SumOfFields(ctx, {91, 92});
+    sprawdz(ctx, FieldAmount(ctx, 93) > limitL1, C7, FormatPlain(ctx, limitL1));
 
-    WriteAmount(95,
-                Amount::min(FieldAmount(94), SumOfFields({89, 90}) - SumOfFields({91, 92, 93})));
-    WriteAmount(96, FieldAmount(94) - FieldAmount(95));
-    WriteAmount(97, SumOfFields({89, 90}) - SumOfFields({91, 92, 93, 95}));
-    ZapiszPole(FieldName(98),
-               FormatWholeZloty(method == 1 ? FieldAmount(97) : FieldAmount(97).scaled(1, 2)));
-    const Amount tax = PodatekWgSkali(FieldAmount(98));
-    WriteAmount(99, method == 1 ? tax : tax + tax);
-    WriteAmount(101, FieldAmount(99) + FieldAmount(100));
+    WriteAmount(ctx, 95,
+                Amount::min(FieldAmount(ctx, 94),
+                            SumOfFields(ctx, {89, 90}) - SumOfFields(ctx, {91, 92, 93})));
+    WriteAmount(ctx, 96, FieldAmount(ctx, 94) - FieldAmount(ctx, 95));
+    WriteAmount(ctx, 97, SumOfFields(ctx, {89, 90}) - SumOfFields(ctx, {91, 92, 93, 95}));
+    ZapiszPole(ctx, FieldName(98),
+               FormatWholeZloty(
+                   ctx, method == 1 ? FieldAmount(ctx, 97) : FieldAmount(ctx, 97).scaled(1, 2)));
+    const Amount tax = PodatekWgSkali(FieldAmount(ctx, 98));
+    WriteAmount(ctx, 99, method == 1 ? tax : tax + tax);
+    WriteAmount(ctx, 101, FieldAmount(ctx, 99) + FieldAmount(ctx, 100));
 
-    const Amount health = joint ? SumOfFields({102, 103}) : FieldAmount(102);
+    const Amount health = joint ? SumOfFields(ctx, {102, 103}) : FieldAmount(ctx, 102);
     if (joint)
-        sprawdz(health > FieldAmount(101), C8);
+        sprawdz(ctx, health > FieldAmount(ctx, 101), C8);
     else
-        sprawdz(health > FieldAmount(101), C9, FormatPlain(FieldAmount(101)));
+        sprawdz(ctx, health > FieldAmount(ctx, 101), C9, FormatPlain(ctx, FieldAmount(ctx, 101)));
 
-    const Amount limitL2 = FieldAmount(101) - SumOfFields({102, 103});
-    const Amount deductions = joint ? SumOfFields({104, 105}) : FieldAmount(104);
+    const Amount limitL2 = FieldAmount(ctx, 101) - SumOfFields(ctx, {102, 103});
+    const Amount deductions = joint ? SumOfFields(ctx, {104, 105}) : FieldAmount(ctx, 104);
     if (joint)
-        sprawdz(deductions > limitL2, C10);
+        sprawdz(ctx, deductions > limitL2, C10);
     else
-        sprawdz(deductions > limitL2, C11, FormatPlain(limitL2));
+        sprawdz(ctx, deductions > limitL2, C11, FormatPlain(ctx, limitL2));
 
-    WriteAmount(106, FieldAmount(101) - SumOfFields({102, 103, 104, 105}));
-    WriteAmount(108, FieldAmount(106) >= FieldAmount(107) ? FieldAmount(107) : FieldAmount(106));
-    WriteAmount(109, FieldAmount(107) - FieldAmount(108));
-    ZapiszPole(FieldName(110), FormatTensOfGrosze(FieldAmount(106) - FieldAmount(108)));
-    sprawdz(FieldAmount(111) > FieldAmount(110), C12, FormatPlain(FieldAmount(110)));
-    WriteAmount(112, FieldAmount(110) - FieldAmount(111));
-    WriteAmount(113, FieldAmount(59) + FieldAmount(86));
+    WriteAmount(ctx, 106, FieldAmount(ctx, 101) - SumOfFields(ctx, {102, 103, 104, 105}));
+    WriteAmount(ctx, 108,
+                FieldAmount(ctx, 106) >= FieldAmount(ctx, 107) ? FieldAmount(ctx, 107)
+                                                               : FieldAmount(ctx, 106));
+    WriteAmount(ctx, 109, FieldAmount(ctx, 107) - FieldAmount(ctx, 108));
+    ZapiszPole(ctx, FieldName(110),
+               FormatTensOfGrosze(ctx, FieldAmount(ctx, 106) - FieldAmount(ctx, 108)));
+    sprawdz(ctx, FieldAmount(ctx, 111) > FieldAmount(ctx, 110), C12,
+            FormatPlain(ctx, FieldAmount(ctx, 110)));
+    WriteAmount(ctx, 112, FieldAmount(ctx, 110) - FieldAmount(ctx, 111));
+    WriteAmount(ctx, 113, FieldAmount(ctx, 59) + FieldAmount(ctx, 86));
 
-    const Amount balance = FieldAmount(112) - FieldAmount(113);
+    const Amount balance = FieldAmount(ctx, 112) - FieldAmount(ctx, 113);
     if (balance >= Amount()) {
-        WriteAmount(114, balance);
-        ZapiszPole(FieldName(115), ZeroAmountText());
+        WriteAmount(ctx, 114, balance);
+        ZapiszPole(ctx, FieldName(115), ZeroAmountText());
     } else {
-        ZapiszPole(FieldName(114), ZeroAmountText());
-        WriteAmount(115, -balance);
+        ZapiszPole(ctx, FieldName(114), ZeroAmountText());
+        WriteAmount(ctx, 115, -balance);
     }
 }

@@ -3,7 +3,6 @@
 #include "calc/helpers.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -13,14 +12,14 @@ namespace {
 
 enum MainReturn { Pit36 = 1, Pit36L = 2 };
 
-Amount kwota(const char *field)
+Amount kwota(SetContext &ctx, const char *field)
 {
-    return CzytajKwote(QLatin1String(field));
+    return CzytajKwote(ctx, QLatin1String(field));
 }
 
-void zapisz(const char *field, Amount value, const QString &section = {})
+void zapisz(SetContext &ctx, const char *field, Amount value, const QString &section = {})
 {
-    ZapiszPole(QLatin1String(field), FormatAmount(value), section);
+    ZapiszPole(ctx, QLatin1String(field), FormatAmount(ctx, value), section);
 }
 
 const QString B1 =
@@ -51,13 +50,13 @@ const PartnershipRow partnerships[] = {
     {"p42", "p46", "p47", "p48", "p49", "p50", "p51"},
 };
 
-void partnershipRow(const PartnershipRow &row)
+void partnershipRow(SetContext &ctx, const PartnershipRow &row)
 {
-    const Amount fraction = kwota(row.share).scaled(1, 100);
-    zapisz(row.ownRevenue, kwota(row.revenue).times(fraction));
-    zapisz(row.ownCosts, kwota(row.costs).times(fraction));
-    zapisz(row.income, kwota(row.revenue) - kwota(row.costs));
-    zapisz(row.ownIncome, kwota(row.ownRevenue) - kwota(row.ownCosts));
+    const Amount fraction = kwota(ctx, row.share).scaled(1, 100);
+    zapisz(ctx, row.ownRevenue, kwota(ctx, row.revenue).times(fraction));
+    zapisz(ctx, row.ownCosts, kwota(ctx, row.costs).times(fraction));
+    zapisz(ctx, row.income, kwota(ctx, row.revenue) - kwota(ctx, row.costs));
+    zapisz(ctx, row.ownIncome, kwota(ctx, row.ownRevenue) - kwota(ctx, row.ownCosts));
 }
 
 const QStringList revenueFields = {u"P10"_s, u"P16"_s, u"P25"_s, u"P36"_s, u"P47"_s};
@@ -71,53 +70,53 @@ struct PersonTotals
     QString copy; // the copy that shows the totals; empty while none matched
 };
 
-void addCopy(PersonTotals &person, const QString &copy)
+void addCopy(SetContext &ctx, PersonTotals &person, const QString &copy)
 {
-    person.revenue += SumaPolSekcji(revenueFields, copy);
-    person.costs += SumaPolSekcji(costFields, copy);
+    person.revenue += SumaPolSekcji(ctx, revenueFields, copy);
+    person.costs += SumaPolSekcji(ctx, costFields, copy);
     person.copy = copy;
 }
 
-void writeTotals(const PersonTotals &person)
+void writeTotals(SetContext &ctx, const PersonTotals &person)
 {
     if (person.copy.isEmpty())
         return;
-    zapisz("p52", person.revenue, person.copy);
-    zapisz("p53", person.costs, person.copy);
+    zapisz(ctx, "p52", person.revenue, person.copy);
+    zapisz(ctx, "p53", person.costs, person.copy);
     if (person.costs >= person.revenue) {
-        ZapiszPole(u"p54"_s, ZeroAmountText(), person.copy);
-        zapisz("p55", person.costs - person.revenue, person.copy);
+        ZapiszPole(ctx, u"p54"_s, ZeroAmountText(), person.copy);
+        zapisz(ctx, "p55", person.costs - person.revenue, person.copy);
     } else {
-        zapisz("p54", person.revenue - person.costs, person.copy);
-        ZapiszPole(u"p55"_s, ZeroAmountText(), person.copy);
+        zapisz(ctx, "p54", person.revenue - person.costs, person.copy);
+        ZapiszPole(ctx, u"p55"_s, ZeroAmountText(), person.copy);
     }
 }
 
-void recalculate()
+void recalculate(SetContext &ctx)
 {
-    const int mainReturn = ZeznanieZbioru();
+    const int mainReturn = ZeznanieZbioru(ctx);
 
-    zapisz("p12", kwota("p10") - kwota("p11"));
-    zapisz("p18", kwota("p16") - kwota("p17"));
+    zapisz(ctx, "p12", kwota(ctx, "p10") - kwota(ctx, "p11"));
+    zapisz(ctx, "p18", kwota(ctx, "p16") - kwota(ctx, "p17"));
 
-    if (kwota("p20") > Amount::fromZloty(100))
-        AddMessage(B1);
-    if (kwota("p31") > Amount::fromZloty(100))
-        AddMessage(B2);
-    if (kwota("p42") > Amount::fromZloty(100))
-        AddMessage(B3);
+    if (kwota(ctx, "p20") > Amount::fromZloty(100))
+        ctx.MessageList().add(B1);
+    if (kwota(ctx, "p31") > Amount::fromZloty(100))
+        ctx.MessageList().add(B2);
+    if (kwota(ctx, "p42") > Amount::fromZloty(100))
+        ctx.MessageList().add(B3);
 
     for (const PartnershipRow &row : partnerships)
-        partnershipRow(row);
+        partnershipRow(ctx, row);
 
-    const QString ownNumber = CzytajPole(u"p1"_s, {}).trimmed();
+    const QString ownNumber = CzytajPole(ctx, u"p1"_s, {}).trimmed();
     PersonTotals taxpayer;
     PersonTotals spouse;
     if (mainReturn == Pit36) {
         // A PIT-36 names both spouses; the copies are matched against the return's numbers.
         const QString returnSection = NazwyGlowne()[Pit36];
-        taxpayer.number = CzytajPole(u"p1"_s, {}, returnSection).trimmed();
-        spouse.number = CzytajPole(u"p2"_s, {}, returnSection).trimmed();
+        taxpayer.number = CzytajPole(ctx, u"p1"_s, {}, returnSection).trimmed();
+        spouse.number = CzytajPole(ctx, u"p2"_s, {}, returnSection).trimmed();
         if (spouse.number == taxpayer.number)
             spouse.number.clear();
     } else {
@@ -125,33 +124,33 @@ void recalculate()
     }
 
     if (ownNumber.isEmpty())
-        AddMessage(B4);
+        ctx.MessageList().add(B4);
     else if (ownNumber != taxpayer.number && ownNumber != spouse.number)
-        AddMessage(B5);
+        ctx.MessageList().add(B5);
 
-    const QStringList copies = ListFormCopies(u"PITBa"_s, u'_', SetFilePath());
+    const QStringList copies = ctx.file().listFormCopies(u"PITBa"_s, u'_');
     for (const QString &copy : copies) {
         for (const char *field : {"p52", "p53", "p54", "p55"})
-            ZapiszPole(QLatin1String(field), QString(), copy);
+            ZapiszPole(ctx, QLatin1String(field), QString(), copy);
         if (mainReturn == Pit36L)
             continue;
-        const QString number = CzytajPole(u"p1"_s, {}, copy).trimmed();
+        const QString number = CzytajPole(ctx, u"p1"_s, {}, copy).trimmed();
         if (number.isEmpty())
             continue;
         if (number == taxpayer.number)
-            addCopy(taxpayer, copy);
+            addCopy(ctx, taxpayer, copy);
         else if (number == spouse.number)
-            addCopy(spouse, copy);
+            addCopy(ctx, spouse, copy);
     }
-    writeTotals(taxpayer);
-    writeTotals(spouse);
+    writeTotals(ctx, taxpayer);
+    writeTotals(ctx, spouse);
 }
 
 } // namespace
 
-void Przelicz_PITB(const QString &instanceName)
+void Przelicz_PITB(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
-    recalculate();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
+    recalculate(ctx);
 }

@@ -2,7 +2,6 @@
 
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,19 +12,20 @@ constexpr Amount contributionLimit = Amount::fromZloty(35910);
 constexpr Amount savingsCap = Amount::fromZloty(11340);
 constexpr Amount renovationMinimum = Amount::fromZloty(567);
 
-Amount kwota(const char *field)
+Amount kwota(SetContext &ctx, const char *field)
 {
-    return CzytajKwote(QLatin1String(field));
+    return CzytajKwote(ctx, QLatin1String(field));
 }
 
-void zapisz(const char *field, Amount value)
+void zapisz(SetContext &ctx, const char *field, Amount value)
 {
-    ZapiszPole(QLatin1String(field), FormatAmount(value));
+    ZapiszPole(ctx, QLatin1String(field), FormatAmount(ctx, value));
 }
 
-void zapiszNieujemne(const char *field, Amount value)
+void zapiszNieujemne(SetContext &ctx, const char *field, Amount value)
 {
-    ZapiszPole(QLatin1String(field), value < Amount() ? ZeroAmountText() : FormatAmount(value));
+    ZapiszPole(ctx, QLatin1String(field),
+               value < Amount() ? ZeroAmountText() : FormatAmount(ctx, value));
 }
 
 Amount procent(Amount value, int percent)
@@ -91,12 +91,12 @@ const QString C12 =
 
 // The 2003-2005 renovation limit by the three boxes of D.5; only the two check-box texts count,
 // so a box holding anything else (or missing) leaves the limit at 0.
-Amount renovationLimit()
+Amount renovationLimit(SetContext &ctx)
 {
     int state[3];
     const char *const boxes[] = {"p78", "p79", "p80"};
     for (int i = 0; i < 3; ++i) {
-        const QString text = CzytajPole(QLatin1String(boxes[i]), {});
+        const QString text = CzytajPole(ctx, QLatin1String(boxes[i]), {});
         if (text == CheckedText())
             state[i] = 1;
         else if (text == UncheckedText())
@@ -114,98 +114,100 @@ Amount renovationLimit()
     return Amount();
 }
 
-void recalculate()
+void recalculate(SetContext &ctx)
 {
-    if (SposobOpodatkowania() != 2)
-        WypelnijPola(PolaMalzonka_PITD());
+    if (SposobOpodatkowania(ctx) != 2)
+        WypelnijPola(ctx, PolaMalzonka_PITD());
 
     // B.1
-    if (kwota("p28") > kwota("p27"))
-        AddMessage(C1, FormatAmount(kwota("p27")));
-    zapisz("p29", kwota("p27") - kwota("p28"));
-    if (kwota("p30") + kwota("p31") > kwota("p28"))
-        AddMessage(C2);
-    if (kwota("p32") + kwota("p33") > kwota("p29"))
-        AddMessage(C3);
+    if (kwota(ctx, "p28") > kwota(ctx, "p27"))
+        ctx.MessageList().add(C1, FormatAmount(ctx, kwota(ctx, "p27")));
+    zapisz(ctx, "p29", kwota(ctx, "p27") - kwota(ctx, "p28"));
+    if (kwota(ctx, "p30") + kwota(ctx, "p31") > kwota(ctx, "p28"))
+        ctx.MessageList().add(C2);
+    if (kwota(ctx, "p32") + kwota(ctx, "p33") > kwota(ctx, "p29"))
+        ctx.MessageList().add(C3);
 
     // B.2 - B.6
-    if (kwota("p34") > expensesLimit)
-        AddMessage(C4, FormatPlain(expensesLimit));
-    if (kwota("p35") > kwota("p34"))
-        AddMessage(C5, FormatPlain(kwota("p34")));
-    zapisz("p38", Amount::min(kwota("p36") + kwota("p37"), expensesLimit - kwota("p34")));
-    zapisz("p39", kwota("p34") + kwota("p38"));
-    zapisz("p43", kwota("p41") + kwota("p42"));
-    zapiszNieujemne("p44", kwota("p39") - kwota("p40") + kwota("p43"));
-    zapiszNieujemne("p47", kwota("p44") - kwota("p45") + kwota("p46"));
-    if (kwota("p48") > kwota("p47"))
-        AddMessage(C6, FormatPlain(kwota("p47")));
-    zapisz("p49", kwota("p47") - kwota("p48"));
-    if (kwota("p50") + kwota("p51") > kwota("p48"))
-        AddMessage(C7);
-    if (kwota("p52") + kwota("p53") > kwota("p49"))
-        AddMessage(C8);
+    if (kwota(ctx, "p34") > expensesLimit)
+        ctx.MessageList().add(C4, FormatPlain(ctx, expensesLimit));
+    if (kwota(ctx, "p35") > kwota(ctx, "p34"))
+        ctx.MessageList().add(C5, FormatPlain(ctx, kwota(ctx, "p34")));
+    zapisz(ctx, "p38",
+           Amount::min(kwota(ctx, "p36") + kwota(ctx, "p37"), expensesLimit - kwota(ctx, "p34")));
+    zapisz(ctx, "p39", kwota(ctx, "p34") + kwota(ctx, "p38"));
+    zapisz(ctx, "p43", kwota(ctx, "p41") + kwota(ctx, "p42"));
+    zapiszNieujemne(ctx, "p44", kwota(ctx, "p39") - kwota(ctx, "p40") + kwota(ctx, "p43"));
+    zapiszNieujemne(ctx, "p47", kwota(ctx, "p44") - kwota(ctx, "p45") + kwota(ctx, "p46"));
+    if (kwota(ctx, "p48") > kwota(ctx, "p47"))
+        ctx.MessageList().add(C6, FormatPlain(ctx, kwota(ctx, "p47")));
+    zapisz(ctx, "p49", kwota(ctx, "p47") - kwota(ctx, "p48"));
+    if (kwota(ctx, "p50") + kwota(ctx, "p51") > kwota(ctx, "p48"))
+        ctx.MessageList().add(C7);
+    if (kwota(ctx, "p52") + kwota(ctx, "p53") > kwota(ctx, "p49"))
+        ctx.MessageList().add(C8);
 
     // D.1 row 1: the land price counts for at most 350 m².
-    zapisz("p542", kwota("p541").scaled(350 * 19, 100));
-    zapiszNieujemne("p56", kwota("p542") - kwota("p55"));
+    zapisz(ctx, "p542", kwota(ctx, "p541").scaled(350 * 19, 100));
+    zapiszNieujemne(ctx, "p56", kwota(ctx, "p542") - kwota(ctx, "p55"));
     // D.1 rows 2-4 share one limit.
-    zapisz("p59", contributionLimit - procent(kwota("p38"), 19));
-    zapiszNieujemne("p61", kwota("p59") - kwota("p60"));
-    zapisz("p58", Amount::min(procent(kwota("p57"), 19), kwota("p56")));
+    zapisz(ctx, "p59", contributionLimit - procent(kwota(ctx, "p38"), 19));
+    zapiszNieujemne(ctx, "p61", kwota(ctx, "p59") - kwota(ctx, "p60"));
+    zapisz(ctx, "p58", Amount::min(procent(kwota(ctx, "p57"), 19), kwota(ctx, "p56")));
 
-    const Amount limit = kwota("p61");
-    const Amount construction = procent(kwota("p62"), 19) + procent(kwota("p64"), 19);
-    const Amount savings = Amount::min(procent(kwota("p65"), 30), savingsCap);
+    const Amount limit = kwota(ctx, "p61");
+    const Amount construction = procent(kwota(ctx, "p62"), 19) + procent(kwota(ctx, "p64"), 19);
+    const Amount savings = Amount::min(procent(kwota(ctx, "p65"), 30), savingsCap);
     if (limit >= construction + savings) {
-        zapisz("p63", construction);
-        zapisz("p66", savings);
+        zapisz(ctx, "p63", construction);
+        zapisz(ctx, "p66", savings);
     } else {
         // The saving row gets at most half of the limit, but rows 2-3 never more than they are
         // due (the paper form caps column f at each row's own amount); what that frees goes back
         // to the saving row. Each share is taken from the other as written, so the two written
         // boxes never exceed the limit by a rounded grosz.
         const Amount half = limit.scaled(1, 2).roundedToGrosze();
-        zapisz("p66", Amount::min(savings, limit - half));
-        const Amount constructionShare = limit - kwota("p66");
+        zapisz(ctx, "p66", Amount::min(savings, limit - half));
+        const Amount constructionShare = limit - kwota(ctx, "p66");
         if (constructionShare > construction) {
-            zapisz("p63", construction);
-            zapisz("p66", Amount::min(savings, limit - kwota("p63")));
+            zapisz(ctx, "p63", construction);
+            zapisz(ctx, "p66", Amount::min(savings, limit - kwota(ctx, "p63")));
         } else {
-            zapisz("p63", constructionShare);
+            zapisz(ctx, "p63", constructionShare);
         }
     }
 
-    zapisz("p67", kwota("p55") + kwota("p60"));
-    zapisz("p68", kwota("p56") + kwota("p61"));
-    zapisz("p69", kwota("p57") + kwota("p62") + kwota("p64") + kwota("p65"));
-    zapisz("p70", kwota("p58") + kwota("p63") + kwota("p66"));
+    zapisz(ctx, "p67", kwota(ctx, "p55") + kwota(ctx, "p60"));
+    zapisz(ctx, "p68", kwota(ctx, "p56") + kwota(ctx, "p61"));
+    zapisz(ctx, "p69",
+           kwota(ctx, "p57") + kwota(ctx, "p62") + kwota(ctx, "p64") + kwota(ctx, "p65"));
+    zapisz(ctx, "p70", kwota(ctx, "p58") + kwota(ctx, "p63") + kwota(ctx, "p66"));
 
     // D.2, D.3
-    zapisz("p72", kwota("p57") + kwota("p62") + kwota("p64"));
-    zapisz("p74", procent(kwota("p73"), 10));
-    zapisz("p76", procent(kwota("p75"), 20));
-    zapiszNieujemne("p77", kwota("p70") - (kwota("p74") + kwota("p76")));
+    zapisz(ctx, "p72", kwota(ctx, "p57") + kwota(ctx, "p62") + kwota(ctx, "p64"));
+    zapisz(ctx, "p74", procent(kwota(ctx, "p73"), 10));
+    zapisz(ctx, "p76", procent(kwota(ctx, "p75"), 20));
+    zapiszNieujemne(ctx, "p77", kwota(ctx, "p70") - (kwota(ctx, "p74") + kwota(ctx, "p76")));
 
     // D.5, the renovation relief
-    zapisz("p81", renovationLimit());
+    zapisz(ctx, "p81", renovationLimit(ctx));
     Amount renovation2004;
-    const Amount expenses2004 = kwota("p84");
+    const Amount expenses2004 = kwota(ctx, "p84");
     if (expenses2004 > Amount() && expenses2004 < renovationMinimum)
-        AddMessage(C9, FormatPlain(renovationMinimum));
+        ctx.MessageList().add(C9, FormatPlain(ctx, renovationMinimum));
     else
         renovation2004 = procent(expenses2004, 19);
-    zapiszNieujemne("p85", Amount::min(renovation2004, kwota("p81") - kwota("p83")));
+    zapiszNieujemne(ctx, "p85", Amount::min(renovation2004, kwota(ctx, "p81") - kwota(ctx, "p83")));
 
     // D.7
-    zapisz("p87", kwota("p77") + kwota("p85") + kwota("p86"));
-    if (kwota("p88") > kwota("p87"))
-        AddMessage(C10, FormatAmount(kwota("p87")));
-    zapisz("p89", kwota("p87") - kwota("p88"));
-    if (kwota("p90") + kwota("p91") > kwota("p88"))
-        AddMessage(C11);
-    if (kwota("p92") + kwota("p93") > kwota("p89"))
-        AddMessage(C12);
+    zapisz(ctx, "p87", kwota(ctx, "p77") + kwota(ctx, "p85") + kwota(ctx, "p86"));
+    if (kwota(ctx, "p88") > kwota(ctx, "p87"))
+        ctx.MessageList().add(C10, FormatAmount(ctx, kwota(ctx, "p87")));
+    zapisz(ctx, "p89", kwota(ctx, "p87") - kwota(ctx, "p88"));
+    if (kwota(ctx, "p90") + kwota(ctx, "p91") > kwota(ctx, "p88"))
+        ctx.MessageList().add(C11);
+    if (kwota(ctx, "p92") + kwota(ctx, "p93") > kwota(ctx, "p89"))
+        ctx.MessageList().add(C12);
 }
 
 } // namespace
@@ -222,9 +224,9 @@ const QStringList &PolaMalzonka_PITD()
     return fields;
 }
 
-void Przelicz_PITD(const QString &instanceName)
+void Przelicz_PITD(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
-    recalculate();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
+    recalculate(ctx);
 }

@@ -3,7 +3,6 @@
 #include "calc/helpers.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,14 +12,14 @@ constexpr Amount donationLimit = Amount::fromZloty(350);
 
 enum MainReturn { Pit28 = 0, Pit36 = 1, Pit36L = 2, Pit37 = 3 };
 
-Amount kwota(const char *field, const QString &section = {})
+Amount kwota(SetContext &ctx, const char *field, const QString &section = {})
 {
-    return CzytajKwote(QLatin1String(field), section);
+    return CzytajKwote(ctx, QLatin1String(field), section);
 }
 
-void zapisz(const char *field, Amount value)
+void zapisz(SetContext &ctx, const char *field, Amount value)
 {
-    ZapiszPole(QLatin1String(field), FormatAmount(value));
+    ZapiszPole(ctx, QLatin1String(field), FormatAmount(ctx, value));
 }
 
 const QString O1 =
@@ -70,71 +69,72 @@ const QString O11 =
     "przekroczyć kwoty z poz.101 pomniejszonej o kwotyz poz.102 i 103 zeznania PIT-37 "
     "(<link=PITOa#P18>POKAŻ >>></link>)<br><br>"_s;
 
-void recalculate()
+void recalculate(SetContext &ctx)
 {
-    const bool joint = SposobOpodatkowania() == 2;
+    const bool joint = SposobOpodatkowania(ctx) == 2;
     if (!joint) {
-        WypelnijPola(PolaMalzonka_PITO());
-        WypelnijPola(PolaWynikoweMalzonka_PITO());
+        WypelnijPola(ctx, PolaMalzonka_PITO());
+        WypelnijPola(ctx, PolaWynikoweMalzonka_PITO());
     }
 
-    if (kwota("p10") > donationLimit)
-        AddMessage(O1, FormatPlain(donationLimit));
-    if (kwota("p11") > donationLimit)
-        AddMessage(O2, FormatPlain(donationLimit));
+    if (kwota(ctx, "p10") > donationLimit)
+        ctx.MessageList().add(O1, FormatPlain(ctx, donationLimit));
+    if (kwota(ctx, "p11") > donationLimit)
+        ctx.MessageList().add(O2, FormatPlain(ctx, donationLimit));
 
-    zapisz("p16", kwota("p10") + kwota("p12") + kwota("p14"));
-    zapisz("p22", kwota("p18") + kwota("p20"));
+    zapisz(ctx, "p16", kwota(ctx, "p10") + kwota(ctx, "p12") + kwota(ctx, "p14"));
+    zapisz(ctx, "p22", kwota(ctx, "p18") + kwota(ctx, "p20"));
 
-    const int mainReturn = ZeznanieZbioru();
+    const int mainReturn = ZeznanieZbioru(ctx);
     const QString returnSection = mainReturn >= 0 ? NazwyGlowne()[mainReturn] : QString();
-    const Amount income = kwota("p16");
+    const Amount income = kwota(ctx, "p16");
     switch (mainReturn) {
     case Pit28:
-        if (income > (kwota("p42", returnSection) + kwota("p49", returnSection)) -
-                (kwota("p62", returnSection) + kwota("p63", returnSection)))
-            AddMessage(O3);
+        if (income > (kwota(ctx, "p42", returnSection) + kwota(ctx, "p49", returnSection)) -
+                (kwota(ctx, "p62", returnSection) + kwota(ctx, "p63", returnSection)))
+            ctx.MessageList().add(O3);
         break;
     case Pit36:
-        if (income > kwota("p135", returnSection))
-            AddMessage(O4);
+        if (income > kwota(ctx, "p135", returnSection))
+            ctx.MessageList().add(O4);
         break;
     case Pit37:
-        if (income > kwota("p89", returnSection))
-            AddMessage(O5);
+        if (income > kwota(ctx, "p89", returnSection))
+            ctx.MessageList().add(O5);
         break;
     default:
         break;
     }
 
     if (joint) {
-        zapisz("p17", kwota("p11") + kwota("p13") + kwota("p15"));
-        zapisz("p23", kwota("p19") + kwota("p21"));
-        const Amount spouseIncome = kwota("p17");
-        if (mainReturn == Pit36 && spouseIncome > kwota("p136", returnSection))
-            AddMessage(O6);
-        else if (mainReturn == Pit37 && spouseIncome > kwota("p90", returnSection))
-            AddMessage(O7);
+        zapisz(ctx, "p17", kwota(ctx, "p11") + kwota(ctx, "p13") + kwota(ctx, "p15"));
+        zapisz(ctx, "p23", kwota(ctx, "p19") + kwota(ctx, "p21"));
+        const Amount spouseIncome = kwota(ctx, "p17");
+        if (mainReturn == Pit36 && spouseIncome > kwota(ctx, "p136", returnSection))
+            ctx.MessageList().add(O6);
+        else if (mainReturn == Pit37 && spouseIncome > kwota(ctx, "p90", returnSection))
+            ctx.MessageList().add(O7);
     }
 
     if (joint) {
-        const Amount taxDeductions = kwota("p22") + kwota("p23");
+        const Amount taxDeductions = kwota(ctx, "p22") + kwota(ctx, "p23");
         if (mainReturn == Pit36 &&
-            taxDeductions > kwota("p169", returnSection) -
-                    (kwota("p170", returnSection) + kwota("p171", returnSection)))
-            AddMessage(O10);
+            taxDeductions > kwota(ctx, "p169", returnSection) -
+                    (kwota(ctx, "p170", returnSection) + kwota(ctx, "p171", returnSection)))
+            ctx.MessageList().add(O10);
         else if (mainReturn == Pit37 &&
-                 taxDeductions > kwota("p101", returnSection) -
-                         (kwota("p102", returnSection) + kwota("p103", returnSection)))
-            AddMessage(O11);
+                 taxDeductions > kwota(ctx, "p101", returnSection) -
+                         (kwota(ctx, "p102", returnSection) + kwota(ctx, "p103", returnSection)))
+            ctx.MessageList().add(O11);
     } else {
-        const Amount taxDeductions = kwota("p22");
+        const Amount taxDeductions = kwota(ctx, "p22");
         if (mainReturn == Pit36 &&
-            taxDeductions > kwota("p169", returnSection) - kwota("p170", returnSection))
-            AddMessage(O8);
+            taxDeductions > kwota(ctx, "p169", returnSection) - kwota(ctx, "p170", returnSection))
+            ctx.MessageList().add(O8);
         else if (mainReturn == Pit37 &&
-                 taxDeductions > kwota("p101", returnSection) - kwota("p102", returnSection))
-            AddMessage(O9);
+                 taxDeductions >
+                     kwota(ctx, "p101", returnSection) - kwota(ctx, "p102", returnSection))
+            ctx.MessageList().add(O9);
     }
 }
 
@@ -160,9 +160,9 @@ const QStringList &PolaWynikoweMalzonka_PITO()
     return fields;
 }
 
-void Przelicz_PITO(const QString &instanceName)
+void Przelicz_PITO(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
-    recalculate();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
+    recalculate(ctx);
 }

@@ -2,7 +2,6 @@
 
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,19 +9,20 @@ namespace {
 
 constexpr int Pit36L = 2;
 
-Amount kwota(const char *field)
+Amount kwota(SetContext &ctx, const char *field)
 {
-    return CzytajKwote(QLatin1String(field));
+    return CzytajKwote(ctx, QLatin1String(field));
 }
 
-void zapisz(const char *field, Amount value)
+void zapisz(SetContext &ctx, const char *field, Amount value)
 {
-    ZapiszPole(QLatin1String(field), FormatAmount(value));
+    ZapiszPole(ctx, QLatin1String(field), FormatAmount(ctx, value));
 }
 
-void dochodLubStrata(const char *revenue, const char *cost, const char *income, const char *loss)
+void dochodLubStrata(SetContext &ctx, const char *revenue, const char *cost, const char *income,
+                     const char *loss)
 {
-    DochodLubStrata(QLatin1String(revenue), QLatin1String(cost), QLatin1String(income),
+    DochodLubStrata(ctx, QLatin1String(revenue), QLatin1String(cost), QLatin1String(income),
                     QLatin1String(loss));
 }
 
@@ -34,36 +34,36 @@ QStringList fieldList(std::initializer_list<int> numbers)
     return list;
 }
 
-void recalculate()
+void recalculate(SetContext &ctx)
 {
-    if (ZeznanieZbioru() == Pit36L) {
-        WypelnijPola(PolaPITZ_B());
-        WypelnijPola(PolaWynikowePITZ_B());
+    if (ZeznanieZbioru(ctx) == Pit36L) {
+        WypelnijPola(ctx, PolaPITZ_B());
+        WypelnijPola(ctx, PolaWynikowePITZ_B());
     } else {
-        dochodLubStrata("p6", "p7", "p8", "p9");
-        dochodLubStrata("p10", "p11", "p12", "p13");
-        dochodLubStrata("p14", "p15", "p16", "p17");
-        zapisz("p18", kwota("p6"));
-        zapisz("p19", kwota("p7"));
-        zapisz("p20", kwota("p12"));
-        zapisz("p21", kwota("p13") + kwota("p17"));
-        zapisz("p22", kwota("p16"));
+        dochodLubStrata(ctx, "p6", "p7", "p8", "p9");
+        dochodLubStrata(ctx, "p10", "p11", "p12", "p13");
+        dochodLubStrata(ctx, "p14", "p15", "p16", "p17");
+        zapisz(ctx, "p18", kwota(ctx, "p6"));
+        zapisz(ctx, "p19", kwota(ctx, "p7"));
+        zapisz(ctx, "p20", kwota(ctx, "p12"));
+        zapisz(ctx, "p21", kwota(ctx, "p13") + kwota(ctx, "p17"));
+        zapisz(ctx, "p22", kwota(ctx, "p16"));
     }
 
-    dochodLubStrata("p23", "p24", "p25", "p26");
-    const Amount remainingLoss = kwota("p26") - kwota("p28");
+    dochodLubStrata(ctx, "p23", "p24", "p25", "p26");
+    const Amount remainingLoss = kwota(ctx, "p26") - kwota(ctx, "p28");
     if (remainingLoss > Amount()) {
-        zapisz("p29", remainingLoss);
-        ZapiszPole(u"p30"_s, ZeroAmountText());
+        zapisz(ctx, "p29", remainingLoss);
+        ZapiszPole(ctx, u"p30"_s, ZeroAmountText());
     } else {
-        ZapiszPole(u"p29"_s, ZeroAmountText());
-        zapisz("p30", -remainingLoss);
+        ZapiszPole(ctx, u"p29"_s, ZeroAmountText());
+        zapisz(ctx, "p30", -remainingLoss);
     }
-    zapisz("p31", kwota("p25") + kwota("p30"));
-    zapisz("p32", kwota("p23"));
-    zapisz("p33", kwota("p24"));
-    zapisz("p34", kwota("p31"));
-    zapisz("p35", kwota("p29"));
+    zapisz(ctx, "p31", kwota(ctx, "p25") + kwota(ctx, "p30"));
+    zapisz(ctx, "p32", kwota(ctx, "p23"));
+    zapisz(ctx, "p33", kwota(ctx, "p24"));
+    zapisz(ctx, "p34", kwota(ctx, "p31"));
+    zapisz(ctx, "p35", kwota(ctx, "p29"));
 }
 
 } // namespace
@@ -80,9 +80,9 @@ const QStringList &PolaWynikowePITZ_B()
     return fields;
 }
 
-void Przelicz_PITZ(const QString &instanceName)
+void Przelicz_PITZ(SetContext &ctx, const QString &instanceName)
 {
-    SetBiezacaSekcja(instanceName);
-    ResetMessageList();
-    recalculate();
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
+    recalculate(ctx);
 }

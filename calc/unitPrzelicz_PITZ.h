@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+
+class SetContext;
 #include <QStringList>
 
 // PIT/Z, business income under the art. 44 exemption: recomputes section "PITZa".
-void Przelicz_PITZ(const QString &instanceName);
+void Przelicz_PITZ(SetContext &ctx, const QString &instanceName);
 
 // Part B (the PIT/B totals), emptied under a PIT-36L return: its inputs (read-only then) and its
 // computed boxes.

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class SetContext;
+
 // The joint-or-separate calculator: from the six typed amounts to every value its window shows,
 // as the texts it shows them. Reads and writes nothing else.
 struct RazemOsobnoWejscie
@@ -26,4 +28,5 @@ struct RazemOsobnoWynik
     QString razem;
 };
 
-RazemOsobnoWynik PrzeliczRazemOsobno(const RazemOsobnoWejscie &wejscie);
+RazemOsobnoWynik PrzeliczRazemOsobno(const RazemOsobnoWejscie &wejscie,
+                                     QChar separator = DefaultDecimalSeparator);

@@ -1,6 +1,6 @@
 #include "cliutil.h"
 
-#include "forms/catalogue.h"
+#include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -30,7 +30,7 @@ QTextStream &err()
     return stream;
 }
 
-QString ResolveSetFile(const QString &argument)
+QString ResolveSetFile(const ProgramState &program, const QString &argument)
 {
     if (argument.isEmpty())
         throw CliError(u"no set file given"_s);
@@ -41,12 +41,11 @@ QString ResolveSetFile(const QString &argument)
     name.toULongLong(&isNumber);
     if (isNumber)
         name += u".qz5"_s;
-    return SaveDir() + name;
+    return program.SaveDir() + name;
 }
 
-QString OpenSetFile(const QString &argument)
+void CheckSetFile(const QString &path)
 {
-    const QString path = ResolveSetFile(argument);
     const QFileInfo info(path);
     if (!info.exists())
         throw CliError(u"%1: no such set file"_s.arg(path));
@@ -56,8 +55,14 @@ QString OpenSetFile(const QString &argument)
     file.close();
     if (SetKindOf(path) == 0)
         throw CliError(u"%1: not a set file (no set kind in [MAIN] PIT)"_s.arg(path));
-    SetCurrentSetPath(path);
-    ApplySetKind(path);
+}
+
+QString OpenSetFile(const ProgramState &program, const QString &argument, SetContext &ctx)
+{
+    const QString path = ResolveSetFile(program, argument);
+    CheckSetFile(path);
+    ctx.setSetFilePath(path);
+    ctx.ApplySetKind();
     return path;
 }
 

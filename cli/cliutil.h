@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 
+class ProgramState;
+class SetContext;
+
 // Bad input on the command line: reported on stderr, exit status 2, nothing written.
 class CliError : public std::runtime_error
 {
@@ -18,10 +21,12 @@ QTextStream &out();
 QTextStream &err();
 
 // FILE is a path (anything with a '/'), or a bare set name ("3" or "3.qz5") in the SAVE folder.
-QString ResolveSetFile(const QString &argument);
+QString ResolveSetFile(const ProgramState &program, const QString &argument);
 // Resolves FILE, checks that it is a readable set file (its [MAIN] "PIT" names a set kind),
-// makes it the open set and fills SetFormMask from its kind. Returns the path.
-QString OpenSetFile(const QString &argument);
+// points ctx at it and fills its SetFormMask from the kind. Returns the path.
+QString OpenSetFile(const ProgramState &program, const QString &argument, SetContext &ctx);
+// The same checks without opening: throws CliError for a file that is not a readable set.
+void CheckSetFile(const QString &path);
 
 // Removes "--name" from arguments and returns whether it was there.
 bool TakeFlag(QStringList &arguments, const QString &name);

@@ -51,12 +51,13 @@ std::array<bool, FormKindCount> chosenForms(const QString &list, const FormMask 
 }
 
 // Returns the number of pages written, 0 when the set had none to print.
-int printSet(const QString &setPath, const QString &output, const QString &forms)
+int printSet(const ProgramState &program, const QString &setPath, const QString &output,
+             const QString &forms)
 {
     const FormMask mask = FormMaskForKind(SetKindOf(setPath));
     const std::array<bool, FormKindCount> checked = chosenForms(forms, mask, setPath);
     TLista_Stron &list = PageList();
-    BuildPrintRun(checked, setPath, list, ProgramDir(), consoleMessages(setPath));
+    BuildPrintRun(checked, setPath, list, program.ProgramDir(), consoleMessages(setPath));
     QString error;
     const bool written =
         WriteReportsToPdf(ReportsOf(list), output, SetDisplayName(setPath), KLVPrinter(), &error);
@@ -80,7 +81,7 @@ void checkSetFile(const QString &path)
 
 } // namespace
 
-int RunPdf(QStringList arguments)
+int RunPdf(const ProgramState &program, QStringList arguments)
 {
     const QString output = TakeOption(arguments, u"-o"_s);
     const QString forms = TakeOption(arguments, u"--forms"_s);
@@ -91,9 +92,9 @@ int RunPdf(QStringList arguments)
         throw CliError(u"wrong number of arguments"_s);
 
     if (!all) {
-        const QString path = ResolveSetFile(arguments.at(0));
+        const QString path = ResolveSetFile(program, arguments.at(0));
         checkSetFile(path);
-        return printSet(path, output, forms) > 0 ? 0 : 1;
+        return printSet(program, path, output, forms) > 0 ? 0 : 1;
     }
 
     const QDir folder(arguments.at(0));
@@ -115,7 +116,7 @@ int RunPdf(QStringList arguments)
         }
         const QString target =
             QDir(output).filePath(QFileInfo(file).completeBaseName() + u".pdf"_s);
-        if (printSet(path, target, forms) > 0)
+        if (printSet(program, path, target, forms) > 0)
             ++printed;
         else
             ++failed;

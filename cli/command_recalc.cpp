@@ -4,8 +4,8 @@
 #include "calc/recalculation.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
+#include "forms/setcontext.h"
 #include "rules/checks.h"
-#include "storage/programstate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,43 +31,30 @@ QString oneLine(const QString &markup)
     return plainText(markup, u" "_s).simplified();
 }
 
-QJsonObject linkObject(const QString &parameter, const QString &caption)
+QJsonObject linkObject(const MessageLink &link)
 {
-    QJsonObject link{{u"parameter"_s, parameter}, {u"caption"_s, caption}};
-    const QStringList parts = parameter.split(u'#');
-    if (parts.size() == 4 && parts[0] == u"popraw"_s) {
-        link.insert(u"kind"_s, u"correct"_s);
-        link.insert(u"value"_s, parts[1]);
-        link.insert(u"page"_s, parts[2]);
-        link.insert(u"field"_s, parts[3]);
-    } else if (parts.size() == 2) {
-        link.insert(u"kind"_s, u"show"_s);
-        link.insert(u"page"_s, parts[0]);
-        link.insert(u"field"_s, parts[1]);
+    QJsonObject object{{u"parameter"_s, link.parameter()}, {u"caption"_s, link.caption()}};
+    if (link.kind == MessageLink::Kind::Correct) {
+        object.insert(u"kind"_s, u"correct"_s);
+        object.insert(u"value"_s, link.value);
+    } else {
+        object.insert(u"kind"_s, u"show"_s);
     }
-    return link;
+    object.insert(u"page"_s, link.page);
+    object.insert(u"field"_s, link.field);
+    return object;
 }
 
-QJsonObject messageObject(const QString &markup)
+QJsonObject messageObject(const Message &message)
 {
-    static const QRegularExpression title(u"<b>(.*?)</b>"_s);
-    static const QRegularExpression link(u"<link=([^>]*)>(.*?)</link>"_s);
-    QJsonObject message;
-    const QRegularExpressionMatch titleMatch = title.match(markup);
-    QString rest = WithoutLinkGroups(markup);
-    if (titleMatch.hasMatch()) {
-        message.insert(u"title"_s, oneLine(titleMatch.captured(1)));
-        rest.remove(titleMatch.captured(0));
-    } else {
-        message.insert(u"title"_s, QString());
-    }
-    message.insert(u"text"_s, oneLine(rest));
     QJsonArray links;
-    for (const QRegularExpressionMatch &match : link.globalMatch(markup))
-        links.append(linkObject(match.captured(1), match.captured(2)));
-    message.insert(u"links"_s, links);
-    message.insert(u"markup"_s, markup);
-    return message;
+    for (const MessageLink &link : message.links)
+        links.append(linkObject(link));
+    const QString text = message.verbatim.isEmpty() ? message.text : message.markupWithoutLinks();
+    return QJsonObject{{u"title"_s, oneLine(message.title)},
+                       {u"text"_s, oneLine(text)},
+                       {u"links"_s, links},
+                       {u"markup"_s, message.markup()}};
 }
 
 QJsonArray formsArray(const QList<FormMessages> &forms)
@@ -75,10 +62,10 @@ QJsonArray formsArray(const QList<FormMessages> &forms)
     QJsonArray array;
     for (const FormMessages &form : forms) {
         QJsonArray messages;
-        for (const QString &line : form.messages)
-            messages.append(messageObject(line));
+        for (const Message &message : form.list.messages())
+            messages.append(messageObject(message));
         array.append(QJsonObject{{u"form"_s, form.instanceName},
-                                 {u"count"_s, form.messages.size()},
+                                 {u"count"_s, form.list.messages().size()},
                                  {u"messages"_s, messages}});
     }
     return array;
@@ -87,7 +74,7 @@ QJsonArray formsArray(const QList<FormMessages> &forms)
 int exitStatus(const QList<FormMessages> &forms)
 {
     for (const FormMessages &form : forms) {
-        if (!form.messages.isEmpty())
+        if (!form.list.messages().isEmpty())
             return 1;
     }
     return 0;
@@ -97,7 +84,7 @@ qsizetype messageTotal(const QList<FormMessages> &forms)
 {
     qsizetype total = 0;
     for (const FormMessages &form : forms)
-        total += form.messages.size();
+        total += form.list.messages().size();
     return total;
 }
 
@@ -109,14 +96,15 @@ void printJson(const QJsonObject &object)
 
 } // namespace
 
-int RunRecalc(QStringList arguments)
+int RunRecalc(const ProgramState &program, QStringList arguments)
 {
     const bool json = TakeFlag(arguments, u"--json"_s);
     if (arguments.size() != 1)
         throw CliError(u"wrong number of arguments"_s);
-    const QString path = OpenSetFile(arguments.at(0));
+    SetContext ctx;
+    const QString path = OpenSetFile(program, arguments.at(0), ctx);
 
-    const QList<FormMessages> forms = CheckFormInstances(StoredFormInstances());
+    const QList<FormMessages> forms = CheckFormInstances(ctx, StoredFormInstances(ctx));
     // The summary covers the main forms only, as the whole-return check does.
     QList<FormMessages> mainForms;
     for (const FormMessages &form : forms) {
@@ -138,25 +126,26 @@ int RunRecalc(QStringList arguments)
     return exitStatus(forms);
 }
 
-int RunCheck(QStringList arguments)
+int RunCheck(const ProgramState &program, QStringList arguments)
 {
     const bool json = TakeFlag(arguments, u"--json"_s);
     if (arguments.size() < 1 || arguments.size() > 2)
         throw CliError(u"wrong number of arguments"_s);
-    const QString path = OpenSetFile(arguments.at(0));
+    SetContext ctx;
+    const QString path = OpenSetFile(program, arguments.at(0), ctx);
 
     QStringList instances;
     if (arguments.size() == 2) {
         const QString form = arguments.at(1);
         if (!RecalculationEntryFor(PodzielNazwe(form, u'_', u'1')))
             throw CliError(u"no recalculation for form \"%1\""_s.arg(form));
-        if (!SekcjaIstnieje(form))
+        if (!SekcjaIstnieje(ctx, form))
             throw CliError(u"%1: no form \"%2\" in the set"_s.arg(path, form));
         instances.append(form);
     } else {
-        instances = StoredFormInstances();
+        instances = StoredFormInstances(ctx);
     }
-    const QList<FormMessages> forms = CheckFormInstances(instances);
+    const QList<FormMessages> forms = CheckFormInstances(ctx, instances);
 
     if (json) {
         printJson({{u"file"_s, path},
@@ -164,8 +153,8 @@ int RunCheck(QStringList arguments)
                    {u"total"_s, messageTotal(forms)}});
     } else {
         for (const FormMessages &form : forms) {
-            for (const QString &line : form.messages)
-                out() << form.instanceName << ": " << oneLine(line) << '\n';
+            for (const Message &message : form.list.messages())
+                out() << form.instanceName << ": " << oneLine(message.markup()) << '\n';
         }
         out().flush();
     }

@@ -2,7 +2,7 @@
 #include "commands.h"
 #include "setnames.h"
 
-#include "forms/catalogue.h"
+#include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -22,7 +22,7 @@ void expectCount(const QStringList &arguments, qsizetype minimum, qsizetype maxi
 
 } // namespace
 
-int RunNew(QStringList arguments)
+int RunNew(const ProgramState &program, QStringList arguments)
 {
     const QString methodText = TakeOption(arguments, u"--method"_s);
     expectCount(arguments, 1, 1);
@@ -38,18 +38,16 @@ int RunNew(QStringList arguments)
         if (kind != u"PIT36"_s && kind != u"PIT37"_s)
             throw CliError(u"--method applies to PIT36 and PIT37 only"_s);
     }
-    const QString fileName = CreateNewSet(SaveDir(), kind, method);
-    SetFormMask() = FormMaskForKind(kind);
-    SetCurrentSetFile(fileName);
+    const QString fileName = CreateNewSet(program.SaveDir(), kind, method);
     out() << fileName << Qt::endl;
     return 0;
 }
 
-int RunList(QStringList arguments)
+int RunList(const ProgramState &program, QStringList arguments)
 {
     expectCount(arguments, 0, 0);
     QList<qint64> numbers;
-    const QStringList files = QDir(SaveDir()).entryList({u"*.qz5"_s}, QDir::Files);
+    const QStringList files = QDir(program.SaveDir()).entryList({u"*.qz5"_s}, QDir::Files);
     for (const QString &file : files) {
         bool ok = false;
         const qint64 n = file.chopped(4).toLongLong(&ok);
@@ -59,15 +57,17 @@ int RunList(QStringList arguments)
     }
     std::sort(numbers.begin(), numbers.end());
     for (const qint64 n : numbers)
-        out() << n << '\t' << SetDisplayName(SaveDir() + QString::number(n) + u".qz5"_s) << '\n';
+        out() << n << '\t' << SetDisplayName(program.SaveDir() + QString::number(n) + u".qz5"_s)
+              << '\n';
     out().flush();
     return 0;
 }
 
-int RunShow(QStringList arguments)
+int RunShow(const ProgramState &program, QStringList arguments)
 {
     expectCount(arguments, 1, 2);
-    const QString path = OpenSetFile(arguments.at(0));
+    SetContext ctx;
+    const QString path = OpenSetFile(program, arguments.at(0), ctx);
     QStringList sections = SetFileSections(path);
     if (arguments.size() == 2) {
         if (!SetFileHasSection(arguments.at(1), path))
@@ -83,10 +83,11 @@ int RunShow(QStringList arguments)
     return 0;
 }
 
-int RunGet(QStringList arguments)
+int RunGet(const ProgramState &program, QStringList arguments)
 {
     expectCount(arguments, 3, 3);
-    const QString path = OpenSetFile(arguments.at(0));
+    SetContext ctx;
+    const QString path = OpenSetFile(program, arguments.at(0), ctx);
     CheckKeyName(arguments.at(2));
     // A section the file holds can always be read; any other name must be one of the set's.
     const QString section = SetFileHasSection(arguments.at(1), path)
@@ -96,10 +97,11 @@ int RunGet(QStringList arguments)
     return 0;
 }
 
-int RunSet(QStringList arguments)
+int RunSet(const ProgramState &program, QStringList arguments)
 {
     expectCount(arguments, 4, 4);
-    const QString path = OpenSetFile(arguments.at(0));
+    SetContext ctx;
+    const QString path = OpenSetFile(program, arguments.at(0), ctx);
     CheckKeyName(arguments.at(2));
     const QString section = FormSectionFor(arguments.at(1), SetKindName(SetKindOf(path)));
     WriteSetKey(section, arguments.at(2), arguments.at(3), path);

@@ -2,7 +2,7 @@
 #include "commands.h"
 
 #include "calc/unitRazemosobno.h"
-#include "forms/catalogue.h"
+#include "forms/setcontext.h"
 #include "rules/pagemarkers.h"
 #include "storage/setfile.h"
 
@@ -51,7 +51,7 @@ QString windowOfPage(const QString &page)
 
 } // namespace
 
-int RunCompare(QStringList arguments)
+int RunCompare(const ProgramState &, QStringList arguments)
 {
     expectCount(arguments, 6);
     RazemOsobnoWejscie in;
@@ -82,13 +82,15 @@ int RunCompare(QStringList arguments)
     return 0;
 }
 
-int RunTransfers(QStringList arguments)
+int RunTransfers(const ProgramState &program, QStringList arguments)
 {
     expectCount(arguments, 2);
-    OpenSetFile(arguments.at(0));
+    SetContext ctx;
+    OpenSetFile(program, arguments.at(0), ctx);
     const QString page = arguments.at(1);
     const QString window = windowOfPage(page);
-    const QList<PageMarker> markers = PageMarkers(window, page, LockedFieldsOfWindow(window));
+    const QList<PageMarker> markers =
+        PageMarkers(ctx, window, page, LockedFieldsOfWindow(ctx, window));
     for (const PageMarker &marker : markers) {
         const bool transfer = marker.kind == MarkerKind::Transfer;
         out() << marker.targetField << '\t' << (transfer ? "transfer" : "information") << '\t'
@@ -99,13 +101,14 @@ int RunTransfers(QStringList arguments)
     return 0;
 }
 
-int RunTransfer(QStringList arguments)
+int RunTransfer(const ProgramState &program, QStringList arguments)
 {
     expectCount(arguments, 3);
-    OpenSetFile(arguments.at(0));
+    SetContext ctx;
+    OpenSetFile(program, arguments.at(0), ctx);
     const QString page = arguments.at(1);
     const QString window = windowOfPage(page);
-    const std::optional<CarriedTransfer> done = CarryTransfer(window, page, arguments.at(2));
+    const std::optional<CarriedTransfer> done = CarryTransfer(ctx, window, page, arguments.at(2));
     if (!done)
         throw CliError(u"page %1 shows no transfer for %2"_s.arg(page, arguments.at(2)));
     out() << done->field << '=' << done->stored << '\n';

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class ProgramState;
+
 #include <span>
 
 // One row per command of zeznik-cli. A command gets its own arguments (the command name
@@ -11,20 +13,20 @@ struct CliCommand
     const char *name;
     const char *usage; // the arguments after the name
     const char *summary;
-    int (*run)(QStringList arguments);
+    int (*run)(const ProgramState &program, QStringList arguments);
 };
 
 std::span<const CliCommand> CliCommands();
 
 // Commands, defined in one file per group.
-int RunNew(QStringList arguments);
-int RunList(QStringList arguments);
-int RunShow(QStringList arguments);
-int RunGet(QStringList arguments);
-int RunSet(QStringList arguments);
-int RunRecalc(QStringList arguments);
-int RunCheck(QStringList arguments);
-int RunCompare(QStringList arguments);
-int RunTransfers(QStringList arguments);
-int RunTransfer(QStringList arguments);
-int RunPdf(QStringList arguments);
+int RunNew(const ProgramState &program, QStringList arguments);
+int RunList(const ProgramState &program, QStringList arguments);
+int RunShow(const ProgramState &program, QStringList arguments);
+int RunGet(const ProgramState &program, QStringList arguments);
+int RunSet(const ProgramState &program, QStringList arguments);
+int RunRecalc(const ProgramState &program, QStringList arguments);
+int RunCheck(const ProgramState &program, QStringList arguments);
+int RunCompare(const ProgramState &program, QStringList arguments);
+int RunTransfers(const ProgramState &program, QStringList arguments);
+int RunTransfer(const ProgramState &program, QStringList arguments);
+int RunPdf(const ProgramState &program, QStringList arguments);

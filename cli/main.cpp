@@ -62,13 +62,13 @@ int main(int argc, char *argv[])
         const qsizetype dirAt = arguments.indexOf(u"--dir"_s);
         if (dirAt >= 0 && dirAt + 1 >= arguments.size())
             throw CliError(u"--dir needs a folder"_s);
-        ProgramState::initProgramDir(arguments);
+        const ProgramState program = ProgramState::fromArguments(arguments);
         if (arguments.isEmpty())
             throw CliError(u"no command given"_s);
         const QString name = arguments.takeFirst();
         for (const CliCommand &command : CliCommands()) {
             if (name == QLatin1String(command.name))
-                return command.run(arguments);
+                return command.run(program, arguments);
         }
         throw CliError(u"unknown command \"%1\""_s.arg(name));
     } catch (const CliError &error) {

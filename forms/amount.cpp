@@ -6,8 +6,6 @@ namespace {
 
 using Wide = WideInteger;
 
-QChar g_decimalSeparator = u',';
-
 // Rounds numerator/denominator to the nearest integer, ties to even.
 Wide divideTiesToEven(Wide numerator, Wide denominator)
 {
@@ -40,7 +38,7 @@ std::int64_t stepsHalfAway(std::int64_t units, std::int64_t step)
 }
 
 // Writes a count of 1/10^decimals zł with exactly that many decimals.
-QString formatFixed(std::int64_t count, int decimals)
+QString formatFixed(std::int64_t count, int decimals, QChar separator)
 {
     const bool negative = count < 0;
     Wide magnitude = negative ? -static_cast<Wide>(count) : count;
@@ -52,7 +50,7 @@ QString formatFixed(std::int64_t count, int decimals)
     while (digits.size() <= decimals)
         digits.prepend(u'0');
     if (decimals > 0)
-        digits.insert(digits.size() - decimals, g_decimalSeparator);
+        digits.insert(digits.size() - decimals, separator);
     // A value that rounds to zero is written without a sign.
     if (negative && count != 0)
         digits.prepend(u'-');
@@ -87,17 +85,7 @@ Amount Amount::roundedTo(std::int64_t step) const
     return saturated(DivideHalfAwayFromZero(m_units, step) * step);
 }
 
-QChar DecimalSeparator()
-{
-    return g_decimalSeparator;
-}
-
-void SetDecimalSeparator(QChar separator)
-{
-    g_decimalSeparator = separator;
-}
-
-bool ParseDecimalText(QStringView text, DecimalText &number)
+bool ParseDecimalText(QStringView text, DecimalText &number, QChar separator)
 {
     const QStringView s = text.trimmed();
     number = DecimalText();
@@ -117,7 +105,7 @@ bool ParseDecimalText(QStringView text, DecimalText &number)
                 ++fractionDigits;
             if (!(number.digits.isEmpty() && ch == u'0'))
                 number.digits.append(ch);
-        } else if (ch == g_decimalSeparator && !afterSeparator) {
+        } else if (ch == separator && !afterSeparator) {
             afterSeparator = true;
         } else {
             break;
@@ -152,10 +140,10 @@ bool ParseDecimalText(QStringView text, DecimalText &number)
     return true;
 }
 
-Amount KwotaZTekstu(const QString &text, Amount defaultValue)
+Amount KwotaZTekstu(const QString &text, Amount defaultValue, QChar separator)
 {
     DecimalText number;
-    if (!ParseDecimalText(text, number))
+    if (!ParseDecimalText(text, number, separator))
         return defaultValue;
     const bool negative = number.negative;
     const QString &mantissa = number.digits;
@@ -190,32 +178,32 @@ Amount KwotaZTekstu(const QString &text, Amount defaultValue)
     return Amount::fromUnits(negative ? -units : units);
 }
 
-QString FormatAmount(Amount amount)
+QString FormatAmount(Amount amount, QChar separator)
 {
-    return formatFixed(stepsHalfAway(amount.units(), 100), 2);
+    return formatFixed(stepsHalfAway(amount.units(), 100), 2, separator);
 }
 
-QString FormatWholeZloty(Amount amount)
+QString FormatWholeZloty(Amount amount, QChar separator)
 {
-    return formatFixed(stepsHalfAway(amount.units(), Amount::UnitsPerZloty), 0);
+    return formatFixed(stepsHalfAway(amount.units(), Amount::UnitsPerZloty), 0, separator);
 }
 
-QString FormatTensOfGrosze(Amount amount)
+QString FormatTensOfGrosze(Amount amount, QChar separator)
 {
-    return formatFixed(stepsHalfAway(amount.units(), 1000), 1) + u'0';
+    return formatFixed(stepsHalfAway(amount.units(), 1000), 1, separator) + u'0';
 }
 
-QString FormatSum(Amount amount)
+QString FormatSum(Amount amount, QChar separator)
 {
-    return FormatAmount(amount);
+    return FormatAmount(amount, separator);
 }
 
-QString FormatPlain(Amount amount)
+QString FormatPlain(Amount amount, QChar separator)
 {
-    QString text = formatFixed(amount.units(), 4);
+    QString text = formatFixed(amount.units(), 4, separator);
     while (text.endsWith(u'0'))
         text.chop(1);
-    if (text.endsWith(g_decimalSeparator))
+    if (text.endsWith(separator))
         text.chop(1);
     return text;
 }

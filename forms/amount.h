@@ -80,9 +80,9 @@ private:
 // denominator): for the shares and rates that a form rounds to fixed decimals in one step.
 WideInteger DivideHalfAwayFromZero(WideInteger numerator, WideInteger denominator);
 
-// The decimal separator of every amount text, whatever the process locale (default ',').
-QChar DecimalSeparator();
-void SetDecimalSeparator(QChar separator);
+// The decimal separator of every amount text, whatever the process locale: a setting whose
+// default is the comma. A context carries the one in force; these functions take it as given.
+inline constexpr QChar DefaultDecimalSeparator{u','};
 
 // A decimal number as written: its sign, its significant digits (leading zeros removed) and a
 // power of ten, so that value = digits × 10^exponent exactly.
@@ -94,23 +94,30 @@ struct DecimalText
 };
 // Reads a trimmed text as a decimal number with the decimal separator and an optional exponent
 // written with E; no thousands separator, no inner blank. False when it is not such a number.
-bool ParseDecimalText(QStringView text, DecimalText &number);
+bool ParseDecimalText(QStringView text, DecimalText &number,
+                      QChar separator = DefaultDecimalSeparator);
 
 // Text to amount: trimmed; empty or unconvertible text gives the default, and so does a value
 // beyond the largest amount. A decimal number with
 // the decimal separator and an optional exponent written with E; no thousands separator, no inner
 // blank. Scaled to the unit exactly and rounded, ties to even.
-Amount KwotaZTekstu(const QString &text, Amount defaultValue = {});
+Amount KwotaZTekstu(const QString &text, Amount defaultValue = {},
+                    QChar separator = DefaultDecimalSeparator);
 
 // The written forms of a computed amount.
-QString FormatAmount(Amount amount); // "%.2f": two decimals, half away from zero
-QString FormatWholeZloty(Amount amount); // "%.0f"
-QString FormatTensOfGrosze(Amount amount); // "%.1f" followed by "0"
-QString FormatSum(Amount amount); // the "0.00" picture, same look as "%.2f"
+QString FormatAmount(
+    Amount amount,
+    QChar separator = DefaultDecimalSeparator); // "%.2f": two decimals, half away from zero
+QString FormatWholeZloty(Amount amount, QChar separator = DefaultDecimalSeparator); // "%.0f"
+QString FormatTensOfGrosze(Amount amount,
+                           QChar separator = DefaultDecimalSeparator); // "%.1f" followed by "0"
+QString
+FormatSum(Amount amount,
+          QChar separator = DefaultDecimalSeparator); // the "0.00" picture, same look as "%.2f"
 inline QString ZeroAmountText()
 {
     using namespace Qt::StringLiterals;
     return u"0,00"_s;
 }
 // Plain decimal text without trailing zeros ("1000", "1234,5"), used in correction links.
-QString FormatPlain(Amount amount);
+QString FormatPlain(Amount amount, QChar separator = DefaultDecimalSeparator);

@@ -1,7 +1,5 @@
 #include "catalogue.h"
 
-#include "storage/setfile.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -44,8 +42,6 @@ constexpr FormMask maskPit28 = {1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0};
 constexpr FormMask maskPit36 = {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1};
 constexpr FormMask maskPit36L = {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
 constexpr FormMask maskPit37 = {0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
-
-FormMask g_setFormMask{};
 
 // The form code of a page name: the page name without its final page letter.
 QStringView formCode(QStringView pageName)
@@ -149,17 +145,4 @@ FormMask FormMaskForKind(QStringView kindName)
     if (kindName == u"PIT37")
         return maskPit37;
     return FormMask{};
-}
-
-FormMask &SetFormMask()
-{
-    return g_setFormMask;
-}
-
-int ApplySetKind(const QString &setFilePath)
-{
-    const int kind = SetKindOf(setFilePath);
-    if (kind != 0)
-        g_setFormMask = FormMaskForKind(kind);
-    return kind;
 }

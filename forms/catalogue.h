@@ -47,9 +47,3 @@ using FormMask = std::array<int, FormKindCount>;
 // Flags for a set kind code (28, 36, 136, 37) or name ("PIT28" ...); all zero for anything else.
 FormMask FormMaskForKind(int kindCode);
 FormMask FormMaskForKind(QStringView kindName);
-
-// The form mask of the open set.
-FormMask &SetFormMask();
-// Fills SetFormMask from the kind code of a set file, as opening a set does; kind 0 leaves the
-// mask unchanged. Returns the kind code.
-int ApplySetKind(const QString &setFilePath);

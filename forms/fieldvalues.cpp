@@ -1,53 +1,42 @@
 #include "fieldvalues.h"
 
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "forms/setcontext.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QString g_currentSection;
-
-const QString &sectionOrCurrent(const QString &section)
+const QString &sectionOrCurrent(const SetContext &context, const QString &section)
 {
-    return section.isEmpty() ? g_currentSection : section;
+    return section.isEmpty() ? context.BiezacaSekcja() : section;
 }
 } // namespace
 
-const QString &BiezacaSekcja()
+QString CzytajPole(SetContext &context, const QString &key, const QString &defaultText,
+                   const QString &section)
 {
-    return g_currentSection;
+    return context.file().readKey(sectionOrCurrent(context, section), key, defaultText);
 }
 
-void SetBiezacaSekcja(const QString &section)
+Amount CzytajKwote(SetContext &context, const QString &key, const QString &section)
 {
-    g_currentSection = section;
+    return context.amountOf(CzytajPole(context, key, u"0"_s, section));
 }
 
-QString CzytajPole(const QString &key, const QString &defaultText, const QString &section)
+void ZapiszPole(SetContext &context, const QString &key, const QString &text,
+                const QString &section)
 {
-    return ReadSetKey(sectionOrCurrent(section), key, defaultText, SetFilePath());
+    context.file().writeKey(sectionOrCurrent(context, section), key, text);
 }
 
-Amount CzytajKwote(const QString &key, const QString &section)
+bool SekcjaIstnieje(SetContext &context, const QString &section)
 {
-    return KwotaZTekstu(CzytajPole(key, u"0"_s, section));
+    return context.file().hasSection(section);
 }
 
-void ZapiszPole(const QString &key, const QString &text, const QString &section)
+void KopiujPola(SetContext &context, bool always, const QString &sourceSection, int firstSource,
+                int sourceCount, int firstTarget, const QString &targetSection, int targetCount)
 {
-    WriteSetKey(sectionOrCurrent(section), key, text, SetFilePath());
-}
-
-bool SekcjaIstnieje(const QString &section)
-{
-    return SetFileHasSection(section, SetFilePath());
-}
-
-void KopiujPola(bool always, const QString &sourceSection, int firstSource, int sourceCount,
-                int firstTarget, const QString &targetSection, int targetCount)
-{
-    if (!always && !SekcjaIstnieje(targetSection))
+    if (!always && !SekcjaIstnieje(context, targetSection))
         return;
     const int count = std::min(sourceCount, targetCount);
     // The PIT-28 page has one extra field inside every copied run, which is skipped.
@@ -57,8 +46,8 @@ void KopiujPola(bool always, const QString &sourceSection, int firstSource, int 
         const int s = (sourceIsPit28 && k >= 3) ? k + 1 : k;
         const int t = (targetIsPit28 && k >= 3) ? k + 1 : k;
         const QString value =
-            CzytajPole(u'P' + QString::number(firstSource + s), {}, sourceSection);
-        ZapiszPole(u'P' + QString::number(firstTarget + t), value, targetSection);
+            CzytajPole(context, u'P' + QString::number(firstSource + s), {}, sourceSection);
+        ZapiszPole(context, u'P' + QString::number(firstTarget + t), value, targetSection);
     }
 }
 

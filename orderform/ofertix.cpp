@@ -19,13 +19,6 @@
 
 namespace {
 
-// Settings of the library's own copies of the number and date formats, made on loading.
-const bool g_formatsSet = [] {
-    SetDecimalSeparator(u',');
-    SetDateSeparator(u'-');
-    return true;
-}();
-
 // The network library comes in with this one when the program has no network use of its own,
 // and it leaves hooks on the application object; it must outlive the unloading of this library.
 const bool g_networkPinned = [] {
@@ -82,7 +75,6 @@ int startCountdown()
 
 extern "C" Q_DECL_EXPORT void FormRej(quintptr applicationHandle)
 {
-    Q_UNUSED(g_formatsSet);
     Q_UNUSED(g_networkPinned);
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;

@@ -365,7 +365,8 @@ private:
     void renderBand(TKLVBand *band)
     {
         QPainter &canvas = m_printer.Canvas();
-        TKLVSysField::setCurrentPageNumber(m_printer.PageNumber());
+        if (TPageForm *form = band->page())
+            form->PrintPageNumber = m_printer.PageNumber();
         const int left = scaleX(band->Left) + m_leftMargin;
         const int right = scaleX(band->Width) - m_rightMargin;
         int top = m_y, bottom = m_y + scaleY(band->Height);

@@ -3,8 +3,7 @@
 #include "calc/recalculation.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
-#include "storage/programstate.h"
+#include "forms/setcontext.h"
 #include "storage/setfile.h"
 
 #include <algorithm>
@@ -13,32 +12,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SpouseFieldAccessHook g_spouseFieldAccess;
-
-const QString ErrorHeaderStart =
-    u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b>"_s;
-
 // Puts the message list back however the checks end, a failed write included.
 class MessageListGuard
 {
 public:
-    MessageListGuard() : m_saved(TakeMessageListSnapshot()) { }
-    ~MessageListGuard() { RestoreMessageList(m_saved); }
+    explicit MessageListGuard(SetContext &ctx) : m_ctx(ctx), m_saved(ctx.MessageList()) { }
+    ~MessageListGuard() { m_ctx.MessageList() = m_saved; }
     MessageListGuard(const MessageListGuard &) = delete;
     MessageListGuard &operator=(const MessageListGuard &) = delete;
 
 private:
-    MessageListSnapshot m_saved;
+    SetContext &m_ctx;
+    MessageList m_saved;
 };
 
 template<typename Fn>
-void withAccess(SetFileAccess access, Fn &&fn)
+void withAccess(SetContext &ctx, SetFileAccess access, Fn &&fn)
 {
     if (access == SetFileAccess::PerAccess) {
         fn();
         return;
     }
-    SetFileBatch batch(SetFilePath());
+    SetFileBatch batch(ctx.file());
     fn();
     batch.commit();
 }
@@ -64,19 +59,15 @@ bool copyBefore(const QString &a, const QString &b)
 
 } // namespace
 
-void SetSpouseFieldAccessHook(SpouseFieldAccessHook hook)
-{
-    g_spouseFieldAccess = std::move(hook);
-}
-
-bool CheckForm(const QString &instanceName, SetFileAccess access)
+bool CheckForm(SetContext &ctx, const QString &instanceName, SetFileAccess access,
+               const SpouseFieldAccessHook &afterCheck)
 {
     // "PITMa_M" cuts to "PITMa": the spouse's PIT/M runs the PIT/M entry on its own section.
     const RecalculationEntry entry = entryForInstance(instanceName);
     if (entry)
-        withAccess(access, [&] { entry(instanceName); });
-    if (g_spouseFieldAccess)
-        g_spouseFieldAccess(instanceName);
+        withAccess(ctx, access, [&] { entry(ctx, instanceName); });
+    if (afterCheck)
+        afterCheck(instanceName);
     return entry != nullptr;
 }
 
@@ -88,43 +79,18 @@ const QStringList &CheckReturnOrder()
     return names;
 }
 
-int MessageCountOfHeader(const QString &header)
-{
-    const qsizetype start = header.indexOf(ErrorHeaderStart);
-    if (start < 0)
-        return 0;
-    const qsizetype from = start + ErrorHeaderStart.size();
-    const qsizetype end = header.indexOf(u"<br>"_s, from);
-    const QString count = (end < 0 ? header.mid(from) : header.mid(from, end - from)).trimmed();
-    bool ok = false;
-    const int value = count.toInt(&ok);
-    return ok ? value : 0;
-}
-
-QString WithoutLinkGroups(const QString &text)
-{
-    static const QString open = u"(<link"_s;
-    static const QString close = u"</link>)"_s;
-    QString result = text;
-    qsizetype at = 0;
-    while ((at = result.indexOf(open, at)) >= 0) {
-        const qsizetype end = result.indexOf(close, at);
-        if (end < 0)
-            break;
-        result.remove(at, end + close.size() - at);
-    }
-    return result;
-}
-
 QString ReturnSummary(const QList<FormMessages> &forms)
 {
     int total = 0;
     QString summary;
     for (const FormMessages &form : forms) {
-        if (form.header == NoMessagesHeader())
+        if (form.list.messages().isEmpty())
             continue;
-        total += MessageCountOfHeader(form.header);
-        summary += WithoutLinkGroups(form.messages.join(u'\n'));
+        total += form.list.count();
+        QStringList texts;
+        for (const Message &message : form.list.messages())
+            texts.append(message.markupWithoutLinks());
+        summary += texts.join(u'\n');
     }
     if (total > 0) {
         return u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
@@ -135,49 +101,48 @@ QString ReturnSummary(const QList<FormMessages> &forms)
            "załącznikach) nie występują błędy"_s;
 }
 
-QList<FormMessages> CheckFormInstances(const QStringList &instances, SetFileAccess access)
+QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &instances,
+                                       SetFileAccess access)
 {
-    const MessageListGuard keepMessages;
+    const MessageListGuard keepMessages(ctx);
     QList<FormMessages> results;
-    withAccess(access, [&] {
+    withAccess(ctx, access, [&] {
         for (const QString &instance : instances) {
             const RecalculationEntry entry = entryForInstance(instance);
             if (!entry)
                 continue;
-            entry(instance);
-            const QStringList &lines = MessageList();
-            results.append({instance, lines.value(0), lines.mid(1)});
+            entry(ctx, instance);
+            results.append({instance, ctx.MessageList()});
         }
     });
     return results;
 }
 
-QString CheckReturn(SetFileAccess access)
+QString CheckReturn(SetContext &ctx, SetFileAccess access)
 {
     QList<FormMessages> forms;
-    withAccess(access, [&] {
+    withAccess(ctx, access, [&] {
         QStringList present;
         for (const QString &name : CheckReturnOrder()) {
-            if (SekcjaIstnieje(name))
+            if (SekcjaIstnieje(ctx, name))
                 present.append(name);
         }
-        forms = CheckFormInstances(present, access);
+        forms = CheckFormInstances(ctx, present, access);
     });
     return ReturnSummary(forms);
 }
 
-QStringList StoredFormInstances()
+QStringList StoredFormInstances(SetContext &ctx)
 {
     QStringList instances;
-    const QString &path = SetFilePath();
-    withAccess(SetFileAccess::Batched, [&] {
+    withAccess(ctx, SetFileAccess::Batched, [&] {
         for (const QString &name : CheckReturnOrder()) {
-            if (SekcjaIstnieje(name) && entryForInstance(name))
+            if (SekcjaIstnieje(ctx, name) && entryForInstance(name))
                 instances.append(name);
             if (name != u"PITBa"_s || !entryForInstance(name))
                 continue;
             QStringList copies;
-            for (const QString &section : ListFormCopies(name, u'_', path)) {
+            for (const QString &section : ctx.file().listFormCopies(name, u'_')) {
                 if (section.compare(name, Qt::CaseInsensitive) != 0)
                     copies.append(section);
             }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "forms/messagelist.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-// Checking forms of the open set (SetFilePath): each check runs the form kind's recalculation
-// entry, which stores the computed boxes and leaves its messages in the message list.
+class SetContext;
 
-// The window program opens or locks the spouse boxes after every form check; it installs that
-// step here. Called with the instance name after the recalculation has been stored.
+// Checking forms of a context's set: each check runs the form kind's recalculation entry, which
+// stores the computed boxes and leaves its messages in the context's message list.
+
+// The window program opens or locks the spouse boxes after every form check (SetSpouseFieldAccess);
+// it passes that step to CheckForm, which calls it with the instance name after the recalculation
+// has been stored.
 using SpouseFieldAccessHook = std::function<void(const QString &instanceName)>;
-void SetSpouseFieldAccessHook(SpouseFieldAccessHook hook);
 
 // How the checks reach the set file: one batch for the whole check (parsed once, written once),
 // or every field access opening the file on its own (the baseline the benchmarks compare).
@@ -20,37 +24,33 @@ enum class SetFileAccess { Batched, PerAccess };
 
 // Recalculates and checks one form instance ("PIT37a", "PITBa_2", "PITMa_M"). Returns whether
 // the instance's form kind has an entry. Throws SetFileWriteError when the set cannot be written.
-bool CheckForm(const QString &instanceName, SetFileAccess access = SetFileAccess::Batched);
+bool CheckForm(SetContext &ctx, const QString &instanceName,
+               SetFileAccess access = SetFileAccess::Batched,
+               const SpouseFieldAccessHook &afterCheck = {});
 
 // The main names in the order the whole-return check visits them.
 const QStringList &CheckReturnOrder();
 
 // Checks every form of the set and returns the marked-up summary; the message list is left as
 // it was before.
-QString CheckReturn(SetFileAccess access = SetFileAccess::Batched);
+QString CheckReturn(SetContext &ctx, SetFileAccess access = SetFileAccess::Batched);
 
 // What one form's check left in the message list.
 struct FormMessages
 {
     QString instanceName;
-    QString header; // line 0 of the list
-    QStringList messages; // the lines after it
+    MessageList list;
 };
 
-// The count a message list header announces ("... (błędów):</b> 3<br>"); 0 for the no-messages
-// header or anything that is not a number.
-int MessageCountOfHeader(const QString &header);
 // The summary of the whole-return check built from the main forms' messages.
 QString ReturnSummary(const QList<FormMessages> &forms);
-// A message text with every bracketed link group "(<link...</link>)" removed.
-QString WithoutLinkGroups(const QString &text);
 
 // Every stored form instance of the set that has an entry, in CheckReturnOrder with each further
 // PIT/B copy right after "PITBa".
-QStringList StoredFormInstances();
+QStringList StoredFormInstances(SetContext &ctx);
 
 // Recalculates and checks the given instances in one pass (one batch in batched mode) and
 // returns each one's messages; instances without an entry are left out. The message list is
 // left as it was before.
-QList<FormMessages> CheckFormInstances(const QStringList &instances,
+QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &instances,
                                        SetFileAccess access = SetFileAccess::Batched);

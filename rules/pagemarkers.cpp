@@ -6,10 +6,10 @@
 #include "forms/catalogue.h"
 #include "forms/edit/edittext.h"
 #include "forms/fieldvalues.h"
+#include "forms/setcontext.h"
 #include "rules/checks.h"
 #include "rules/ruleeval.h"
 #include "rules/ruletables.h"
-#include "storage/programstate.h"
 #include "storage/setfile.h"
 
 #include <initializer_list>
@@ -19,22 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString PitBSection = u"PITBa"_s;
-
-// Field access reads the form being evaluated without naming it; put back what was current.
-class CurrentSectionGuard
-{
-public:
-    explicit CurrentSectionGuard(const QString &section) : m_saved(BiezacaSekcja())
-    {
-        SetBiezacaSekcja(section);
-    }
-    ~CurrentSectionGuard() { SetBiezacaSekcja(m_saved); }
-    CurrentSectionGuard(const CurrentSectionGuard &) = delete;
-    CurrentSectionGuard &operator=(const CurrentSectionGuard &) = delete;
-
-private:
-    QString m_saved;
-};
 
 QStringList fieldList(std::initializer_list<int> numbers)
 {
@@ -54,10 +38,10 @@ bool containsField(const QStringList &fields, const QString &field)
     return fields.contains(field, Qt::CaseInsensitive);
 }
 
-PageMarker informationMarker(const RuleParts &parts, Amount value)
+PageMarker informationMarker(SetContext &ctx, const RuleParts &parts, Amount value)
 {
     QString message = parts.message;
-    message.replace(u"%.2f"_s, FormatAmount(value));
+    message.replace(u"%.2f"_s, FormatAmount(ctx, value));
     PageMarker marker = InfoBalloon(parts.kind + u'|' + message);
     marker.targetField = parts.targetField;
     return marker;
@@ -108,21 +92,20 @@ QStringList SpouseAccessFields(const QString &windowName)
     return {};
 }
 
-QStringList LockedFieldsOfWindow(const QString &windowName)
+QStringList LockedFieldsOfWindow(SetContext &ctx, const QString &windowName)
 {
-    bool locked = SposobOpodatkowania() != 2;
+    bool locked = SposobOpodatkowania(ctx) != 2;
     if (windowName == u"PIT28a"_s)
-        locked = ZwolnieniePIT28() == 1;
+        locked = ZwolnieniePIT28(ctx) == 1;
     else if (windowName == u"PITZa"_s)
-        locked = ZeznanieZbioru() == 2;
+        locked = ZeznanieZbioru(ctx) == 2;
     return locked ? SpouseAccessFields(windowName) : QStringList();
 }
 
-std::optional<QString> GeneratedPitBRule(const QString &windowName, const QString &targetField,
-                                         const QString &sourceField)
+std::optional<QString> GeneratedPitBRule(SetContext &ctx, const QString &windowName,
+                                         const QString &targetField, const QString &sourceField)
 {
-    const QString path = SetFilePath();
-    if (SetFileHasSection(u"PITZa"_s, path))
+    if (ctx.file().hasSection(u"PITZa"_s))
         return std::nullopt;
     QString taxNumberKey;
     if (sameField(targetField, u"P47"_s) || sameField(targetField, u"P48"_s))
@@ -131,12 +114,12 @@ std::optional<QString> GeneratedPitBRule(const QString &windowName, const QStrin
         taxNumberKey = u"p2"_s;
     else
         return std::nullopt;
-    const QString taxNumber = CzytajPole(taxNumberKey, {}, u"PIT36a"_s);
+    const QString taxNumber = CzytajPole(ctx, taxNumberKey, {}, u"PIT36a"_s);
     if (taxNumber.isEmpty())
         return std::nullopt;
-    for (const QString &copy : ListFormCopies(PitBSection, u'_', path)) {
-        if (CzytajKwote(sourceField, copy) > Amount() &&
-            CzytajPole(u"p1"_s, {}, copy) == taxNumber) {
+    for (const QString &copy : ctx.file().listFormCopies(PitBSection, u'_')) {
+        if (CzytajKwote(ctx, sourceField, copy) > Amount() &&
+            CzytajPole(ctx, u"p1"_s, {}, copy) == taxNumber) {
             return u"Przeniesienie|"_s + windowName + u'#' + targetField + u'#' + copy + u'#' +
                 sourceField + u"##"_s + u"Kwota wykazana w załączniku "_s + u"PIT/B"_s +
                 u" poz.%s wynosi %s"_s;
@@ -145,7 +128,7 @@ std::optional<QString> GeneratedPitBRule(const QString &windowName, const QStrin
     return std::nullopt;
 }
 
-PageMarker RuleBalloon(const QString &hint)
+PageMarker RuleBalloon(SetContext &ctx, const QString &hint)
 {
     PageMarker marker;
     marker.kind = MarkerKind::Transfer;
@@ -157,35 +140,35 @@ PageMarker RuleBalloon(const QString &hint)
     marker.targetField = parts.targetField;
     marker.targetWindow = FormWindowOfPage(parts.targetPage);
 
-    QString value = CzytajPole(parts.sourceField, u"0"_s, parts.sourcePage);
+    QString value = CzytajPole(ctx, parts.sourceField, u"0"_s, parts.sourcePage);
     QString number = PositionNumber(parts.sourceField);
     if (parts.op == u"0<"_s) {
-        if (CzytajKwote(parts.secondField, parts.secondPage) > Amount()) {
-            value = CzytajPole(parts.secondField, u"0"_s, parts.secondPage);
+        if (CzytajKwote(ctx, parts.secondField, parts.secondPage) > Amount()) {
+            value = CzytajPole(ctx, parts.secondField, u"0"_s, parts.secondPage);
             number = PositionNumber(parts.secondField);
         }
     } else if (parts.op == u"+"_s) {
         const qsizetype split = parts.message.indexOf(u'#');
         const QString first = (split < 0 ? parts.message : parts.message.left(split)).trimmed();
         const QString second = (split < 0 ? QString() : parts.message.mid(split + 1)).trimmed();
-        const Amount a = CzytajKwote(parts.sourceField, parts.sourcePage);
-        const Amount b = CzytajKwote(parts.secondField, parts.secondPage);
+        const Amount a = CzytajKwote(ctx, parts.sourceField, parts.sourcePage);
+        const Amount b = CzytajKwote(ctx, parts.secondField, parts.secondPage);
         QString text;
         Amount carried;
         if (a > Amount()) {
-            text = FillPlaces(first, {PositionNumber(parts.sourceField), FormatAmount(a)});
+            text = FillPlaces(first, {PositionNumber(parts.sourceField), FormatAmount(ctx, a)});
             carried += a;
         }
         if (b > Amount()) {
             if (!text.isEmpty())
                 text += u"\r\n"_s;
-            text += FillPlaces(second, {PositionNumber(parts.secondField), FormatAmount(b)});
+            text += FillPlaces(second, {PositionNumber(parts.secondField), FormatAmount(ctx, b)});
             carried += b;
         }
         if (a > Amount() && b > Amount())
-            text += u"\r\nSuma kwot wynosi "_s + FormatAmount(a + b);
+            text += u"\r\nSuma kwot wynosi "_s + FormatAmount(ctx, a + b);
         marker.text = text;
-        marker.value = FormatAmount(carried);
+        marker.value = FormatAmount(ctx, carried);
         return marker;
     }
     marker.value = value;
@@ -208,19 +191,20 @@ PageMarker InfoBalloon(const QString &hint)
     return marker;
 }
 
-QList<PageMarker> PageMarkers(const QString &windowName, const QString &pageName,
+QList<PageMarker> PageMarkers(SetContext &ctx, const QString &windowName, const QString &pageName,
                               const QStringList &lockedFields)
 {
     QList<PageMarker> markers;
-    const CurrentSectionGuard current(windowName);
+    // Field access reads the form being evaluated without naming it; put back what was current.
+    const CurrentSectionScope current(ctx, windowName);
     for (const QString &rule : RuleListForForm(windowName)) {
         const RuleParts parts = SplitRule(rule);
         if (!PageHasField(pageName, parts.targetField))
             continue;
         if (parts.information) {
             Amount value;
-            if (EvaluateCondition(parts.condition(), value) == 1)
-                markers.append(informationMarker(parts, value));
+            if (EvaluateCondition(ctx, parts.condition(), value) == 1)
+                markers.append(informationMarker(ctx, parts, value));
             continue;
         }
         if (containsField(lockedFields, parts.targetField))
@@ -228,32 +212,34 @@ QList<PageMarker> PageMarkers(const QString &windowName, const QString &pageName
         QString hint = rule;
         if (parts.sourcePage == PitBSection) {
             const std::optional<QString> generated =
-                GeneratedPitBRule(windowName, parts.targetField, parts.sourceField);
+                GeneratedPitBRule(ctx, windowName, parts.targetField, parts.sourceField);
             if (!generated)
                 continue;
             hint = *generated;
         } else {
-            const Amount a = CzytajKwote(parts.sourceField, parts.sourcePage);
+            const Amount a = CzytajKwote(ctx, parts.sourceField, parts.sourcePage);
             bool applies = a > Amount();
             if (!parts.op.isEmpty()) {
-                const Amount b = CzytajKwote(parts.secondField, FormWindowOfPage(parts.secondPage));
+                const Amount b =
+                    CzytajKwote(ctx, parts.secondField, FormWindowOfPage(parts.secondPage));
                 applies = applies || b > Amount();
             }
             if (!applies)
                 continue;
         }
-        PageMarker marker = RuleBalloon(hint);
+        PageMarker marker = RuleBalloon(ctx, hint);
         marker.targetField = parts.targetField;
         markers.append(marker);
     }
     return markers;
 }
 
-std::optional<CarriedTransfer> CarryTransfer(const QString &windowName, const QString &pageName,
-                                             const QString &field)
+std::optional<CarriedTransfer> CarryTransfer(SetContext &ctx, const QString &windowName,
+                                             const QString &pageName, const QString &field,
+                                             const SpouseFieldAccessHook &afterCheck)
 {
     const QList<PageMarker> markers =
-        PageMarkers(windowName, pageName, LockedFieldsOfWindow(windowName));
+        PageMarkers(ctx, windowName, pageName, LockedFieldsOfWindow(ctx, windowName));
     for (const PageMarker &marker : markers) {
         if (marker.kind != MarkerKind::Transfer || !sameField(marker.targetField, field))
             continue;
@@ -261,10 +247,10 @@ std::optional<CarriedTransfer> CarryTransfer(const QString &windowName, const QS
         done.window = marker.targetWindow;
         done.field = marker.targetField;
         done.carried = TidyAmountText(marker.value);
-        SetFileBatch batch(SetFilePath());
-        ZapiszPole(done.field, done.carried, done.window);
-        CheckForm(done.window);
-        done.stored = CzytajPole(done.field, {}, done.window);
+        SetFileBatch batch(ctx.file());
+        ZapiszPole(ctx, done.field, done.carried, done.window);
+        CheckForm(ctx, done.window, SetFileAccess::Batched, afterCheck);
+        done.stored = CzytajPole(ctx, done.field, {}, done.window);
         batch.commit();
         return done;
     }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "rules/checks.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// The "i" markers a page of a return shows for its rules, computed from the open set without any
-// window: which boxes get one, what their balloon says and what a click on a transfer carries.
+class SetContext;
+
+// The "i" markers a page of a return shows for its rules, computed from a context's set without
+// any window: which boxes get one, what their balloon says and what a click on a transfer carries.
 
 enum class MarkerKind { Transfer, Information };
 
@@ -29,22 +33,22 @@ bool PageHasField(const QString &pageName, const QString &field);
 // windows of other names (further PIT/B copies, PIT/M).
 QStringList SpouseAccessFields(const QString &windowName);
 
-// The boxes the main window locks on a form window for the open set: the spouse boxes when the
+// The boxes the main window locks on a form window for a context's set: the spouse boxes when the
 // return is not joint, PIT-28's payments while it is exempt, PIT/Z's spouse boxes under PIT-36L.
-QStringList LockedFieldsOfWindow(const QString &windowName);
+QStringList LockedFieldsOfWindow(SetContext &ctx, const QString &windowName);
 
 // The markers of pageName shown in form window windowName, in rule-table order. Transfer rules
 // aimed at a box of lockedFields get no marker; information rules ignore locking.
-QList<PageMarker> PageMarkers(const QString &windowName, const QString &pageName,
+QList<PageMarker> PageMarkers(SetContext &ctx, const QString &windowName, const QString &pageName,
                               const QStringList &lockedFields);
 
 // The transfer rule a PIT-36 PIT/B rule stands for: read from the first stored PIT/B copy with
 // the return's tax number and an amount in the source box; nothing when the set holds a PIT/Z.
-std::optional<QString> GeneratedPitBRule(const QString &windowName, const QString &targetField,
-                                         const QString &sourceField);
+std::optional<QString> GeneratedPitBRule(SetContext &ctx, const QString &windowName,
+                                         const QString &targetField, const QString &sourceField);
 
 // The balloon of a transfer marker with the given hint, and the value its click carries.
-PageMarker RuleBalloon(const QString &hint);
+PageMarker RuleBalloon(SetContext &ctx, const QString &hint);
 // The balloon of an information marker: header up to "|", text after it.
 PageMarker InfoBalloon(const QString &hint);
 
@@ -59,5 +63,6 @@ struct CarriedTransfer
 // Carries the transfer marker of field on pageName into its box the way a balloon click does:
 // the value goes through the amount editor's tidying, the form is recalculated and checked and
 // everything is stored in one batch. Nothing happens when the page shows no such marker.
-std::optional<CarriedTransfer> CarryTransfer(const QString &windowName, const QString &pageName,
-                                             const QString &field);
+std::optional<CarriedTransfer> CarryTransfer(SetContext &ctx, const QString &windowName,
+                                             const QString &pageName, const QString &field,
+                                             const SpouseFieldAccessHook &afterCheck = {});

@@ -1,6 +1,7 @@
 #include "ruleeval.h"
 
 #include "forms/fieldvalues.h"
+#include "forms/setcontext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -118,7 +119,7 @@ Amount ApplyOperation(QChar op, Amount accumulated, Amount operand)
     }
 }
 
-Amount EvaluateExpression(const QString &expression)
+Amount EvaluateExpression(SetContext &ctx, const QString &expression)
 {
     QString token;
     QChar pending;
@@ -129,7 +130,7 @@ Amount EvaluateExpression(const QString &expression)
             token.append(ch);
             continue;
         }
-        const Amount value = token.startsWith(u'P') ? CzytajKwote(token) : KwotaZTekstu(token);
+        const Amount value = token.startsWith(u'P') ? CzytajKwote(ctx, token) : ctx.amountOf(token);
         amount = havePending ? ApplyOperation(pending, amount, value) : value;
         pending = ch;
         havePending = true;
@@ -138,7 +139,7 @@ Amount EvaluateExpression(const QString &expression)
     return amount;
 }
 
-int EvaluateCondition(const QString &condition, Amount &value)
+int EvaluateCondition(SetContext &ctx, const QString &condition, Amount &value)
 {
     qsizetype at = -1;
     for (qsizetype i = 0; i < condition.size(); ++i) {
@@ -162,8 +163,8 @@ int EvaluateCondition(const QString &condition, Amount &value)
         close = condition.size();
     const QString right = condition.mid(afterComparison, close - afterComparison);
 
-    const Amount l = EvaluateExpression(left + u'.');
-    const Amount r = EvaluateExpression(right + u'.');
+    const Amount l = EvaluateExpression(ctx, left + u'.');
+    const Amount r = EvaluateExpression(ctx, right + u'.');
     bool holds = false;
     if (first == u'<') {
         holds = orEqual ? l <= r : l < r;

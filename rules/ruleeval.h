@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class SetContext;
+
 // A rule string cut into its parts. For an information rule the part after the target field is
 // the bracketed condition, held in sourcePage.
 struct RuleParts
@@ -37,9 +39,9 @@ QString FillPlaces(const QString &format, const QStringList &values);
 // 1 when the condition ("[P71*P50/100>P36]") holds, 0 when not, 2 when it has no comparison.
 // value receives the side the comparison produces: the right one for "<" and "<=", the left
 // one for ">", ">=" and "=". Fields are read from the current form section.
-int EvaluateCondition(const QString &condition, Amount &value);
+int EvaluateCondition(SetContext &ctx, const QString &condition, Amount &value);
 // Strictly left to right, no precedence; the text must end with a mark that is no operand
 // character (the conditions append ".").
-Amount EvaluateExpression(const QString &expression);
+Amount EvaluateExpression(SetContext &ctx, const QString &expression);
 // "*", "+" or "/" on the accumulated amount, rounded to grosze; any other operator leaves it.
 Amount ApplyOperation(QChar op, Amount accumulated, Amount operand);

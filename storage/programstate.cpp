@@ -6,32 +6,25 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QString g_programDir;
-QString g_currentSetFile;
-QString g_setFilePath;
-
-QString withSeparator(const QString &folder)
+QString WithTrailingSeparator(const QString &folder)
 {
-    QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    return dir;
-}
-} // namespace
-
-void ProgramState::setProgramDir(const QString &folder)
-{
-    g_programDir = withSeparator(folder);
-    QDir().mkpath(g_programDir + u"SAVE"_s);
-    if (!g_currentSetFile.isEmpty())
-        SetCurrentSetFile(g_currentSetFile);
+    if (folder.isEmpty() || folder.endsWith(u'/'))
+        return folder;
+    return folder + u'/';
 }
 
-void ProgramState::initProgramDir(QStringList &arguments)
+ProgramState::ProgramState(const QString &programDir)
+    : m_programDir(WithTrailingSeparator(QDir::cleanPath(
+          QFileInfo(programDir.isEmpty() ? QDir::currentPath() : programDir).absoluteFilePath())))
+{
+    if (!programDir.isEmpty())
+        QDir().mkpath(SaveDir());
+}
+
+ProgramState ProgramState::fromArguments(QStringList &arguments)
 {
     QString folder;
-    const int at = arguments.indexOf(u"--dir"_s);
+    const qsizetype at = arguments.indexOf(u"--dir"_s);
     if (at >= 0 && at + 1 < arguments.size()) {
         folder = arguments.at(at + 1);
         arguments.remove(at, 2);
@@ -40,40 +33,23 @@ void ProgramState::initProgramDir(QStringList &arguments)
     } else {
         folder = QCoreApplication::applicationDirPath();
     }
-    setProgramDir(folder);
+    return ProgramState(folder);
 }
 
-const QString &ProgramDir()
+QString ProgramState::SaveDir() const
 {
-    if (g_programDir.isEmpty())
-        g_programDir = withSeparator(QDir::currentPath());
-    return g_programDir;
+    return m_programDir + u"SAVE/"_s;
 }
 
-QString SaveDir()
+void ProgramState::SetCurrentSetFile(const QString &fileName)
 {
-    return ProgramDir() + u"SAVE/"_s;
+    m_currentSetFile = fileName;
+    m_setFilePath = fileName.isEmpty() ? QString() : SaveDir() + fileName;
 }
 
-const QString &CurrentSetFile()
-{
-    return g_currentSetFile;
-}
-
-void SetCurrentSetFile(const QString &fileName)
-{
-    g_currentSetFile = fileName;
-    g_setFilePath = SaveDir() + fileName;
-}
-
-void SetCurrentSetPath(const QString &path)
+void ProgramState::SetCurrentSetPath(const QString &path)
 {
     const QFileInfo info(path);
-    g_currentSetFile = info.fileName();
-    g_setFilePath = info.absoluteFilePath();
-}
-
-const QString &SetFilePath()
-{
-    return g_setFilePath;
+    m_currentSetFile = info.fileName();
+    m_setFilePath = info.absoluteFilePath();
 }

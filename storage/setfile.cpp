@@ -8,91 +8,138 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QScopeGuard>
+
 #include <exception>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
-namespace {
+SetFile::SetFile(const QString &path) : m_path(path) { }
 
-struct BatchState
+void SetFile::setPath(const QString &path)
+{
+    m_path = path;
+    m_depth = 0;
+    m_loaded = false;
+    m_dirty = false;
+    m_document = {};
+}
+
+void SetFile::beginBatch()
 {
     // Held from the batch's start to its end, so that no other writer's update falls between
     // this batch's read and its write.
-    std::shared_ptr<SetFileLock> lock;
-    IniDocument document;
-    bool loaded = false;
-    bool dirty = false;
-    int depth = 0;
-};
-
-QHash<QString, BatchState> g_batches;
-SetFileCounters g_counters;
-
-QString batchKey(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (m_depth++ == 0)
+        m_lock = std::make_shared<SetFileLock>(m_path);
 }
 
-IniDocument loadCounted(const QString &path)
+void SetFile::endBatch(bool write)
 {
-    ++g_counters.parses;
-    return IniFileIo::load(path);
-}
-
-void saveCounted(const QString &path, const IniDocument &document)
-{
-    ++g_counters.writes;
-    IniFileIo::save(path, document);
-}
-
-BatchState *activeBatch(const QString &path)
-{
-    if (g_batches.isEmpty())
-        return nullptr;
-    const auto it = g_batches.find(batchKey(path));
-    if (it == g_batches.end())
-        return nullptr;
-    if (!it->loaded) {
-        it->document = loadCounted(path);
-        it->loaded = true;
+    if (m_depth == 0 || --m_depth > 0)
+        return;
+    const auto release = qScopeGuard([this] { m_lock.reset(); });
+    const bool dirty = m_dirty;
+    IniDocument document = std::move(m_document);
+    m_document = {};
+    m_loaded = false;
+    m_dirty = false;
+    if (write && dirty) {
+        ++m_counters.writes;
+        IniFileIo::save(m_path, document);
     }
-    return &*it;
 }
 
-template<typename Fn>
-auto readDocument(const QString &path, Fn &&fn)
+const IniDocument &SetFile::document()
 {
-    if (BatchState *batch = activeBatch(path))
-        return fn(std::as_const(batch->document));
-    const IniDocument document = loadCounted(path);
-    return fn(document);
+    if (!m_loaded) {
+        ++m_counters.parses;
+        m_document = IniFileIo::load(m_path);
+        m_loaded = m_depth > 0;
+    }
+    return m_document;
 }
 
-// fn returns whether it changed the document. Outside a batch the file is rewritten for every
-// write, changed or not, as the profile API does.
-template<typename Fn>
-void writeDocument(const QString &path, Fn &&fn)
+IniDocument &SetFile::documentForWrite()
 {
-    if (BatchState *batch = activeBatch(path)) {
-        if (fn(batch->document))
-            batch->dirty = true;
+    // A write outside a batch is a read-modify-write of its own, under the lock as well.
+    if (m_depth == 0)
+        m_lock = std::make_shared<SetFileLock>(m_path);
+    document();
+    return m_document;
+}
+
+// Outside a batch the file is rewritten for every write, changed or not, as the profile API does.
+void SetFile::written(bool changed)
+{
+    if (m_depth > 0) {
+        m_dirty = m_dirty || changed;
         return;
     }
-    const SetFileLock lock(path);
-    IniDocument document = loadCounted(path);
-    fn(document);
-    saveCounted(path, document);
+    const auto release = qScopeGuard([this] { m_lock.reset(); });
+    IniDocument document = std::move(m_document);
+    m_document = {};
+    ++m_counters.writes;
+    IniFileIo::save(m_path, document);
 }
 
-} // namespace
-
-SetFileBatch::SetFileBatch(const QString &path)
-    : m_path(batchKey(path)), m_uncaught(std::uncaught_exceptions())
+void SetFile::eraseSection(const QString &mode, const QString &section)
 {
-    BatchState &state = g_batches[m_path];
-    if (state.depth++ == 0)
-        state.lock = std::make_shared<SetFileLock>(m_path);
+    if (mode != u"DELETE"_s)
+        return;
+    written(documentForWrite().eraseSection(section));
+}
+
+QString SetFile::readKey(const QString &section, const QString &key, const QString &defaultValue)
+{
+    return document().value(section, key).value_or(defaultValue);
+}
+
+void SetFile::writeKey(const QString &section, const QString &key, const QString &value)
+{
+    written(documentForWrite().setValue(section, key, value));
+}
+
+QStringList SetFile::readKeys(const QString &section, const QStringList &keys,
+                              const QString &defaultValue)
+{
+    const IniDocument &doc = document();
+    QStringList values;
+    values.reserve(keys.size());
+    for (const QString &key : keys)
+        values.append(doc.value(section, key).value_or(defaultValue));
+    return values;
+}
+
+QStringList SetFile::listFormCopies(const QString &base, QChar separator)
+{
+    QStringList copies;
+    for (const QString &name : document().sectionNames()) {
+        const qsizetype at = name.indexOf(separator);
+        const QStringView head = at < 0 ? QStringView(name) : QStringView(name).left(at);
+        if (head.compare(base, Qt::CaseInsensitive) == 0)
+            copies.append(name);
+    }
+    return copies;
+}
+
+bool SetFile::hasSection(const QString &section)
+{
+    return document().hasSection(section);
+}
+
+QStringList SetFile::sections()
+{
+    return document().sectionNames();
+}
+
+QList<std::pair<QString, QString>> SetFile::entries(const QString &section)
+{
+    return document().entries(section);
+}
+
+SetFileBatch::SetFileBatch(SetFile &file) : m_file(file), m_uncaught(std::uncaught_exceptions())
+{
+    m_file.beginBatch();
 }
 
 SetFileBatch::~SetFileBatch()
@@ -101,9 +148,7 @@ SetFileBatch::~SetFileBatch()
         return;
     if (std::uncaught_exceptions() > m_uncaught) {
         // Leaving by an exception: drop the edits rather than write a half-done recalculation.
-        auto it = g_batches.find(m_path);
-        if (it != g_batches.end() && --it->depth == 0)
-            g_batches.erase(it);
+        m_file.endBatch(false);
         return;
     }
     try {
@@ -120,75 +165,42 @@ void SetFileBatch::commit()
     if (m_done)
         return;
     m_done = true;
-    auto it = g_batches.find(m_path);
-    if (it == g_batches.end())
-        return;
-    if (--it->depth > 0)
-        return;
-    const BatchState state = std::move(*it);
-    g_batches.erase(it);
-    if (state.dirty)
-        saveCounted(m_path, state.document);
+    m_file.endBatch(true);
 }
 
-void withSetFileBatch(const QString &path, const std::function<void()> &fn)
+void withSetFileBatch(SetFile &file, const std::function<void()> &fn)
 {
-    SetFileBatch batch(path);
+    SetFileBatch batch(file);
     fn();
     batch.commit();
 }
 
-SetFileCounters setFileCounters()
-{
-    return g_counters;
-}
-
 void EraseFormSection(const QString &mode, const QString &section, const QString &path)
 {
-    if (mode != u"DELETE"_s)
-        return;
-    writeDocument(path, [&](IniDocument &document) { return document.eraseSection(section); });
+    SetFile(path).eraseSection(mode, section);
 }
 
 QString ReadSetKey(const QString &section, const QString &key, const QString &defaultValue,
                    const QString &path)
 {
-    return readDocument(path, [&](const IniDocument &document) {
-        return document.value(section, key).value_or(defaultValue);
-    });
+    return SetFile(path).readKey(section, key, defaultValue);
 }
 
 void WriteSetKey(const QString &section, const QString &key, const QString &value,
                  const QString &path)
 {
-    writeDocument(path,
-                  [&](IniDocument &document) { return document.setValue(section, key, value); });
+    SetFile(path).writeKey(section, key, value);
 }
 
 QStringList ReadSetKeys(const QString &section, const QStringList &keys,
                         const QString &defaultValue, const QString &path)
 {
-    return readDocument(path, [&](const IniDocument &document) {
-        QStringList values;
-        values.reserve(keys.size());
-        for (const QString &key : keys)
-            values.append(document.value(section, key).value_or(defaultValue));
-        return values;
-    });
+    return SetFile(path).readKeys(section, keys, defaultValue);
 }
 
 QStringList ListFormCopies(const QString &base, QChar separator, const QString &path)
 {
-    return readDocument(path, [&](const IniDocument &document) {
-        QStringList copies;
-        for (const QString &name : document.sectionNames()) {
-            const qsizetype at = name.indexOf(separator);
-            const QStringView head = at < 0 ? QStringView(name) : QStringView(name).left(at);
-            if (head.compare(base, Qt::CaseInsensitive) == 0)
-                copies.append(name);
-        }
-        return copies;
-    });
+    return SetFile(path).listFormCopies(base, separator);
 }
 
 int IndexOfText(const QString &text, const QStringList &list)
@@ -198,26 +210,22 @@ int IndexOfText(const QString &text, const QStringList &list)
 
 bool SetFileHasSection(const QString &section, const QString &path)
 {
-    return readDocument(path,
-                        [&](const IniDocument &document) { return document.hasSection(section); });
+    return SetFile(path).hasSection(section);
 }
 
 QStringList SetFileSections(const QString &path)
 {
-    return readDocument(path, [](const IniDocument &document) { return document.sectionNames(); });
+    return SetFile(path).sections();
 }
 
 QList<std::pair<QString, QString>> SetFileEntries(const QString &section, const QString &path)
 {
-    return readDocument(path,
-                        [&](const IniDocument &document) { return document.entries(section); });
+    return SetFile(path).entries(section);
 }
 
 QString NextFreeSetNumber(const QString &folder)
 {
-    QString dir = folder.isEmpty() ? SaveDir() : folder;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
+    const QString dir = WithTrailingSeparator(folder);
     for (qint64 n = 1;; ++n) {
         const QString name = QString::number(n) + u".qz5"_s;
         // A link in that place, even one leading nowhere, takes the number as well.
@@ -229,7 +237,13 @@ QString NextFreeSetNumber(const QString &folder)
 
 int SetKindOf(const QString &path)
 {
-    const QString kind = ReadSetKey(u"MAIN"_s, u"PIT"_s, {}, path);
+    SetFile file(path);
+    return SetKindOf(file);
+}
+
+int SetKindOf(SetFile &file)
+{
+    const QString kind = file.readKey(u"MAIN"_s, u"PIT"_s, {});
     if (kind == u"PIT28"_s)
         return 28;
     if (kind == u"PIT36"_s)
@@ -259,6 +273,12 @@ QString SetKindName(int kindCode)
 
 QString SetDisplayName(const QString &path)
 {
+    SetFile file(path);
+    return SetDisplayName(file);
+}
+
+QString SetDisplayName(SetFile &file)
+{
     struct NameKeys
     {
         int kind;
@@ -273,7 +293,7 @@ QString SetDisplayName(const QString &path)
         {136, "PIT36La", "P7", "P8", "(PIT-36L)"},
         {37, "PIT37a", "P9", "p10", "(PIT-37)"},
     };
-    const int kind = SetKindOf(path);
+    const int kind = SetKindOf(file);
     QString first;
     QString second;
     QString suffix;
@@ -281,8 +301,8 @@ QString SetDisplayName(const QString &path)
         if (row.kind != kind)
             continue;
         const QStringList values =
-            ReadSetKeys(QLatin1String(row.section),
-                        {QLatin1String(row.surname), QLatin1String(row.firstName)}, {}, path);
+            file.readKeys(QLatin1String(row.section),
+                          {QLatin1String(row.surname), QLatin1String(row.firstName)}, {});
         first = values[0].trimmed();
         second = values[1].trimmed();
         suffix = QLatin1String(row.suffix);
@@ -294,10 +314,7 @@ QString SetDisplayName(const QString &path)
 
 QString VersionText(const QString &folder, const QString &fileName)
 {
-    QString dir = folder.isEmpty() ? ProgramDir() : folder;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    const QString path = dir + fileName;
+    const QString path = WithTrailingSeparator(folder) + fileName;
     const QString version = ReadSetKey(u"WERSJA"_s, u"Wersja"_s, u"brak nazwy programu"_s, path);
     const QString date = ReadSetKey(u"WERSJA"_s, u"Data"_s, u"brak danych"_s, path);
     return version + u"\n\rz dnia "_s + date;
@@ -305,29 +322,27 @@ QString VersionText(const QString &folder, const QString &fileName)
 
 QString CreateNewSet(const QString &folder, const QString &kind, int method)
 {
-    QString dir = folder;
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
+    const QString dir = WithTrailingSeparator(folder);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString fileName = NextFreeSetNumber(folder);
-        const QString path = dir + fileName;
-        SetFileBatch batch(path);
+        SetFile file(dir + fileName);
+        SetFileBatch batch(file);
         // Another program may have taken the number meanwhile; under the lock the choice holds.
-        const QFileInfo info(path);
+        const QFileInfo info(file.path());
         if (info.exists() || info.isSymLink()) {
             batch.commit();
             continue;
         }
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, path);
+        file.writeKey(u"MAIN"_s, u"PIT"_s, kind);
         if (kind == u"PIT36"_s || kind == u"PIT37"_s) {
             const QString section = kind + u'a';
             static const char *const keys[] = {"P6a", "P6b", "P6c"};
             for (int i = 0; i < 3; ++i) {
-                WriteSetKey(section, QLatin1String(keys[i]), method == i + 1 ? u"[X]"_s : u"[  ]"_s,
-                            path);
+                file.writeKey(section, QLatin1String(keys[i]),
+                              method == i + 1 ? u"[X]"_s : u"[  ]"_s);
             }
         }
-        WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
+        file.writeKey(u"MAIN"_s, u"VER"_s, u"05"_s);
         batch.commit();
         return fileName;
     }

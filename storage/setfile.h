@@ -6,21 +6,75 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class SetFileLock;
 
 // The stored sets: one INI file per set, numbered N.qz5 in the SAVE folder of the program.
-//
-// Every operation takes the path of the file it works on. Outside a batch each operation reads
-// the file, does its work and, for a write, rewrites the file atomically before it returns. Inside
-// a SetFileBatch on the same path the file is parsed once, edited in memory and written once,
-// when the outermost batch commits; both give byte-identical files.
 
 // Raised when a set file cannot be written ("Unable to write to <path>").
 using SetFileWriteError = IniWriteError;
 
+// How often a set file has been parsed or written; lets tests and benchmarks see that a batch
+// really touches the disk once.
+struct SetFileCounters
+{
+    int parses = 0;
+    int writes = 0;
+};
+
+// One set file as the engine works on it. Outside a batch every operation reads the file, does
+// its work and, for a write, rewrites the file atomically before it returns. Inside a batch the
+// file is parsed once, edited in memory and written once when the outermost batch commits; both
+// give byte-identical files. One object belongs to one thread at a time; two objects on the same
+// path share nothing, so a caller that runs sets in parallel gives each set to one worker.
+class SetFile
+{
+public:
+    explicit SetFile(const QString &path = {});
+
+    const QString &path() const { return m_path; }
+    // Points the object at another file; a batch still open on the old one is dropped.
+    void setPath(const QString &path);
+
+    bool inBatch() const { return m_depth > 0; }
+    SetFileCounters counters() const { return m_counters; }
+
+    void eraseSection(const QString &mode, const QString &section);
+    QString readKey(const QString &section, const QString &key, const QString &defaultValue);
+    void writeKey(const QString &section, const QString &key, const QString &value);
+    QStringList readKeys(const QString &section, const QStringList &keys,
+                         const QString &defaultValue);
+    QStringList listFormCopies(const QString &base, QChar separator);
+    bool hasSection(const QString &section);
+    QStringList sections();
+    QList<std::pair<QString, QString>> entries(const QString &section);
+
+private:
+    friend class SetFileBatch;
+    void beginBatch();
+    // Only the outermost end writes; a dropped batch forgets its edits.
+    void endBatch(bool write);
+
+    const IniDocument &document();
+    IniDocument &documentForWrite();
+    void written(bool changed);
+
+    QString m_path;
+    int m_depth = 0;
+    bool m_loaded = false;
+    bool m_dirty = false;
+    IniDocument m_document;
+    SetFileCounters m_counters;
+    // The lock on the set while a batch (or a single write) runs.
+    std::shared_ptr<SetFileLock> m_lock;
+};
+
+// One batch on a set file: opened by the constructor, written by commit() or the destructor.
 class SetFileBatch
 {
 public:
-    explicit SetFileBatch(const QString &path);
+    explicit SetFileBatch(SetFile &file);
     // Commits what was not committed yet; a failure there cannot be reported from a destructor,
     // so callers that care call commit() themselves. Changes are dropped during stack unwinding.
     ~SetFileBatch();
@@ -32,23 +86,15 @@ public:
     void commit();
 
 private:
-    QString m_path;
+    SetFile &m_file;
     bool m_done = false;
     int m_uncaught;
 };
 
-// Runs fn inside one batch on path and commits it.
-void withSetFileBatch(const QString &path, const std::function<void()> &fn);
+// Runs fn inside one batch on file and commits it.
+void withSetFileBatch(SetFile &file, const std::function<void()> &fn);
 
-// Number of times the file has been parsed or written since start; lets tests and benchmarks
-// see that a batch really touches the disk once.
-struct SetFileCounters
-{
-    int parses = 0;
-    int writes = 0;
-};
-SetFileCounters setFileCounters();
-
+// The same operations on a path, each one opening and closing the file on its own.
 void EraseFormSection(const QString &mode, const QString &section, const QString &path);
 QString ReadSetKey(const QString &section, const QString &key, const QString &defaultValue,
                    const QString &path);
@@ -62,12 +108,14 @@ bool SetFileHasSection(const QString &section, const QString &path);
 QStringList SetFileSections(const QString &path);
 QList<std::pair<QString, QString>> SetFileEntries(const QString &section, const QString &path);
 
-// The file name (N.qz5) of the smallest N >= 1 not present in folder (default: the SAVE folder).
-QString NextFreeSetNumber(const QString &folder = {});
+// The file name (N.qz5) of the smallest N >= 1 not present in folder.
+QString NextFreeSetNumber(const QString &folder);
 // 28, 36, 136, 37 for the four set kinds, 0 for anything else.
 int SetKindOf(const QString &path);
+int SetKindOf(SetFile &file);
 QString SetKindName(int kindCode); // "PIT28", ... or empty
 QString SetDisplayName(const QString &path);
+QString SetDisplayName(SetFile &file);
 QString VersionText(const QString &folder, const QString &fileName);
 
 // Creates the next free set of the given kind ("PIT28", "PIT36", "PIT36L", "PIT37") in folder

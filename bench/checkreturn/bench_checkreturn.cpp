@@ -5,8 +5,8 @@
 
 #include "calc/recalculation.h"
 #include "forms/catalogue.h"
+#include "forms/setcontext.h"
 #include "rules/checks.h"
-#include "storage/programstate.h"
 #include "storage/setfile.h"
 
 #include <QCoreApplication>
@@ -42,11 +42,12 @@ const char *const pit36Inputs[][2] = {
 
 void buildSet(const QString &path)
 {
-    withSetFileBatch(path, [&] {
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s, path);
-        WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
+    SetFile file(path);
+    withSetFileBatch(file, [&] {
+        file.writeKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s);
+        file.writeKey(u"MAIN"_s, u"VER"_s, u"05"_s);
         for (const auto &input : pit36Inputs) {
-            WriteSetKey(u"PIT36a"_s, QLatin1String(input[0]), QLatin1String(input[1]), path);
+            file.writeKey(u"PIT36a"_s, QLatin1String(input[0]), QLatin1String(input[1]));
         }
         // Every box of every attachment page holds an amount, as a filled-in set does.
         for (const char *section : attachmentSections) {
@@ -56,9 +57,8 @@ void buildSet(const QString &path)
             for (const PageInfo *page : PagesOfForm(kind))
                 fields += page->fieldCount;
             for (int k = 1; k <= fields; ++k) {
-                WriteSetKey(name, u"P%1"_s.arg(k),
-                            u"%1,%2"_s.arg(k * 73 % 4000).arg(k % 100, 2, 10, QLatin1Char('0')),
-                            path);
+                file.writeKey(name, u"P%1"_s.arg(k),
+                              u"%1,%2"_s.arg(k * 73 % 4000).arg(k % 100, 2, 10, QLatin1Char('0')));
             }
         }
     });
@@ -94,8 +94,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(u"1.qz5"_s);
     buildSet(path);
-    SetCurrentSetPath(path);
-    ApplySetKind(path);
+    SetContext ctx(path);
+    ctx.ApplySetKind();
     const QByteArray pristine = bytesOf(path);
 
     std::vector<double> batchTimes;
@@ -109,22 +109,22 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         // Each run starts from the set as entered, so both modes do the same writes.
         restore(path, pristine);
-        SetFileCounters before = setFileCounters();
+        SetFileCounters before = ctx.file().counters();
         QElapsedTimer timer;
         timer.start();
-        batchSummary = CheckReturn(SetFileAccess::Batched);
+        batchSummary = CheckReturn(ctx, SetFileAccess::Batched);
         batchTimes.push_back(timer.nsecsElapsed() / 1e6);
-        batchCounts = {setFileCounters().parses - before.parses,
-                       setFileCounters().writes - before.writes};
+        batchCounts = {ctx.file().counters().parses - before.parses,
+                       ctx.file().counters().writes - before.writes};
         batchResult = bytesOf(path);
 
         restore(path, pristine);
-        before = setFileCounters();
+        before = ctx.file().counters();
         timer.start();
-        perAccessSummary = CheckReturn(SetFileAccess::PerAccess);
+        perAccessSummary = CheckReturn(ctx, SetFileAccess::PerAccess);
         perAccessTimes.push_back(timer.nsecsElapsed() / 1e6);
-        perAccessCounts = {setFileCounters().parses - before.parses,
-                           setFileCounters().writes - before.writes};
+        perAccessCounts = {ctx.file().counters().parses - before.parses,
+                           ctx.file().counters().writes - before.writes};
         perAccessResult = bytesOf(path);
     }
 

@@ -23,14 +23,15 @@ const char *const sections[] = {"PIT36a",  "PITBa",   "PITBa_1", "PITDa",  "PITM
 
 void buildSet(const QString &path)
 {
-    withSetFileBatch(path, [&] {
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s, path);
-        WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
+    SetFile file(path);
+    withSetFileBatch(file, [&] {
+        file.writeKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s);
+        file.writeKey(u"MAIN"_s, u"VER"_s, u"05"_s);
         for (const char *section : sections) {
             const int keys = QLatin1String(section) == u"PIT36a"_s ? 202 : 60;
             for (int k = 1; k <= keys; ++k) {
-                WriteSetKey(QLatin1String(section), u"P%1"_s.arg(k),
-                            u"%1,%2"_s.arg(k * 137).arg(k % 100, 2, 10, QLatin1Char('0')), path);
+                file.writeKey(QLatin1String(section), u"P%1"_s.arg(k),
+                              u"%1,%2"_s.arg(k * 137).arg(k % 100, 2, 10, QLatin1Char('0')));
             }
         }
     });
@@ -38,17 +39,17 @@ void buildSet(const QString &path)
 
 // The pattern of one recalculation: the return reads its own boxes and its attachments' totals
 // and writes its computed boxes back.
-void recalculation(const QString &path)
+void recalculation(SetFile &file)
 {
     int reads = 0;
     int writes = 0;
     for (int round = 0; round < 150; ++round) {
         const QString section = QLatin1String(sections[round % 13]);
-        const QString a = ReadSetKey(section, u"p%1"_s.arg(1 + round % 50), {}, path);
-        const QString b = ReadSetKey(u"PIT36a"_s, u"p%1"_s.arg(40 + round % 90), {}, path);
+        const QString a = file.readKey(section, u"p%1"_s.arg(1 + round % 50), {});
+        const QString b = file.readKey(u"PIT36a"_s, u"p%1"_s.arg(40 + round % 90), {});
         reads += 2;
-        WriteSetKey(u"PIT36a"_s, u"p%1"_s.arg(40 + round % 90),
-                    a.size() > b.size() ? a : b + u"0"_s, path);
+        file.writeKey(u"PIT36a"_s, u"p%1"_s.arg(40 + round % 90),
+                      a.size() > b.size() ? a : b + u"0"_s);
         ++writes;
     }
     Q_ASSERT(reads == 300 && writes == 150);
@@ -73,17 +74,19 @@ int main(int argc, char *argv[])
     const QString perAccess = dir.filePath(u"2.qz5"_s);
     buildSet(batched);
     QFile::copy(batched, perAccess);
+    SetFile batchedFile(batched);
+    SetFile perAccessFile(perAccess);
 
     std::vector<double> batchTimes;
     std::vector<double> perAccessTimes;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        withSetFileBatch(batched, [&] { recalculation(batched); });
+        withSetFileBatch(batchedFile, [&] { recalculation(batchedFile); });
         batchTimes.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.start();
-        recalculation(perAccess);
+        recalculation(perAccessFile);
         perAccessTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
 

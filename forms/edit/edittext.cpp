@@ -8,43 +8,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QChar g_dateSeparator = u'-';
-
 // Beyond this many integer digits a number would not fit the platform's floating type.
 constexpr qsizetype MaxIntegerDigits = 309;
 
 using DecimalNumber = DecimalText;
 
-bool parseDecimal(QStringView text, DecimalNumber &number)
+bool parseDecimal(QStringView text, DecimalNumber &number, QChar separator)
 {
-    if (!ParseDecimalText(text, number))
+    if (!ParseDecimalText(text, number, separator))
         return false;
     return number.digits.isEmpty() || number.digits.size() + number.exponent <= MaxIntegerDigits;
 }
 
 } // namespace
 
-QChar DateSeparator()
-{
-    return g_dateSeparator;
-}
-
-void SetDateSeparator(QChar separator)
-{
-    g_dateSeparator = separator;
-}
-
-bool TextConvertsAsNumber(const QString &text)
+bool TextConvertsAsNumber(const QString &text, QChar separator)
 {
     DecimalNumber number;
-    return parseDecimal(text, number);
+    return parseDecimal(text, number, separator);
 }
 
-QString RoundedNumberText(const QString &text, int decimals)
+QString RoundedNumberText(const QString &text, int decimals, QChar separator)
 {
     decimals = qMax(decimals, 0);
     DecimalNumber number;
-    if (!parseDecimal(text, number))
+    if (!parseDecimal(text, number, separator))
         number = DecimalNumber();
 
     // The count of 10^-decimals units, as decimal digits.
@@ -78,7 +66,7 @@ QString RoundedNumberText(const QString &text, int decimals)
     while (count.size() <= decimals)
         count.prepend(u'0');
     if (decimals > 0)
-        count.insert(count.size() - decimals, DecimalSeparator());
+        count.insert(count.size() - decimals, separator);
     const bool zero = !std::any_of(count.cbegin(), count.cend(),
                                    [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
     // A value that rounds to zero is written without a sign, as the calculations write it.
@@ -87,7 +75,7 @@ QString RoundedNumberText(const QString &text, int decimals)
     return count;
 }
 
-QString TidyEditText(const QString &input, TEditTypes editType, int editPrecision)
+QString TidyEditText(const QString &input, TEditTypes editType, int editPrecision, QChar separator)
 {
     QString text = input.trimmed();
     if (editType != klvString && editType != klvDate) {
@@ -97,6 +85,6 @@ QString TidyEditText(const QString &input, TEditTypes editType, int editPrecisio
     }
     const bool amountMode = editType == klvFloat || editType == klvFloatMinus;
     if (editPrecision > 0 && (amountMode || (editType == klvFloatANDNull && !text.isEmpty())))
-        text = RoundedNumberText(text, editPrecision);
+        text = RoundedNumberText(text, editPrecision, separator);
     return text;
 }

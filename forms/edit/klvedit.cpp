@@ -157,9 +157,9 @@ bool TKLVEdit::filterInMode(TEditTypes mode, QChar &key)
             return false;
         if (point) {
             if (current.contains(u',') || current.contains(u'.') ||
-                current.contains(DecimalSeparator()))
+                current.contains(m_decimalSeparator))
                 return false;
-            key = DecimalSeparator();
+            key = m_decimalSeparator;
         }
         break;
     }
@@ -186,7 +186,7 @@ bool TKLVEdit::filterInMode(TEditTypes mode, QChar &key)
                 break;
             case 2:
             case 5:
-                fits = key == DateSeparator();
+                fits = key == m_dateSeparator;
                 break;
             default:
                 break;
@@ -369,7 +369,7 @@ void TKLVEdit::leave()
     m_entered = false;
     m_firstClickPending = false;
     const QString current = text();
-    const QString tidy = TidyEditText(current, m_editType, m_editPrecision);
+    const QString tidy = TidyEditText(current, m_editType, m_editPrecision, m_decimalSeparator);
     if (tidy != current)
         setText(tidy);
     applyBackground(m_colorOnNotFocus);

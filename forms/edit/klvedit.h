@@ -33,6 +33,11 @@ public:
     void setEditType(TEditTypes type) { m_editType = type; }
     int editPrecision() const { return m_editPrecision; }
     void setEditPrecision(int precision) { m_editPrecision = precision; }
+    // The separators of amount and date texts (the settings in force; ',' and '-' by default).
+    QChar decimalSeparator() const { return m_decimalSeparator; }
+    void setDecimalSeparator(QChar separator) { m_decimalSeparator = separator; }
+    QChar dateSeparator() const { return m_dateSeparator; }
+    void setDateSeparator(QChar separator) { m_dateSeparator = separator; }
     // Further characters admitted in the number modes.
     const QString &admitKey() const { return m_admitKey; }
     void setAdmitKey(const QString &characters) { m_admitKey = characters; }
@@ -99,6 +104,8 @@ private:
 
     TEditTypes m_editType = klvString;
     int m_editPrecision = 2;
+    QChar m_decimalSeparator = DefaultDecimalSeparator;
+    QChar m_dateSeparator = DefaultDateSeparator;
     QString m_admitKey;
     QChar m_keyByTab = u'\t';
     QColor m_colorOnFocus = Qt::white;

@@ -315,9 +315,6 @@ public:
     void setDataType(TKLVSysDataType type);
     QString placeholder() const;
 
-    // The page being printed, set by the report engine before a page is drawn.
-    static void setCurrentPageNumber(int number);
-
     bool NextRecord() override;
     QString GetPrintText() const override;
     bool setProperty(const QString &name, const DefinitionValue &value, QString *error) override;
@@ -483,6 +480,10 @@ public:
     QString className() const override { return m_className; }
 
     QString caption() const { return textProperty(QStringLiteral("Caption")); }
+
+    // The number of the page being printed, set by the report engine before the page is drawn;
+    // the page-number system fields show it.
+    int PrintPageNumber = 0;
 
     // The first band, report and editor among the children, or nullptr.
     TKLVBand *band() const;

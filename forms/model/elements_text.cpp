@@ -257,19 +257,10 @@ void TKLVEditField::writeProperties(QList<DefinitionProperty> &out) const
 
 // ---- TKLVSysField ----
 
-namespace {
-int currentPageNumber = 0;
-}
-
 TKLVSysField::TKLVSysField()
 {
     Color = Colors::clWhite;
     m_caption = placeholder();
-}
-
-void TKLVSysField::setCurrentPageNumber(int number)
-{
-    currentPageNumber = number;
 }
 
 void TKLVSysField::setDataType(TKLVSysDataType type)
@@ -317,7 +308,7 @@ QString TKLVSysField::GetPrintText() const
     case TKLVSysDataType::klv_DateTime:
         return now.toString(u"dd.MM.yyyy hh:mm:ss"_s);
     case TKLVSysDataType::klv_PageNum:
-        return QString::number(currentPageNumber);
+        return QString::number(page() ? page()->PrintPageNumber : 0);
     case TKLVSysDataType::klv_Counter:
         return QString::number(m_records + 1);
     case TKLVSysDataType::klv_Count:

@@ -1,8 +1,8 @@
 #include "forms/model/pagedefinition.h"
 
 #include "forms/pagebehaviour.h"
-#include "storage/programstate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -208,9 +208,11 @@ QString DefinitionDirectory()
     const QString fromEnvironment = qEnvironmentVariable("FISKALO_DEFINITIONS");
     if (!fromEnvironment.isEmpty())
         return QDir(fromEnvironment).absolutePath();
-    const QString beside = ProgramDir() + u"definitions"_s;
-    if (QDir(beside).exists())
-        return beside;
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + u"/definitions"_s;
+        if (QDir(beside).exists())
+            return beside;
+    }
     return QStringLiteral(FISKALO_DEFINITIONS_DIR);
 }
 

@@ -8,18 +8,24 @@ using namespace Qt::StringLiterals;
 void TransferPageFields(const QString &mode, const QString &section, TPageForm &page,
                         const QString &path)
 {
-    const bool save = mode == "SAVE"_L1;
-    if (!save && mode != "LOAD"_L1)
+    SetFile file(path);
+    TransferPageFields(mode, section, page, file);
+}
+
+void TransferPageFields(const QString &mode, const QString &section, TPageForm &page, SetFile &file)
+{
+    const bool save = mode == u"SAVE"_s;
+    if (!save && mode != u"LOAD"_s)
         return;
     const QList<TKLVEditField *> fields = page.editFields();
     // One batch: the file is read once, and a save is on disk, whole, when the call returns.
-    SetFileBatch batch(path);
+    SetFileBatch batch(file);
     for (TKLVEditField *field : fields) {
         const QString key = field->Name.toUpper();
         if (save)
-            WriteSetKey(section, key, field->caption(), path);
+            file.writeKey(section, key, field->caption());
         else
-            field->setCaption(ReadSetKey(section, key, field->ClearValue, path));
+            field->setCaption(file.readKey(section, key, field->ClearValue));
     }
     batch.commit();
 }

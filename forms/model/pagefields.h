@@ -7,7 +7,11 @@
 
 #include <QString>
 
+class SetFile;
 class TPageForm;
 
 void TransferPageFields(const QString &mode, const QString &section, TPageForm &page,
                         const QString &path);
+// The same on a set file object, inside any batch already open on it (a context's file).
+void TransferPageFields(const QString &mode, const QString &section, TPageForm &page,
+                        SetFile &file);

@@ -7,7 +7,8 @@
 #include "calc/unitPrzelicz_PITZ.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
+#include "forms/messagelist.h"
+#include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -194,6 +195,8 @@ CliRun runCli(const QString &programDir, const QStringList &arguments)
 class CalcAttachmentsTest : public QObject
 {
     Q_OBJECT
+    ProgramState program;
+    SetContext ctx;
 
 private:
     QTemporaryDir m_dir;
@@ -203,17 +206,19 @@ private:
     QString makeSet(const QString &kind, int method, const QString &inputs,
                     const QString &defaultSection)
     {
-        QDir save(SaveDir());
+        QDir save(program.SaveDir());
         for (const QString &name : save.entryList(QDir::Files))
             save.remove(name);
-        const QString fileName = CreateNewSet(SaveDir(), kind, method);
-        const QString path = SaveDir() + fileName;
-        withSetFileBatch(path, [&] {
+        const QString fileName = CreateNewSet(program.SaveDir(), kind, method);
+        const QString path = program.SaveDir() + fileName;
+        SetFile file(path);
+        withSetFileBatch(file, [&] {
             for (const FieldValue &field : parseFields(inputs, defaultSection))
-                WriteSetKey(field.section, field.key, field.value, path);
+                file.writeKey(field.section, field.key, field.value);
         });
-        SetCurrentSetPath(path);
-        SetFormMask() = FormMaskForKind(QStringView(kind));
+        program.SetCurrentSetPath(path);
+        ctx.setSetFilePath(program.SetFilePath());
+        ctx.SetFormMask() = FormMaskForKind(QStringView(kind));
         return path;
     }
 
@@ -243,9 +248,9 @@ private:
         const RecalculationEntry entry = RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'));
         QVERIFY(entry != nullptr);
 
-        ResetMessageList();
-        AddMessage(u"left over from the form checked before"_s);
-        withSetFileBatch(path, [&] { entry(instance); });
+        ctx.MessageList().reset();
+        ctx.MessageList().add(u"left over from the form checked before"_s);
+        withSetFileBatch(ctx.file(), [&] { entry(ctx, instance); });
 
         for (const FieldValue &field : parseFields(expected, instance)) {
             const QString stored = ReadSetKey(field.section, field.key, missing, path);
@@ -253,23 +258,23 @@ private:
                 qWarning("%s.%s", qPrintable(field.section), qPrintable(field.key));
             QCOMPARE(stored, field.value);
         }
-        QCOMPARE(MessageList(), expectedMessageList(messages));
-        QCOMPARE(BiezacaSekcja(), instance);
+        QCOMPARE(ctx.MessageList().lines(), expectedMessageList(messages));
+        QCOMPARE(ctx.BiezacaSekcja(), instance);
 
         // Again with every field access on its own: the same texts, byte for byte.
         const QByteArray afterFirstRun = fileBytes(path);
-        entry(instance);
+        entry(ctx, instance);
         QCOMPARE(fileBytes(path), afterFirstRun);
-        QCOMPARE(MessageList(), expectedMessageList(messages));
+        QCOMPARE(ctx.MessageList().lines(), expectedMessageList(messages));
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        ProgramState::setProgramDir(m_dir.path());
-        QVERIFY(QDir().mkpath(SaveDir()));
-        SetDecimalSeparator(u',');
+        program = ProgramState(m_dir.path());
+        QVERIFY(QDir().mkpath(program.SaveDir()));
+        ctx.setDecimalSeparator(u',');
     }
 
     void entriesAreInTheTable_data()
@@ -829,8 +834,9 @@ private slots:
         for (const QString &field : cleared + untouched)
             inputs += field + u"=7,00; "_s;
         const QString path = makeSet(kind, method, inputs, instance);
-        withSetFileBatch(
-            path, [&] { RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance); });
+        withSetFileBatch(ctx.file(), [&] {
+            RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(ctx, instance);
+        });
 
         for (const QString &field : untouched)
             QCOMPARE(ReadSetKey(instance, field, missing, path), u"7,00"_s);
@@ -867,8 +873,9 @@ private slots:
         for (int n = 1; n <= 100; ++n)
             inputs += u'p' + QString::number(n) + u"=1,00; "_s;
         const QString path = makeSet(kind, 1, inputs, instance);
-        withSetFileBatch(
-            path, [&] { RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(instance); });
+        withSetFileBatch(ctx.file(), [&] {
+            RecalculationEntryFor(PodzielNazwe(instance, u'_', u'1'))(ctx, instance);
+        });
 
         int emptied = 0;
         for (const auto &[key, value] : SetFileEntries(instance, path)) {

@@ -2,7 +2,8 @@
 #include "calc/recalculation.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
+#include "forms/messagelist.h"
+#include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -14,22 +15,25 @@ using namespace Qt::StringLiterals;
 class CalcHelpersTest : public QObject
 {
     Q_OBJECT
+    ProgramState program;
+    SetContext ctx;
 
     void newSet(const QString &kind)
     {
-        QFile::remove(SaveDir() + u"1.qz5"_s);
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, SetFilePath());
-        ApplySetKind(SetFilePath());
+        QFile::remove(program.SaveDir() + u"1.qz5"_s);
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, ctx.SetFilePath());
+        ctx.ApplySetKind();
     }
 
 private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        ProgramState::setProgramDir(m_dir.path());
-        SetCurrentSetFile(u"1.qz5"_s);
+        program = ProgramState(m_dir.path());
+        program.SetCurrentSetFile(u"1.qz5"_s);
+        ctx.setSetFilePath(program.SetFilePath());
         newSet(u"PIT37"_s);
-        SetBiezacaSekcja(u"PIT37a"_s);
+        ctx.SetBiezacaSekcja(u"PIT37a"_s);
     }
 
     void podatekWgSkali_data()
@@ -54,7 +58,7 @@ private slots:
     {
         QFETCH(QString, base);
         QFETCH(QString, tax);
-        QCOMPARE(FormatAmount(PodatekWgSkali(KwotaZTekstu(base))), tax);
+        QCOMPARE(FormatAmount(ctx, PodatekWgSkali(ctx.amountOf(base))), tax);
     }
 
     void bandsJoinWithoutStep()
@@ -82,9 +86,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, mainReturn);
         newSet(kind);
-        QCOMPARE(ZeznanieZbioru(), mainReturn);
-        SetFormMask() = FormMask{};
-        QCOMPARE(ZeznanieZbioru(), -1);
+        QCOMPARE(ZeznanieZbioru(ctx), mainReturn);
+        ctx.SetFormMask() = FormMask{};
+        QCOMPARE(ZeznanieZbioru(ctx), -1);
     }
 
     void sposobOpodatkowania_data()
@@ -111,20 +115,20 @@ private slots:
         QFETCH(int, method);
         newSet(kind);
         const QString section = kind + u'a';
-        ZapiszPole(u"p6a"_s, boxes[0], section);
-        ZapiszPole(u"p6b"_s, boxes[1], section);
-        ZapiszPole(u"p6c"_s, boxes[2], section);
-        QCOMPARE(SposobOpodatkowania(), method);
+        ZapiszPole(ctx, u"p6a"_s, boxes[0], section);
+        ZapiszPole(ctx, u"p6b"_s, boxes[1], section);
+        ZapiszPole(ctx, u"p6c"_s, boxes[2], section);
+        QCOMPARE(SposobOpodatkowania(ctx), method);
     }
 
     void zwolnieniePIT28()
     {
         newSet(u"PIT28"_s);
-        QCOMPARE(ZwolnieniePIT28(), 0);
-        ZapiszPole(u"P107A"_s, u"[X]"_s, u"PIT28a"_s);
-        QCOMPARE(ZwolnieniePIT28(), 1);
+        QCOMPARE(ZwolnieniePIT28(ctx), 0);
+        ZapiszPole(ctx, u"P107A"_s, u"[X]"_s, u"PIT28a"_s);
+        QCOMPARE(ZwolnieniePIT28(ctx), 1);
         newSet(u"PIT36"_s);
-        QCOMPARE(ZwolnieniePIT28(), -1);
+        QCOMPARE(ZwolnieniePIT28(ctx), -1);
     }
 
     void dochodLubStrata_data()
@@ -146,31 +150,32 @@ private slots:
         QFETCH(QString, cost);
         QFETCH(QString, income);
         QFETCH(QString, loss);
-        ZapiszPole(u"p33"_s, revenue);
-        ZapiszPole(u"p34"_s, cost);
-        DochodLubStrata(u"p33"_s, u"p34"_s, u"p35"_s, u"p36"_s);
-        QCOMPARE(CzytajPole(u"P35"_s, {}), income);
-        QCOMPARE(CzytajPole(u"P36"_s, {}), loss);
+        ZapiszPole(ctx, u"p33"_s, revenue);
+        ZapiszPole(ctx, u"p34"_s, cost);
+        DochodLubStrata(ctx, u"p33"_s, u"p34"_s, u"p35"_s, u"p36"_s);
+        QCOMPARE(CzytajPole(ctx, u"P35"_s, {}), income);
+        QCOMPARE(CzytajPole(ctx, u"P36"_s, {}), loss);
     }
 
     void sums()
     {
-        ZapiszPole(u"p1"_s, u"10,10"_s);
-        ZapiszPole(u"p2"_s, u"abc"_s);
-        ZapiszPole(u"p3"_s, u"1 000"_s);
-        ZapiszPole(u"p4"_s, u"-0,1"_s);
-        SumaPol({u"p1"_s, u"p2"_s, u"p3"_s, u"p4"_s, u"p5"_s}, u"p6"_s);
-        QCOMPARE(CzytajPole(u"p6"_s, {}), u"10,00"_s);
-        QCOMPARE(SumaPolSekcji({u"p1"_s, u"p6"_s, u"p9"_s}, u"PIT37a"_s), KwotaZTekstu(u"20,10"_s));
-        QCOMPARE(SumaPolSekcji({u"p1"_s}, u"PITOa"_s), Amount());
+        ZapiszPole(ctx, u"p1"_s, u"10,10"_s);
+        ZapiszPole(ctx, u"p2"_s, u"abc"_s);
+        ZapiszPole(ctx, u"p3"_s, u"1 000"_s);
+        ZapiszPole(ctx, u"p4"_s, u"-0,1"_s);
+        SumaPol(ctx, {u"p1"_s, u"p2"_s, u"p3"_s, u"p4"_s, u"p5"_s}, u"p6"_s);
+        QCOMPARE(CzytajPole(ctx, u"p6"_s, {}), u"10,00"_s);
+        QCOMPARE(SumaPolSekcji(ctx, {u"p1"_s, u"p6"_s, u"p9"_s}, u"PIT37a"_s),
+                 ctx.amountOf(u"20,10"_s));
+        QCOMPARE(SumaPolSekcji(ctx, {u"p1"_s}, u"PITOa"_s), Amount());
     }
 
     void wypelnijPolaKeepsKeys()
     {
-        WypelnijPola({u"p21"_s, u"p22"_s});
-        QCOMPARE(CzytajPole(u"p21"_s, u"<missing>"_s), QString());
-        WypelnijPola({u"p22"_s}, u"0,00"_s);
-        QCOMPARE(CzytajPole(u"p22"_s, {}), u"0,00"_s);
+        WypelnijPola(ctx, {u"p21"_s, u"p22"_s});
+        QCOMPARE(CzytajPole(ctx, u"p21"_s, u"<missing>"_s), QString());
+        WypelnijPola(ctx, {u"p22"_s}, u"0,00"_s);
+        QCOMPARE(CzytajPole(ctx, u"p22"_s, {}), u"0,00"_s);
     }
 
     void spouseLists()
@@ -194,29 +199,97 @@ private slots:
 
     void messageList()
     {
-        RestoreMessageList({});
-        AddMessage(u"never reset %s"_s, u"1"_s);
-        QCOMPARE(MessageList(), QStringList{u"never reset 1"_s});
-        QCOMPARE(MessageCount(), 0);
+        ctx.MessageList() = MessageList();
+        ctx.MessageList().add(u"never reset %s"_s, u"1"_s);
+        QCOMPARE(ctx.MessageList().lines(), QStringList{u"never reset 1"_s});
+        QCOMPARE(ctx.MessageList().count(), 0);
 
-        ResetMessageList();
-        QCOMPARE(MessageListText(), u"<color=clNavy><b>Brak komunikatów</b>"_s);
-        AddMessage(u"<link=popraw#%s#PIT37b#P87>POPRAW</link>"_s, u"1234,5"_s);
-        AddMessage(u"no value"_s, u"ignored"_s);
-        QCOMPARE(MessageList().size(), 3);
-        QCOMPARE(MessageCount(), 2);
+        ctx.MessageList().reset();
+        QCOMPARE(ctx.MessageList().text(), u"<color=clNavy><b>Brak komunikatów</b>"_s);
+        ctx.MessageList().add(u"<link=popraw#%s#PIT37b#P87>POPRAW</link>"_s, u"1234,5"_s);
+        ctx.MessageList().add(u"no value"_s, u"ignored"_s);
+        QCOMPARE(ctx.MessageList().lines().size(), 3);
+        QCOMPARE(ctx.MessageList().count(), 2);
         QCOMPARE(
-            MessageList().at(0),
+            ctx.MessageList().lines().at(0),
             u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów (błędów):</b> 2<br>"_s);
-        QCOMPARE(MessageList().at(1), u"<link=popraw#1234,5#PIT37b#P87>POPRAW</link>"_s);
-        QCOMPARE(MessageList().at(2), u"no value"_s);
+        QCOMPARE(ctx.MessageList().lines().at(1),
+                 u"<link=popraw#1234,5#PIT37b#P87>POPRAW</link>"_s);
+        QCOMPARE(ctx.MessageList().lines().at(2), u"no value"_s);
 
-        const MessageListSnapshot snapshot = TakeMessageListSnapshot();
-        ResetMessageList();
-        QCOMPARE(MessageList().size(), 1);
-        RestoreMessageList(snapshot);
-        QCOMPARE(MessageCount(), 2);
-        QCOMPARE(MessageList().size(), 3);
+        const MessageList snapshot = ctx.MessageList();
+        ctx.MessageList().reset();
+        QCOMPARE(ctx.MessageList().lines().size(), 1);
+        ctx.MessageList() = snapshot;
+        QCOMPARE(ctx.MessageList().count(), 2);
+        QCOMPARE(ctx.MessageList().lines().size(), 3);
+    }
+
+    // A form's message becomes data: title, explanation and links, and its markup is the text
+    // the form wrote, byte for byte, with the suggested value in the correction link.
+    void messageAsData_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QStringList>("links");
+        QTest::newRow("correct and show")
+            << u"<color=clRed><b>PIT-37, Poz.87. Składki</b><br><color=clNavy>Nie może. "
+               "(<link=popraw#%s#PIT37b#P87>POPRAW</link>, <link=PIT37b#P87>POKAŻ >>></link>)"
+               "<br><br>"_s
+            << u"PIT-37, Poz.87. Składki"_s << u"Nie może. "_s
+            << QStringList{u"correct 12,5 PIT37b P87"_s, u"show PIT37b P87"_s};
+        QTest::newRow("show only, no explanation")
+            << u"<color=clRed><b>PIT-37, Poz.6. Wybór</b> <color=clNavy>(<link=PIT37a#P6>"
+               "POKAŻ >>></link>)<br><br>"_s
+            << u"PIT-37, Poz.6. Wybór"_s << QString() << QStringList{u"show PIT37a P6"_s};
+        QTest::newRow("no links")
+            << u"<color=clRed><b>PIT/B, Poz.1. Nie podano numeru NIP</b><br><br>"_s
+            << u"PIT/B, Poz.1. Nie podano numeru NIP"_s << QString() << QStringList();
+        QTest::newRow("no explanation colour")
+            << u"<color=clRed><b>PIT/M, Poz.28. Prawo</b> (<link=PITMa#P28>POKAŻ >>></link>)"
+               "<br><br>"_s
+            << u"PIT/M, Poz.28. Prawo"_s << QString() << QStringList{u"show PITMa P28"_s};
+        QTest::newRow("free text") << u"no pattern %s"_s << QString() << QString() << QStringList();
+    }
+
+    void messageAsData()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, explanation);
+        QFETCH(QStringList, links);
+        const Message message = Message::fromText(text, u"12,5"_s);
+        QString filled = text;
+        if (const qsizetype at = filled.indexOf(u"%s"_s); at >= 0)
+            filled.replace(at, 2, u"12,5"_s);
+        QCOMPARE(message.markup(), filled);
+        QCOMPARE(message.title, title);
+        QCOMPARE(message.text, explanation);
+        QStringList described;
+        for (const MessageLink &link : message.links) {
+            described.append(link.kind == MessageLink::Kind::Correct
+                                 ? u"correct %1 %2 %3"_s.arg(link.value, link.page, link.field)
+                                 : u"show %1 %2"_s.arg(link.page, link.field));
+        }
+        QCOMPARE(described, links);
+        QVERIFY(!message.markupWithoutLinks().contains(u"<link"_s));
+    }
+
+    // Two contexts keep their own lists, sections and masks.
+    void contextsAreIndependent()
+    {
+        SetContext other;
+        other.MessageList().reset();
+        other.MessageList().add(u"x"_s);
+        other.SetBiezacaSekcja(u"PITBa"_s);
+        other.SetFormMask() = FormMaskForKind(QStringView(u"PIT28"));
+        ctx.MessageList().reset();
+        QCOMPARE(other.MessageList().count(), 1);
+        QCOMPARE(ctx.MessageList().count(), 0);
+        QCOMPARE(ctx.BiezacaSekcja(), u"PIT37a"_s);
+        QCOMPARE(ZeznanieZbioru(ctx), 3);
+        QCOMPARE(ZeznanieZbioru(other), 0);
     }
 
 private:

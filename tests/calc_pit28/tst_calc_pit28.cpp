@@ -2,7 +2,8 @@
 #include "calc/unitRazemosobno.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
-#include "rules/messagelist.h"
+#include "forms/messagelist.h"
+#include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -31,14 +32,16 @@ QList<std::pair<QString, QString>> pairs(const QStringList &items)
 class CalcPit28Test : public QObject
 {
     Q_OBJECT
+    ProgramState program;
+    SetContext ctx;
 
     QTemporaryDir m_dir;
 
     void newSet(const QString &kind)
     {
-        QFile::remove(SetFilePath());
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, SetFilePath());
-        ApplySetKind(SetFilePath());
+        QFile::remove(ctx.SetFilePath());
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, ctx.SetFilePath());
+        ctx.ApplySetKind();
     }
 
     // Stores the inputs, runs the form's entry as a page commit does, compares every expected
@@ -48,14 +51,14 @@ class CalcPit28Test : public QObject
     {
         newSet(kind);
         for (const auto &[key, value] : pairs(inputs))
-            ZapiszPole(key, value, section);
+            ZapiszPole(ctx, key, value, section);
         const RecalculationEntry entry = RecalculationEntryFor(section);
         QVERIFY(entry);
-        entry(section);
+        entry(ctx, section);
         for (const auto &[key, value] : pairs(expected))
-            QCOMPARE(CzytajPole(key, u"<missing>"_s, section) + u" in "_s + key,
+            QCOMPARE(CzytajPole(ctx, key, u"<missing>"_s, section) + u" in "_s + key,
                      value + u" in "_s + key);
-        const QStringList lines = MessageList().mid(1);
+        const QStringList lines = ctx.MessageList().lines().mid(1);
         QCOMPARE(lines.size(), messages.size());
         for (qsizetype i = 0; i < messages.size(); ++i)
             QVERIFY2(lines.at(i).contains(messages.at(i)), qPrintable(lines.at(i)));
@@ -65,8 +68,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        ProgramState::setProgramDir(m_dir.path());
-        SetCurrentSetFile(u"1.qz5"_s);
+        program = ProgramState(m_dir.path());
+        program.SetCurrentSetFile(u"1.qz5"_s);
+        ctx.setSetFilePath(program.SetFilePath());
     }
 
     void pit28_data()
@@ -260,7 +264,7 @@ private slots:
     {
         runEntry(u"PIT28"_s, u"PIT28a"_s, {u"p19=1000,00"_s, u"p62=800,00"_s, u"p66=300,00"_s}, {},
                  {u"PIT-28, Poz.66"_s});
-        QCOMPARE(MessageList().at(1),
+        QCOMPARE(ctx.MessageList().lines().at(1),
                  u"<color=clRed><b>PIT-28, Poz.66. Odsetki od kredytu (pożyczki) mieszkaniowego "
                  "wykazane w części B.1 załącznika PIT/D </b><br><color=clNavy>Kwota odliczanych "
                  "odsetek nie może być większa niż kwota z poz.65. (<link=popraw#200#PIT28b#P66>"
@@ -344,25 +348,25 @@ private slots:
         QFETCH(QStringList, messages);
         newSet(kind);
         for (const auto &[key, value] : pairs(inputs))
-            ZapiszPole(key, value, section);
+            ZapiszPole(ctx, key, value, section);
         const RecalculationEntry entry = RecalculationEntryFor(section);
         QVERIFY(entry);
-        entry(section);
-        QCOMPARE(MessageList().mid(1), messages);
-        QCOMPARE(MessageList().at(0), MessagesHeader(int(messages.size())));
+        entry(ctx, section);
+        QCOMPARE(ctx.MessageList().lines().mid(1), messages);
+        QCOMPARE(ctx.MessageList().lines().at(0), MessagesHeader(int(messages.size())));
     }
 
     void pit28a()
     {
         newSet(u"PIT28"_s);
-        AddMessage(u"left over from another form"_s);
-        ZapiszPole(u"p9"_s, u"12,30"_s, u"PIT28Aa"_s);
+        ctx.MessageList().add(u"left over from another form"_s);
+        ZapiszPole(ctx, u"p9"_s, u"12,30"_s, u"PIT28Aa"_s);
         const RecalculationEntry entry = RecalculationEntryFor(u"PIT28Aa");
         QVERIFY(entry);
-        entry(u"PIT28Aa"_s);
-        QCOMPARE(MessageList(), QStringList{NoMessagesHeader()});
-        QCOMPARE(BiezacaSekcja(), u"PIT28Aa"_s);
-        QCOMPARE(SetFileEntries(u"PIT28Aa"_s, SetFilePath()).size(), 1);
+        entry(ctx, u"PIT28Aa"_s);
+        QCOMPARE(ctx.MessageList().lines(), QStringList{NoMessagesHeader()});
+        QCOMPARE(ctx.BiezacaSekcja(), u"PIT28Aa"_s);
+        QCOMPARE(SetFileEntries(u"PIT28Aa"_s, ctx.SetFilePath()).size(), 1);
     }
 
     void pit28b_data()
@@ -533,9 +537,9 @@ private slots:
     {
         QFETCH(QStringList, inputs);
         QFETCH(QStringList, shown);
-        const RazemOsobnoWejscie in{KwotaZTekstu(inputs[0]), KwotaZTekstu(inputs[1]),
-                                    KwotaZTekstu(inputs[2]), KwotaZTekstu(inputs[3]),
-                                    KwotaZTekstu(inputs[4]), KwotaZTekstu(inputs[5])};
+        const RazemOsobnoWejscie in{ctx.amountOf(inputs[0]), ctx.amountOf(inputs[1]),
+                                    ctx.amountOf(inputs[2]), ctx.amountOf(inputs[3]),
+                                    ctx.amountOf(inputs[4]), ctx.amountOf(inputs[5])};
         const RazemOsobnoWynik r = PrzeliczRazemOsobno(in);
         const QStringList actual{r.dochod1,    r.dochod2,    r.dochod3,      r.podatek1,
                                  r.podatek2,   r.podatek3,   r.odliczenia33, r.doZaplaty1,

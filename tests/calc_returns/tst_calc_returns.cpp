@@ -2,7 +2,8 @@
 #include "calc/unitPrzelicz_PIT36.h"
 #include "calc/unitPrzelicz_PIT37.h"
 #include "forms/catalogue.h"
-#include "rules/messagelist.h"
+#include "forms/messagelist.h"
+#include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -124,6 +125,8 @@ QStringList fieldList(const QString &text)
 class CalcReturnsTest : public QObject
 {
     Q_OBJECT
+    ProgramState program;
+    SetContext ctx;
 
 private:
     QTemporaryDir m_dir;
@@ -136,12 +139,13 @@ private:
     {
         m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
         m_section = kind + u'a';
-        SetCurrentSetPath(m_path);
-        ApplySetKind(m_path);
-        withSetFileBatch(m_path, [&] {
+        program.SetCurrentSetPath(m_path);
+        ctx.setSetFilePath(program.SetFilePath());
+        ctx.ApplySetKind();
+        withSetFileBatch(ctx.file(), [&] {
             for (const QString &pair : inputs.split(u';', Qt::SkipEmptyParts)) {
                 const qsizetype at = pair.indexOf(u'=');
-                WriteSetKey(m_section, pair.left(at), pair.mid(at + 1), m_path);
+                ctx.file().writeKey(m_section, pair.left(at), pair.mid(at + 1));
             }
         });
     }
@@ -165,11 +169,11 @@ private:
     // One batch, as every caller of an entry runs it: the file is parsed and written once.
     void run()
     {
-        withSetFileBatch(m_path, [&] {
+        withSetFileBatch(ctx.file(), [&] {
             if (m_section == u"PIT37a"_s)
-                Przelicz_PIT37(m_section);
+                Przelicz_PIT37(ctx, m_section);
             else
-                Przelicz_PIT36(m_section);
+                Przelicz_PIT36(ctx, m_section);
         });
     }
 
@@ -215,7 +219,7 @@ private:
         QFETCH(QString, value);
         QFETCH(bool, raised);
         QVERIFY(messages.contains(check));
-        const QStringList lines = MessageList();
+        const QStringList lines = ctx.MessageList().lines();
         QVERIFY(!lines.isEmpty());
         const QStringList added = lines.mid(1);
         if (raised) {
@@ -385,7 +389,7 @@ void CalcReturnsTest::pit37HeaderCountsMessages()
 {
     makeSet(u"PIT37"_s, 1, u"P100=123,45;P111=123,51"_s);
     run();
-    const QStringList lines = MessageList();
+    const QStringList lines = ctx.MessageList().lines();
     QCOMPARE(lines.size(), 3);
     QCOMPARE(
         lines[0],
@@ -398,7 +402,7 @@ void CalcReturnsTest::pit37EmptyReturnWritesZeros()
 {
     makeSet(u"PIT37"_s, 1, u"P8a=[X]"_s);
     run();
-    QCOMPARE(MessageList(), QStringList{u"<color=clNavy><b>Brak komunikatów</b>"_s});
+    QCOMPARE(ctx.MessageList().lines(), QStringList{u"<color=clNavy><b>Brak komunikatów</b>"_s});
     for (const QString &field :
          fieldList(u"p35 p36 p39 p43 p44 p48 p49 p53 p54 p56-p59 p89 p95-p97 "
                    "p99 p101 p106 p108-p110 p112-p115"_s))
@@ -428,8 +432,8 @@ void CalcReturnsTest::pit37TurningIndividualClearsSpouse()
     run();
     // Equal revenue and costs leave only the pension income in the spouse's total.
     QCOMPARE(stored(u"p85"_s), u"100,00"_s);
-    WriteSetKey(m_section, u"P6a"_s, u"[X]"_s, m_path);
-    WriteSetKey(m_section, u"P6b"_s, u"[  ]"_s, m_path);
+    ctx.file().writeKey(m_section, u"P6a"_s, u"[X]"_s);
+    ctx.file().writeKey(m_section, u"P6b"_s, u"[  ]"_s);
     run();
     for (const QString &field : spouse)
         QVERIFY2(stored(field).isEmpty(), qPrintable(field + u'=' + stored(field)));
@@ -641,10 +645,11 @@ void CalcReturnsTest::pit36InvestmentBonusLimitUsesPreviousP143()
     // recomputed to 0,00.
     makeSet(u"PIT36"_s, 1, u"P8a=[X];P47=1000;P143=50,00;P145=960"_s);
     run();
-    QVERIFY(MessageList().contains(expectedMessage(MessagesPIT36, u"C13"_s, u"950"_s)));
+    QVERIFY(ctx.MessageList().lines().contains(expectedMessage(MessagesPIT36, u"C13"_s, u"950"_s)));
     QCOMPARE(stored(u"p143"_s), u"0,00"_s);
     run();
-    QVERIFY(!MessageList().contains(expectedMessage(MessagesPIT36, u"C13"_s, u"950"_s)));
+    QVERIFY(
+        !ctx.MessageList().lines().contains(expectedMessage(MessagesPIT36, u"C13"_s, u"950"_s)));
 }
 
 void CalcReturnsTest::pit36TurningIndividualClearsSpouse()
@@ -666,8 +671,8 @@ void CalcReturnsTest::pit36TurningIndividualClearsSpouse()
     makeSet(u"PIT36"_s, 2, inputs);
     run();
     QCOMPARE(stored(u"p123"_s), u"200,00"_s); // p88 copied from p87, plus p95
-    WriteSetKey(m_section, u"P6a"_s, u"[X]"_s, m_path);
-    WriteSetKey(m_section, u"P6b"_s, u"[  ]"_s, m_path);
+    ctx.file().writeKey(m_section, u"P6a"_s, u"[X]"_s);
+    ctx.file().writeKey(m_section, u"P6b"_s, u"[  ]"_s);
     run();
     for (const QString &field : cleared)
         QVERIFY2(stored(field).isEmpty(), qPrintable(field + u'=' + stored(field)));
@@ -701,10 +706,10 @@ void CalcReturnsTest::recalculatingTwiceChangesNothing()
     makeSet(kind, method, inputs);
     run();
     const QByteArray first = fileBytes(m_path);
-    const QStringList firstMessages = MessageList();
+    const QStringList firstMessages = ctx.MessageList().lines();
     run();
     QCOMPARE(fileBytes(m_path), first);
-    QCOMPARE(MessageList(), firstMessages);
+    QCOMPARE(ctx.MessageList().lines(), firstMessages);
 }
 
 QTEST_GUILESS_MAIN(CalcReturnsTest)

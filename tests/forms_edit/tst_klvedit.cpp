@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Types a text by real key events; \x1b is Escape, \b Backspace and \r Enter.
@@ -83,8 +85,6 @@ private:
 
 void TestKlvEdit::init()
 {
-    SetDecimalSeparator(u',');
-    SetDateSeparator(u'-');
     m_window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(m_window.get());
     m_edit = new TKLVEdit(m_window.get());
@@ -125,104 +125,99 @@ void TestKlvEdit::filterAndTidy_data()
     const QString none;
     // klvFloat
     QTest::newRow("float full stop becomes the separator")
-        << int(klvFloat) << 2 << none << false << none << u"12.5"_qs << u"12,5"_qs << u"12,50"_qs;
-    QTest::newRow("float second separator dropped") << int(klvFloat) << 2 << none << false << none
-                                                    << u"1,2.3,4"_qs << u"1,234"_qs << u"1,23"_qs;
+        << int(klvFloat) << 2 << none << false << none << u"12.5"_s << u"12,5"_s << u"12,50"_s;
+    QTest::newRow("float second separator dropped")
+        << int(klvFloat) << 2 << none << false << none << u"1,2.3,4"_s << u"1,234"_s << u"1,23"_s;
     QTest::newRow("float minus, blank and letters dropped")
-        << int(klvFloat) << 2 << none << false << none << u"-1 2a"_qs << u"12"_qs << u"12,00"_qs;
+        << int(klvFloat) << 2 << none << false << none << u"-1 2a"_s << u"12"_s << u"12,00"_s;
     QTest::newRow("float escape empties, empty leaves 0,00")
-        << int(klvFloat) << 2 << none << false << u"123,45"_qs << u"\x1b"_qs << QString()
-        << u"0,00"_qs;
+        << int(klvFloat) << 2 << none << false << u"123,45"_s << u"\x1b"_s << QString()
+        << u"0,00"_s;
     QTest::newRow("float 1,999 rounds up")
-        << int(klvFloat) << 2 << none << false << none << u"1,999"_qs << u"1,999"_qs << u"2,00"_qs;
+        << int(klvFloat) << 2 << none << false << none << u"1,999"_s << u"1,999"_s << u"2,00"_s;
     QTest::newRow("float half rounds away from zero")
-        << int(klvFloat) << 2 << none << false << none << u"2,345"_qs << u"2,345"_qs << u"2,35"_qs;
+        << int(klvFloat) << 2 << none << false << none << u"2,345"_s << u"2,345"_s << u"2,35"_s;
     QTest::newRow("float backspace")
-        << int(klvFloat) << 2 << none << false << none << u"12,5\b"_qs << u"12,"_qs << u"12,00"_qs;
+        << int(klvFloat) << 2 << none << false << none << u"12,5\b"_s << u"12,"_s << u"12,00"_s;
     QTest::newRow("float separator refused after a loaded full stop")
-        << int(klvFloat) << 2 << none << false << u"1.5"_qs << u","_qs << u"1.5"_qs << u"0,00"_qs;
+        << int(klvFloat) << 2 << none << false << u"1.5"_s << u","_s << u"1.5"_s << u"0,00"_s;
     QTest::newRow("float admit key lets a minus in, moved to the front")
-        << int(klvFloat) << 2 << u"-"_qs << false << none << u"12-"_qs << u"12-"_qs << u"-12,00"_qs;
+        << int(klvFloat) << 2 << u"-"_s << false << none << u"12-"_s << u"12-"_s << u"-12,00"_s;
     QTest::newRow("float precision 0 keeps the text")
-        << int(klvFloat) << 0 << none << false << none << u"1,999"_qs << u"1,999"_qs << u"1,999"_qs;
+        << int(klvFloat) << 0 << none << false << none << u"1,999"_s << u"1,999"_s << u"1,999"_s;
     QTest::newRow("float precision 3")
-        << int(klvFloat) << 3 << none << false << none << u"7"_qs << u"7"_qs << u"7,000"_qs;
+        << int(klvFloat) << 3 << none << false << none << u"7"_s << u"7"_s << u"7,000"_s;
     // klvFloatMinus
     QTest::newRow("float minus into an empty box")
-        << int(klvFloatMinus) << 2 << none << false << none << u"-5,5"_qs << u"-5,5"_qs
-        << u"-5,50"_qs;
+        << int(klvFloatMinus) << 2 << none << false << none << u"-5,5"_s << u"-5,5"_s << u"-5,50"_s;
     QTest::newRow("float minus refused after a digit")
-        << int(klvFloatMinus) << 2 << none << false << none << u"5-"_qs << u"5"_qs << u"5,00"_qs;
-    QTest::newRow("float minus after escape") << int(klvFloatMinus) << 2 << none << false << u"3"_qs
-                                              << u"\x1b-1"_qs << u"-1"_qs << u"-1,00"_qs;
+        << int(klvFloatMinus) << 2 << none << false << none << u"5-"_s << u"5"_s << u"5,00"_s;
+    QTest::newRow("float minus after escape") << int(klvFloatMinus) << 2 << none << false << u"3"_s
+                                              << u"\x1b-1"_s << u"-1"_s << u"-1,00"_s;
     // klvInteger
     QTest::newRow("integer inner minus kept, moved on leaving")
-        << int(klvInteger) << 0 << none << false << none << u"12-3"_qs << u"12-3"_qs << u"-123"_qs;
+        << int(klvInteger) << 0 << none << false << none << u"12-3"_s << u"12-3"_s << u"-123"_s;
     QTest::newRow("integer trailing minus")
-        << int(klvInteger) << 0 << none << false << none << u"12-"_qs << u"12-"_qs << u"-12"_qs;
+        << int(klvInteger) << 0 << none << false << none << u"12-"_s << u"12-"_s << u"-12"_s;
     QTest::newRow("integer admits # $ % and apostrophe")
-        << int(klvInteger) << 0 << none << false << none << u"1#$%'"_qs << u"1#$%'"_qs
-        << u"1#$%'"_qs;
+        << int(klvInteger) << 0 << none << false << none << u"1#$%'"_s << u"1#$%'"_s << u"1#$%'"_s;
     QTest::newRow("integer drops letters, blanks, separators")
-        << int(klvInteger) << 0 << none << false << none << u"a1 b2,3.4"_qs << u"1234"_qs
-        << u"1234"_qs;
+        << int(klvInteger) << 0 << none << false << none << u"a1 b2,3.4"_s << u"1234"_s
+        << u"1234"_s;
     QTest::newRow("integer refuses the neighbours of its characters")
-        << int(klvInteger) << 0 << none << false << none << u"\"&(/:+*!"_qs << QString()
+        << int(klvInteger) << 0 << none << false << none << u"\"&(/:+*!"_s << QString()
         << QString();
     QTest::newRow("integer takes no admit key")
-        << int(klvInteger) << 0 << u"x"_qs << false << none << u"1x"_qs << u"1"_qs << u"1"_qs;
+        << int(klvInteger) << 0 << u"x"_s << false << none << u"1x"_s << u"1"_s << u"1"_s;
     QTest::newRow("integer empty stays empty")
-        << int(klvInteger) << 0 << none << false << u"7"_qs << u"\b"_qs << QString() << QString();
+        << int(klvInteger) << 0 << none << false << u"7"_s << u"\b"_s << QString() << QString();
     // klvString
     QTest::newRow("string upper case, inner blanks stay")
-        << int(klvString) << 0 << none << true << none << u"ala ma kota"_qs << u"ALA MA KOTA"_qs
-        << u"ALA MA KOTA"_qs;
+        << int(klvString) << 0 << none << true << none << u"ala ma kota"_s << u"ALA MA KOTA"_s
+        << u"ALA MA KOTA"_s;
     QTest::newRow("string polish letters upper case")
-        << int(klvString) << 0 << none << true << none << u"łódź"_qs << u"ŁÓDŹ"_qs << u"ŁÓDŹ"_qs;
+        << int(klvString) << 0 << none << true << none << u"łódź"_s << u"ŁÓDŹ"_s << u"ŁÓDŹ"_s;
     QTest::newRow("string outer blanks removed on leaving")
-        << int(klvString) << 0 << none << true << none << u"  ab  "_qs << u"  AB  "_qs << u"AB"_qs;
+        << int(klvString) << 0 << none << true << none << u"  ab  "_s << u"  AB  "_s << u"AB"_s;
     QTest::newRow("string keeps a minus where it is")
-        << int(klvString) << 2 << none << false << none << u"a-b"_qs << u"a-b"_qs << u"a-b"_qs;
+        << int(klvString) << 2 << none << false << none << u"a-b"_s << u"a-b"_s << u"a-b"_s;
     QTest::newRow("string escape empties")
-        << int(klvString) << 0 << none << false << u"abc"_qs << u"\x1bx"_qs << u"x"_qs << u"x"_qs;
+        << int(klvString) << 0 << none << false << u"abc"_s << u"\x1bx"_s << u"x"_s << u"x"_s;
     // klvFloatANDNull
     QTest::newRow("float and null: empty stays empty")
-        << int(klvFloatANDNull) << 2 << none << false << u"5"_qs << u"\b"_qs << QString()
+        << int(klvFloatANDNull) << 2 << none << false << u"5"_s << u"\b"_s << QString()
         << QString();
-    QTest::newRow("float and null: number tidied") << int(klvFloatANDNull) << 2 << none << false
-                                                   << none << u"1,5"_qs << u"1,5"_qs << u"1,50"_qs;
+    QTest::newRow("float and null: number tidied")
+        << int(klvFloatANDNull) << 2 << none << false << none << u"1,5"_s << u"1,5"_s << u"1,50"_s;
     QTest::newRow("float and null: only blanks are refused")
-        << int(klvFloatANDNull) << 2 << none << false << none << u"x y"_qs << u"xy"_qs
-        << u"0,00"_qs;
+        << int(klvFloatANDNull) << 2 << none << false << none << u"x y"_s << u"xy"_s << u"0,00"_s;
     // klvFloatORString
-    QTest::newRow("float or string: number typed") << int(klvFloatORString) << 2 << none << false
-                                                   << none << u"1,5"_qs << u"1,5"_qs << u"1,5"_qs;
+    QTest::newRow("float or string: number typed")
+        << int(klvFloatORString) << 2 << none << false << none << u"1,5"_s << u"1,5"_s << u"1,5"_s;
     QTest::newRow("float or string: letters and blanks go in as text")
-        << int(klvFloatORString) << 2 << none << false << none << u"1 a-b"_qs << u"1 a-b"_qs
-        << u"-1 ab"_qs;
+        << int(klvFloatORString) << 2 << none << false << none << u"1 a-b"_s << u"1 a-b"_s
+        << u"-1 ab"_s;
     QTest::newRow("float or string: admit key takes the number filter")
-        << int(klvFloatORString) << 2 << u"x"_qs << false << u"12"_qs << u"x"_qs << u"12x"_qs
-        << u"12x"_qs;
+        << int(klvFloatORString) << 2 << u"x"_s << false << u"12"_s << u"x"_s << u"12x"_s
+        << u"12x"_s;
     // A blank among the admitted characters tells which filter the key went through.
     QTest::newRow("float or string: admitted blank after a number meets the number filter")
-        << int(klvFloatORString) << 2 << u" "_qs << false << u"1"_qs << u" "_qs << u"1"_qs
-        << u"1"_qs;
+        << int(klvFloatORString) << 2 << u" "_s << false << u"1"_s << u" "_s << u"1"_s << u"1"_s;
     QTest::newRow("float or string: a blank in the text makes it text")
-        << int(klvFloatORString) << 2 << u" "_qs << false << u"1 2"_qs << u" "_qs << u"1 2 "_qs
-        << u"1 2"_qs;
+        << int(klvFloatORString) << 2 << u" "_s << false << u"1 2"_s << u" "_s << u"1 2 "_s
+        << u"1 2"_s;
     QTest::newRow("float or string: second separator after a number")
-        << int(klvFloatORString) << 2 << none << false << u"1,5"_qs << u","_qs << u"1,5,"_qs
-        << u"1,5,"_qs;
+        << int(klvFloatORString) << 2 << none << false << u"1,5"_s << u","_s << u"1,5,"_s
+        << u"1,5,"_s;
     // klvDate
-    QTest::newRow("date typed in full")
-        << int(klvDate) << 0 << none << false << none << u"12-09-20041"_qs << u"12-09-2004"_qs
-        << u"12-09-2004"_qs;
+    QTest::newRow("date typed in full") << int(klvDate) << 0 << none << false << none
+                                        << u"12-09-20041"_s << u"12-09-2004"_s << u"12-09-2004"_s;
     QTest::newRow("date: digit at a separator position dropped")
-        << int(klvDate) << 0 << none << false << u"12"_qs << u"5-1"_qs << u"12-1"_qs << u"12-1"_qs;
+        << int(klvDate) << 0 << none << false << u"12"_s << u"5-1"_s << u"12-1"_s << u"12-1"_s;
     QTest::newRow("date: first digit only 0 to 3")
-        << int(klvDate) << 0 << none << false << none << u"43"_qs << u"3"_qs << u"3"_qs;
+        << int(klvDate) << 0 << none << false << none << u"43"_s << u"3"_s << u"3"_s;
     QTest::newRow("date: wrong separator dropped")
-        << int(klvDate) << 0 << none << false << u"01"_qs << u".-"_qs << u"01-"_qs << u"01-"_qs;
+        << int(klvDate) << 0 << none << false << u"01"_s << u".-"_s << u"01-"_s << u"01-"_s;
 }
 
 void TestKlvEdit::filterAndTidy()
@@ -261,19 +256,18 @@ void TestKlvEdit::dateCaret_data()
     QTest::addColumn<int>("caretAfter");
 
     QTest::newRow("overwrite first digit")
-        << u"12-09-2004"_qs << 0 << u"3"_qs << u"32-09-2004"_qs << 1;
+        << u"12-09-2004"_s << 0 << u"3"_s << u"32-09-2004"_s << 1;
     QTest::newRow("caret jumps over the separator")
-        << u"12-09-2004"_qs << 2 << u"1"_qs << u"12-19-2004"_qs << 4;
+        << u"12-09-2004"_s << 2 << u"1"_s << u"12-19-2004"_s << 4;
     QTest::newRow("caret jumps over the second separator")
-        << u"12-09-2004"_qs << 5 << u"5"_qs << u"12-09-5004"_qs << 7;
-    QTest::newRow("month tens refuses 4")
-        << u"12-09-2004"_qs << 3 << u"4"_qs << u"12-09-2004"_qs << 3;
+        << u"12-09-2004"_s << 5 << u"5"_s << u"12-09-5004"_s << 7;
+    QTest::newRow("month tens refuses 4") << u"12-09-2004"_s << 3 << u"4"_s << u"12-09-2004"_s << 3;
     QTest::newRow("year digits overwritten in turn")
-        << u"12-09-2004"_qs << 6 << u"1999"_qs << u"12-09-1999"_qs << 10;
+        << u"12-09-2004"_s << 6 << u"1999"_s << u"12-09-1999"_s << 10;
     QTest::newRow("backspace also jumps over the separator first")
-        << u"12-09-2004"_qs << 5 << u"\b"_qs << u"12-092004"_qs << 5;
+        << u"12-09-2004"_s << 5 << u"\b"_s << u"12-092004"_s << 5;
     QTest::newRow("nothing added to a full date")
-        << u"12-09-2004"_qs << 10 << u"1-"_qs << u"12-09-2004"_qs << 10;
+        << u"12-09-2004"_s << 10 << u"1-"_s << u"12-09-2004"_s << 10;
 }
 
 void TestKlvEdit::dateCaret()
@@ -301,41 +295,41 @@ void TestKlvEdit::tidyText_data()
     QTest::addColumn<int>("precision");
     QTest::addColumn<QString>("tidy");
 
-    QTest::newRow("amount 1234,5") << u"1234,5"_qs << int(klvFloat) << 2 << u"1234,50"_qs;
+    QTest::newRow("amount 1234,5") << u"1234,5"_s << int(klvFloat) << 2 << u"1234,50"_s;
     QTest::newRow("amount half on the decimal digits")
-        << u"1,005"_qs << int(klvFloat) << 2 << u"1,01"_qs;
-    QTest::newRow("amount negative half") << u"-1,005"_qs << int(klvFloat) << 2 << u"-1,01"_qs;
+        << u"1,005"_s << int(klvFloat) << 2 << u"1,01"_s;
+    QTest::newRow("amount negative half") << u"-1,005"_s << int(klvFloat) << 2 << u"-1,01"_s;
     QTest::newRow("amount carry into a new digit")
-        << u"9,995"_qs << int(klvFloat) << 2 << u"10,00"_qs;
+        << u"9,995"_s << int(klvFloat) << 2 << u"10,00"_s;
     QTest::newRow("amount small negative is zero")
-        << u"-0,004"_qs << int(klvFloat) << 2 << u"0,00"_qs;
+        << u"-0,004"_s << int(klvFloat) << 2 << u"0,00"_s;
     QTest::newRow("amount far below the precision")
-        << u"0,0000007"_qs << int(klvFloat) << 2 << u"0,00"_qs;
-    QTest::newRow("amount exponent") << u"1E3"_qs << int(klvFloat) << 2 << u"1000,00"_qs;
+        << u"0,0000007"_s << int(klvFloat) << 2 << u"0,00"_s;
+    QTest::newRow("amount exponent") << u"1E3"_s << int(klvFloat) << 2 << u"1000,00"_s;
     // The minus of an exponent is moved to the front like any other.
     QTest::newRow("amount exponent minus moved")
-        << u"125E-2"_qs << int(klvFloat) << 1 << u"-12500,0"_qs;
+        << u"125E-2"_s << int(klvFloat) << 1 << u"-12500,0"_s;
     QTest::newRow("amount full stop does not convert")
-        << u"12.50"_qs << int(klvFloat) << 2 << u"0,00"_qs;
-    QTest::newRow("amount letters do not convert") << u"abc"_qs << int(klvFloat) << 2 << u"0,00"_qs;
-    QTest::newRow("amount blanks around") << u"  7,1  "_qs << int(klvFloat) << 2 << u"7,10"_qs;
-    QTest::newRow("amount trailing minus") << u"2,5-"_qs << int(klvFloatMinus) << 2 << u"-2,50"_qs;
+        << u"12.50"_s << int(klvFloat) << 2 << u"0,00"_s;
+    QTest::newRow("amount letters do not convert") << u"abc"_s << int(klvFloat) << 2 << u"0,00"_s;
+    QTest::newRow("amount blanks around") << u"  7,1  "_s << int(klvFloat) << 2 << u"7,10"_s;
+    QTest::newRow("amount trailing minus") << u"2,5-"_s << int(klvFloatMinus) << 2 << u"-2,50"_s;
     QTest::newRow("amount digits beyond a double")
-        << u"1"_qs + QString(400, u'0') << int(klvFloat) << 2 << u"0,00"_qs;
+        << u"1"_s + QString(400, u'0') << int(klvFloat) << 2 << u"0,00"_s;
     QTest::newRow("amount long but in range")
-        << u"12345678901234567890,125"_qs << int(klvFloat) << 2 << u"12345678901234567890,13"_qs;
+        << u"12345678901234567890,125"_s << int(klvFloat) << 2 << u"12345678901234567890,13"_s;
     QTest::newRow("integer first minus moved, later ones kept")
-        << u"1-2-3"_qs << int(klvInteger) << 0 << u"-12-3"_qs;
-    QTest::newRow("integer leading minus stays") << u"-12"_qs << int(klvInteger) << 0 << u"-12"_qs;
+        << u"1-2-3"_s << int(klvInteger) << 0 << u"-12-3"_s;
+    QTest::newRow("integer leading minus stays") << u"-12"_s << int(klvInteger) << 0 << u"-12"_s;
     QTest::newRow("float and null empty") << QString() << int(klvFloatANDNull) << 2 << QString();
     QTest::newRow("float and null minus moved")
-        << u"5-"_qs << int(klvFloatANDNull) << 2 << u"-5,00"_qs;
+        << u"5-"_s << int(klvFloatANDNull) << 2 << u"-5,00"_s;
     QTest::newRow("float and null blanks only")
-        << u"   "_qs << int(klvFloatANDNull) << 2 << QString();
+        << u"   "_s << int(klvFloatANDNull) << 2 << QString();
     QTest::newRow("float or string not rounded")
-        << u"1,999"_qs << int(klvFloatORString) << 2 << u"1,999"_qs;
-    QTest::newRow("string minus kept") << u" a-b "_qs << int(klvString) << 2 << u"a-b"_qs;
-    QTest::newRow("date minus kept") << u"12-09-2004"_qs << int(klvDate) << 0 << u"12-09-2004"_qs;
+        << u"1,999"_s << int(klvFloatORString) << 2 << u"1,999"_s;
+    QTest::newRow("string minus kept") << u" a-b "_s << int(klvString) << 2 << u"a-b"_s;
+    QTest::newRow("date minus kept") << u"12-09-2004"_s << int(klvDate) << 0 << u"12-09-2004"_s;
 }
 
 void TestKlvEdit::tidyText()
@@ -355,14 +349,14 @@ void TestKlvEdit::roundedNumberText_data()
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("rounded");
 
-    QTest::newRow("negative exponent") << u"125E-2"_qs << 1 << u"1,3"_qs;
-    QTest::newRow("half of the last place up") << u"0,5"_qs << 0 << u"1"_qs;
-    QTest::newRow("negative half away from zero") << u"-2,5"_qs << 0 << u"-3"_qs;
-    QTest::newRow("just below half") << u"0,4999"_qs << 0 << u"0"_qs;
-    QTest::newRow("first dropped digit one place below") << u"0,005"_qs << 2 << u"0,01"_qs;
-    QTest::newRow("two places below") << u"0,0009"_qs << 2 << u"0,00"_qs;
-    QTest::newRow("not a number") << u"1,2,3"_qs << 2 << u"0,00"_qs;
-    QTest::newRow("plus sign") << u"+4"_qs << 2 << u"4,00"_qs;
+    QTest::newRow("negative exponent") << u"125E-2"_s << 1 << u"1,3"_s;
+    QTest::newRow("half of the last place up") << u"0,5"_s << 0 << u"1"_s;
+    QTest::newRow("negative half away from zero") << u"-2,5"_s << 0 << u"-3"_s;
+    QTest::newRow("just below half") << u"0,4999"_s << 0 << u"0"_s;
+    QTest::newRow("first dropped digit one place below") << u"0,005"_s << 2 << u"0,01"_s;
+    QTest::newRow("two places below") << u"0,0009"_s << 2 << u"0,00"_s;
+    QTest::newRow("not a number") << u"1,2,3"_s << 2 << u"0,00"_s;
+    QTest::newRow("plus sign") << u"+4"_s << 2 << u"4,00"_s;
 }
 
 void TestKlvEdit::roundedNumberText()
@@ -375,16 +369,16 @@ void TestKlvEdit::roundedNumberText()
 
 void TestKlvEdit::decimalSeparatorFollowsSetting()
 {
-    SetDecimalSeparator(u'.');
+    m_edit->setDecimalSeparator(u'.');
     m_edit->setEditType(klvFloat);
     m_edit->setEditPrecision(2);
     focusEditor();
-    typeKeys(m_edit, u"3,25,"_qs);
-    QCOMPARE(m_edit->text(), u"3.25"_qs);
+    typeKeys(m_edit, u"3,25,"_s);
+    QCOMPARE(m_edit->text(), u"3.25"_s);
     m_other->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(m_edit->text(), u"3.25"_qs);
-    QCOMPARE(TidyAmountText(u"4.5"_qs), u"4.50"_qs);
-    QCOMPARE(TidyAmountText(u"4,5"_qs), u"0.00"_qs);
+    QCOMPARE(m_edit->text(), u"3.25"_s);
+    QCOMPARE(TidyAmountText(u"4.5"_s, u'.'), u"4.50"_s);
+    QCOMPARE(TidyAmountText(u"4,5"_s, u'.'), u"0.00"_s);
 }
 
 void TestKlvEdit::entryAndExitColoursAndAlignment()
@@ -394,7 +388,7 @@ void TestKlvEdit::entryAndExitColoursAndAlignment()
     QCOMPARE(m_edit->color(), QColor(Qt::gray));
     m_edit->setEnterAlign(klvAlignRight);
     m_edit->setExitAlign(klvAlignCenter);
-    m_edit->setText(u"  12  "_qs);
+    m_edit->setText(u"  12  "_s);
 
     // The handlers see the editor's own work already done.
     QString textOnEnter, textOnExit;
@@ -418,16 +412,16 @@ void TestKlvEdit::entryAndExitColoursAndAlignment()
     QSignalSpy exits(m_edit, &TKLVEdit::exited);
     focusEditor();
     QCOMPARE(enters.size(), 1);
-    QCOMPARE(textOnEnter, u"12"_qs);
+    QCOMPARE(textOnEnter, u"12"_s);
     QCOMPARE(colourOnEnter, QColor(Qt::yellow));
     QCOMPARE(alignOnEnter, Qt::AlignRight);
-    QCOMPARE(m_edit->text(), u"12"_qs);
+    QCOMPARE(m_edit->text(), u"12"_s);
     QCOMPARE(m_edit->color(), QColor(Qt::yellow));
     QCOMPARE(m_edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 
     m_other->setFocus(Qt::TabFocusReason);
     QCOMPARE(exits.size(), 1);
-    QCOMPARE(textOnExit, u"12,00"_qs);
+    QCOMPARE(textOnExit, u"12,00"_s);
     QCOMPARE(colourOnExit, QColor(Qt::gray));
     QCOMPARE(alignOnExit, Qt::AlignHCenter);
     QCOMPARE(m_edit->color(), QColor(Qt::gray));
@@ -445,11 +439,11 @@ void TestKlvEdit::hidingWhileFocusedEndsTheEdit()
     m_edit->setEditType(klvFloat);
     m_edit->setEditPrecision(2);
     focusEditor();
-    typeKeys(m_edit, u"5,5"_qs);
+    typeKeys(m_edit, u"5,5"_s);
     QSignalSpy exits(m_edit, &TKLVEdit::exited);
     m_edit->hide();
     QCOMPARE(exits.size(), 1);
-    QCOMPARE(m_edit->text(), u"5,50"_qs);
+    QCOMPARE(m_edit->text(), u"5,50"_s);
     QCOMPARE(m_edit->color(), QColor(0xC0, 0xC0, 0xC0));
 }
 
@@ -490,8 +484,8 @@ void TestKlvEdit::keyDownHandlerCanKeepTheFocus()
     QCOMPARE(tabs, 1);
     QVERIFY(m_edit->hasFocus());
     // A key swallowed on its way down never reaches the text.
-    QTest::keyClicks(m_edit, u"bab"_qs);
-    QCOMPARE(m_edit->text(), u"bb"_qs);
+    QTest::keyClicks(m_edit, u"bab"_s);
+    QCOMPARE(m_edit->text(), u"bb"_s);
 }
 
 void TestKlvEdit::keyByTabMovesFocusAndIsDropped()
@@ -501,10 +495,10 @@ void TestKlvEdit::keyByTabMovesFocusAndIsDropped()
     m_edit->setKeyByTab(u'+');
     focusEditor();
     QSignalSpy exits(m_edit, &TKLVEdit::exited);
-    typeKeys(m_edit, u"4+"_qs);
+    typeKeys(m_edit, u"4+"_s);
     QVERIFY(m_other->hasFocus());
     QCOMPARE(exits.size(), 1);
-    QCOMPARE(m_edit->text(), u"4,00"_qs);
+    QCOMPARE(m_edit->text(), u"4,00"_s);
     QVERIFY(m_other->text().isEmpty());
 }
 
@@ -519,22 +513,22 @@ void TestKlvEdit::keyPressHandlerSeesFilteredCharacters()
     });
     focusEditor();
     QSignalSpy exits(m_edit, &TKLVEdit::exited);
-    typeKeys(m_edit, u"1x.5\r"_qs);
-    QCOMPARE(seen, u"1,5\r"_qs);
+    typeKeys(m_edit, u"1x.5\r"_s);
+    QCOMPARE(seen, u"1,5\r"_s);
     QCOMPARE(exits.size(), 1);
-    QCOMPARE(m_edit->text(), u"1,50"_qs);
+    QCOMPARE(m_edit->text(), u"1,50"_s);
 }
 
 void TestKlvEdit::autoSelectAllOnFirstClick()
 {
     m_edit->setAutoSelectAll(true);
-    m_edit->setText(u"123,45"_qs);
+    m_edit->setText(u"123,45"_s);
     QSignalSpy clicks(m_edit, &TKLVEdit::clicked);
     focusEditor();
     m_edit->deselect();
     QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, m_edit->height() / 2));
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(m_edit->selectedText(), u"123,45"_qs);
+    QCOMPARE(m_edit->selectedText(), u"123,45"_s);
     QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, m_edit->height() / 2));
     QCOMPARE(clicks.size(), 2);
     QVERIFY(!m_edit->hasSelectedText());
@@ -545,19 +539,19 @@ void TestKlvEdit::controlLettersPassTheFilter_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("after");
     // Ctrl+V types character 22, which only the text modes admit.
-    QTest::newRow("text mode pastes") << int(klvString) << u"12ab c"_qs;
-    QTest::newRow("integer mode refuses") << int(klvInteger) << u"12"_qs;
-    QTest::newRow("amount mode refuses") << int(klvFloat) << u"12"_qs;
-    QTest::newRow("float and null admits") << int(klvFloatANDNull) << u"12ab c"_qs;
+    QTest::newRow("text mode pastes") << int(klvString) << u"12ab c"_s;
+    QTest::newRow("integer mode refuses") << int(klvInteger) << u"12"_s;
+    QTest::newRow("amount mode refuses") << int(klvFloat) << u"12"_s;
+    QTest::newRow("float and null admits") << int(klvFloatANDNull) << u"12ab c"_s;
 }
 
 void TestKlvEdit::controlLettersPassTheFilter()
 {
     QFETCH(int, mode);
     QFETCH(QString, after);
-    QApplication::clipboard()->setText(u"ab c"_qs);
+    QApplication::clipboard()->setText(u"ab c"_s);
     m_edit->setEditType(static_cast<TEditTypes>(mode));
-    m_edit->setText(u"12"_qs);
+    m_edit->setText(u"12"_s);
     focusEditor();
     m_edit->end(false);
     QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
@@ -585,10 +579,10 @@ void TestKlvEdit::firstUppOnlyIntoAnEmptyBox_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("typed");
 
-    QTest::newRow("first character of an empty box") << QString() << u"ala"_qs << u"Ala"_qs;
-    QTest::newRow("box already holds text") << u"x"_qs << u"ala"_qs << u"xala"_qs;
-    QTest::newRow("emptied by escape") << u"abc"_qs << u"\x1bola"_qs << u"Ola"_qs;
-    QTest::newRow("emptied by backspace") << u"a"_qs << u"\bźle"_qs << u"Źle"_qs;
+    QTest::newRow("first character of an empty box") << QString() << u"ala"_s << u"Ala"_s;
+    QTest::newRow("box already holds text") << u"x"_s << u"ala"_s << u"xala"_s;
+    QTest::newRow("emptied by escape") << u"abc"_s << u"\x1bola"_s << u"Ola"_s;
+    QTest::newRow("emptied by backspace") << u"a"_s << u"\bźle"_s << u"Źle"_s;
 }
 
 void TestKlvEdit::firstUppOnlyIntoAnEmptyBox()
@@ -614,15 +608,15 @@ void TestKlvEdit::inputMethodTextPassesTheFilter_data()
     QTest::addColumn<QString>("seen");
 
     QTest::newRow("amount drops letters and blanks")
-        << int(klvFloat) << false << QString() << u"1a 2,5é"_qs << u"12,5"_qs << u"12,5"_qs;
+        << int(klvFloat) << false << QString() << u"1a 2,5é"_s << u"12,5"_s << u"12,5"_s;
     QTest::newRow("amount full stop becomes the separator, second dropped")
-        << int(klvFloat) << false << u"7"_qs << u".5,1"_qs << u"7,51"_qs << u",51"_qs;
+        << int(klvFloat) << false << u"7"_s << u".5,1"_s << u"7,51"_s << u",51"_s;
     QTest::newRow("integer keeps only its characters")
-        << int(klvInteger) << false << QString() << u"1-ó#"_qs << u"1-#"_qs << u"1-#"_qs;
+        << int(klvInteger) << false << QString() << u"1-ó#"_s << u"1-#"_s << u"1-#"_s;
     QTest::newRow("float minus only into an empty box")
-        << int(klvFloatMinus) << false << QString() << u"-3-"_qs << u"-3"_qs << u"-3"_qs;
+        << int(klvFloatMinus) << false << QString() << u"-3-"_s << u"-3"_s << u"-3"_s;
     QTest::newRow("text upper case")
-        << int(klvString) << true << u"A"_qs << u"żółw"_qs << u"AŻÓŁW"_qs << u"żółw"_qs;
+        << int(klvString) << true << u"A"_s << u"żółw"_s << u"AŻÓŁW"_s << u"żółw"_s;
 }
 
 void TestKlvEdit::inputMethodTextPassesTheFilter()

@@ -318,14 +318,14 @@ void TestFormsModel::writerOmitsDefaults()
         return out;
     };
     // Values equal to the class defaults are left out; Escapement, Shape, TagPop and TagIndex stay.
-    QCOMPARE(names(label),
-             QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Caption"_qs,
-                          u"Escapement"_qs}));
-    QCOMPARE(names(shape), QStringList({u"Left"_qs, u"Top"_qs, u"Shape"_qs}));
+    QCOMPARE(
+        names(label),
+        QStringList({u"Left"_s, u"Top"_s, u"Width"_s, u"Height"_s, u"Caption"_s, u"Escapement"_s}));
+    QCOMPARE(names(shape), QStringList({u"Left"_s, u"Top"_s, u"Shape"_s}));
     // An explicit ShowHint = False is kept, as the definitions carry it.
     QCOMPARE(names(field),
-             QStringList({u"Left"_qs, u"Top"_qs, u"Width"_qs, u"Height"_qs, u"Escapement"_qs,
-                          u"TagPop"_qs, u"TagIndex"_qs, u"ShowHint"_qs}));
+             QStringList({u"Left"_s, u"Top"_s, u"Width"_s, u"Height"_s, u"Escapement"_s,
+                          u"TagPop"_s, u"TagIndex"_s, u"ShowHint"_s}));
     // A shape read without a size has the construction size 65 by 65.
     auto *s1 = dynamic_cast<TKLVShape *>(page->findComponent(u"S1"_s));
     QCOMPARE(s1->boundsRect().size(), QSize(65, 65));
@@ -335,13 +335,13 @@ void TestFormsModel::writerAlwaysWrites_data()
 {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QStringList>("always");
-    QTest::newRow("band") << u"TKLVBand"_qs << QStringList{u"BandType"_qs, u"Ruler"_qs};
-    QTest::newRow("label") << u"TKLVLabel"_qs << QStringList{u"Escapement"_qs};
-    QTest::newRow("edit field") << u"TKLVEditField"_qs
-                                << QStringList{u"Escapement"_qs, u"TagPop"_qs, u"TagIndex"_qs};
-    QTest::newRow("system field") << u"TKLVSysField"_qs
-                                  << QStringList{u"Escapement"_qs, u"DataType"_qs};
-    QTest::newRow("shape") << u"TKLVShape"_qs << QStringList{u"Shape"_qs};
+    QTest::newRow("band") << u"TKLVBand"_s << QStringList{u"BandType"_s, u"Ruler"_s};
+    QTest::newRow("label") << u"TKLVLabel"_s << QStringList{u"Escapement"_s};
+    QTest::newRow("edit field") << u"TKLVEditField"_s
+                                << QStringList{u"Escapement"_s, u"TagPop"_s, u"TagIndex"_s};
+    QTest::newRow("system field") << u"TKLVSysField"_s
+                                  << QStringList{u"Escapement"_s, u"DataType"_s};
+    QTest::newRow("shape") << u"TKLVShape"_s << QStringList{u"Shape"_s};
 }
 
 void TestFormsModel::writerAlwaysWrites()
@@ -377,8 +377,8 @@ void TestFormsModel::readerKeepsObjectsAndEditor()
     for (const auto &child : band->children())
         order << child->Name;
     QCOMPARE(order,
-             QStringList({u"KLVShape1"_qs, u"KLVLabel1"_qs, u"KLVLabel2"_qs, u"p112"_qs, u"p113"_qs,
-                          u"p120a"_qs, u"p113_"_qs, u"pnr"_qs, u"Ed1"_qs}));
+             QStringList({u"KLVShape1"_s, u"KLVLabel1"_s, u"KLVLabel2"_s, u"p112"_s, u"p113"_s,
+                          u"p120a"_s, u"p113_"_s, u"pnr"_s, u"Ed1"_s}));
     QCOMPARE(page->editFields().size(), 4);
     auto *p112 = dynamic_cast<TKLVEditField *>(page->findComponent(u"P112"_s));
     QVERIFY(p112);
@@ -914,19 +914,19 @@ void TestFormsModel::pageTextReadsBackAsReport()
     dynamic_cast<TKLVEditField *>(page->findComponent(u"p112"_s))->setCaption(u"99,00"_s);
     QString text = PageDefinitionString(*page);
     QStringList kept;
-    const QStringList cut{u"OnActivate"_qs,
-                          u"OnDeactivate"_qs,
-                          u"OnCreate"_qs,
-                          u"OnClose"_qs,
-                          u"OnClick"_qs,
-                          u"OnKeyDown"_qs,
-                          u"OnKeyPress"_qs,
-                          u"OnExit"_qs,
-                          u"ShowHint"_qs,
-                          u"Visible = True"_qs,
-                          u"FormStyle = fsMDIChild"_qs,
-                          u"TagPop = "_qs,
-                          u"TagIndex = "_qs};
+    const QStringList cut{u"OnActivate"_s,
+                          u"OnDeactivate"_s,
+                          u"OnCreate"_s,
+                          u"OnClose"_s,
+                          u"OnClick"_s,
+                          u"OnKeyDown"_s,
+                          u"OnKeyPress"_s,
+                          u"OnExit"_s,
+                          u"ShowHint"_s,
+                          u"Visible = True"_s,
+                          u"FormStyle = fsMDIChild"_s,
+                          u"TagPop = "_s,
+                          u"TagIndex = "_s};
     bool inEditor = false;
     for (const QString &line : text.split(u"\r\n"_s)) {
         const QString trimmed = line.trimmed();

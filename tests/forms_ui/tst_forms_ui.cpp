@@ -173,11 +173,11 @@ void TestFormsUi::blankEntryKeepsTextOnSomePages_data()
 {
     QTest::addColumn<QString>("pageName");
     QTest::addColumn<QString>("left");
-    QTest::newRow("PIT37c") << u"PIT37c"_qs << u"0"_qs;
-    QTest::newRow("PITBa") << u"PITBa"_qs << u"15"_qs;
-    QTest::newRow("PITZa") << u"PITZa"_qs << u"15"_qs;
-    QTest::newRow("PITZb") << u"PITZb"_qs << u"15"_qs;
-    QTest::newRow("PITBb") << u"PITBb"_qs << u"0"_qs;
+    QTest::newRow("PIT37c") << u"PIT37c"_s << u"0"_s;
+    QTest::newRow("PITBa") << u"PITBa"_s << u"15"_s;
+    QTest::newRow("PITZa") << u"PITZa"_s << u"15"_s;
+    QTest::newRow("PITZb") << u"PITZb"_s << u"15"_s;
+    QTest::newRow("PITBb") << u"PITBb"_s << u"0"_s;
 }
 
 void TestFormsUi::blankEntryKeepsTextOnSomePages()
@@ -238,10 +238,10 @@ void TestFormsUi::checkBoxGroupsClearTheOtherBoxes_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("ticked");
-    QTest::newRow("second of three") << QStringList{u"p6a"_qs, u"p6b"_qs} << QStringList{u"p6b"_qs};
-    QTest::newRow("ticked box clicked again") << QStringList{u"p6c"_qs, u"p6c"_qs} << QStringList{};
-    QTest::newRow("groups apart") << QStringList{u"p6a"_qs, u"p8b"_qs, u"p8a"_qs}
-                                  << QStringList{u"p6a"_qs, u"p8a"_qs};
+    QTest::newRow("second of three") << QStringList{u"p6a"_s, u"p6b"_s} << QStringList{u"p6b"_s};
+    QTest::newRow("ticked box clicked again") << QStringList{u"p6c"_s, u"p6c"_s} << QStringList{};
+    QTest::newRow("groups apart") << QStringList{u"p6a"_s, u"p8b"_s, u"p8a"_s}
+                                  << QStringList{u"p6a"_s, u"p8a"_s};
 }
 
 void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
@@ -260,8 +260,8 @@ void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
     for (const QString &name : clicks)
         QTest::mouseClick(window->sheet(), Qt::LeftButton, {}, centreOf(*window, name));
     QCOMPARE(commits, clicks.size());
-    for (const QString &name : {u"p6a"_qs, u"p6b"_qs, u"p6c"_qs, u"p8a"_qs, u"p8b"_qs})
-        QCOMPARE(window->field(name)->caption(), ticked.contains(name) ? u"[X]"_qs : u"[  ]"_qs);
+    for (const QString &name : {u"p6a"_s, u"p6b"_s, u"p6c"_s, u"p8a"_s, u"p8b"_s})
+        QCOMPARE(window->field(name)->caption(), ticked.contains(name) ? u"[X]"_s : u"[  ]"_s);
 }
 
 void TestFormsUi::hoverHighlightsOpenFields()

@@ -1,6 +1,7 @@
 #include "forms/amount.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
+#include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -19,15 +20,18 @@ Q_DECLARE_METATYPE(FormMask)
 class FormsValuesTest : public QObject
 {
     Q_OBJECT
+    ProgramState program;
+    SetContext ctx;
 
 private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        ProgramState::setProgramDir(m_dir.path());
-        QFile::remove(SaveDir() + u"1.qz5"_s);
-        SetCurrentSetFile(u"1.qz5"_s);
-        SetBiezacaSekcja(u"PIT37a"_s);
+        program = ProgramState(m_dir.path());
+        QFile::remove(program.SaveDir() + u"1.qz5"_s);
+        program.SetCurrentSetFile(u"1.qz5"_s);
+        ctx = SetContext(program.SetFilePath());
+        ctx.SetBiezacaSekcja(u"PIT37a"_s);
     }
 
     void indeksNazwyGlownej_data()
@@ -105,14 +109,14 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(FormMask, mask);
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, SetFilePath());
-        SetFormMask() = FormMask{};
-        ApplySetKind(SetFilePath());
-        QCOMPARE(SetFormMask(), mask);
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, ctx.SetFilePath());
+        ctx.SetFormMask() = FormMask{};
+        ctx.ApplySetKind();
+        QCOMPARE(ctx.SetFormMask(), mask);
         // A file of no known kind leaves the mask as it was.
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT99"_s, SetFilePath());
-        QCOMPARE(ApplySetKind(SetFilePath()), 0);
-        QCOMPARE(SetFormMask(), mask);
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT99"_s, ctx.SetFilePath());
+        QCOMPARE(ctx.ApplySetKind(), 0);
+        QCOMPARE(ctx.SetFormMask(), mask);
     }
 
     void kwotaZTekstu_data()
@@ -276,67 +280,74 @@ private slots:
         QLocale::setDefault(previous);
     }
 
+    // The separator belongs to a context (or is passed in); nothing else sees another one.
     void separatorIsASetting()
     {
-        SetDecimalSeparator(u'.');
-        QCOMPARE(KwotaZTekstu(u"12.50"_s).units(), 125000);
-        QCOMPARE(KwotaZTekstu(u"12,50"_s).units(), 0);
-        QCOMPARE(FormatAmount(Amount::fromGrosze(1250)), u"12.50"_s);
-        SetDecimalSeparator(u',');
+        SetContext dotted(ctx.SetFilePath());
+        dotted.setDecimalSeparator(u'.');
+        QCOMPARE(dotted.amountOf(u"12.50"_s).units(), 125000);
+        QCOMPARE(dotted.amountOf(u"12,50"_s).units(), 0);
+        QCOMPARE(FormatAmount(dotted, Amount::fromGrosze(1250)), u"12.50"_s);
+        QCOMPARE(KwotaZTekstu(u"12.50"_s, {}, u'.').units(), 125000);
+        QCOMPARE(FormatPlain(Amount::fromGrosze(1250), u'.'), u"12.5"_s);
+        ZapiszPole(dotted, u"p1"_s, u"3.25"_s, u"PIT37a"_s);
+        QCOMPARE(CzytajKwote(dotted, u"p1"_s, u"PIT37a"_s), Amount::fromGrosze(325));
+        QCOMPARE(CzytajKwote(ctx, u"p1"_s, u"PIT37a"_s), Amount());
+        QCOMPARE(ctx.decimalSeparator(), QChar(u','));
         QCOMPARE(FormatAmount(Amount::fromGrosze(1250)), u"12,50"_s);
     }
 
     void czytajPole()
     {
-        ZapiszPole(u"P33"_s, u"12,50"_s);
-        QCOMPARE(CzytajPole(u"p33"_s, {}), u"12,50"_s);
-        QCOMPARE(CzytajKwote(u"p33"_s).units(), 125000);
-        QCOMPARE(CzytajKwote(u"p34"_s), Amount());
-        QCOMPARE(CzytajPole(u"p34"_s, {}), QString());
-        QCOMPARE(CzytajPole(u"p1"_s, {}, u"PITOa"_s), QString());
-        ZapiszPole(u"p1"_s, u"x"_s, u"PITOa"_s);
-        QCOMPARE(CzytajPole(u"P1"_s, {}, u"pitoa"_s), u"x"_s);
-        QVERIFY(SekcjaIstnieje(u"PITOA"_s));
-        QVERIFY(!SekcjaIstnieje(u"PITDa"_s));
+        ZapiszPole(ctx, u"P33"_s, u"12,50"_s);
+        QCOMPARE(CzytajPole(ctx, u"p33"_s, {}), u"12,50"_s);
+        QCOMPARE(CzytajKwote(ctx, u"p33"_s).units(), 125000);
+        QCOMPARE(CzytajKwote(ctx, u"p34"_s), Amount());
+        QCOMPARE(CzytajPole(ctx, u"p34"_s, {}), QString());
+        QCOMPARE(CzytajPole(ctx, u"p1"_s, {}, u"PITOa"_s), QString());
+        ZapiszPole(ctx, u"p1"_s, u"x"_s, u"PITOa"_s);
+        QCOMPARE(CzytajPole(ctx, u"P1"_s, {}, u"pitoa"_s), u"x"_s);
+        QVERIFY(SekcjaIstnieje(ctx, u"PITOA"_s));
+        QVERIFY(!SekcjaIstnieje(ctx, u"PITDa"_s));
     }
 
     void kopiujPolaSkipsThePit28Field()
     {
         for (int n = 9; n <= 21; ++n)
-            ZapiszPole(u'P' + QString::number(n), u"v"_s + QString::number(n), u"PIT37a"_s);
-        ZapiszPole(u"P9"_s, u"own"_s, u"PIT28a"_s);
-        KopiujPola(true, u"PIT37a"_s, 9, 12, 6, u"PIT28a"_s, 13);
-        const auto entries = SetFileEntries(u"PIT28a"_s, SetFilePath());
+            ZapiszPole(ctx, u'P' + QString::number(n), u"v"_s + QString::number(n), u"PIT37a"_s);
+        ZapiszPole(ctx, u"P9"_s, u"own"_s, u"PIT28a"_s);
+        KopiujPola(ctx, true, u"PIT37a"_s, 9, 12, 6, u"PIT28a"_s, 13);
+        const auto entries = SetFileEntries(u"PIT28a"_s, ctx.SetFilePath());
         QCOMPARE(entries.size(), 13); // P9 of its own and 12 copied keys
-        QCOMPARE(CzytajPole(u"P6"_s, {}, u"PIT28a"_s), u"v9"_s);
-        QCOMPARE(CzytajPole(u"P8"_s, {}, u"PIT28a"_s), u"v11"_s);
-        QCOMPARE(CzytajPole(u"P9"_s, {}, u"PIT28a"_s), u"own"_s);
-        QCOMPARE(CzytajPole(u"P10"_s, {}, u"PIT28a"_s), u"v12"_s);
-        QCOMPARE(CzytajPole(u"P18"_s, {}, u"PIT28a"_s), u"v20"_s);
-        QCOMPARE(CzytajPole(u"P19"_s, u"<none>"_s, u"PIT28a"_s), u"<none>"_s);
+        QCOMPARE(CzytajPole(ctx, u"P6"_s, {}, u"PIT28a"_s), u"v9"_s);
+        QCOMPARE(CzytajPole(ctx, u"P8"_s, {}, u"PIT28a"_s), u"v11"_s);
+        QCOMPARE(CzytajPole(ctx, u"P9"_s, {}, u"PIT28a"_s), u"own"_s);
+        QCOMPARE(CzytajPole(ctx, u"P10"_s, {}, u"PIT28a"_s), u"v12"_s);
+        QCOMPARE(CzytajPole(ctx, u"P18"_s, {}, u"PIT28a"_s), u"v20"_s);
+        QCOMPARE(CzytajPole(ctx, u"P19"_s, u"<none>"_s, u"PIT28a"_s), u"<none>"_s);
     }
 
     void kopiujPolaFromPit28AndMissingKeys()
     {
         for (int n = 6; n <= 10; ++n)
-            ZapiszPole(u'P' + QString::number(n), u"v"_s + QString::number(n), u"PIT28a"_s);
-        ZapiszPole(u"P1"_s, u"x"_s, u"PITOa"_s);
-        KopiujPola(false, u"PIT28a"_s, 6, 5, 1, u"PITOa"_s, 5);
-        QCOMPARE(CzytajPole(u"P3"_s, {}, u"PITOa"_s), u"v8"_s);
-        QCOMPARE(CzytajPole(u"P4"_s, {}, u"PITOa"_s), u"v10"_s); // P9 of PIT-28 skipped
-        QCOMPARE(CzytajPole(u"P5"_s, u"<none>"_s, u"PITOa"_s),
+            ZapiszPole(ctx, u'P' + QString::number(n), u"v"_s + QString::number(n), u"PIT28a"_s);
+        ZapiszPole(ctx, u"P1"_s, u"x"_s, u"PITOa"_s);
+        KopiujPola(ctx, false, u"PIT28a"_s, 6, 5, 1, u"PITOa"_s, 5);
+        QCOMPARE(CzytajPole(ctx, u"P3"_s, {}, u"PITOa"_s), u"v8"_s);
+        QCOMPARE(CzytajPole(ctx, u"P4"_s, {}, u"PITOa"_s), u"v10"_s); // P9 of PIT-28 skipped
+        QCOMPARE(CzytajPole(ctx, u"P5"_s, u"<none>"_s, u"PITOa"_s),
                  QString()); // P11 missing: empty text
     }
 
     void kopiujPolaNeedsTarget()
     {
-        ZapiszPole(u"P9"_s, u"a"_s, u"PIT37a"_s);
-        KopiujPola(false, u"PIT37a"_s, 9, 1, 1, u"PITDa"_s, 1);
-        QVERIFY(!SekcjaIstnieje(u"PITDa"_s));
-        KopiujPola(true, u"PIT37a"_s, 9, 0, 1, u"PITDa"_s, 1);
-        QVERIFY(!SekcjaIstnieje(u"PITDa"_s));
-        KopiujPola(true, u"PIT37a"_s, 9, 1, 1, u"PITDa"_s, 1);
-        QCOMPARE(CzytajPole(u"P1"_s, {}, u"PITDa"_s), u"a"_s);
+        ZapiszPole(ctx, u"P9"_s, u"a"_s, u"PIT37a"_s);
+        KopiujPola(ctx, false, u"PIT37a"_s, 9, 1, 1, u"PITDa"_s, 1);
+        QVERIFY(!SekcjaIstnieje(ctx, u"PITDa"_s));
+        KopiujPola(ctx, true, u"PIT37a"_s, 9, 0, 1, u"PITDa"_s, 1);
+        QVERIFY(!SekcjaIstnieje(ctx, u"PITDa"_s));
+        KopiujPola(ctx, true, u"PIT37a"_s, 9, 1, 1, u"PITDa"_s, 1);
+        QCOMPARE(CzytajPole(ctx, u"P1"_s, {}, u"PITDa"_s), u"a"_s);
     }
 
     void checkBoxTexts()

@@ -172,7 +172,6 @@ private:
 
 void TestOrderForm::init()
 {
-    SetDecimalSeparator(u',');
     m_messages.texts.clear();
     m_messages.onMessage = nullptr;
     m_dir = std::make_unique<QTemporaryDir>();

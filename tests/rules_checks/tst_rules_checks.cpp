@@ -1,8 +1,9 @@
 #include "calc/recalculation.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
+#include "forms/messagelist.h"
+#include "forms/setcontext.h"
 #include "rules/checks.h"
-#include "rules/messagelist.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
@@ -42,6 +43,8 @@ struct CliRun
 class RulesChecksTest : public QObject
 {
     Q_OBJECT
+    ProgramState program;
+    SetContext ctx;
 
 private:
     QTemporaryDir m_dir;
@@ -52,13 +55,14 @@ private:
                  const QList<std::pair<QString, QString>> &sections)
     {
         m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
-        SetCurrentSetPath(m_path);
-        ApplySetKind(m_path);
-        withSetFileBatch(m_path, [&] {
+        program.SetCurrentSetPath(m_path);
+        ctx.setSetFilePath(program.SetFilePath());
+        ctx.ApplySetKind();
+        withSetFileBatch(ctx.file(), [&] {
             for (const auto &[section, inputs] : sections) {
                 for (const QString &pair : inputs.split(u';', Qt::SkipEmptyParts)) {
                     const qsizetype at = pair.indexOf(u'=');
-                    WriteSetKey(section, pair.left(at), pair.mid(at + 1), m_path);
+                    ctx.file().writeKey(section, pair.left(at), pair.mid(at + 1));
                 }
             }
         });
@@ -91,16 +95,14 @@ private slots:
         QVERIFY(RecalculationEntryFor(u"PIT36a"));
     }
 
-    void cleanup() { SetSpouseFieldAccessHook({}); }
-
     void checkFormRunsTheEntryOfTheBase()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X];P33=1000,00"_s}});
-        const SetFileCounters before = setFileCounters();
-        QVERIFY(CheckForm(u"PIT37a"_s));
-        const SetFileCounters after = setFileCounters();
+        const SetFileCounters before = ctx.file().counters();
+        QVERIFY(CheckForm(ctx, u"PIT37a"_s));
+        const SetFileCounters after = ctx.file().counters();
         QCOMPARE(stored(u"PIT37a"_s, u"p35"_s), u"1000,00"_s);
-        QCOMPARE(MessageList(), QStringList{NoMessagesHeader()});
+        QCOMPARE(ctx.MessageList().lines(), QStringList{NoMessagesHeader()});
         // One batch: the file is parsed once and written once.
         QCOMPARE(after.parses - before.parses, 1);
         QCOMPARE(after.writes - before.writes, 1);
@@ -110,15 +112,15 @@ private slots:
     {
         makeSet(u"PIT36"_s, 2, {{u"PIT36a"_s, u"P8a=[X];P47=90000;P48=1000;P90=20000;P166=10"_s}});
         const QByteArray original = fileBytes(m_path);
-        QVERIFY(CheckForm(u"PIT36a"_s));
+        QVERIFY(CheckForm(ctx, u"PIT36a"_s));
         const QByteArray batched = fileBytes(m_path);
         QFile file(m_path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(original);
         file.close();
-        const SetFileCounters before = setFileCounters();
-        QVERIFY(CheckForm(u"PIT36a"_s, SetFileAccess::PerAccess));
-        QVERIFY(setFileCounters().writes - before.writes > 1);
+        const SetFileCounters before = ctx.file().counters();
+        QVERIFY(CheckForm(ctx, u"PIT36a"_s, SetFileAccess::PerAccess));
+        QVERIFY(ctx.file().counters().writes - before.writes > 1);
         QCOMPARE(fileBytes(m_path), batched);
     }
 
@@ -127,41 +129,41 @@ private slots:
         if (!RecalculationEntryFor(u"PITMa"))
             QSKIP("no PIT/M entry yet");
         makeSet(u"PIT36"_s, 2, {{u"PITMa_M"_s, u"P10=1"_s}});
-        QVERIFY(CheckForm(u"PITMa_M"_s));
-        QCOMPARE(BiezacaSekcja(), u"PITMa_M"_s);
+        QVERIFY(CheckForm(ctx, u"PITMa_M"_s));
+        QCOMPARE(ctx.BiezacaSekcja(), u"PITMa_M"_s);
     }
 
     void checkFormOfAnUnknownFormRunsNothing()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P33=1000,00"_s}});
         const QByteArray before = fileBytes(m_path);
-        ResetMessageList();
-        AddMessage(u"kept"_s);
-        QVERIFY(!CheckForm(u"PIT99a_1"_s));
+        ctx.MessageList().reset();
+        ctx.MessageList().add(u"kept"_s);
+        QVERIFY(!CheckForm(ctx, u"PIT99a_1"_s));
         QCOMPARE(fileBytes(m_path), before);
-        QCOMPARE(MessageList().last(), u"kept"_s);
+        QCOMPARE(ctx.MessageList().lines().last(), u"kept"_s);
     }
 
     void checkFormCallsTheSpouseHookAfterStoring()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X];P33=1000,00"_s}});
         QStringList calls;
-        SetSpouseFieldAccessHook([&](const QString &name) {
+        const SpouseFieldAccessHook hook = [&](const QString &name) {
             calls.append(name + u'=' + ReadSetKey(u"PIT37a"_s, u"p35"_s, {}, m_path));
-        });
-        CheckForm(u"PIT37a"_s);
-        CheckForm(u"PIT99a"_s);
+        };
+        CheckForm(ctx, u"PIT37a"_s, SetFileAccess::Batched, hook);
+        CheckForm(ctx, u"PIT99a"_s, SetFileAccess::Batched, hook);
         QCOMPARE(calls, (QStringList{u"PIT37a=1000,00"_s, u"PIT99a=1000,00"_s}));
     }
 
     void checkReturnWithoutMessages()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X];P33=1000,00"_s}});
-        ResetMessageList();
-        AddMessage(u"<b>earlier</b>"_s);
-        const QStringList earlier = MessageList();
-        QCOMPARE(CheckReturn(), CleanSummary);
-        QCOMPARE(MessageList(), earlier);
+        ctx.MessageList().reset();
+        ctx.MessageList().add(u"<b>earlier</b>"_s);
+        const QStringList earlier = ctx.MessageList().lines();
+        QCOMPARE(CheckReturn(ctx), CleanSummary);
+        QCOMPARE(ctx.MessageList().lines(), earlier);
         QCOMPARE(stored(u"PIT37a"_s, u"p35"_s), u"1000,00"_s);
     }
 
@@ -175,10 +177,10 @@ private slots:
             "<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na "
             "rzecz organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może "
             "przekroczyć kwoty z poz.110 <br><br>"_s;
-        const SetFileCounters before = setFileCounters();
-        QCOMPARE(CheckReturn(), expected);
-        QCOMPARE(setFileCounters().parses - before.parses, 1);
-        QCOMPARE(setFileCounters().writes - before.writes, 1);
+        const SetFileCounters before = ctx.file().counters();
+        QCOMPARE(CheckReturn(ctx), expected);
+        QCOMPARE(ctx.file().counters().parses - before.parses, 1);
+        QCOMPARE(ctx.file().counters().writes - before.writes, 1);
     }
 
     void checkReturnVisitsMainFormsInItsOrder()
@@ -192,8 +194,8 @@ private slots:
                  {u"PITBa_1"_s, u"P1=1"_s},
                  {u"PITMa"_s, u"P6=200"_s},
                  {u"PIT36a"_s, u"P47=10"_s}});
-        ResetMessageList();
-        const QStringList earlier = MessageList();
+        ctx.MessageList().reset();
+        const QStringList earlier = ctx.MessageList().lines();
         const QString expected =
             u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> 3<br>"
             "<color=clRed><b>PIT-36, Poz.8. Cel złożenia formularza (zaznaczyć właściwy "
@@ -202,8 +204,8 @@ private slots:
             "przysługuje (zaznaczyć właściwy kwadrat)</b> <br><br>"
             "<color=clRed><b>PIT/M, Poz.28. Prawo pobierania pożytków z dochodu dzieci "
             "przysługuje (zaznaczyć właściwy kwadrat)</b> <br>"_s;
-        QCOMPARE(CheckReturn(), expected);
-        QCOMPARE(MessageList(), earlier);
+        QCOMPARE(CheckReturn(ctx), expected);
+        QCOMPARE(ctx.MessageList().lines(), earlier);
         QCOMPARE(stored(u"PIT36a"_s, u"p49"_s), u"10,00"_s);
         QCOMPARE(stored(u"PITMa"_s, u"p24"_s), u"200,00"_s);
         QCOMPARE(stored(u"PITMa_M"_s, u"p24"_s), u"100,00"_s);
@@ -213,47 +215,55 @@ private slots:
     void checkReturnSkipsFurtherCopies()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X]"_s}, {u"PIT37a_1"_s, u"P33=100"_s}});
-        QCOMPARE(CheckReturn(), CleanSummary);
+        QCOMPARE(CheckReturn(ctx), CleanSummary);
         QCOMPARE(stored(u"PIT37a_1"_s, u"p35"_s), u"<missing>"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"p35"_s), u"0,00"_s);
+    }
+
+    static MessageList listOf(bool reset, const QStringList &texts)
+    {
+        MessageList list;
+        if (reset)
+            list.reset();
+        for (const QString &text : texts)
+            list.add(text);
+        return list;
     }
 
     void returnSummaryAddsTheCountsOfEveryForm()
     {
         const QList<FormMessages> forms{
-            {u"PIT36a"_s, MessagesHeader(2), {u"a (<link=x>X</link>)"_s, u"b"_s}},
-            {u"PITBa"_s, NoMessagesHeader(), {u"ignored"_s}},
-            {u"PITDa"_s,
-             u"<color=clRed><b>W formularzu występują błędy - liczba komunikatów "
-             "(błędów):</b> x<br>"_s,
-             {u"c"_s}},
-            {u"PITOa"_s, MessagesHeader(1), {u"d"_s}}};
+            {u"PIT36a"_s, listOf(true, {u"a (<link=x>X</link>)"_s, u"b"_s})},
+            {u"PITBa"_s, listOf(true, {})},
+            {u"PITDa"_s, listOf(false, {u"c"_s})},
+            {u"PITOa"_s, listOf(true, {u"d"_s})}};
         QCOMPARE(ReturnSummary(forms),
                  u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
                  "3<br>a \nbcd"_s);
+        QCOMPARE(ReturnSummary({{u"PITBa"_s, listOf(true, {})}}), CleanSummary);
     }
 
-    void messageCountOfHeader_data()
+    void headerShowsTheCount_data()
     {
-        QTest::addColumn<QString>("header");
         QTest::addColumn<int>("count");
-        QTest::newRow("count") << MessagesHeader(3) << 3;
-        QTest::newRow("blanks") << u"<color=clRed><b>W formularzu występują błędy - liczba "
-                                   "komunikatów (błędów):</b>  12 <br>"_s
-                                << 12;
-        QTest::newRow("not a number") << u"<color=clRed><b>W formularzu występują błędy - "
-                                         "liczba komunikatów (błędów):</b> dwa<br>"_s
-                                      << 0;
-        QTest::newRow("no messages") << NoMessagesHeader() << 0;
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
     }
 
-    void messageCountOfHeader()
+    void headerShowsTheCount()
     {
-        QFETCH(QString, header);
         QFETCH(int, count);
-        QCOMPARE(MessageCountOfHeader(header), count);
+        MessageList list;
+        list.reset();
+        for (int i = 0; i < count; ++i)
+            list.add(u"m"_s);
+        QCOMPARE(list.count(), count);
+        QCOMPARE(list.header(), count == 0 ? NoMessagesHeader() : MessagesHeader(count));
+        QCOMPARE(list.lines().size(), count + 1);
     }
 
+    // A text kept as written loses its link groups in the summary as the panel's texts do.
     void withoutLinkGroups_data()
     {
         QTest::addColumn<QString>("text");
@@ -270,7 +280,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        QCOMPARE(WithoutLinkGroups(text), expected);
+        const Message message = Message::fromText(text);
+        QCOMPARE(message.markup(), text);
+        QCOMPARE(message.markupWithoutLinks(), expected);
     }
 
     void storedInstancesPutPitBCopiesAfterPitB()
@@ -283,7 +295,7 @@ private slots:
                  {u"PITBa_2"_s, u"P1=1"_s},
                  {u"PITBa"_s, u"P1=1"_s},
                  {u"PITBa_1"_s, u"P1=1"_s}});
-        QCOMPARE(StoredFormInstances(),
+        QCOMPARE(StoredFormInstances(ctx),
                  (QStringList{u"PIT37a"_s, u"PITBa"_s, u"PITBa_1"_s, u"PITBa_2"_s, u"PITBa_10"_s}));
     }
 

@@ -1,5 +1,6 @@
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
+#include "forms/setcontext.h"
 #include "rules/checks.h"
 #include "rules/pagemarkers.h"
 #include "rules/ruleeval.h"
@@ -17,12 +18,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // "SECTION/key=value" items of a test table.
-void store(const QStringList &items)
+void store(SetContext &ctx, const QStringList &items)
 {
     for (const QString &item : items) {
         const qsizetype slash = item.indexOf(u'/');
         const qsizetype equals = item.indexOf(u'=');
-        ZapiszPole(item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1), item.left(slash));
+        ZapiszPole(ctx, item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1),
+                   item.left(slash));
     }
 }
 
@@ -58,23 +60,26 @@ const QString PitBText = u"Kwota wykazana w załączniku PIT-28/B poz.%1 wynosi 
 class RulesTransfersTest : public QObject
 {
     Q_OBJECT
+    ProgramState program;
+    SetContext ctx;
 
     QTemporaryDir m_dir;
 
     void newSet(const QString &kind, const QStringList &items = {})
     {
-        QFile::remove(SetFilePath());
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, SetFilePath());
-        ApplySetKind(SetFilePath());
-        store(items);
+        QFile::remove(ctx.SetFilePath());
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, ctx.SetFilePath());
+        ctx.ApplySetKind();
+        store(ctx, items);
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        ProgramState::setProgramDir(m_dir.path());
-        SetCurrentSetFile(u"1.qz5"_s);
+        program = ProgramState(m_dir.path());
+        program.SetCurrentSetFile(u"1.qz5"_s);
+        ctx.setSetFilePath(program.SetFilePath());
     }
 
     void ruleListForForm_data()
@@ -177,10 +182,10 @@ private slots:
         QFETCH(QString, expression);
         QFETCH(QString, value);
         newSet(u"PIT28"_s);
-        SetBiezacaSekcja(u"PIT28a"_s);
+        ctx.SetBiezacaSekcja(u"PIT28a"_s);
         for (const QString &field : fields)
-            store({u"PIT28a/"_s + field});
-        QCOMPARE(FormatAmount(EvaluateExpression(expression)), value);
+            store(ctx, {u"PIT28a/"_s + field});
+        QCOMPARE(FormatAmount(ctx, EvaluateExpression(ctx, expression)), value);
     }
 
     void applyOperation_data()
@@ -213,8 +218,9 @@ private slots:
         QFETCH(QString, accumulated);
         QFETCH(QString, operand);
         QFETCH(QString, result);
-        QCOMPARE(FormatPlain(ApplyOperation(op, KwotaZTekstu(accumulated), KwotaZTekstu(operand))),
-                 FormatPlain(KwotaZTekstu(result)));
+        QCOMPARE(
+            FormatPlain(ctx, ApplyOperation(op, ctx.amountOf(accumulated), ctx.amountOf(operand))),
+            FormatPlain(ctx, ctx.amountOf(result)));
     }
 
     void evaluateCondition_data()
@@ -243,11 +249,11 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, value);
         newSet(u"PIT28"_s, {u"PIT28a/P1=5,00"_s, u"PIT28a/P2=7,00"_s});
-        SetBiezacaSekcja(u"PIT28a"_s);
+        ctx.SetBiezacaSekcja(u"PIT28a"_s);
         Amount produced = Amount::fromZloty(-1);
-        QCOMPARE(EvaluateCondition(condition, produced), result);
+        QCOMPARE(EvaluateCondition(ctx, condition, produced), result);
         if (result != 2)
-            QCOMPARE(FormatAmount(produced), value);
+            QCOMPARE(FormatAmount(ctx, produced), value);
     }
 
     void pageMarkers_data()
@@ -353,9 +359,9 @@ private slots:
         QFETCH(QStringList, locked);
         QFETCH(QStringList, markers);
         newSet(kind, items);
-        SetBiezacaSekcja(u"PITOa"_s);
-        QCOMPARE(describeAll(PageMarkers(MainPageOf(page), page, locked)), markers);
-        QCOMPARE(BiezacaSekcja(), u"PITOa"_s);
+        ctx.SetBiezacaSekcja(u"PITOa"_s);
+        QCOMPARE(describeAll(PageMarkers(ctx, MainPageOf(page), page, locked)), markers);
+        QCOMPARE(ctx.BiezacaSekcja(), u"PITOa"_s);
     }
 
     void spouseBoxesLockedUnlessJoint_data()
@@ -374,7 +380,7 @@ private slots:
                {u"PIT37a/"_s + method + u"=[X]"_s, u"PITOa/P16=10,00"_s, u"PITOa/P17=20,00"_s});
         QStringList shown;
         for (const PageMarker &marker :
-             PageMarkers(u"PIT37a"_s, u"PIT37b"_s, LockedFieldsOfWindow(u"PIT37a"_s)))
+             PageMarkers(ctx, u"PIT37a"_s, u"PIT37b"_s, LockedFieldsOfWindow(ctx, u"PIT37a"_s)))
             shown.append(marker.targetField);
         QCOMPARE(shown, fields);
     }
@@ -382,19 +388,19 @@ private slots:
     void lockedFieldsOfWindow()
     {
         newSet(u"PIT28"_s, {u"PIT28a/p107a=[X]"_s});
-        QVERIFY(LockedFieldsOfWindow(u"PIT28a"_s).contains(u"p123"_s));
-        QCOMPARE(LockedFieldsOfWindow(u"PIT28a"_s).size(), 13);
+        QVERIFY(LockedFieldsOfWindow(ctx, u"PIT28a"_s).contains(u"p123"_s));
+        QCOMPARE(LockedFieldsOfWindow(ctx, u"PIT28a"_s).size(), 13);
         newSet(u"PIT28"_s, {u"PIT28a/p107a=[  ]"_s});
-        QVERIFY(LockedFieldsOfWindow(u"PIT28a"_s).isEmpty());
+        QVERIFY(LockedFieldsOfWindow(ctx, u"PIT28a"_s).isEmpty());
         newSet(u"PIT36L"_s, {u"PITZa/p6=1,00"_s});
-        QCOMPARE(LockedFieldsOfWindow(u"PITZa"_s),
+        QCOMPARE(LockedFieldsOfWindow(ctx, u"PITZa"_s),
                  QStringList({u"p6"_s, u"p7"_s, u"p10"_s, u"p11"_s, u"p14"_s, u"p15"_s}));
         newSet(u"PIT37"_s, {u"PIT37a/p6b=[X]"_s});
-        QVERIFY(LockedFieldsOfWindow(u"PITZa"_s).isEmpty());
-        QVERIFY(LockedFieldsOfWindow(u"PITDa"_s).isEmpty());
+        QVERIFY(LockedFieldsOfWindow(ctx, u"PITZa"_s).isEmpty());
+        QVERIFY(LockedFieldsOfWindow(ctx, u"PITDa"_s).isEmpty());
         newSet(u"PIT37"_s, {u"PIT37a/p6a=[X]"_s});
-        QCOMPARE(LockedFieldsOfWindow(u"PITDa"_s).size(), 19);
-        QVERIFY(LockedFieldsOfWindow(u"PITBa_1"_s).isEmpty());
+        QCOMPARE(LockedFieldsOfWindow(ctx, u"PITDa"_s).size(), 19);
+        QVERIFY(LockedFieldsOfWindow(ctx, u"PITBa_1"_s).isEmpty());
     }
 
     void pitBCopy_data()
@@ -442,7 +448,7 @@ private slots:
         newSet(u"PIT36"_s, items);
         QStringList shown;
         for (const PageMarker &marker :
-             PageMarkers(u"PIT36a"_s, u"PIT36b"_s, LockedFieldsOfWindow(u"PIT36a"_s))) {
+             PageMarkers(ctx, u"PIT36a"_s, u"PIT36b"_s, LockedFieldsOfWindow(ctx, u"PIT36a"_s))) {
             QCOMPARE(marker.targetWindow, u"PIT36a"_s);
             shown.append(describe(marker) + u" | "_s + SplitRule(marker.hint).sourcePage);
         }
@@ -452,26 +458,26 @@ private slots:
     void generatedPitBRule()
     {
         newSet(u"PIT36"_s, {u"PIT36a/p1=111"_s, u"PITBa_4/p1=111"_s, u"PITBa_4/P53=1,00"_s});
-        QCOMPARE(GeneratedPitBRule(u"PIT36a"_s, u"P48"_s, u"P53"_s).value_or(QString()),
+        QCOMPARE(GeneratedPitBRule(ctx, u"PIT36a"_s, u"P48"_s, u"P53"_s).value_or(QString()),
                  u"Przeniesienie|PIT36a#P48#PITBa_4#P53##Kwota wykazana w załączniku PIT/B "
                  "poz.%s wynosi %s"_s);
-        QVERIFY(!GeneratedPitBRule(u"PIT36a"_s, u"P137"_s, u"P53"_s));
+        QVERIFY(!GeneratedPitBRule(ctx, u"PIT36a"_s, u"P137"_s, u"P53"_s));
     }
 
     void informationAfterRecalculation()
     {
         newSet(u"PIT28"_s, {u"PIT28a/P19=0,06"_s, u"PIT28a/P20=999,94"_s, u"PIT28a/P62=1000,00"_s});
-        QVERIFY(CheckForm(u"PIT28a"_s));
-        QCOMPARE(CzytajPole(u"p72"_s, {}, u"PIT28a"_s), u"0,06"_s);
+        QVERIFY(CheckForm(ctx, u"PIT28a"_s));
+        QCOMPARE(CzytajPole(ctx, u"p72"_s, {}, u"PIT28a"_s), u"0,06"_s);
         const QList<PageMarker> markers =
-            PageMarkers(u"PIT28a"_s, u"PIT28b"_s, LockedFieldsOfWindow(u"PIT28a"_s));
+            PageMarkers(ctx, u"PIT28a"_s, u"PIT28b"_s, LockedFieldsOfWindow(ctx, u"PIT28a"_s));
         QCOMPARE(markers.size(), 1);
         QCOMPARE(markers.at(0).targetField, u"P72"_s);
         QCOMPARE(markers.at(0).kind, MarkerKind::Information);
         QVERIFY(
             markers.at(0).text.startsWith(u"Wartość wynikająca z wyliczenia wynosi 0,10\r\n"_s));
         QVERIFY(markers.at(0).hint.startsWith(u"Informacja|Wartość"_s));
-        QVERIFY(!CarryTransfer(u"PIT28a"_s, u"PIT28b"_s, u"P72"_s));
+        QVERIFY(!CarryTransfer(ctx, u"PIT28a"_s, u"PIT28b"_s, u"P72"_s));
     }
 
     void infoBalloonWithoutBar()
@@ -486,19 +492,19 @@ private slots:
     {
         newSet(u"PIT28"_s, {u"PIT28a/P19=1000,00"_s, u"PITOa/P16=120,5"_s});
         const std::optional<CarriedTransfer> done =
-            CarryTransfer(u"PIT28a"_s, u"PIT28b"_s, u"p64"_s);
+            CarryTransfer(ctx, u"PIT28a"_s, u"PIT28b"_s, u"p64"_s);
         QVERIFY(done);
         QCOMPARE(done->carried, u"120,50"_s);
         QCOMPARE(done->stored, u"120,50"_s);
-        QCOMPARE(CzytajPole(u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
-        QCOMPARE(CzytajPole(u"p65"_s, {}, u"PIT28a"_s), u"879,50"_s);
-        QCOMPARE(CzytajPole(u"p79"_s, {}, u"PIT28a"_s), u"880"_s);
+        QCOMPARE(CzytajPole(ctx, u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
+        QCOMPARE(CzytajPole(ctx, u"p65"_s, {}, u"PIT28a"_s), u"879,50"_s);
+        QCOMPARE(CzytajPole(ctx, u"p79"_s, {}, u"PIT28a"_s), u"880"_s);
 
         // No marker there: nothing is written.
-        const QByteArray before = readBytes(SetFilePath());
-        QVERIFY(!CarryTransfer(u"PIT28a"_s, u"PIT28b"_s, u"P66"_s));
-        QVERIFY(!CarryTransfer(u"PIT28a"_s, u"PIT28a"_s, u"P64"_s));
-        QCOMPARE(readBytes(SetFilePath()), before);
+        const QByteArray before = readBytes(ctx.SetFilePath());
+        QVERIFY(!CarryTransfer(ctx, u"PIT28a"_s, u"PIT28b"_s, u"P66"_s));
+        QVERIFY(!CarryTransfer(ctx, u"PIT28a"_s, u"PIT28a"_s, u"P64"_s));
+        QCOMPARE(readBytes(ctx.SetFilePath()), before);
     }
 
     // zeznik-cli as a user runs it, on a PIT-28 set with PIT-28/A, PIT-28/B, PIT/O and PIT/D.

@@ -59,13 +59,14 @@ extern "C" int fdatasync(int fd)
 class StorageTest : public QObject
 {
     Q_OBJECT
+    ProgramState program;
 
 private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        ProgramState::setProgramDir(m_dir.path());
-        m_path = SaveDir() + u"1.qz5"_s;
+        program = ProgramState(m_dir.path());
+        m_path = program.SaveDir() + u"1.qz5"_s;
         QFile::remove(m_path);
     }
 
@@ -177,7 +178,7 @@ private slots:
             }
         }
         QCOMPARE(readBytes(m_path), before);
-        const QStringList leftovers = QDir(SaveDir()).entryList(QDir::Files);
+        const QStringList leftovers = QDir(program.SaveDir()).entryList(QDir::Files);
         QCOMPARE(leftovers, QStringList{u"1.qz5"_s});
     }
 
@@ -306,55 +307,72 @@ private slots:
 
     void batchMatchesPerAccessByteForByte()
     {
-        const QString batched = SaveDir() + u"2.qz5"_s;
+        const QString batched = program.SaveDir() + u"2.qz5"_s;
         QFile::remove(batched);
-        const auto edit = [](const QString &path) {
-            WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s, path);
-            WriteSetKey(u"PIT36a"_s, u"P9"_s, u"Żak"_s, path);
-            WriteSetKey(u"pit36a"_s, u"p9"_s, u"Zając"_s, path);
-            WriteSetKey(u"PITBa"_s, u"P1"_s, u"1"_s, path);
-            EraseFormSection(u"DELETE"_s, u"pitba"_s, path);
-            EraseFormSection(u"KEEP"_s, u"PIT36a"_s, path);
-            WriteSetKey(u"PITBa_1"_s, u"P1"_s, ReadSetKey(u"PIT36a"_s, u"P9"_s, {}, path), path);
-            WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, path);
+        const auto edit = [](SetFile &file) {
+            file.writeKey(u"MAIN"_s, u"PIT"_s, u"PIT36"_s);
+            file.writeKey(u"PIT36a"_s, u"P9"_s, u"Żak"_s);
+            file.writeKey(u"pit36a"_s, u"p9"_s, u"Zając"_s);
+            file.writeKey(u"PITBa"_s, u"P1"_s, u"1"_s);
+            file.eraseSection(u"DELETE"_s, u"pitba"_s);
+            file.eraseSection(u"KEEP"_s, u"PIT36a"_s);
+            file.writeKey(u"PITBa_1"_s, u"P1"_s, file.readKey(u"PIT36a"_s, u"P9"_s, {}));
+            file.writeKey(u"MAIN"_s, u"VER"_s, u"05"_s);
         };
-        edit(m_path);
+        SetFile perAccess(m_path);
+        edit(perAccess);
+        QCOMPARE(perAccess.counters().writes, 7);
 
-        const SetFileCounters before = setFileCounters();
-        withSetFileBatch(batched, [&] {
-            edit(batched);
+        SetFile file(batched);
+        withSetFileBatch(file, [&] {
+            edit(file);
             QVERIFY(!QFile::exists(batched)); // nothing on disk until the batch ends
-            SetFileBatch nested(batched); // joins the outer batch
-            WriteSetKey(u"MAIN"_s, u"VER"_s, u"05"_s, batched);
+            SetFileBatch nested(file); // joins the outer batch
+            file.writeKey(u"MAIN"_s, u"VER"_s, u"05"_s);
             nested.commit();
             QVERIFY(!QFile::exists(batched));
         });
-        const SetFileCounters after = setFileCounters();
-        QCOMPARE(after.parses - before.parses, 1);
-        QCOMPARE(after.writes - before.writes, 1);
+        QCOMPARE(file.counters().parses, 1);
+        QCOMPARE(file.counters().writes, 1);
         QCOMPARE(readBytes(batched), readBytes(m_path));
         QCOMPARE(ReadSetKey(u"PITBa_1"_s, u"P1"_s, {}, batched), u"Zając"_s);
+    }
+
+    // Two objects on one file share no batch: each works on what the disk holds.
+    void batchesOfTwoObjectsAreSeparate()
+    {
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
+        SetFile first(m_path);
+        SetFile second(m_path);
+        SetFileBatch batch(first);
+        first.writeKey(u"PIT37a"_s, u"P1"_s, u"first"_s);
+        QCOMPARE(second.readKey(u"PIT37a"_s, u"P1"_s, u"<missing>"_s), u"<missing>"_s);
+        batch.commit();
+        QCOMPARE(second.readKey(u"PIT37a"_s, u"P1"_s, u"<missing>"_s), u"first"_s);
     }
 
     void batchWithoutChangesWritesNothing()
     {
         WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
-        const SetFileCounters before = setFileCounters();
-        withSetFileBatch(m_path, [&] { WriteSetKey(u"main"_s, u"pit"_s, u"PIT37"_s, m_path); });
-        QCOMPARE(setFileCounters().writes, before.writes);
+        SetFile file(m_path);
+        withSetFileBatch(file, [&] { file.writeKey(u"main"_s, u"pit"_s, u"PIT37"_s); });
+        QCOMPARE(file.counters().parses, 1);
+        QCOMPARE(file.counters().writes, 0);
     }
 
     void batchLeftByExceptionWritesNothing()
     {
         WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
         const QByteArray before = readBytes(m_path);
+        SetFile file(m_path);
         try {
-            SetFileBatch batch(m_path);
-            WriteSetKey(u"PIT37a"_s, u"P1"_s, u"half done"_s, m_path);
+            SetFileBatch batch(file);
+            file.writeKey(u"PIT37a"_s, u"P1"_s, u"half done"_s);
             throw std::runtime_error("interrupted");
         } catch (const std::runtime_error &) { }
         QCOMPARE(readBytes(m_path), before);
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P1"_s, u"<missing>"_s, m_path), u"<missing>"_s);
+        QVERIFY(!file.inBatch());
     }
 
     void listFormCopies()
@@ -381,11 +399,11 @@ private slots:
     void nextFreeSetNumber()
     {
         for (const char *name : {"1.qz5", "2.qz5", "4.qz5"})
-            writeBytes(SaveDir() + QLatin1String(name), "[MAIN]\r\n");
-        QCOMPARE(NextFreeSetNumber(), u"3.qz5"_s);
-        QFile::remove(SaveDir() + u"2.qz5"_s);
-        QCOMPARE(NextFreeSetNumber(), u"2.qz5"_s);
-        QFile::remove(SaveDir() + u"4.qz5"_s);
+            writeBytes(program.SaveDir() + QLatin1String(name), "[MAIN]\r\n");
+        QCOMPARE(NextFreeSetNumber(program.SaveDir()), u"3.qz5"_s);
+        QFile::remove(program.SaveDir() + u"2.qz5"_s);
+        QCOMPARE(NextFreeSetNumber(program.SaveDir()), u"2.qz5"_s);
+        QFile::remove(program.SaveDir() + u"4.qz5"_s);
     }
 
     void setKindAndDisplayName_data()
@@ -456,20 +474,20 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, method);
         QFETCH(QByteArray, expected);
-        const QString name = CreateNewSet(SaveDir(), kind, method);
+        const QString name = CreateNewSet(program.SaveDir(), kind, method);
         QCOMPARE(name, u"1.qz5"_s);
-        QCOMPARE(readBytes(SaveDir() + name), expected);
+        QCOMPARE(readBytes(program.SaveDir() + name), expected);
     }
 
     void deletedNumberIsReused()
     {
-        QCOMPARE(CreateNewSet(SaveDir(), u"PIT37"_s, 1), u"1.qz5"_s);
-        QCOMPARE(CreateNewSet(SaveDir(), u"PIT37"_s, 1), u"2.qz5"_s);
-        QCOMPARE(CreateNewSet(SaveDir(), u"PIT37"_s, 1), u"3.qz5"_s);
-        QFile::remove(SaveDir() + u"2.qz5"_s);
-        QFile::remove(SaveDir() + u"1.qz5"_s);
-        QCOMPARE(CreateNewSet(SaveDir(), u"PIT28"_s, 0), u"1.qz5"_s);
-        QFile::remove(SaveDir() + u"3.qz5"_s);
+        QCOMPARE(CreateNewSet(program.SaveDir(), u"PIT37"_s, 1), u"1.qz5"_s);
+        QCOMPARE(CreateNewSet(program.SaveDir(), u"PIT37"_s, 1), u"2.qz5"_s);
+        QCOMPARE(CreateNewSet(program.SaveDir(), u"PIT37"_s, 1), u"3.qz5"_s);
+        QFile::remove(program.SaveDir() + u"2.qz5"_s);
+        QFile::remove(program.SaveDir() + u"1.qz5"_s);
+        QCOMPARE(CreateNewSet(program.SaveDir(), u"PIT28"_s, 0), u"1.qz5"_s);
+        QFile::remove(program.SaveDir() + u"3.qz5"_s);
     }
 
 private:

@@ -37,12 +37,12 @@ const IdentificationLayout &IdentificationBlocks(int position)
     return validPosition(position) ? layouts[size_t(position)] : empty;
 }
 
-void CopyIdentification(int source, int target, bool always)
+void CopyIdentification(SetContext &ctx, int source, int target, bool always)
 {
     if (source == -1)
-        source = ZeznanieZbioru();
+        source = ZeznanieZbioru(ctx);
     if (target == -1)
-        target = ZeznanieZbioru();
+        target = ZeznanieZbioru(ctx);
     if (!validPosition(source) || !validPosition(target))
         return;
     const QString &sourceSection = NazwyGlowne()[size_t(source)];
@@ -51,15 +51,15 @@ void CopyIdentification(int source, int target, bool always)
     const IdentificationLayout &to = layouts[size_t(target)];
     // KopiujPola skips PIT-28's extra box of the block and the never-stored target.
     for (size_t pair = 0; pair < from.size(); ++pair)
-        KopiujPola(always, sourceSection, from[pair].first, from[pair].count, to[pair].first,
+        KopiujPola(ctx, always, sourceSection, from[pair].first, from[pair].count, to[pair].first,
                    targetSection, to[pair].count);
 }
 
-void SpreadIdentificationInSet(int source)
+void SpreadIdentificationInSet(SetContext &ctx, int source)
 {
-    const FormMask &mask = SetFormMask();
+    const FormMask &mask = ctx.SetFormMask();
     for (int position = 0; position < FormKindCount; ++position) {
         if (position != source && mask[size_t(position)] == 1)
-            CopyIdentification(source, position, false);
+            CopyIdentification(ctx, source, position, false);
     }
 }

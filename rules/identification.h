@@ -2,7 +2,9 @@
 
 #include <array>
 
-// Identification boxes of the taxpayer and the spouse, carried between the forms of the open set
+class SetContext;
+
+// Identification boxes of the taxpayer and the spouse, carried between the forms of a context's set
 // through the set file alone, so that it works the same with or without any window open.
 
 // Where a form kind (by its position in NazwyGlowne) keeps its identification: the taxpayer's tax
@@ -19,8 +21,8 @@ const IdentificationLayout &IdentificationBlocks(int position);
 // Copies the identification boxes of one form kind's section into another's. -1 for either
 // position stands for the set's main return; nothing happens when that cannot be resolved.
 // Without always, a target whose section is not stored yet receives nothing.
-void CopyIdentification(int source, int target, bool always);
+void CopyIdentification(SetContext &ctx, int source, int target, bool always);
 
 // Copies the identification of the source form kind to every other kind the set admits, but only
 // into sections already stored. Reloading the open pages is the caller's part.
-void SpreadIdentificationInSet(int source);
+void SpreadIdentificationInSet(SetContext &ctx, int source);

@@ -1,5 +1,6 @@
 #include "forms/catalogue.h"
 #include "forms/pagebehaviour.h"
+#include "forms/setcontext.h"
 #include "rules/identification.h"
 #include "rules/pagemarkers.h"
 #include "storage/programstate.h"
@@ -15,6 +16,7 @@ using namespace Qt::StringLiterals;
 class PageRulesTest : public QObject
 {
     Q_OBJECT
+    SetContext ctx;
 
 private:
     QTemporaryDir m_dir;
@@ -23,13 +25,13 @@ private:
     void makeSet(const QString &kind, int method, const QString &inputs = {})
     {
         m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
-        SetCurrentSetPath(m_path);
-        ApplySetKind(m_path);
-        withSetFileBatch(m_path, [&] {
+        ctx = SetContext(m_path);
+        ctx.ApplySetKind();
+        withSetFileBatch(ctx.file(), [&] {
             for (const QString &entry : inputs.split(u';', Qt::SkipEmptyParts)) {
                 const QString key = entry.section(u'=', 0, 0);
-                WriteSetKey(key.section(u'.', 0, 0), key.section(u'.', 1, 1),
-                            entry.section(u'=', 1), m_path);
+                ctx.file().writeKey(key.section(u'.', 0, 0), key.section(u'.', 1, 1),
+                                    entry.section(u'=', 1));
             }
         });
     }
@@ -162,7 +164,7 @@ void PageRulesTest::copyFromPit37ToPitD()
     for (int box = 9; box <= 32; ++box)
         inputs += u";PIT37a.P%1=v%1"_s.arg(box);
     makeSet(u"PIT37"_s, 2, inputs);
-    CopyIdentification(3, 5, true);
+    CopyIdentification(ctx, 3, 5, true);
     QCOMPARE(stored(u"PITDa"_s, u"P1"_s), u"111"_s);
     QCOMPARE(stored(u"PITDa"_s, u"P2"_s), u"222"_s);
     for (int i = 0; i < 12; ++i) {
@@ -178,7 +180,7 @@ void PageRulesTest::copyFromPit28SkipsItsExtraBox()
     for (int box = 6; box <= 18; ++box)
         inputs += u";PIT28a.P%1=b%1"_s.arg(box);
     makeSet(u"PIT28"_s, 0, inputs);
-    CopyIdentification(0, 10, true);
+    CopyIdentification(ctx, 0, 10, true);
     QCOMPARE(stored(u"PIT28Aa"_s, u"P1"_s), u"28"_s);
     QCOMPARE(stored(u"PIT28Aa"_s, u"P3"_s), u"b6"_s);
     QCOMPARE(stored(u"PIT28Aa"_s, u"P5"_s), u"b8"_s);
@@ -187,7 +189,7 @@ void PageRulesTest::copyFromPit28SkipsItsExtraBox()
     // Back into PIT-28: the attachment's block lands around P9.
     WriteSetKey(u"PIT28Ba"_s, u"P3"_s, u"x3"_s, m_path);
     WriteSetKey(u"PIT28Ba"_s, u"P5"_s, u"x5"_s, m_path);
-    CopyIdentification(11, 0, true);
+    CopyIdentification(ctx, 11, 0, true);
     QCOMPARE(stored(u"PIT28a"_s, u"P6"_s), u"x3"_s);
     QCOMPARE(stored(u"PIT28a"_s, u"P8"_s), u"x5"_s);
     QCOMPARE(stored(u"PIT28a"_s, u"P9"_s), u"b9"_s);
@@ -196,18 +198,18 @@ void PageRulesTest::copyFromPit28SkipsItsExtraBox()
 void PageRulesTest::copyWithoutAlwaysLeavesUnstoredFormsAlone()
 {
     makeSet(u"PIT37"_s, 1, u"PIT37a.P1=123"_s);
-    CopyIdentification(3, 7, false);
+    CopyIdentification(ctx, 3, 7, false);
     QVERIFY(!SetFileHasSection(u"PITOa"_s, m_path));
-    CopyIdentification(3, 4, true); // PIT/B has no identification blocks
+    CopyIdentification(ctx, 3, 4, true); // PIT/B has no identification blocks
     QVERIFY(!SetFileHasSection(u"PITBa"_s, m_path));
-    CopyIdentification(3, -7, true);
+    CopyIdentification(ctx, 3, -7, true);
     QVERIFY(!SetFileHasSection(u"PITOa"_s, m_path));
 }
 
 void PageRulesTest::copyFromTheMainReturn()
 {
     makeSet(u"PIT36"_s, 2, u"PIT36a.P1=9;PIT36a.P2=8;PIT36a.P21=Anna;PIT36a.P22=Nowak"_s);
-    CopyIdentification(-1, 12, true);
+    CopyIdentification(ctx, -1, 12, true);
     QCOMPARE(stored(u"PITMa_M"_s, u"P1"_s), u"8"_s);
     QCOMPARE(stored(u"PITMa_M"_s, u"P3"_s), u"Anna"_s);
     QCOMPARE(stored(u"PITMa_M"_s, u"P4"_s), u"Nowak"_s);
@@ -217,7 +219,7 @@ void PageRulesTest::copyFromTheMainReturn()
 void PageRulesTest::spreadReachesOnlyStoredForms()
 {
     makeSet(u"PIT37"_s, 2, u"PIT37a.P1=555;PITOa.P1=old;PITBa.P1=keep"_s);
-    SpreadIdentificationInSet(3);
+    SpreadIdentificationInSet(ctx, 3);
     QCOMPARE(stored(u"PITOa"_s, u"P1"_s), u"555"_s);
     QVERIFY(!SetFileHasSection(u"PITDa"_s, m_path));
     QVERIFY(!SetFileHasSection(u"PIT2Ka"_s, m_path));
@@ -248,7 +250,7 @@ void PageRulesTest::spouseBoxesFollowTheTaxationMethod()
     makeSet(kind, method);
     const QStringList fields = SpouseAccessFields(window);
     QVERIFY(!fields.isEmpty());
-    QCOMPARE(LockedFieldsOfWindow(window), locked ? fields : QStringList());
+    QCOMPARE(LockedFieldsOfWindow(ctx, window), locked ? fields : QStringList());
     QVERIFY(SpouseAccessFields(u"PITBa_1"_s).isEmpty());
     QVERIFY(SpouseAccessFields(u"PITMa"_s).isEmpty());
 }

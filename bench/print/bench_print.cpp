@@ -48,13 +48,14 @@ std::vector<double> measure(int runs, F &&work)
 QString makeSet(const QString &saveDir, int number)
 {
     const QString path = saveDir + CreateNewSet(saveDir, u"PIT36"_s, 2);
-    withSetFileBatch(path, [&] {
-        WriteSetKey(u"PIT36a"_s, u"P9"_s, u"NAZWISKO%1"_s.arg(number), path);
-        WriteSetKey(u"PIT36a"_s, u"P10"_s, u"IMIĘ"_s, path);
-        WriteSetKey(u"PIT36a"_s, u"P43"_s, u"%1,00"_s.arg(40000 + number), path);
+    SetFile file(path);
+    withSetFileBatch(file, [&] {
+        file.writeKey(u"PIT36a"_s, u"P9"_s, u"NAZWISKO%1"_s.arg(number));
+        file.writeKey(u"PIT36a"_s, u"P10"_s, u"IMIĘ"_s);
+        file.writeKey(u"PIT36a"_s, u"P43"_s, u"%1,00"_s.arg(40000 + number));
         for (const QString &section : {u"PITBa"_s, u"PITBa_1"_s, u"PITDa"_s, u"PITMa"_s,
                                        u"PITMa_M"_s, u"PITOa"_s, u"PITZa"_s, u"PIT2Ka"_s})
-            WriteSetKey(section, u"P1"_s, u"1234567890"_s, path);
+            file.writeKey(section, u"P1"_s, u"1234567890"_s);
     });
     return path;
 }

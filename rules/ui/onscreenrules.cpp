@@ -2,9 +2,10 @@
 
 #include "forms/amount.h"
 #include "forms/edit/klvedit.h"
+#include "forms/messagelist.h"
+#include "forms/setcontext.h"
 #include "forms/ui/pagewindow.h"
 #include "rules/checks.h"
-#include "rules/messagelist.h"
 #include "rules/pagemarkers.h"
 #include "rules/ui/balloonhint.h"
 #include "rules/ui/pagemarkerbuttons.h"
@@ -20,9 +21,9 @@ namespace {
 
 // The window's own locked boxes (hint display off) count as well as the set's: a transfer into a
 // box the page would not open could not be carried out.
-QStringList lockedFields(const PageWindow &window)
+QStringList lockedFields(SetContext &ctx, const PageWindow &window)
 {
-    QStringList locked = LockedFieldsOfWindow(window.objectName());
+    QStringList locked = LockedFieldsOfWindow(ctx, window.objectName());
     for (const TKLVEditField *field : window.page().editFields()) {
         if (!field->showHint())
             locked.append(field->Name);
@@ -48,16 +49,13 @@ void endEditOf(PageWindow &window)
 }
 
 // The boxes the show links of the messages name ("PIT37b#P87" names "P87").
-QStringList shownFieldsOf(const QStringList &messages)
+QStringList shownFieldsOf(const MessageList &list)
 {
     QStringList fields;
-    for (const QString &line : messages) {
-        for (qsizetype at = line.indexOf(u"<link=PIT"_s); at >= 0;
-             at = line.indexOf(u"<link=PIT"_s, at + 1)) {
-            const qsizetype start = at + 6;
-            const qsizetype end = line.indexOf(u'>', start);
-            const QString parameter = line.mid(start, end < 0 ? -1 : end - start);
-            fields.append(parameter.section(u'#', 1).trimmed());
+    for (const Message &message : list.messages()) {
+        for (const MessageLink &link : message.links) {
+            if (link.kind == MessageLink::Kind::Show && link.page.startsWith(u"PIT"_s))
+                fields.append(link.field.trimmed());
         }
     }
     return fields;
@@ -92,8 +90,8 @@ void OnScreenRules::RefreshMarkers()
     MarkRuleFields();
     if (!m_host.panelRefreshWanted())
         return;
-    m_host.setPanelText(MessageListText());
-    MarkMessageFields(shownFieldsOf(MessageList()));
+    m_host.setPanelText(m_host.context().MessageList().text());
+    MarkMessageFields(shownFieldsOf(m_host.context().MessageList()));
     m_host.setPanelRefreshWanted(false);
 }
 
@@ -110,7 +108,7 @@ void OnScreenRules::ActionTestZeznExecute()
     TFormPrePrintKom window(m_host.dialogParent());
     window.setCheckOnly();
     window.linkLabel()->clear();
-    window.setText(CheckReturn());
+    window.setText(CheckReturn(m_host.context()));
     window.exec();
 }
 
@@ -122,7 +120,8 @@ void OnScreenRules::MarkRuleFields()
     RemoveMarkers(*window, RuleMarkerTag);
     enableMarkerKeys(*window);
     const QList<PageMarker> markers =
-        PageMarkers(window->objectName(), window->pageName(), lockedFields(*window));
+        PageMarkers(m_host.context(), window->objectName(), window->pageName(),
+                    lockedFields(m_host.context(), *window));
     for (const PageMarker &marker : markers) {
         const std::optional<QRect> bounds =
             MarkerBoundsNextTo(*window, marker.targetField, RuleMarkerOffset);
@@ -153,7 +152,7 @@ void OnScreenRules::ShowRuleBalloon(TMarkerButton &clicked)
     TMarkerButton *marker = afterEditOf(*window, clicked);
     if (!marker || marker->hint().isEmpty())
         return;
-    const PageMarker balloon = RuleBalloon(marker->hint());
+    const PageMarker balloon = RuleBalloon(m_host.context(), marker->hint());
     m_pendingTransfer =
         balloon.targetWindow + u'#' + balloon.targetField + u'#' + balloon.value + u'#';
     showBalloon(*window, *marker, balloon.header, balloon.text, true);
@@ -265,7 +264,8 @@ void OnScreenRules::LinkLabelLinkClick(const QString &parameter)
         m_host.setPanelRefreshWanted(true);
         correction = link.section(u'#', 1, 1);
         DecimalText number;
-        const bool readable = ParseDecimalText(correction, number);
+        const bool readable =
+            ParseDecimalText(correction, number, m_host.context().decimalSeparator());
         if (!readable || (number.negative && !number.digits.isEmpty()))
             correction = u"0"_s;
         link = link.section(u'#', 2);

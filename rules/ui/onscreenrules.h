@@ -1,6 +1,6 @@
 #pragma once
 
-// The rules of the open set on screen: the "i" markers of the rules and their balloons, the
+// The rules of the open set (the host's context) on screen: the "i" markers of the rules and their balloons, the
 // transfer a balloon carries out, the "!" markers of the boxes the message panel names, and what
 // the panel's links do. The main window owns one and tells it what it needs through the host.
 
@@ -11,6 +11,7 @@
 #include <functional>
 
 class PageWindow;
+class SetContext;
 class QWidget;
 class TMarkerButton;
 
@@ -18,6 +19,9 @@ class RulesScreenHost
 {
 public:
     virtual ~RulesScreenHost() = default;
+
+    // The context of the open set, which every marker, check and transfer works on.
+    virtual SetContext &context() = 0;
 
     // The page windows of the open forms in the order the frame stacks them, front last.
     virtual QList<PageWindow *> pageWindows() const = 0;

@@ -9,7 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-TestRulesHost::TestRulesHost() : m_area(std::make_unique<QMdiArea>()), m_rules(*this)
+TestRulesHost::TestRulesHost(SetContext &context)
+    : m_context(context), m_area(std::make_unique<QMdiArea>()), m_rules(*this)
 {
     qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
     m_area->resize(900, 700);
@@ -33,7 +34,7 @@ PageWindow *TestRulesHost::open(const QString &pageName, const QString &windowNa
         return nullptr;
     }
     PageWindow *window = made.release();
-    TransferPageFields(u"LOAD"_s, windowName, window->page(), SetFilePath());
+    TransferPageFields(u"LOAD"_s, windowName, window->page(), m_context.file());
     window->setCommitHandler([this, window] { commit(*window); });
     QMdiSubWindow *sub = m_area->addSubWindow(window);
     sub->resize(840, 640);
@@ -47,11 +48,11 @@ void TestRulesHost::commit(PageWindow &window)
 {
     ++m_commits;
     // One user action, one batch: the file is written once when the page is back on screen.
-    SetFileBatch batch(SetFilePath());
-    TransferPageFields(u"SAVE"_s, window.objectName(), window.page(), SetFilePath());
-    CheckForm(window.objectName());
+    SetFileBatch batch(m_context.file());
+    TransferPageFields(u"SAVE"_s, window.objectName(), window.page(), m_context.file());
+    CheckForm(m_context, window.objectName());
     m_rules.RefreshMarkers();
-    TransferPageFields(u"LOAD"_s, window.objectName(), window.page(), SetFilePath());
+    TransferPageFields(u"LOAD"_s, window.objectName(), window.page(), m_context.file());
     batch.commit();
     window.sheet()->update();
 }
@@ -92,7 +93,7 @@ PageWindow *TestRulesHost::showPage(PageWindow &page, QChar letter)
 void TestRulesHost::runUserAction(const std::function<void()> &action)
 {
     ++m_userActions;
-    SetFileBatch batch(SetFilePath());
+    SetFileBatch batch(m_context.file());
     action();
     batch.commit();
 }

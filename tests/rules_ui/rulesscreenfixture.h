@@ -4,6 +4,7 @@
 // temporary folder: the page commit stores, recalculates, checks, refreshes the markers and
 // reloads, as the program's pages do.
 
+#include "forms/setcontext.h"
 #include "forms/ui/pagewindow.h"
 #include "rules/ui/onscreenrules.h"
 
@@ -16,7 +17,7 @@
 class TestRulesHost final : public RulesScreenHost
 {
 public:
-    TestRulesHost();
+    explicit TestRulesHost(SetContext &context);
     ~TestRulesHost() override;
 
     QMdiArea &area() { return *m_area; }
@@ -27,6 +28,7 @@ public:
     int commits() const { return m_commits; }
     void resetCommits() { m_commits = 0; }
 
+    SetContext &context() override { return m_context; }
     QList<PageWindow *> pageWindows() const override;
     PageWindow *activePage() const override;
     void bringToFront(PageWindow &page) override;
@@ -47,6 +49,7 @@ public:
 private:
     void commit(PageWindow &window);
 
+    SetContext &m_context;
     std::unique_ptr<QMdiArea> m_area;
     OnScreenRules m_rules;
     int m_commits = 0;

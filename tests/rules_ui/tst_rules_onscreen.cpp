@@ -3,8 +3,8 @@
 #include "forms/catalogue.h"
 #include "forms/edit/klvedit.h"
 #include "forms/fieldvalues.h"
+#include "forms/messagelist.h"
 #include "rules/checks.h"
-#include "rules/messagelist.h"
 #include "rules/pagemarkers.h"
 #include "rules/ui/balloonhint.h"
 #include "rules/ui/pagemarkerbuttons.h"
@@ -52,12 +52,13 @@ private:
 };
 
 // "SECTION/key=value" items.
-void store(const QStringList &items)
+void store(SetContext &ctx, const QStringList &items)
 {
     for (const QString &item : items) {
         const qsizetype slash = item.indexOf(u'/');
         const qsizetype equals = item.indexOf(u'=');
-        ZapiszPole(item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1), item.left(slash));
+        ZapiszPole(ctx, item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1),
+                   item.left(slash));
     }
 }
 
@@ -84,16 +85,19 @@ class RulesOnScreenTest : public QObject
 {
     Q_OBJECT
 
+    ProgramState program;
+    SetContext ctx;
+
     QTemporaryDir m_dir;
     std::unique_ptr<TestRulesHost> m_host;
     ManualClock::State m_clock;
 
     void newSet(const QString &kind, const QStringList &items = {})
     {
-        QFile::remove(SetFilePath());
-        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, SetFilePath());
-        ApplySetKind(SetFilePath());
-        store(items);
+        QFile::remove(ctx.SetFilePath());
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, kind, ctx.SetFilePath());
+        ctx.ApplySetKind();
+        store(ctx, items);
     }
 
     PageWindow *openPage(const QString &page, const QString &window)
@@ -116,13 +120,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        ProgramState::setProgramDir(m_dir.path());
-        SetCurrentSetFile(u"1.qz5"_s);
+        program = ProgramState(m_dir.path());
+        program.SetCurrentSetFile(u"1.qz5"_s);
+        ctx.setSetFilePath(program.SetFilePath());
     }
 
     void init()
     {
-        m_host = std::make_unique<TestRulesHost>();
+        m_host = std::make_unique<TestRulesHost>(ctx);
         m_host->area().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&m_host->area()));
     }
@@ -141,7 +146,7 @@ private slots:
     void markerBalloonAndTransfer()
     {
         newSet(u"PIT28"_s, {u"PITOa/P16=120,50"_s, u"PIT28a/P62=1000,00"_s});
-        QFile::copy(SetFilePath(), m_dir.filePath(u"SAVE/copy.qz5"_s));
+        QFile::copy(ctx.SetFilePath(), m_dir.filePath(u"SAVE/copy.qz5"_s));
         PageWindow *window = openPage(u"PIT28b"_s, u"PIT28a"_s);
         QVERIFY(window);
         TMarkerButton *marker = ruleMarker(*window, u"p64"_s);
@@ -177,29 +182,31 @@ private slots:
         QVERIFY(window->rect().contains(balloon->geometry()));
 
         // Nothing is carried before the balloon is clicked.
-        QCOMPARE(CzytajPole(u"P64"_s, u"-"_s, u"PIT28a"_s), u"-"_s);
+        QCOMPARE(CzytajPole(ctx, u"P64"_s, u"-"_s, u"PIT28a"_s), u"-"_s);
         QCOMPARE(m_host->commits(), 0);
 
-        const int writesBefore = setFileCounters().writes;
+        const int writesBefore = ctx.file().counters().writes;
         QTest::mouseClick(balloon, Qt::LeftButton, {},
                           QPoint(balloon->width() / 2, balloon->height() - 8));
         QCOMPARE(m_host->commits(), 1);
-        QCOMPARE(setFileCounters().writes - writesBefore, 1);
+        QCOMPARE(ctx.file().counters().writes - writesBefore, 1);
         QVERIFY(!balloon->isShowing());
-        QCOMPARE(CzytajPole(u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
+        QCOMPARE(CzytajPole(ctx, u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
         QCOMPARE(window->field(u"p64"_s)->caption(), u"120,50"_s);
         QVERIFY(window->editor()->isHidden());
 
         // The form came out as the window-free transfer leaves it: stored, recalculated, checked.
-        const QString windowSet = SetFilePath();
+        const QString windowSet = ctx.SetFilePath();
         const QStringList onScreen = sectionLines(windowSet, u"PIT28a"_s);
-        SetCurrentSetFile(u"copy.qz5"_s);
+        program.SetCurrentSetFile(u"copy.qz5"_s);
+        ctx.setSetFilePath(program.SetFilePath());
         const std::optional<CarriedTransfer> carried =
-            CarryTransfer(u"PIT28a"_s, u"PIT28b"_s, u"P64"_s);
+            CarryTransfer(ctx, u"PIT28a"_s, u"PIT28b"_s, u"P64"_s);
         QVERIFY(carried);
         QCOMPARE(carried->stored, u"120,50"_s);
-        const QStringList withoutWindow = sectionLines(SetFilePath(), u"PIT28a"_s);
-        SetCurrentSetFile(u"1.qz5"_s);
+        const QStringList withoutWindow = sectionLines(ctx.SetFilePath(), u"PIT28a"_s);
+        program.SetCurrentSetFile(u"1.qz5"_s);
+        ctx.setSetFilePath(program.SetFilePath());
         for (const QString &line : withoutWindow)
             QVERIFY2(onScreen.contains(line), qPrintable(line + u" / "_s + onScreen.join(u' ')));
 
@@ -254,7 +261,7 @@ private slots:
         QVERIFY(balloon->hasFocus());
         QTest::keyClick(balloon, Qt::Key_Return);
         QCOMPARE(m_host->commits(), 1);
-        QCOMPARE(CzytajPole(field, {}, u"PIT28a"_s), carried);
+        QCOMPARE(CzytajPole(ctx, field, {}, u"PIT28a"_s), carried);
     }
 
     void lockedTargetHasNoTransferMarker()
@@ -294,7 +301,7 @@ private slots:
         QTest::mouseClick(marker, Qt::LeftButton);
         QVERIFY(FindBalloonHint(*window)->text().endsWith(u"PIT/B poz.52 wynosi 30,00"_s));
         FindBalloonHint(*window)->click();
-        QCOMPARE(CzytajPole(u"P47"_s, {}, u"PIT36a"_s), carried);
+        QCOMPARE(CzytajPole(ctx, u"P47"_s, {}, u"PIT36a"_s), carried);
     }
 
     void markerClickedTwice()
@@ -321,7 +328,7 @@ private slots:
         TMarkerButton *marker = ruleMarker(*window, u"p72"_s);
         QVERIFY(marker);
         QCOMPARE(marker->toolTip(), u"Informacja"_s);
-        const QByteArray before = fileBytes(SetFilePath());
+        const QByteArray before = fileBytes(ctx.SetFilePath());
         QTest::mouseClick(marker, Qt::LeftButton);
         TBalloonHint *balloon = FindBalloonHint(*window);
         QVERIFY(balloon->isShowing());
@@ -334,7 +341,7 @@ private slots:
         QTest::keyClick(balloon, Qt::Key_Return);
         QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(20, balloon->height() - 8));
         QCOMPARE(m_host->commits(), 0);
-        QCOMPARE(fileBytes(SetFilePath()), before);
+        QCOMPARE(fileBytes(ctx.SetFilePath()), before);
     }
 
     void balloonGoesAway_data()
@@ -364,7 +371,7 @@ private slots:
             m_host->open(u"PIT28c"_s, u"PIT28a"_s);
         QVERIFY(!balloon || !balloon->isShowing());
         QCOMPARE(m_host->commits(), 0);
-        QCOMPARE(CzytajPole(u"P64"_s, u"-"_s, u"PIT28a"_s), u"-"_s);
+        QCOMPARE(CzytajPole(ctx, u"P64"_s, u"-"_s, u"PIT28a"_s), u"-"_s);
     }
 
     void balloonNearTheBottomPointsDown()
@@ -412,7 +419,7 @@ private slots:
         QVERIFY(balloon->isShowing());
         QTRY_VERIFY(balloon->hasFocus());
         QTest::keyClick(balloon, Qt::Key_Return);
-        QCOMPARE(CzytajPole(u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
+        QCOMPARE(CzytajPole(ctx, u"P64"_s, {}, u"PIT28a"_s), u"120,50"_s);
         QCOMPARE(m_host->commits(), 2);
     }
 
@@ -485,11 +492,11 @@ private slots:
         QVERIFY(window->editor()->isVisible());
         QCOMPARE(window->editor()->text(), inEditor);
         // Nothing is written until the user confirms.
-        QCOMPARE(CzytajPole(u"P87"_s, {}, u"PIT37a"_s), u"500,00"_s);
+        QCOMPARE(CzytajPole(ctx, u"P87"_s, {}, u"PIT37a"_s), u"500,00"_s);
         QCOMPARE(m_host->commits(), 0);
         QTRY_VERIFY(window->editor()->hasFocus());
         QTest::keyClick(window->editor(), Qt::Key_Return);
-        QCOMPARE(CzytajPole(u"P87"_s, {}, u"PIT37a"_s),
+        QCOMPARE(CzytajPole(ctx, u"P87"_s, {}, u"PIT37a"_s),
                  inEditor == u"0"_s ? u"0,00"_s : u"1250,50"_s);
     }
 
@@ -505,7 +512,7 @@ private slots:
         QTest::keyClick(window->editor(), Qt::Key_Return);
         QCOMPARE(m_host->commits(), 1);
         QVERIFY(!m_host->panelRefreshWanted());
-        QCOMPARE(m_host->panelText(), MessageListText());
+        QCOMPARE(m_host->panelText(), ctx.MessageList().text());
         QVERIFY(!m_host->panelText().contains(u"Poz.87"_s));
     }
 
@@ -529,27 +536,27 @@ private slots:
     {
         newSet(u"PIT37"_s);
         PageWindow *window = openPage(u"PIT37b"_s, u"PIT37a"_s);
-        const QByteArray before = fileBytes(SetFilePath());
+        const QByteArray before = fileBytes(ctx.SetFilePath());
         m_host->rules().LinkLabelLinkClick(u"PITOa#P16"_s);
         m_host->rules().LinkLabelLinkClick(u"popraw#5#PITDa#P29"_s);
         QCOMPARE(m_host->activePage(), window);
         QCOMPARE(window->pageName(), u"PIT37b"_s);
         QVERIFY(window->currentField().isEmpty());
-        QCOMPARE(fileBytes(SetFilePath()), before);
+        QCOMPARE(fileBytes(ctx.SetFilePath()), before);
     }
 
     void checkOfTheFormInFront()
     {
         // Neither the taxation method nor the purpose is chosen: two messages.
         newSet(u"PIT37"_s, {u"PIT37a/p1=1234567890"_s});
-        QVERIFY(CheckForm(u"PIT37a"_s));
-        QCOMPARE(MessageCount(), 2);
+        QVERIFY(CheckForm(ctx, u"PIT37a"_s));
+        QCOMPARE(ctx.MessageList().count(), 2);
         PageWindow *window = openPage(u"PIT37a"_s, u"PIT37a"_s);
         QVERIFY(MarkersOf(*window, MessageMarkerTag).isEmpty());
         QVERIFY(m_host->panelText().isEmpty());
 
         m_host->rules().ActionTestBierzExecute();
-        QCOMPARE(m_host->panelText(), MessageListText());
+        QCOMPARE(m_host->panelText(), ctx.MessageList().text());
         QVERIFY(m_host->panelText().contains(u"<link=PIT37a#P6>"_s));
         QVERIFY(!m_host->panelRefreshWanted());
         QVERIFY(MarkerOfField(*window, MessageMarkerTag, u"p6a"_s));
@@ -565,7 +572,7 @@ private slots:
     void checkWithoutAPageInFront()
     {
         newSet(u"PIT37"_s);
-        QVERIFY(CheckForm(u"PIT37a"_s));
+        QVERIFY(CheckForm(ctx, u"PIT37a"_s));
         m_host->rules().ActionTestBierzExecute();
         QVERIFY(!m_host->panelRefreshWanted());
         QVERIFY(m_host->panelText().isEmpty());
@@ -575,9 +582,9 @@ private slots:
     {
         newSet(u"PIT37"_s, {u"PIT37a/p6a=[X]"_s, u"PIT37a/p8a=[X]"_s});
         // The list holds another form's messages; the whole-return check leaves them there.
-        ResetMessageList();
-        AddMessage(u"<color=clRed><b>PIT/O, Poz.16.</b><br><br>"_s);
-        const QStringList before = MessageList();
+        ctx.MessageList().reset();
+        ctx.MessageList().add(u"<color=clRed><b>PIT/O, Poz.16.</b><br><br>"_s);
+        const QStringList before = ctx.MessageList().lines();
         QString shown;
         QString button;
         bool printHidden = false;
@@ -596,7 +603,7 @@ private slots:
                  "załącznikach) nie występują błędy"_s);
         QCOMPARE(button, u"&Ok"_s);
         QVERIFY(printHidden);
-        QCOMPARE(MessageList(), before);
+        QCOMPARE(ctx.MessageList().lines(), before);
         QVERIFY(!QApplication::activeModalWidget());
     }
 

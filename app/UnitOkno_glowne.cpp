@@ -14,7 +14,7 @@
 
 #include "calc/ui/razemosobnowindow.h"
 #include "forms/catalogue.h"
-#include "rules/messagelist.h"
+#include "forms/messagelist.h"
 #include "storage/messageservice.h"
 #include "storage/setfile.h"
 #include "storage/ui/setsession.h"
@@ -233,7 +233,7 @@ void TFormOkno_glowne::ShowSetActions()
 void TFormOkno_glowne::ClearMessages()
 {
     m_panel->clear();
-    ResetMessageList();
+    m_session.context().MessageList().reset();
 }
 
 void TFormOkno_glowne::showEvent(QShowEvent *event)

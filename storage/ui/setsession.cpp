@@ -1,28 +1,14 @@
 #include "setsession.h"
 
-#include "storage/setfile.h"
+SetSession::SetSession(const QString &programDir) : m_program(programDir) { }
 
-#include <QDir>
-#include <QFileInfo>
-
-SetSession::SetSession(const QString &programDir)
+void SetSession::SetCurrentSetFile(const QString &fileName)
 {
-    QString dir = QDir::cleanPath(QFileInfo(programDir).absoluteFilePath());
-    if (!dir.endsWith(u'/'))
-        dir += u'/';
-    m_programDir = dir;
-    QDir().mkpath(SaveDir());
+    m_program.SetCurrentSetFile(fileName.trimmed());
+    m_context.setSetFilePath(SetFilePath());
 }
 
 QString SetSession::SetFilePath() const
 {
-    return hasOpenSet() ? SaveDir() + m_currentSetFile.trimmed() : QString();
-}
-
-int SetSession::ApplySetKind()
-{
-    const int kind = SetKindOf(SetFilePath());
-    if (kind != 0)
-        m_formMask = FormMaskForKind(kind);
-    return kind;
+    return hasOpenSet() ? m_program.SetFilePath() : QString();
 }

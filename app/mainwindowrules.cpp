@@ -64,6 +64,11 @@ PageWindow *MainWindowRules::showPage(PageWindow &page, QChar letter)
     return activePage();
 }
 
+SetContext &MainWindowRules::context()
+{
+    return m_window.session().context();
+}
+
 void MainWindowRules::runUserAction(const std::function<void()> &action)
 {
     // A transfer is a user action like typing: one batch, one write, one step to undo.

@@ -12,6 +12,7 @@ public:
 
     OnScreenRules &rules() { return m_rules; }
 
+    SetContext &context() override;
     QList<PageWindow *> pageWindows() const override;
     PageWindow *activePage() const override;
     void bringToFront(PageWindow &page) override;

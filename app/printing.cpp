@@ -18,12 +18,7 @@ void ConnectPrinting(TFormOkno_glowne &window)
         context.setPath = session.SetFilePath();
         context.formMask = session.SetFormMask();
         context.programDir = session.ProgramDir();
-        const QString setPath = context.setPath;
-        context.checkReturn = [setPath] {
-            // The whole-return check works on the set the program names as open.
-            SetCurrentSetPath(setPath);
-            return CheckReturn();
-        };
+        context.checkReturn = [&session] { return CheckReturn(session.context()); };
         context.setPageCreationInProgress = [&window](bool busy) {
             window.setPageCreationInProgress(busy);
         };

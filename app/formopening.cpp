@@ -41,12 +41,12 @@ QString pageButtonName(int index)
 }
 
 // The stored copies of a form kind; the taxpayer's PIT/M is only "PITMa" itself.
-QStringList storedCopies(const QString &mainName, const QString &path)
+QStringList storedCopies(const QString &mainName, SetFile &file)
 {
     if (mainName == u"PITMa"_s)
-        return SetFileHasSection(mainName, path) ? QStringList{mainName} : QStringList();
+        return file.hasSection(mainName) ? QStringList{mainName} : QStringList();
     QStringList copies;
-    for (const QString &section : SetFileSections(path)) {
+    for (const QString &section : file.sections()) {
         if (PodzielNazwe(section, u'_', u'1').compare(mainName, Qt::CaseInsensitive) == 0)
             copies << section;
     }
@@ -70,12 +70,11 @@ FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(
     hooks.refreshMarkers = [this] {
         m_window.formChecks().RefreshMarkers();
     };
-    hooks.setFilePath = [this] {
-        return m_window.session().SetFilePath();
+    hooks.context = [this]() -> SetContext & {
+        return m_window.session().context();
     };
     hooks.recalculate = [this](const QString &instance) {
-        syncEngine();
-        CheckForm(instance);
+        CheckForm(m_window.session().context(), instance);
     };
     m_pages = new PageArea(*m_window.MdiArea(), std::move(hooks), this);
 
@@ -92,13 +91,6 @@ FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(
 }
 
 FormOpening::~FormOpening() = default;
-
-void FormOpening::syncEngine() const
-{
-    // The engine's field access works on the open set and its form mask.
-    SetCurrentSetPath(m_window.session().SetFilePath());
-    SetFormMask() = m_window.session().SetFormMask();
-}
 
 QMdiSubWindow *FormOpening::findFormWindow(const QString &name) const
 {
@@ -123,11 +115,7 @@ void FormOpening::OpenFormKind(int kindIndex)
     }
     if (kindIndex >= FirstAttachment) {
         m_pages->runUserAction(
-            [&] {
-                syncEngine();
-                CopyIdentification(-1, kindIndex, true);
-            },
-            false);
+            [&] { CopyIdentification(m_window.session().context(), -1, kindIndex, true); }, false);
     }
     OpenFormKind(name);
 }
@@ -135,7 +123,7 @@ void FormOpening::OpenFormKind(int kindIndex)
 void FormOpening::OpenFormKind(const QString &mainName)
 {
     const QString path = m_window.session().SetFilePath();
-    const QStringList copies = storedCopies(mainName, path);
+    const QStringList copies = storedCopies(mainName, m_window.session().context().file());
     if (copies.isEmpty()) {
         openPage(CreatePageWindow(mainName), mainName);
         return;
@@ -284,8 +272,8 @@ void FormOpening::RemoveActiveForm()
     if (answer != 1)
         return;
     const QString section = window->objectName();
-    const QString path = m_window.session().SetFilePath();
-    m_pages->runUserAction([&] { EraseFormSection(u"DELETE"_s, section, path); }, true);
+    SetFile &file = m_window.session().context().file();
+    m_pages->runUserAction([&] { file.eraseSection(u"DELETE"_s, section); }, true);
     window->close();
 }
 

@@ -51,7 +51,6 @@ private:
     QMdiSubWindow *openPage(std::unique_ptr<PageWindow> page, const QString &name);
     void openCopy(const QString &section, const QString &mainName);
     QMdiSubWindow *findFormWindow(const QString &name) const;
-    void syncEngine() const;
 
     TFormOkno_glowne &m_window;
     PageArea *m_pages;

@@ -18,7 +18,9 @@ void ConnectPrinting(TFormOkno_glowne &window)
         context.setPath = session.SetFilePath();
         context.formMask = session.SetFormMask();
         context.programDir = session.ProgramDir();
-        context.checkReturn = [&session] { return CheckReturn(session.context()); };
+        context.checkReturn = [&session] {
+            return CheckReturn(session.context());
+        };
         context.setPageCreationInProgress = [&window](bool busy) {
             window.setPageCreationInProgress(busy);
         };

@@ -1,5 +1,7 @@
 #include "forms/ui/formpage.h"
 
+#include "forms/setcontext.h"
+
 #include "forms/catalogue.h"
 #include "forms/edit/edittext.h"
 #include "forms/edit/klvedit.h"
@@ -79,7 +81,7 @@ void FormPage::commitPendingEdit()
 void FormPage::CommitPage()
 {
     const QString section = m_window.objectName();
-    TransferPageFields(u"SAVE"_s, section, m_window.page(), m_host.setFilePath());
+    TransferPageFields(u"SAVE"_s, section, m_window.page(), m_host.context().file());
     m_host.checkForm(section);
     if (const int source = spreadSource(); source >= 0)
         m_host.spreadIdentification(source);
@@ -89,7 +91,7 @@ void FormPage::CommitPage()
 
 void FormPage::load()
 {
-    TransferPageFields(u"LOAD"_s, m_window.objectName(), m_window.page(), m_host.setFilePath());
+    TransferPageFields(u"LOAD"_s, m_window.objectName(), m_window.page(), m_host.context().file());
     m_window.sheet()->update();
 }
 

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class SetContext;
+
 class PageWindow;
 class TKLVEditField;
 struct PageBehaviour;
@@ -30,8 +32,8 @@ public:
     // Copies this form kind's identification to the other stored forms; every open page reloads.
     virtual void spreadIdentification(int source) = 0;
     virtual void refreshMarkers() = 0;
-    // The open set's file.
-    virtual QString setFilePath() const = 0;
+    // The open set's context: its file, mask and messages.
+    virtual SetContext &context() const = 0;
     // Runs one user action on the set: one batch, one write; undoable ones can be taken back.
     virtual void runUserAction(const std::function<void()> &action, bool undoable) = 0;
 };

@@ -1,5 +1,7 @@
 #include "forms/ui/pagearea.h"
 
+#include "forms/setcontext.h"
+
 #include "forms/ui/pageoperations.h"
 #include "forms/ui/pagewindow.h"
 #include "forms/ui/setactionhistory.h"
@@ -10,8 +12,8 @@
 
 PageArea::PageArea(QMdiArea &area, PageAreaHooks hooks, QObject *parent)
     : QObject(parent), m_area(&area), m_hooks(std::move(hooks)),
-      m_history(
-          new SetActionHistory([this] { return setFilePath(); }, [this] { reloadAll(); }, this))
+      m_history(new SetActionHistory([this]() -> SetContext & { return context(); },
+                                     [this] { reloadAll(); }, this))
 {
     connect(m_area, &QMdiArea::subWindowActivated, this, &PageArea::subWindowActivated);
 }
@@ -80,7 +82,7 @@ PageWindow *PageArea::activePage() const
 
 void PageArea::reloadAll()
 {
-    ReloadPages(pages(), setFilePath());
+    ReloadPages(context(), pages());
 }
 
 void PageArea::activate(PageWindow &page)
@@ -144,12 +146,12 @@ void PageArea::checkForm(const QString &windowName)
 {
     if (m_hooks.recalculate)
         m_hooks.recalculate(windowName);
-    SetSpouseFieldAccess(pages());
+    SetSpouseFieldAccess(context(), pages());
 }
 
 void PageArea::spreadIdentification(int source)
 {
-    SpreadIdentification(source, pages(), setFilePath());
+    SpreadIdentification(context(), source, pages());
 }
 
 void PageArea::refreshMarkers()
@@ -158,9 +160,9 @@ void PageArea::refreshMarkers()
         m_hooks.refreshMarkers();
 }
 
-QString PageArea::setFilePath() const
+SetContext &PageArea::context() const
 {
-    return m_hooks.setFilePath ? m_hooks.setFilePath() : QString();
+    return m_hooks.context();
 }
 
 void PageArea::runUserAction(const std::function<void()> &action, bool undoable)

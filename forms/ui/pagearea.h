@@ -25,7 +25,7 @@ struct PageAreaHooks
     std::function<void(bool visible)> showFormToolbar;
     std::function<void(QChar pageLetter, int pageCount)> setPageButtons;
     std::function<void()> refreshMarkers;
-    std::function<QString()> setFilePath;
+    std::function<SetContext &()> context;
     // Recalculates and checks one form instance on the set file.
     std::function<void(const QString &instanceName)> recalculate;
 };
@@ -63,7 +63,7 @@ public:
     void checkForm(const QString &windowName) override;
     void spreadIdentification(int source) override;
     void refreshMarkers() override;
-    QString setFilePath() const override;
+    SetContext &context() const override;
     void runUserAction(const std::function<void()> &action, bool undoable) override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "forms/ui/pageoperations.h"
 
 #include "forms/model/pagefields.h"
+#include "forms/setcontext.h"
 #include "forms/ui/pagewindow.h"
 #include "rules/identification.h"
 #include "rules/pagemarkers.h"
@@ -9,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-void SetSpouseFieldAccess(const QList<PageWindow *> &pages)
+void SetSpouseFieldAccess(SetContext &ctx, const QList<PageWindow *> &pages)
 {
     for (PageWindow *page : pages) {
         const QString name = page->objectName();
@@ -17,7 +18,7 @@ void SetSpouseFieldAccess(const QList<PageWindow *> &pages)
         if (switchable.isEmpty())
             continue;
         QSet<QString> locked;
-        for (const QString &field : LockedFieldsOfWindow(name))
+        for (const QString &field : LockedFieldsOfWindow(ctx, name))
             locked.insert(field.toLower());
         QSet<QString> listed;
         for (const QString &field : switchable)
@@ -32,16 +33,16 @@ void SetSpouseFieldAccess(const QList<PageWindow *> &pages)
     }
 }
 
-void ReloadPages(const QList<PageWindow *> &pages, const QString &setFilePath)
+void ReloadPages(SetContext &ctx, const QList<PageWindow *> &pages)
 {
     for (PageWindow *page : pages) {
-        TransferPageFields(u"LOAD"_s, page->objectName(), page->page(), setFilePath);
+        TransferPageFields(u"LOAD"_s, page->objectName(), page->page(), ctx.file());
         page->sheet()->update();
     }
 }
 
-void SpreadIdentification(int source, const QList<PageWindow *> &pages, const QString &setFilePath)
+void SpreadIdentification(SetContext &ctx, int source, const QList<PageWindow *> &pages)
 {
-    SpreadIdentificationInSet(source);
-    ReloadPages(pages, setFilePath);
+    SpreadIdentificationInSet(ctx, source);
+    ReloadPages(ctx, pages);
 }

@@ -7,14 +7,15 @@
 #include <QString>
 
 class PageWindow;
+class SetContext;
 
-// Locks the spouse boxes of every page whose form does not take them for the open set (forbidden
+// Locks the spouse boxes of every page whose form does not take them for the context's set (forbidden
 // cursor, no hint, clicks ignored) and opens them again when it does.
-void SetSpouseFieldAccess(const QList<PageWindow *> &pages);
+void SetSpouseFieldAccess(SetContext &ctx, const QList<PageWindow *> &pages);
 
 // Every page loads its fields from its form's section.
-void ReloadPages(const QList<PageWindow *> &pages, const QString &setFilePath);
+void ReloadPages(SetContext &ctx, const QList<PageWindow *> &pages);
 
 // The source form kind's identification goes to every other stored form of the set; the open
 // pages then reload.
-void SpreadIdentification(int source, const QList<PageWindow *> &pages, const QString &setFilePath);
+void SpreadIdentification(SetContext &ctx, int source, const QList<PageWindow *> &pages);

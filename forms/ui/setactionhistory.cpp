@@ -1,5 +1,7 @@
 #include "forms/ui/setactionhistory.h"
 
+#include "forms/setcontext.h"
+
 #include "storage/inifile.h"
 #include "storage/setfile.h"
 #include "storage/setfilelock.h"
@@ -54,9 +56,9 @@ private:
 
 } // namespace
 
-SetActionHistory::SetActionHistory(std::function<QString()> setFilePath,
+SetActionHistory::SetActionHistory(std::function<SetContext &()> context,
                                    std::function<void()> reload, QObject *parent)
-    : QObject(parent), m_setFilePath(std::move(setFilePath)), m_reload(std::move(reload)),
+    : QObject(parent), m_context(std::move(context)), m_reload(std::move(reload)),
       m_stack(new QUndoStack(this))
 {
     m_stack->setUndoLimit(Limit);
@@ -71,7 +73,8 @@ void SetActionHistory::run(const std::function<void()> &action, bool undoable)
         action();
         return;
     }
-    const QString path = m_setFilePath();
+    SetContext &ctx = m_context();
+    const QString path = ctx.SetFilePath();
     if (path.isEmpty()) {
         action();
         return;
@@ -82,7 +85,7 @@ void SetActionHistory::run(const std::function<void()> &action, bool undoable)
     m_depth = 1;
     m_undoable = undoable;
     try {
-        SetFileBatch batch(path);
+        SetFileBatch batch(ctx.file());
         action();
         batch.commit();
     } catch (...) {

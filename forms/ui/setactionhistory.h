@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class SetContext;
+
 class QUndoStack;
 
 class SetActionHistory : public QObject
@@ -18,9 +20,9 @@ class SetActionHistory : public QObject
 public:
     static constexpr int Limit = 100;
 
-    // setFilePath gives the open set's file; reload shows the file's values again on every open
+    // context gives the open set's context (its file path empty when no set is open); reload shows the file's values again on every open
     // page after an undo or a redo.
-    SetActionHistory(std::function<QString()> setFilePath, std::function<void()> reload,
+    SetActionHistory(std::function<SetContext &()> context, std::function<void()> reload,
                      QObject *parent = nullptr);
     ~SetActionHistory() override;
 
@@ -35,7 +37,7 @@ public:
     void clear();
 
 private:
-    std::function<QString()> m_setFilePath;
+    std::function<SetContext &()> m_context;
     std::function<void()> m_reload;
     QUndoStack *m_stack;
     int m_depth = 0;

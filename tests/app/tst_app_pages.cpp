@@ -200,9 +200,9 @@ private slots:
         trigger(u"Action_b"_s);
         page = activePage();
         QCOMPARE(page->pageName(), u"PIT37b"_s);
-        const int writes = setFileCounters().writes;
+        const int writes = window()->session().context().file().counters().writes;
         QVERIFY(type(*page, u"p33"_s, u"1234"_s));
-        QCOMPARE(setFileCounters().writes - writes, 1);
+        QCOMPARE(window()->session().context().file().counters().writes - writes, 1);
         QCOMPARE(page->field(u"p33"_s)->caption(), u"1234,00"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"P33"_s), u"1234,00"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"P35"_s), u"1234,00"_s);

@@ -1,6 +1,7 @@
 #include "forms/catalogue.h"
 #include "forms/edit/edittext.h"
 #include "forms/edit/klvedit.h"
+#include "forms/setcontext.h"
 #include "forms/ui/formpage.h"
 #include "forms/ui/pagearea.h"
 #include "forms/ui/pagewindow.h"
@@ -26,6 +27,7 @@ class FormPagesTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    SetContext m_ctx;
     std::unique_ptr<QMdiArea> m_area;
     std::unique_ptr<PageArea> m_pages;
     int m_checks = 0;
@@ -35,13 +37,13 @@ private:
     void makeSet(const QString &kind, int method, const QString &inputs = {})
     {
         m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
-        SetCurrentSetPath(m_path);
-        ApplySetKind(m_path);
-        withSetFileBatch(m_path, [&] {
+        m_ctx = SetContext(m_path);
+        m_ctx.ApplySetKind();
+        withSetFileBatch(m_ctx.file(), [&] {
             for (const QString &entry : inputs.split(u';', Qt::SkipEmptyParts)) {
                 const QString key = entry.section(u'=', 0, 0);
-                WriteSetKey(key.section(u'.', 0, 0), key.section(u'.', 1, 1),
-                            entry.section(u'=', 1), m_path);
+                m_ctx.file().writeKey(key.section(u'.', 0, 0), key.section(u'.', 1, 1),
+                                      entry.section(u'=', 1));
             }
         });
     }
@@ -139,12 +141,12 @@ void FormPagesTest::init()
     };
     hooks.refreshMarkers = [] {
     };
-    hooks.setFilePath = [this] {
-        return m_path;
+    hooks.context = [this]() -> SetContext & {
+        return m_ctx;
     };
     hooks.recalculate = [this](const QString &name) {
         ++m_checks;
-        CheckForm(name);
+        CheckForm(m_ctx, name);
     };
     m_pages = std::make_unique<PageArea>(*m_area, hooks);
     m_area->show();
@@ -164,7 +166,7 @@ void FormPagesTest::typedAmountIsStoredRecalculatedAndShown()
     QVERIFY(page);
     QVERIFY(m_toolbar);
     QCOMPARE(m_pageLetter, QChar(u'b'));
-    const int writesBefore = setFileCounters().writes;
+    const int writesBefore = m_ctx.file().counters().writes;
     QVERIFY(type(*page, u"p33"_s, u"1234"_s));
     QCOMPARE(shown(*page, u"p33"_s), u"1234,00"_s);
     QCOMPARE(stored(u"PIT37a"_s, u"P33"_s), u"1234,00"_s);
@@ -173,7 +175,7 @@ void FormPagesTest::typedAmountIsStoredRecalculatedAndShown()
     QCOMPARE(shown(*page, u"p35"_s), u"1234,00"_s);
     QVERIFY(!page->editor()->isVisible());
     // Enter, the editor's exit and the store-recalculate-reload round: one write of the set.
-    QCOMPARE(setFileCounters().writes - writesBefore, 1);
+    QCOMPARE(m_ctx.file().counters().writes - writesBefore, 1);
 }
 
 void FormPagesTest::emptiedAmountAndWholeNumber()
@@ -350,12 +352,12 @@ void FormPagesTest::spousePitMSpreadsTheSpouseIdentification()
 void FormPagesTest::activationRecalculatesAndLoads()
 {
     makeSet(u"PIT37"_s, 1, u"PIT37a.P33=100,00;PIT37a.P34=40,00"_s);
-    const int writes = setFileCounters().writes;
+    const int writes = m_ctx.file().counters().writes;
     PageWindow *page = open(u"PIT37b"_s, u"PIT37a"_s);
     QCOMPARE(m_checks, 1);
     QCOMPARE(shown(*page, u"p35"_s), u"60,00"_s);
     QCOMPARE(stored(u"PIT37a"_s, u"P35"_s), u"60,00"_s);
-    QVERIFY(setFileCounters().writes - writes <= 1);
+    QVERIFY(m_ctx.file().counters().writes - writes <= 1);
     QVERIFY(!m_pages->history().stack().canUndo());
 }
 

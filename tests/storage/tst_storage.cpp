@@ -195,7 +195,8 @@ private slots:
             QCOMPARE(QString::fromUtf8(error.what()), u"Unable to write to "_s + m_path);
         }
         QCOMPARE(readBytes(m_path), before);
-        QCOMPARE(QDir(SaveDir()).entryList(QDir::Files | QDir::Hidden), QStringList{u"1.qz5"_s});
+        QCOMPARE(QDir(program.SaveDir()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"1.qz5"_s});
     }
 
     // A writer killed before its rename leaves its copy; the next write of that set removes it,
@@ -205,9 +206,9 @@ private slots:
         WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
         for (const char *name :
              {"1.qz5.Ab3dE9", "1.qz5.zzzzzz", "1.qz5.notmine", "2.qz5.Ab3dE9", "1.qz5.ab-dE9"})
-            writeBytes(SaveDir() + QLatin1String(name), "[MAIN]\r\nPIT=PIT3");
+            writeBytes(program.SaveDir() + QLatin1String(name), "[MAIN]\r\nPIT=PIT3");
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"Kowalski"_s, m_path);
-        QStringList left = QDir(SaveDir()).entryList(QDir::Files | QDir::Hidden);
+        QStringList left = QDir(program.SaveDir()).entryList(QDir::Files | QDir::Hidden);
         left.sort();
         QCOMPARE(
             left,

@@ -6,6 +6,7 @@
 // Prints medians and 99th percentiles and their ratios; asserts no time.
 
 #include "forms/catalogue.h"
+#include "forms/setcontext.h"
 #include "forms/ui/formpage.h"
 #include "forms/ui/pagearea.h"
 #include "forms/ui/pagewindow.h"
@@ -57,28 +58,28 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString path = dir.path() + u'/' + CreateNewSet(dir.path(), u"PIT36"_s, 2);
-    SetCurrentSetPath(path);
-    ApplySetKind(path);
-    withSetFileBatch(path, [&] {
+    SetContext ctx(path);
+    ctx.ApplySetKind();
+    withSetFileBatch(ctx.file(), [&] {
         for (int box = 1; box <= 40; ++box)
-            WriteSetKey(u"PIT36a"_s, u"P%1"_s.arg(box), u"%1"_s.arg(box * 7), path);
+            ctx.file().writeKey(u"PIT36a"_s, u"P%1"_s.arg(box), u"%1"_s.arg(box * 7));
         for (const char *section : attachments) {
             for (int box = 1; box <= 40; ++box)
-                WriteSetKey(QLatin1String(section), u"P%1"_s.arg(box), u"%1,00"_s.arg(box), path);
+                ctx.file().writeKey(QLatin1String(section), u"P%1"_s.arg(box), u"%1,00"_s.arg(box));
         }
     });
     // Every form of the set recalculated once, as a set that has been worked on is.
-    CheckReturn();
+    CheckReturn(ctx);
 
     QMdiArea area;
     area.resize(1000, 800);
     SetFileAccess access = SetFileAccess::Batched;
     PageAreaHooks hooks;
-    hooks.setFilePath = [&] {
-        return path;
+    hooks.context = [&]() -> SetContext & {
+        return ctx;
     };
     hooks.recalculate = [&](const QString &name) {
-        CheckForm(name, access);
+        CheckForm(ctx, name, access);
     };
     PageArea pages(area, hooks);
     QString error;
@@ -110,21 +111,21 @@ int main(int argc, char **argv)
 
         access = SetFileAccess::Batched;
         surname->setCaption(text);
-        int writes = setFileCounters().writes;
+        int writes = ctx.file().counters().writes;
         clock.start();
         pages.runUserAction([&] { behaviour->CommitPage(); }, true);
         batched.push_back(double(clock.nsecsElapsed()) / 1e6);
-        batchedWrites += setFileCounters().writes - writes;
+        batchedWrites += ctx.file().counters().writes - writes;
 
         // The baseline costs hundreds of times more: it is sampled on every tenth round.
         if (round % 10 == 0 || round == rounds - 1) {
             access = SetFileAccess::PerAccess;
             surname->setCaption(text + u"x"_s);
-            writes = setFileCounters().writes;
+            writes = ctx.file().counters().writes;
             clock.start();
             behaviour->CommitPage();
             perAccess.push_back(double(clock.nsecsElapsed()) / 1e6);
-            perAccessWrites += setFileCounters().writes - writes;
+            perAccessWrites += ctx.file().counters().writes - writes;
         }
 
         QFile file(path);

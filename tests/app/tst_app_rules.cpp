@@ -112,9 +112,9 @@ private slots:
         QCOMPARE(balloon->text(), u"Kwota wykazana w załączniku PIT/O poz.16 wynosi 120,50"_s);
         QCOMPARE(setBytes(), before);
 
-        const int writes = setFileCounters().writes;
+        const int writes = m_program->session().context().file().counters().writes;
         QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(30, balloon->height() / 2));
-        QCOMPARE(setFileCounters().writes - writes, 1);
+        QCOMPARE(m_program->session().context().file().counters().writes - writes, 1);
         QVERIFY(!balloon->isShowing());
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P91"_s, {}, setPath()), u"120,50"_s);
         QCOMPARE(page->field(u"p91"_s)->caption(), u"120,50"_s);

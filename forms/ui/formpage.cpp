@@ -21,9 +21,12 @@ FormPage::FormPage(PageWindow &window, FormPageHost &host)
         [this](int &key, Qt::KeyboardModifiers modifiers) { editorKeyDown(key, modifiers); });
     m_window.setActionRunner(
         [this](const std::function<void()> &action) { m_host.runUserAction(action, true); });
-    // FormCreate of PIT37c: its dates are typed as dd-mm-yyyy, and the setting stays for the run.
-    if (m_window.pageName() == u"PIT37c"_s)
-        SetDateSeparator(u'-');
+    // FormCreate of PIT37c: its dates are typed as dd-mm-yyyy. Every editor starts with that
+    // separator, so the setting the first program kept for the run holds on every page.
+    if (m_window.pageName() == u"PIT37c"_s) {
+        if (TKLVEdit *editor = m_window.editor())
+            editor->setDateSeparator(u'-');
+    }
 }
 
 FormPage *FormPage::of(const PageWindow &window)

@@ -410,11 +410,10 @@ void FormPagesTest::clearedHistoryHasNothingToUndo()
 void FormPagesTest::thirdPageOfPit37SetsTheDateSeparator()
 {
     makeSet(u"PIT37"_s, 1);
-    SetDateSeparator(u'/');
-    QVERIFY(open(u"PIT37b"_s, u"PIT37a"_s));
-    QCOMPARE(DateSeparator(), QChar(u'/'));
-    QVERIFY(open(u"PIT37c"_s, u"PIT37a"_s));
-    QCOMPARE(DateSeparator(), QChar(u'-'));
+    // The separator is the editor's own: the third page's dates take dd-mm-yyyy.
+    PageWindow *third = open(u"PIT37c"_s, u"PIT37a"_s);
+    QVERIFY(third && third->editor());
+    QCOMPARE(third->editor()->dateSeparator(), QChar(u'-'));
 }
 
 QTEST_MAIN(FormPagesTest)

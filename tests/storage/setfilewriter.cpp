@@ -17,11 +17,12 @@ int main(int argc, char *argv[])
     const QString path = arguments.at(1);
     for (qint64 count = arguments.at(2).toLongLong();; ++count) {
         const QString value = QString::number(count);
-        withSetFileBatch(path, [&] {
-            WriteSetKey(u"PIT37a"_s, u"P9"_s, value, path);
+        SetFile file(path);
+        withSetFileBatch(file, [&] {
+            file.writeKey(u"PIT37a"_s, u"P9"_s, value);
             // A longer value makes the file span several blocks.
-            WriteSetKey(u"PIT37a"_s, u"P10"_s, value + QString(3000, u'x'), path);
-            WriteSetKey(u"PIT37a"_s, u"P11"_s, value, path);
+            file.writeKey(u"PIT37a"_s, u"P10"_s, value + QString(3000, u'x'));
+            file.writeKey(u"PIT37a"_s, u"P11"_s, value);
         });
         std::printf("%lld\n", static_cast<long long>(count));
         std::fflush(stdout);

@@ -246,10 +246,10 @@ private slots:
     // the state before or after the interrupted write, and interrupted copies do not pile up.
     void killedWriterLeavesAWholeFile()
     {
-        const QString program = QStringLiteral(FISKALO_BINARY_DIR "/bin/setfilewriter");
+        const QString writerProgram = QStringLiteral(FISKALO_BINARY_DIR "/bin/setfilewriter");
         for (const QString &name :
-             QDir(SaveDir()).entryList({u"1.qz5.*"_s}, QDir::Files | QDir::Hidden))
-            QFile::remove(SaveDir() + name);
+             QDir(program.SaveDir()).entryList({u"1.qz5.*"_s}, QDir::Files | QDir::Hidden))
+            QFile::remove(program.SaveDir() + name);
         QRandomGenerator random(20041231);
         qint64 next = 1;
         int kills = 0;
@@ -257,7 +257,7 @@ private slots:
         qint64 writesSeen = 0;
         while (kills < 1000) {
             QProcess writer;
-            writer.start(program, {m_path, QString::number(next)});
+            writer.start(writerProgram, {m_path, QString::number(next)});
             QVERIFY(writer.waitForStarted());
             // Let it get going, then kill it somewhere inside its run of writes.
             QThread::usleep(random.bounded(3000u, 25000u));
@@ -284,14 +284,14 @@ private slots:
                          p9 + QString(3000, u'x'));
             }
             const QStringList copies =
-                QDir(SaveDir()).entryList({u"1.qz5.*"_s}, QDir::Files | QDir::Hidden);
+                QDir(program.SaveDir()).entryList({u"1.qz5.*"_s}, QDir::Files | QDir::Hidden);
             interruptedCopies += int(copies.size());
             // The next write removes what an earlier kill left, so at most this kill's copy.
             QVERIFY2(copies.size() <= 1, qPrintable(copies.join(u", ")));
             next = stored + 1;
         }
         WriteSetKey(u"PIT37a"_s, u"P9"_s, QString::number(next), m_path);
-        QCOMPARE(QDir(SaveDir()).entryList({u"1.qz5*"_s}, QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(program.SaveDir()).entryList({u"1.qz5*"_s}, QDir::Files | QDir::Hidden),
                  QStringList{u"1.qz5"_s});
         qInfo("%d kills, %lld completed writes, %d interrupted copies found", kills, writesSeen,
               interruptedCopies);

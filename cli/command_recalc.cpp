@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,6 +101,24 @@ void printJson(const QJsonObject &object)
 int RunRecalc(const ProgramState &program, QStringList arguments)
 {
     const bool json = TakeFlag(arguments, u"--json"_s);
+    const bool all = TakeFlag(arguments, u"--all"_s);
+    const QString jobsText = TakeOption(arguments, u"--jobs"_s);
+    if (all) {
+        if (json)
+            throw CliError(u"--json applies to one set"_s);
+        if (arguments.size() != 1)
+            throw CliError(u"wrong number of arguments"_s);
+        int jobs = int(std::thread::hardware_concurrency());
+        if (!jobsText.isEmpty()) {
+            bool ok = false;
+            jobs = jobsText.toInt(&ok);
+            if (!ok || jobs < 1 || jobs > 1024)
+                throw CliError(u"--jobs takes a number from 1 to 1024"_s);
+        }
+        return RunRecalcAll(arguments.at(0), std::max(jobs, 1));
+    }
+    if (!jobsText.isEmpty())
+        throw CliError(u"--jobs applies to --all"_s);
     if (arguments.size() != 1)
         throw CliError(u"wrong number of arguments"_s);
     SetContext ctx;

@@ -9,9 +9,11 @@ const CliCommand table[] = {
     {"show", "FILE [SECTION]", "the stored sections and keys as they are", RunShow},
     {"get", "FILE SECTION KEY", "read one key as text", RunGet},
     {"set", "FILE SECTION KEY VALUE", "write one key as text", RunSet},
-    {"recalc", "FILE [--json]",
+    {"recalc", "FILE [--json] | --all DIR [--jobs N]",
      "recalculate every form of the set, store the results and print the whole-return check; "
-     "exit 1 when a form has messages",
+     "exit 1 when a form has messages. With --all every set of DIR on N worker threads (default: "
+     "the number of cores), one line per set (number, name, message count) and a total; exit 2 "
+     "when a set cannot be read",
      RunRecalc},
     {"check", "FILE [FORM] [--json]",
      "recalculate one form instance (PITBa_1) or every one and print its messages, one a line; "

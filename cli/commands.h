@@ -25,6 +25,8 @@ int RunShow(const ProgramState &program, QStringList arguments);
 int RunGet(const ProgramState &program, QStringList arguments);
 int RunSet(const ProgramState &program, QStringList arguments);
 int RunRecalc(const ProgramState &program, QStringList arguments);
+// recalc --all DIR: every set of the folder on that many worker threads.
+int RunRecalcAll(const QString &folder, int jobs);
 int RunCheck(const ProgramState &program, QStringList arguments);
 int RunCompare(const ProgramState &program, QStringList arguments);
 int RunTransfers(const ProgramState &program, QStringList arguments);

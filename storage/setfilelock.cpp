@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 
 #include <cerrno>
 
@@ -21,11 +22,20 @@ struct HeldLock
     int users = 0;
 };
 
-// What this process holds, by device and inode of the locked file or folder.
+// What this process holds, by device and inode of the locked file or folder. Worker threads of a
+// batch over many sets take and release locks at the same time; the table is theirs in turn.
+// Waiting for another process's lock under the guard cannot deadlock this process: a lock this
+// process already holds is shared, never waited for.
 QHash<QString, HeldLock> &heldLocks()
 {
     static QHash<QString, HeldLock> locks;
     return locks;
+}
+
+QMutex &heldLocksGuard()
+{
+    static QMutex guard;
+    return guard;
 }
 
 QString keyOf(const struct stat &info)
@@ -59,6 +69,7 @@ void hold(const QString &key, int fd)
 
 SetFileLock::SetFileLock(const QString &path)
 {
+    const QMutexLocker guard(&heldLocksGuard());
     const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -128,6 +139,7 @@ SetFileLock::~SetFileLock()
 {
     if (m_key.isEmpty())
         return;
+    const QMutexLocker guard(&heldLocksGuard());
     auto it = heldLocks().find(m_key);
     if (it == heldLocks().end())
         return;

@@ -1,0 +1,188 @@
+// A whole folder of generated sets recalculated four ways, each from the same starting files:
+// recalc --all on one worker and on every core, one zeznik-cli recalc process per set on every
+// core, and the floor: the bare durable rewrite of the same files (write, sync, rename, sync the
+// folder) on one thread and on every core. Prints sets per second and the ratios.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Cli = QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli");
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList(QDir::Files)) {
+        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
+            return false;
+    }
+    return true;
+}
+
+bool durableRewrite(const QByteArray &folder, const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".tmp";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written =
+        ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written || ::rename(temporary.constData(), target.constData()) != 0)
+        return false;
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return synced;
+}
+
+double floorRun(const QString &folder, int threads)
+{
+    const QStringList names = QDir(folder).entryList({u"*.qz5"_s}, QDir::Files);
+    const QByteArray native = QFile::encodeName(folder);
+    std::atomic<qsizetype> next{0};
+    std::atomic<bool> ok{true};
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i) {
+        workers.emplace_back([&] {
+            for (qsizetype at = next++; at < names.size(); at = next++) {
+                if (!durableRewrite(native, folder + u'/' + names[at]))
+                    ok = false;
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    return ok ? timer.nsecsElapsed() / 1e9 : -1;
+}
+
+double batchRun(const QString &folder, int jobs)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(Cli, {u"recalc"_s, u"--all"_s, folder, u"--jobs"_s, QString::number(jobs)});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() > 1)
+        return -1;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double processPerSetRun(const QString &programDir, int count, int parallel)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::atomic<int> next{1};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < parallel; ++i) {
+        workers.emplace_back([&] {
+            for (int n = next++; n <= count; n = next++) {
+                QProcess process;
+                process.setStandardOutputFile(QProcess::nullDevice());
+                process.start(Cli, {u"--dir"_s, programDir, u"recalc"_s, QString::number(n)});
+                if (!process.waitForFinished(-1) || process.exitCode() > 1)
+                    ok = false;
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    return ok ? timer.nsecsElapsed() / 1e9 : -1;
+}
+
+QByteArray folderBytes(const QString &folder)
+{
+    QByteArray all;
+    for (const QString &name : QDir(folder).entryList({u"*.qz5"_s}, QDir::Files, QDir::Name)) {
+        QFile file(folder + u'/' + name);
+        if (file.open(QIODevice::ReadOnly))
+            all += name.toUtf8() + '\0' + file.readAll() + '\0';
+    }
+    return all;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bool quick = app.arguments().contains(u"--quick"_s);
+    const int count = quick ? 40 : 1000;
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+
+    QTemporaryDir work;
+    const QString corpus = work.filePath(u"corpus"_s);
+    QProcess generator;
+    generator.start(u"python3"_s,
+                    {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
+                     u"generate"_s, corpus, u"--count"_s, QString::number(count)});
+    if (!generator.waitForFinished(-1) || generator.exitCode() != 0) {
+        std::fprintf(stderr, "the corpus generator failed\n");
+        return 1;
+    }
+    const QString sets = corpus + u"/SAVE"_s;
+    const auto fresh = [&](const QString &name) {
+        const QString dir = work.filePath(name);
+        copyFolder(sets, dir + u"/SAVE"_s);
+        return dir;
+    };
+
+    const QString oneDir = fresh(u"batch1"_s);
+    const QString allDir = fresh(u"batchAll"_s);
+    const QString perSetDir = fresh(u"perSet"_s);
+    const QString floor1Dir = fresh(u"floor1"_s);
+    const QString floorAllDir = fresh(u"floorAll"_s);
+
+    const double batchOne = batchRun(oneDir + u"/SAVE"_s, 1);
+    const double batchAll = batchRun(allDir + u"/SAVE"_s, cores);
+    const double perSet = processPerSetRun(perSetDir, count, cores);
+    const double floorOne = floorRun(floor1Dir + u"/SAVE"_s, 1);
+    const double floorAll = floorRun(floorAllDir + u"/SAVE"_s, cores);
+    if (batchOne < 0 || batchAll < 0 || perSet < 0 || floorOne < 0 || floorAll < 0) {
+        std::fprintf(stderr, "a run failed\n");
+        return 1;
+    }
+    const bool same = folderBytes(oneDir + u"/SAVE"_s) == folderBytes(allDir + u"/SAVE"_s) &&
+        folderBytes(allDir + u"/SAVE"_s) == folderBytes(perSetDir + u"/SAVE"_s);
+
+    const auto rate = [count](double seconds) {
+        return count / seconds;
+    };
+    std::printf("%d generated sets, %d cores\n", count, cores);
+    std::printf("recalc --all, 1 worker        %8.0f sets/s\n", rate(batchOne));
+    std::printf("recalc --all, %2d workers      %8.0f sets/s\n", cores, rate(batchAll));
+    std::printf("process per set, %2d at once   %8.0f sets/s\n", cores, rate(perSet));
+    std::printf("floor, durable rewrite, 1 thread   %8.0f files/s\n", rate(floorOne));
+    std::printf("floor, durable rewrite, %2d threads %8.0f files/s\n", cores, rate(floorAll));
+    std::printf("batch on all cores / floor on all cores: %.2f\n", rate(batchAll) / rate(floorAll));
+    std::printf("batch on all cores / process per set:    %.2f\n", rate(batchAll) / rate(perSet));
+    std::printf("batch on all cores / batch on 1 worker:  %.2f\n", rate(batchAll) / rate(batchOne));
+    std::printf("same files from the batch and from one process per set: %s\n",
+                same ? "yes" : "NO");
+    return same ? 0 : 1;
+}

@@ -1,0 +1,112 @@
+// recalc --all: every set of a folder recalculated in worker threads, one context per set.
+
+#include "cliutil.h"
+#include "commands.h"
+
+#include "forms/setcontext.h"
+#include "rules/checks.h"
+#include "storage/setfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct SetResult
+{
+    qint64 number = 0;
+    QString path;
+    bool readable = false;
+    QString problem;
+    QString displayName;
+    qsizetype messages = 0;
+};
+
+// The sets of a folder in their numeric order: N.qz5 with N written without leading zeros, as the
+// program names its sets.
+QList<SetResult> setsOf(const QString &folder)
+{
+    QList<SetResult> sets;
+    for (const QString &file : QDir(folder).entryList({u"*.qz5"_s}, QDir::Files)) {
+        bool ok = false;
+        const qint64 n = file.chopped(4).toLongLong(&ok);
+        if (ok && n > 0 && QString::number(n) + u".qz5"_s == file) {
+            SetResult set;
+            set.number = n;
+            set.path = QDir(folder).filePath(file);
+            sets.append(set);
+        }
+    }
+    std::sort(sets.begin(), sets.end(),
+              [](const SetResult &a, const SetResult &b) { return a.number < b.number; });
+    return sets;
+}
+
+// One set on one worker: its own context, its own batch, nothing shared with the other workers.
+void recalculate(SetResult &set)
+{
+    try {
+        CheckSetFile(set.path);
+        SetContext ctx(set.path);
+        ctx.ApplySetKind();
+        const QList<FormMessages> forms = CheckFormInstances(ctx, StoredFormInstances(ctx));
+        for (const FormMessages &form : forms)
+            set.messages += form.list.messages().size();
+        set.displayName = SetDisplayName(ctx.file());
+        set.readable = true;
+    } catch (const CliError &error) {
+        set.problem = error.message();
+    } catch (const SetFileWriteError &error) {
+        set.problem = QString::fromUtf8(error.what());
+    }
+}
+
+} // namespace
+
+int RunRecalcAll(const QString &folder, int jobs)
+{
+    if (!QFileInfo(folder).isDir())
+        throw CliError(u"%1: no such folder"_s.arg(folder));
+    QList<SetResult> sets = setsOf(folder);
+    // Each set is taken by exactly one worker, so no set is ever written by two.
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype at = next++; at < sets.size(); at = next++)
+            recalculate(sets[at]);
+    };
+    const int workers = int(std::max<qsizetype>(1, std::min<qsizetype>(jobs, sets.size())));
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(workers));
+    for (int i = 0; i < workers; ++i)
+        threads.emplace_back(work);
+    for (std::thread &thread : threads)
+        thread.join();
+
+    qsizetype total = 0;
+    bool anyMessages = false;
+    bool anyUnreadable = false;
+    for (const SetResult &set : sets) {
+        if (!set.readable) {
+            anyUnreadable = true;
+            err() << "zeznik-cli: " << set.problem << '\n';
+            out() << set.number << "\t\t-\n";
+            continue;
+        }
+        total += set.messages;
+        anyMessages = anyMessages || set.messages > 0;
+        out() << set.number << '\t' << set.displayName << '\t' << set.messages << '\n';
+    }
+    out() << "razem\t" << sets.size() << " zestawów\t" << total << '\n';
+    out().flush();
+    err().flush();
+    if (anyUnreadable)
+        return 2;
+    return anyMessages ? 1 : 0;
+}

@@ -1,0 +1,135 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// `zeznik-cli recalc --all` on a generated corpus of every kind, against the second code path:
+// one `recalc` process per set. Both must leave byte-identical files, and each line of the batch
+// must name the set and count what the single run counts.
+class CliRecalcAllTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    static constexpr int Count = 120;
+
+    struct Run
+    {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    static Run cli(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"), arguments);
+        Run run;
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+            return run;
+        run.status = process.exitCode();
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }
+
+    static QByteArray bytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString corpus(const QString &name)
+    {
+        const QString folder = m_dir.filePath(name);
+        QProcess generator;
+        generator.start(u"python3"_s,
+                        {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
+                         u"generate"_s, folder, u"--count"_s, QString::number(Count)});
+        if (!generator.waitForFinished(60000) || generator.exitCode() != 0)
+            return {};
+        return folder;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void batchMatchesOneProcessPerSet()
+    {
+        const QString batch = corpus(u"batch"_s);
+        const QString single = corpus(u"single"_s);
+        QVERIFY(!batch.isEmpty() && !single.isEmpty());
+        QCOMPARE(bytes(batch + u"/SAVE/7.qz5"_s), bytes(single + u"/SAVE/7.qz5"_s));
+
+        const Run all = cli({u"recalc"_s, u"--all"_s, batch + u"/SAVE"_s, u"--jobs"_s, u"4"_s});
+        QCOMPARE(all.status, 1); // generated sets carry messages
+        const QList<QByteArray> lines = all.out.trimmed().split('\n');
+        QCOMPARE(lines.size(), Count + 1);
+
+        qint64 total = 0;
+        for (int n = 1; n <= Count; ++n) {
+            const Run one = cli({u"--dir"_s, single, u"recalc"_s, u"--json"_s, QString::number(n)});
+            QVERIFY(one.status == 0 || one.status == 1);
+            const qint64 messages =
+                QJsonDocument::fromJson(one.out).object()[u"total"_s].toInteger();
+            total += messages;
+            const QString name = u"%1.qz5"_s.arg(n);
+            QVERIFY2(bytes(batch + u"/SAVE/"_s + name) == bytes(single + u"/SAVE/"_s + name),
+                     qPrintable(name));
+            const QList<QByteArray> fields = lines.at(n - 1).split('\t');
+            QCOMPARE(fields.size(), 3);
+            QCOMPARE(fields.at(0).toInt(), n);
+            QVERIFY(!fields.at(1).isEmpty());
+            QCOMPARE(fields.at(2).toLongLong(), messages);
+        }
+        QCOMPARE(lines.last(), u"razem\t%1 zestawów\t%2"_s.arg(Count).arg(total).toUtf8());
+    }
+
+    // A set that cannot be read gives status 2 and a dash; the sets after it are still done.
+    void unreadableSetIsReportedAndTheOthersDone()
+    {
+        const QString folder = corpus(u"broken"_s);
+        QVERIFY(!folder.isEmpty());
+        const QString save = folder + u"/SAVE/"_s;
+        QFile broken(save + u"3.qz5"_s);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("[MAIN]\r\n");
+        broken.close();
+        const QByteArray before = bytes(save + u"4.qz5"_s);
+        const Run all = cli({u"recalc"_s, u"--all"_s, save, u"--jobs"_s, u"3"_s});
+        QCOMPARE(all.status, 2);
+        const QList<QByteArray> lines = all.out.split('\n');
+        QCOMPARE(lines.at(2), QByteArray("3\t\t-"));
+        QVERIFY(lines.at(3).startsWith("4\t"));
+        QVERIFY(bytes(save + u"4.qz5"_s) != before);
+        QVERIFY(all.err.contains("3.qz5"));
+    }
+
+    void setsWithoutMessagesGiveZero()
+    {
+        const QString folder = m_dir.filePath(u"clean"_s);
+        QVERIFY(QDir().mkpath(folder + u"/SAVE"_s));
+        const Run made = cli({u"--dir"_s, folder, u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s});
+        QCOMPARE(made.status, 0);
+        QVERIFY(
+            cli({u"--dir"_s, folder, u"set"_s, u"1"_s, u"PIT37a"_s, u"P8a"_s, u"[X]"_s}).status ==
+            0);
+        const Run all = cli({u"recalc"_s, u"--all"_s, folder + u"/SAVE"_s});
+        QCOMPARE(all.status, 0);
+        QCOMPARE(all.out, QByteArray("1\tbez nazwy (PIT-37)\t0\nrazem\t1 zestawów\t0\n"));
+    }
+
+    void badJobCountIsRefused()
+    {
+        QCOMPARE(cli({u"recalc"_s, u"--all"_s, m_dir.path(), u"--jobs"_s, u"0"_s}).status, 2);
+        QCOMPARE(cli({u"recalc"_s, u"--all"_s, m_dir.filePath(u"missing"_s)}).status, 2);
+    }
+};
+
+QTEST_MAIN(CliRecalcAllTest)
+#include "tst_cli_recalc_all.moc"

@@ -2,6 +2,8 @@
 # One entry point for a fresh Debian 12 machine:
 #   ./fiskalo.sh run    install what is missing, build, start the program
 #   ./fiskalo.sh test   install what is missing, build, run every test
+# FISKALO_SANITIZE=1 builds with the address and undefined-behaviour sanitizers, FISKALO_WERROR=1
+# treats warnings as errors, FISKALO_BUILD_DIR names the build folder (default: build).
 # Extra arguments after "run" are passed to the program.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -30,6 +32,7 @@ install_missing() {
 build() {
     local extra=()
     [ -n "${FISKALO_SANITIZE:-}" ] && extra+=(-DFISKALO_SANITIZE=ON)
+    [ -n "${FISKALO_WERROR:-}" ] && extra+=(-DFISKALO_WERROR=ON)
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
     cmake --build "$build_dir" -j "$(nproc)"
 }

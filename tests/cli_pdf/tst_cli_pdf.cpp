@@ -71,8 +71,9 @@ class CliPdfTest : public QObject
 private slots:
     void initTestCase()
     {
-        if (tool(u"pdftotext"_s).isEmpty() || tool(u"pdfinfo"_s).isEmpty())
-            QSKIP("poppler-utils (pdftotext, pdfinfo) are not installed");
+        // poppler-utils is in the set-up's package list.
+        QVERIFY2(!tool(u"pdftotext"_s).isEmpty() && !tool(u"pdfinfo"_s).isEmpty(),
+                 "poppler-utils (pdftotext, pdfinfo) are installed");
     }
 
     void init()
@@ -157,9 +158,8 @@ private slots:
     void filledPit36SetWithAttachments()
     {
         for (const char *page : {"PIT36a", "PIT36b", "PIT36c", "PIT36d"}) {
-            if (!QFileInfo::exists(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") +
-                                   QLatin1String(page) + u".txt"_s))
-                QSKIP("the PIT-36 definitions are not in the tree yet");
+            QVERIFY(QFileInfo::exists(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") +
+                                      QLatin1String(page) + u".txt"_s));
         }
         const QString set = save(cli({u"new"_s, u"PIT36"_s, u"--method"_s, u"1"_s}).out.trimmed());
         WriteSetKey(u"PIT36a"_s, u"P9"_s, u"WIŚNIEWSKA"_s, set);

@@ -1042,8 +1042,7 @@ void TestFormsModel::printCanvasLayout()
 void TestFormsModel::renderToolFillsFromSetFile()
 {
     const QString tool = QStringLiteral(FISKALO_BINARY_DIR "/bin/render-page");
-    if (!QFile::exists(tool))
-        QSKIP("render-page is not built");
+    QVERIFY2(QFile::exists(tool), "render-page is built with the tests");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString setPath = dir.filePath(u"1.qz5"_s);

@@ -88,8 +88,7 @@ void TestFormsUi::windowFromDefinition_data()
 void TestFormsUi::windowFromDefinition()
 {
     QFETCH(QString, pageName);
-    if (pageName.isEmpty())
-        QSKIP("no page definitions yet");
+    QVERIFY2(!pageName.isEmpty(), "the page definitions are in the tree");
     qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
     QString error;
     std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(pageName, u"W"_s, &error);
@@ -252,8 +251,7 @@ void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
     QString error;
     std::unique_ptr<PageWindow> window =
         PageWindow::fromDefinition(u"PIT37a"_s, u"PIT37a"_s, &error);
-    if (!window)
-        QSKIP("no definition of PIT37a");
+    QVERIFY2(window, qPrintable(error));
     int commits = 0;
     window->setCommitHandler([&commits] { ++commits; });
     window->show();

@@ -130,8 +130,7 @@ private slots:
     void everyFieldCarriesItsPageText()
     {
         QFETCH(QString, pageName);
-        if (!definitionExists(pageName))
-            QSKIP("this page's definition is not in the tree yet");
+        QVERIFY2(definitionExists(pageName), qPrintable(pageName));
         auto source = page(pageName);
         QVERIFY(source);
         const QList<TKLVEditField *> fields = source->editFields();
@@ -177,8 +176,7 @@ private slots:
     {
         QFETCH(QString, pageName);
         QFETCH(QString, title);
-        if (!definitionExists(pageName))
-            QSKIP("this page's definition is not in the tree yet");
+        QVERIFY2(definitionExists(pageName), qPrintable(pageName));
         auto source = page(pageName);
         QVERIFY(source);
         PageToReport(*source, m_list, programDir(), m_shown.sink());
@@ -188,8 +186,7 @@ private slots:
 
     void pageWithoutAnEditorConverts()
     {
-        if (!definitionExists(u"PIT2Kb"_s))
-            QSKIP("PIT2Kb's definition is not in the tree yet");
+        QVERIFY(definitionExists(u"PIT2Kb"_s));
         auto source = page(u"PIT2Kb"_s);
         QVERIFY(source);
         QVERIFY(!source->editor());
@@ -483,8 +480,7 @@ private slots:
 
     void spousePitMFromItsOwnSection()
     {
-        if (!definitionExists(u"PITMa"_s))
-            QSKIP("PITMa's definition is not in the tree yet");
+        QVERIFY(definitionExists(u"PITMa"_s));
         const QString set = newSet(u"PIT36"_s, 2);
         WriteSetKey(u"PITMa"_s, u"P9"_s, u"PODATNIK"_s, set);
         WriteSetKey(u"PITMa_M"_s, u"P9"_s, u"MAŁŻONEK"_s, set);
@@ -498,8 +494,7 @@ private slots:
 
     void threePitBCopiesGiveSixPages()
     {
-        if (!definitionExists(u"PITBa"_s) || !definitionExists(u"PITBb"_s))
-            QSKIP("the PIT/B definitions are not in the tree yet");
+        QVERIFY(definitionExists(u"PITBa"_s) && definitionExists(u"PITBb"_s));
         const QString set = newSet(u"PIT36"_s);
         WriteSetKey(u"PITBa"_s, u"P1"_s, u"a"_s, set);
         WriteSetKey(u"PITBa_1"_s, u"P1"_s, u"b"_s, set);

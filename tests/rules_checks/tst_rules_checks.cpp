@@ -126,8 +126,7 @@ private slots:
 
     void checkFormOfTheSpousePitMUsesItsOwnSection()
     {
-        if (!RecalculationEntryFor(u"PITMa"))
-            QSKIP("no PIT/M entry yet");
+        QVERIFY(RecalculationEntryFor(u"PITMa"));
         makeSet(u"PIT36"_s, 2, {{u"PITMa_M"_s, u"P10=1"_s}});
         QVERIFY(CheckForm(ctx, u"PITMa_M"_s));
         QCOMPARE(ctx.BiezacaSekcja(), u"PITMa_M"_s);
@@ -185,8 +184,7 @@ private slots:
 
     void checkReturnVisitsMainFormsInItsOrder()
     {
-        if (!RecalculationEntryFor(u"PITMa"))
-            QSKIP("no PIT/M entry yet");
+        QVERIFY(RecalculationEntryFor(u"PITMa"));
         // The spouse's PIT/M is stored before the taxpayer's; the check still visits PIT36a,
         // PITMa, PITMa_M and leaves out the further PIT/B copy.
         makeSet(u"PIT36"_s, 1,
@@ -287,8 +285,7 @@ private slots:
 
     void storedInstancesPutPitBCopiesAfterPitB()
     {
-        if (!RecalculationEntryFor(u"PITBa"))
-            QSKIP("no PIT/B entry yet");
+        QVERIFY(RecalculationEntryFor(u"PITBa"));
         makeSet(u"PIT37"_s, 1,
                 {{u"PITBa_10"_s, u"P1=1"_s},
                  {u"PIT37a"_s, u"P8a=[X]"_s},

@@ -129,3 +129,9 @@ QByteArray WriteDefinitionText(const DefinitionObject &object);
 
 // A value in its written form ("'abc'", "[fsBold]", "12"), on one line; used by tools and tests.
 QString FormatDefinitionValue(const DefinitionValue &value);
+
+// An event property of a definition ("OnClick", "OnExit"): "On" and an upper-case letter.
+inline bool isEventName(const QString &name)
+{
+    return name.size() > 2 && name.startsWith(u"On") && name.at(2).isUpper();
+}

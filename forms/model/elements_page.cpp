@@ -105,11 +105,6 @@ bool inList(const QString &name, std::initializer_list<const char *> names)
     return false;
 }
 
-bool isEventName(const QString &name)
-{
-    return name.size() > 2 && name.startsWith(u"On"_s) && name.at(2).isUpper();
-}
-
 } // namespace
 
 QRect TKLVEditDefinition::boundsRect() const

@@ -42,11 +42,6 @@ Registry &registry()
     return instance;
 }
 
-bool isEventName(const QString &name)
-{
-    return name.size() > 2 && name.startsWith(u"On"_s) && name.at(2).isUpper();
-}
-
 class TreeReader
 {
 public:

@@ -182,6 +182,25 @@ private slots:
         QCOMPARE(setBytes(), stored);
     }
 
+    void showLinkBringsItsFormToTheFront()
+    {
+        TFormOkno_glowne *window = startedWindow(u"rb6a"_s);
+        QVERIFY(window);
+        WriteSetKey(u"PIT37a"_s, u"P104"_s, u"7,00"_s, setPath());
+        window->action(u"ActionPIT37"_s)->trigger();
+        window->action(u"ActionPITO"_s)->trigger();
+        QCOMPARE(activePage()->objectName(), u"PITOa"_s);
+        window->JvNetscapeSplitter1()->restorePanel();
+        emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37c#P104"_s);
+        PageWindow *page = activePage();
+        QCOMPARE(page->objectName(), u"PIT37a"_s);
+        QCOMPARE(page->pageName(), u"PIT37c"_s);
+        QCOMPARE(page->currentField(), u"p104"_s);
+        QCOMPARE(page->editor()->text(), u"7,00"_s);
+        QVERIFY(window->JvNetscapeSplitter1()->isPanelCollapsed());
+        QVERIFY(!window->PanelRefreshWanted());
+    }
+
     void wholeReturnOfACleanSet()
     {
         TFormOkno_glowne *window = startedWindow(u"rb6a"_s);

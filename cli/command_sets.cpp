@@ -68,15 +68,17 @@ int RunShow(const ProgramState &program, QStringList arguments)
     expectCount(arguments, 1, 2);
     SetContext ctx;
     const QString path = OpenSetFile(program, arguments.at(0), ctx);
-    QStringList sections = SetFileSections(path);
+    // Read once: a set of thousands of attachment copies shows in time linear in its size.
+    const IniDocument document = IniFileIo::load(path);
+    QStringList sections = document.sectionNames();
     if (arguments.size() == 2) {
-        if (!SetFileHasSection(arguments.at(1), path))
+        if (!document.hasSection(arguments.at(1)))
             throw CliError(u"%1: no section \"%2\""_s.arg(path, arguments.at(1)));
         sections = {arguments.at(1)};
     }
     for (const QString &section : sections) {
         out() << '[' << section << "]\n";
-        for (const auto &[key, value] : SetFileEntries(section, path))
+        for (const auto &[key, value] : document.entries(section))
             out() << key << '=' << value << '\n';
     }
     out().flush();

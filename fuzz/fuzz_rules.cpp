@@ -3,6 +3,7 @@
 #include "forms/fieldvalues.h"
 #include "rules/ruleeval.h"
 #include "storage/programstate.h"
+#include "storage/setfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +28,8 @@ bool prepared()
     file.close();
     SetCurrentSetPath(path);
     SetBiezacaSekcja(QStringLiteral("PIT37a"));
+    // The evaluator only reads: one batch for the whole run keeps the set parsed in memory.
+    static SetFileBatch batch(path);
     return true;
 }
 

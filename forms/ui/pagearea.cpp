@@ -13,7 +13,7 @@
 PageArea::PageArea(QMdiArea &area, PageAreaHooks hooks, QObject *parent)
     : QObject(parent), m_area(&area), m_hooks(std::move(hooks)),
       m_history(new SetActionHistory([this]() -> SetContext & { return context(); },
-                                     [this] { reloadAll(); }, this))
+                                     [this] { setBack(); }, this))
 {
     connect(m_area, &QMdiArea::subWindowActivated, this, &PageArea::subWindowActivated);
 }
@@ -83,6 +83,15 @@ PageWindow *PageArea::activePage() const
 void PageArea::reloadAll()
 {
     ReloadPages(context(), pages());
+}
+
+void PageArea::setBack()
+{
+    // After an undo or a redo the pages show the file again, with the spouse boxes and the
+    // markers as the file's return and taxation method have them.
+    reloadAll();
+    SetSpouseFieldAccess(context(), pages());
+    refreshMarkers();
 }
 
 void PageArea::activate(PageWindow &page)

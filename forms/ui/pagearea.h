@@ -71,6 +71,7 @@ protected:
 
 private:
     void subWindowActivated(QMdiSubWindow *window);
+    void setBack();
 
     QPointer<QMdiArea> m_area;
     PageAreaHooks m_hooks;

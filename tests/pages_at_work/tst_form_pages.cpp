@@ -395,6 +395,14 @@ void FormPagesTest::undoAndRedoOfACheckBoxClick()
     stack.redo();
     QCOMPARE(shown(*page, u"p8a"_s), u"[X]"_s);
     QCOMPARE(stored(u"PIT37a"_s, u"P8A"_s), u"[X]"_s);
+
+    // Undoing the change of the taxation method locks the spouse boxes again.
+    QVERIFY(!page->field(u"p21"_s)->showHint());
+    click(*page, u"p6b"_s);
+    QVERIFY(page->field(u"p21"_s)->showHint());
+    stack.undo();
+    QCOMPARE(shown(*page, u"p6a"_s), u"[X]"_s);
+    QVERIFY(!page->field(u"p21"_s)->showHint());
 }
 
 void FormPagesTest::clearedHistoryHasNothingToUndo()

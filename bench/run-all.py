@@ -108,6 +108,41 @@ def setfile(out):
                 "per access ÷ batch")]
 
 
+def per_second(value, unit):
+    return f"{value:.0f} {unit}/s"
+
+
+def recalcall(out):
+    count, cores = find(r"^([0-9]+) generated sets, ([0-9]+) cores", out, "set count")
+    one = find(rf"recalc --all, 1 worker\s+{NUMBER} sets/s", out, "one-worker rate")
+    every = find(rf"recalc --all, +[0-9]+ workers\s+{NUMBER} sets/s", out, "all-worker rate")
+    per_set = find(rf"process per set, +[0-9]+ at once\s+{NUMBER} sets/s", out,
+                   "process-per-set rate")
+    floor_one = find(rf"floor, durable rewrite, 1 thread\s+{NUMBER} files/s", out,
+                     "one-thread floor")
+    floor_every = find(rf"floor, durable rewrite, +[0-9]+ threads\s+{NUMBER} files/s", out,
+                       "all-thread floor")
+    to_floor = find(rf"batch on all cores / floor on all cores: {NUMBER}", out, "floor ratio")
+    to_per_set = find(rf"batch on all cores / process per set: +{NUMBER}", out,
+                      "process-per-set ratio")
+    scaling = find(rf"batch on all cores / batch on 1 worker: +{NUMBER}", out, "scaling ratio")
+    same(out, r"same files from the batch and from one process per set: (\w+)", "same files")
+    cores = f"{cores:.0f}"
+    batch = f"`zeznik-cli recalc --all` over {count:.0f} generated sets, {cores} workers"
+    return [
+        row(batch, per_second(every, "sets"), f"one `zeznik-cli recalc` process per set, {cores} "
+            "at once", per_second(per_set, "sets"), times(to_per_set), "batch ÷ process per set "
+            "(rates)"),
+        row("… against the durable-write floor", per_second(every, "sets"),
+            f"write, sync, rename and folder sync of the same files, {cores} threads",
+            per_second(floor_every, "files"), times(to_floor), "batch ÷ floor (rates)"),
+        row("… on 1 worker", per_second(one, "sets"), "the same floor on 1 thread",
+            per_second(floor_one, "files"), times(one / floor_one), "batch ÷ floor (rates)"),
+        row(f"… {cores} workers against 1", per_second(every, "sets"), "`recalc --all` on 1 worker",
+            per_second(one, "sets"), times(scaling), f"{cores} workers ÷ 1 (rates)"),
+    ]
+
+
 def pagebuild(out):
     page, objects = find(r"^page ([^:]+): ([0-9]+) objects", out, "page name")
     parse = find(rf"parse text\s+{NUMBER}", out, "parse median")
@@ -192,6 +227,7 @@ BENCHMARKS = [
     ("bench_pageedit", pageedit),
     ("bench_checkreturn", checkreturn),
     ("bench_setfile", setfile),
+    ("bench_recalcall", recalcall),
     ("bench_pagebuild", pagebuild),
     ("bench_print", printrun),
     ("bench_startup", startup),
@@ -273,8 +309,7 @@ def main():
         outputs.append((name, output))
     finished = datetime.datetime.now(datetime.timezone.utc)
 
-    header = ["Measured", "Figure: median (p99)", "Baseline", "Baseline: median (p99)", "Ratio",
-              "Ratio of"]
+    header = ["Measured", "Figure", "Baseline", "Baseline figure", "Ratio", "Ratio of"]
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     lines += ["| " + " | ".join(cell(c) for c in r) + " |" for r in rows]
     table = "\n".join(lines)
@@ -290,8 +325,9 @@ def main():
             "# Benchmark results",
             "",
             "Written by `bench/run-all.py --results bench/RESULTS.md` (see the README's developer "
-            "tools). Each ratio is of figures measured in the same run; medians, and 99th "
-            "percentiles where the benchmark gives them.",
+            "tools). Each ratio is of figures measured in the same run. Times are medians of "
+            "repeated runs, with the 99th percentile where the benchmark gives one; the batch "
+            "recalculation times one pass of each way over the whole folder, as a rate.",
             "",
             about,
             "",

@@ -86,7 +86,18 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     connect(help, &QShortcut::activated, this, &TFormOkno_glowne::helpForActivePage);
 }
 
-TFormOkno_glowne::~TFormOkno_glowne() = default;
+TFormOkno_glowne::~TFormOkno_glowne()
+{
+    // Page windows store a pending edit as they go and call back into this window, so they go
+    // while it is whole; the area itself outlives this body, and its signals must not reach
+    // handlers that are gone by then.
+    try {
+        qDeleteAll(m_mdiArea->subWindowList());
+    } catch (const std::exception &error) {
+        qWarning("%s", error.what());
+    }
+    m_mdiArea->disconnect(this);
+}
 
 QMenuBar *TFormOkno_glowne::ActionMainMenuBar1() const
 {

@@ -15,7 +15,7 @@ PageArea::PageArea(QMdiArea &area, PageAreaHooks hooks, QObject *parent)
       m_history(new SetActionHistory([this]() -> SetContext & { return context(); },
                                      [this] { setBack(); }, this))
 {
-    connect(m_area, &QMdiArea::subWindowActivated, this, &PageArea::subWindowActivated);
+    connect(&area, &QMdiArea::subWindowActivated, this, &PageArea::subWindowActivated);
 }
 
 PageArea::~PageArea()
@@ -36,7 +36,7 @@ QMdiSubWindow *PageArea::addPage(PageWindow *page)
     window->setWidget(page);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);
-    m_area->addSubWindow(window);
+    liveArea()->addSubWindow(window);
     return window;
 }
 
@@ -63,12 +63,20 @@ PageWindow *PageArea::pageOf(const QMdiSubWindow *window)
     return window ? qobject_cast<PageWindow *>(window->widget()) : nullptr;
 }
 
+QMdiArea *PageArea::liveArea() const
+{
+    // A page that commits its pending edit while the area is being torn down must find no
+    // area rather than a half-destroyed one, so the type is checked instead of assumed.
+    return qobject_cast<QMdiArea *>(m_area.data());
+}
+
 QList<PageWindow *> PageArea::pages() const
 {
     QList<PageWindow *> result;
-    if (!m_area)
+    QMdiArea *area = liveArea();
+    if (!area)
         return result;
-    for (QMdiSubWindow *window : m_area->subWindowList()) {
+    for (QMdiSubWindow *window : area->subWindowList()) {
         if (PageWindow *page = pageOf(window))
             result << page;
     }
@@ -77,7 +85,8 @@ QList<PageWindow *> PageArea::pages() const
 
 PageWindow *PageArea::activePage() const
 {
-    return m_area ? pageOf(m_area->activeSubWindow()) : nullptr;
+    QMdiArea *area = liveArea();
+    return area ? pageOf(area->activeSubWindow()) : nullptr;
 }
 
 void PageArea::reloadAll()

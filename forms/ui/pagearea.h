@@ -38,7 +38,7 @@ public:
     PageArea(QMdiArea &area, PageAreaHooks hooks, QObject *parent = nullptr);
     ~PageArea() override;
 
-    QMdiArea &area() const { return *m_area; }
+    QMdiArea &area() const { return *liveArea(); }
     SetActionHistory &history() const { return *m_history; }
 
     // Gives the page its behaviour and puts it into a new sub-window (not yet shown).
@@ -72,8 +72,9 @@ protected:
 private:
     void subWindowActivated(QMdiSubWindow *window);
     void setBack();
+    QMdiArea *liveArea() const;
 
-    QPointer<QMdiArea> m_area;
+    QPointer<QObject> m_area;
     PageAreaHooks m_hooks;
     SetActionHistory *m_history;
     QPointer<PageWindow> m_active;

@@ -105,16 +105,19 @@ TPrevForm::TPrevForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     layout->addWidget(m_control, 1);
     layout->addLayout(bottom);
 
-    const auto step = [this](void (TKLVPodglad::*move)()) {
+    // Plain function pointers rather than member pointers: GCC's sanitizer build takes a
+    // member pointer captured by value for uninitialised.
+    using Move = void (*)(TKLVPodglad &);
+    const auto step = [this](Move move) {
         return [this, move] {
-            (m_control->*move)();
+            move(*m_control);
             updateIndicator();
         };
     };
-    connect(first, &QToolButton::clicked, this, step(&TKLVPodglad::FirstPage));
-    connect(previous, &QToolButton::clicked, this, step(&TKLVPodglad::PreviousPage));
-    connect(next, &QToolButton::clicked, this, step(&TKLVPodglad::NextPage));
-    connect(last, &QToolButton::clicked, this, step(&TKLVPodglad::LastPage));
+    connect(first, &QToolButton::clicked, this, step([](TKLVPodglad &c) { c.FirstPage(); }));
+    connect(previous, &QToolButton::clicked, this, step([](TKLVPodglad &c) { c.PreviousPage(); }));
+    connect(next, &QToolButton::clicked, this, step([](TKLVPodglad &c) { c.NextPage(); }));
+    connect(last, &QToolButton::clicked, this, step([](TKLVPodglad &c) { c.LastPage(); }));
     connect(m_print, &QPushButton::clicked, this, &TPrevForm::printClicked);
     connect(m_savePdf, &QPushButton::clicked, this, &TPrevForm::savePdfClicked);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);

@@ -17,7 +17,12 @@ TestRulesHost::TestRulesHost(SetContext &context)
     m_area->show();
 }
 
-TestRulesHost::~TestRulesHost() = default;
+TestRulesHost::~TestRulesHost()
+{
+    // A page commits its pending edit as it goes, and the commit asks the area for the active
+    // page: the pages go first, while the area is whole.
+    qDeleteAll(m_area->subWindowList());
+}
 
 PageWindow *TestRulesHost::open(const QString &pageName, const QString &windowName)
 {

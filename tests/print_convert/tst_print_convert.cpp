@@ -393,8 +393,9 @@ private slots:
                 QVERIFY2(FindPage(p), qPrintable(p));
         }
         QCOMPARE(seen.size(), FormKindCount);
-        QCOMPARE(PrintFormByBox(u"PITM_M")->mainName, u"PITMa_M");
-        QCOMPARE(PrintFormByBox(u"cbPIT2K")->mainName, u"PIT2Ka");
+        // The names are compared as texts: equal literals need not share one address.
+        QCOMPARE(QString::fromUtf16(PrintFormByBox(u"PITM_M")->mainName), u"PITMa_M"_s);
+        QCOMPARE(QString::fromUtf16(PrintFormByBox(u"cbPIT2K")->mainName), u"PIT2Ka"_s);
         QVERIFY(!PrintFormByBox(u"PIT99"));
     }
 

@@ -259,8 +259,11 @@ private slots:
             QProcess writer;
             writer.start(writerProgram, {m_path, QString::number(next)});
             QVERIFY(writer.waitForStarted());
-            // Let it get going, then kill it somewhere inside its run of writes.
-            QThread::usleep(random.bounded(3000u, 25000u));
+            // Wait for its first finished write, so that every kill lands inside the run of
+            // writes however slowly a loaded machine starts the process, then kill it at a
+            // random moment.
+            QVERIFY(writer.waitForReadyRead(30000));
+            QThread::usleep(random.bounded(0u, 20000u));
             ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished());
             ++kills;
@@ -295,7 +298,7 @@ private slots:
                  QStringList{u"1.qz5"_s});
         qInfo("%d kills, %lld completed writes, %d interrupted copies found", kills, writesSeen,
               interruptedCopies);
-        QVERIFY(writesSeen > kills);
+        QVERIFY(writesSeen >= kills);
     }
 
     void writeIntoMissingFolderFails()

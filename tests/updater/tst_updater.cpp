@@ -82,6 +82,7 @@ class UpdaterTest : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<QTemporaryDir> m_parent;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QTemporaryDir> m_outside;
     std::unique_ptr<TestHttpServer> m_server;
@@ -143,7 +144,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        // The program folder sits in a folder of the test's own, so that the "../x" a hostile
+        // name aims at is never a file someone else left in the shared temporary folder.
+        m_parent = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_parent->isValid());
+        m_dir = std::make_unique<QTemporaryDir>(m_parent->path() + u"/program-XXXXXX"_s);
         m_outside = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid() && m_outside->isValid());
         m_server = std::make_unique<TestHttpServer>();
@@ -163,6 +168,7 @@ private Q_SLOTS:
         m_view.reset();
         m_outside.reset();
         m_dir.reset();
+        m_parent.reset();
     }
 
     void listField_data()

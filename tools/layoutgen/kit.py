@@ -239,13 +239,13 @@ class Page:
     def field(self, number, x, y, w, h=FIELD_H, align=None, font=None):
         """The edit field of box `number`, as the inventory describes it."""
         name = field_name(number)
-        spec = self.inventory.get(name)
-        if spec is None:
+        entry = self.inventory.get(name)
+        if entry is None:
             raise LayoutError("%s: %s is not in the inventory" % (self.name, name))
         if any(n == name for n, _ in self.fields):
             raise LayoutError("%s: %s is placed twice" % (self.name, name))
         font = font or VALUE
-        kind, value = spec.kind, spec.default
+        kind, value = entry.kind, entry.default
         if align is None:
             align = {TEXT: None, AMOUNT: "right", CHECK: None, NUMBER: "right"}[kind]
         autosize = kind == CHECK
@@ -255,7 +255,7 @@ class Page:
         if kind:
             props.append(("Tag", kind))
         props += [("Left", x), ("Top", y), ("Width", w), ("Height", h)]
-        if not spec.computed:
+        if not entry.computed:
             props += [("Cursor", Ident("crHandPoint")), ("Hint", "Kliknij")]
         if value:
             props.append(("Caption", value))
@@ -265,17 +265,17 @@ class Page:
             props.append(("Alignment", Ident("taCenter")))
         if not autosize:
             props.append(("AutoSize", False))
-        if spec.wrapped:
+        if entry.wrapped:
             props.append(("WordWrap", True))
         props += font.props()
         props += [("ParentFont", False), ("Escapement", 0)]
         if value:
             props += [("NoValue", value), ("ClearValue", value)]
         props += [("TagPop", 0), ("TagIndex", 0)]
-        if not spec.computed:
+        if not entry.computed:
             props += [("ShowHint", True), ("OnClick", Ident(self.click))]
         self.fields.append((name, Obj(name, "TKLVEditField", props)))
-        self.elements.append(Element("field", x, y, w, h, value, font, autosize, spec.wrapped, align,
+        self.elements.append(Element("field", x, y, w, h, value, font, autosize, entry.wrapped, align,
                                      name=name))
         return w, h
 
@@ -304,8 +304,8 @@ class Page:
         """A cell with its number and caption and its field along the bottom. The label shown
         defaults to the box number without letters."""
         shown = label if label is not None else re.sub(r"^p", "", str(number))
-        spec = self.inventory.get(field_name(number))
-        self.box(x, y, w, h, shown, caption, grey=SHADE_COMPUTED and spec is not None and spec.computed)
+        entry = self.inventory.get(field_name(number))
+        self.box(x, y, w, h, shown, caption, grey=SHADE_COMPUTED and entry is not None and entry.computed)
         plain = dict(self.options.plain).get(field_name(number))
         if plain is not None:
             # a printed value that is no edit field (PIT/O's tax year)

@@ -38,9 +38,9 @@ def load_descriptions():
     """Imports every forms/*.py; each registers its sheets with kit.sheet."""
     for path in sorted(glob.glob(os.path.join(HERE, "forms", "*.py"))):
         name = "forms_" + os.path.splitext(os.path.basename(path))[0]
-        spec = importlib.util.spec_from_file_location(name, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module_spec = importlib.util.spec_from_file_location(name, path)
+        module = importlib.util.module_from_spec(module_spec)
+        module_spec.loader.exec_module(module)
 
 
 def measure(keys, build):

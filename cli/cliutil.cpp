@@ -53,7 +53,7 @@ void CheckSetFile(const QString &path)
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         throw CliError(u"%1: cannot read the file"_s.arg(path));
     file.close();
-    if (SetKindOf(path) == 0)
+    if (SetKindOf(path) == SetKind::None)
         throw CliError(u"%1: not a set file (no set kind in [MAIN] PIT)"_s.arg(path));
 }
 

@@ -75,7 +75,7 @@ void checkSetFile(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw CliError(u"%1: no such set file"_s.arg(path));
-    if (SetKindOf(path) == 0)
+    if (SetKindOf(path) == SetKind::None)
         throw CliError(u"%1: not a set file (no set kind in [MAIN] PIT)"_s.arg(path));
 }
 
@@ -109,7 +109,7 @@ int RunPdf(const ProgramState &program, QStringList arguments)
     int failed = 0, printed = 0;
     for (const QString &file : files) {
         const QString path = folder.filePath(file);
-        if (SetKindOf(path) == 0) {
+        if (SetKindOf(path) == SetKind::None) {
             err() << "zeznik-cli: " << path << ": not a set file, left out" << Qt::endl;
             ++failed;
             continue;

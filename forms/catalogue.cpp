@@ -118,31 +118,24 @@ QList<const PageInfo *> PagesOfForm(QStringView mainPageName)
     return pages;
 }
 
-FormMask FormMaskForKind(int kindCode)
+FormMask FormMaskForKind(SetKind kind)
 {
-    switch (kindCode) {
-    case 28:
+    switch (kind) {
+    case SetKind::PIT28:
         return maskPit28;
-    case 36:
+    case SetKind::PIT36:
         return maskPit36;
-    case 136:
+    case SetKind::PIT36L:
         return maskPit36L;
-    case 37:
+    case SetKind::PIT37:
         return maskPit37;
-    default:
-        return FormMask{};
+    case SetKind::None:
+        break;
     }
+    return FormMask{};
 }
 
 FormMask FormMaskForKind(QStringView kindName)
 {
-    if (kindName == u"PIT28")
-        return maskPit28;
-    if (kindName == u"PIT36")
-        return maskPit36;
-    if (kindName == u"PIT36L")
-        return maskPit36L;
-    if (kindName == u"PIT37")
-        return maskPit37;
-    return FormMask{};
+    return FormMaskForKind(SetKindFromName(kindName));
 }

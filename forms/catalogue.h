@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/setkind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,6 @@ QList<const PageInfo *> PagesOfForm(QStringView mainPageName);
 
 using FormMask = std::array<int, FormKindCount>;
 
-// Flags for a set kind code (28, 36, 136, 37) or name ("PIT28" ...); all zero for anything else.
-FormMask FormMaskForKind(int kindCode);
+// Flags for a set kind or its name ("PIT28" ...); all zero for None or any other name.
+FormMask FormMaskForKind(SetKind kind);
 FormMask FormMaskForKind(QStringView kindName);

@@ -7,10 +7,10 @@ void SetContext::setSetFilePath(const QString &path)
     m_file.setPath(path);
 }
 
-int SetContext::ApplySetKind()
+SetKind SetContext::ApplySetKind()
 {
-    const int kind = SetKindOf(m_file);
-    if (kind != 0)
+    const SetKind kind = SetKindOf(m_file);
+    if (kind != SetKind::None)
         m_formMask = FormMaskForKind(kind);
     return kind;
 }

@@ -30,9 +30,9 @@ public:
 
     FormMask &SetFormMask() { return m_formMask; }
     const FormMask &SetFormMask() const { return m_formMask; }
-    // Fills SetFormMask from the kind code of the set file, as opening a set does; kind 0 leaves
-    // the mask unchanged. Returns the kind code.
-    int ApplySetKind();
+    // Fills SetFormMask from the kind of the set file, as opening a set does; SetKind::None
+    // leaves the mask unchanged. Returns the kind.
+    SetKind ApplySetKind();
 
     QChar decimalSeparator() const { return m_decimalSeparator; }
     void setDecimalSeparator(QChar separator) { m_decimalSeparator = separator; }

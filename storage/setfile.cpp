@@ -235,40 +235,15 @@ QString NextFreeSetNumber(const QString &folder)
     }
 }
 
-int SetKindOf(const QString &path)
+SetKind SetKindOf(const QString &path)
 {
     SetFile file(path);
     return SetKindOf(file);
 }
 
-int SetKindOf(SetFile &file)
+SetKind SetKindOf(SetFile &file)
 {
-    const QString kind = file.readKey(u"MAIN"_s, u"PIT"_s, {});
-    if (kind == u"PIT28"_s)
-        return 28;
-    if (kind == u"PIT36"_s)
-        return 36;
-    if (kind == u"PIT36L"_s)
-        return 136;
-    if (kind == u"PIT37"_s)
-        return 37;
-    return 0;
-}
-
-QString SetKindName(int kindCode)
-{
-    switch (kindCode) {
-    case 28:
-        return u"PIT28"_s;
-    case 36:
-        return u"PIT36"_s;
-    case 136:
-        return u"PIT36L"_s;
-    case 37:
-        return u"PIT37"_s;
-    default:
-        return {};
-    }
+    return SetKindFromName(file.readKey(u"MAIN"_s, u"PIT"_s, {}));
 }
 
 QString SetDisplayName(const QString &path)
@@ -281,19 +256,19 @@ QString SetDisplayName(SetFile &file)
 {
     struct NameKeys
     {
-        int kind;
+        SetKind kind;
         const char *section;
         const char *surname;
         const char *firstName;
         const char *suffix;
     };
     static constexpr NameKeys table[] = {
-        {28, "PIT28a", "P6", "p7", "(PIT-28)"},
-        {36, "PIT36a", "P9", "p10", "(PIT-36)"},
-        {136, "PIT36La", "P7", "P8", "(PIT-36L)"},
-        {37, "PIT37a", "P9", "p10", "(PIT-37)"},
+        {SetKind::PIT28, "PIT28a", "P6", "p7", "(PIT-28)"},
+        {SetKind::PIT36, "PIT36a", "P9", "p10", "(PIT-36)"},
+        {SetKind::PIT36L, "PIT36La", "P7", "P8", "(PIT-36L)"},
+        {SetKind::PIT37, "PIT37a", "P9", "p10", "(PIT-37)"},
     };
-    const int kind = SetKindOf(file);
+    const SetKind kind = SetKindOf(file);
     QString first;
     QString second;
     QString suffix;

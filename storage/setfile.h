@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inifile.h"
+#include "setkind.h"
 
 #include <QString>
 #include <QStringList>
@@ -110,10 +111,9 @@ QList<std::pair<QString, QString>> SetFileEntries(const QString &section, const 
 
 // The file name (N.qz5) of the smallest N >= 1 not present in folder.
 QString NextFreeSetNumber(const QString &folder);
-// 28, 36, 136, 37 for the four set kinds, 0 for anything else.
-int SetKindOf(const QString &path);
-int SetKindOf(SetFile &file);
-QString SetKindName(int kindCode); // "PIT28", ... or empty
+// The kind named in [MAIN] "PIT"; None for a file that names no known kind.
+SetKind SetKindOf(const QString &path);
+SetKind SetKindOf(SetFile &file);
 QString SetDisplayName(const QString &path);
 QString SetDisplayName(SetFile &file);
 QString VersionText(const QString &folder, const QString &fileName);

@@ -26,8 +26,8 @@ public:
 
     const FormMask &SetFormMask() const { return m_context.SetFormMask(); }
     void setFormMask(const FormMask &mask) { m_context.SetFormMask() = mask; }
-    // Fills the mask from the open set's kind; kind 0 leaves it unchanged. Returns the kind code.
-    int ApplySetKind() { return m_context.ApplySetKind(); }
+    // Fills the mask from the open set's kind; SetKind::None leaves it unchanged. Returns the kind.
+    SetKind ApplySetKind() { return m_context.ApplySetKind(); }
 
     SetContext &context() { return m_context; }
 

@@ -143,7 +143,7 @@ private slots:
         });
         QCOMPARE(m_dialog->exec(), int(QDialog::Accepted));
         QCOMPARE(m_session->CurrentSetFile(), u"2.qz5"_s);
-        QCOMPARE(m_session->SetFormMask(), FormMaskForKind(136));
+        QCOMPARE(m_session->SetFormMask(), FormMaskForKind(SetKind::PIT36L));
         const QStringList copies = SetBackups::list(m_session->SaveDir(), u"2.qz5"_s);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(readBytes(SetBackups::folder(m_session->SaveDir()) + copies.first()),
@@ -155,7 +155,7 @@ private slots:
     {
         CreateNewSet(m_session->SaveDir(), u"PIT37"_s, 1);
         m_session->SetCurrentSetFile(u"1.qz5"_s);
-        m_session->setFormMask(FormMaskForKind(28)); // must stay as it is
+        m_session->setFormMask(FormMaskForKind(SetKind::PIT28)); // must stay as it is
         whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
             auto *list = dialog->findChild<QListWidget *>(u"LB1"_s);
             const QPoint at = list->visualItemRect(list->item(0)).center();
@@ -164,7 +164,7 @@ private slots:
         });
         QCOMPARE(m_dialog->exec(), int(QDialog::Rejected));
         QCOMPARE(m_session->CurrentSetFile(), u"1.qz5"_s);
-        QCOMPARE(m_session->SetFormMask(), FormMaskForKind(28));
+        QCOMPARE(m_session->SetFormMask(), FormMaskForKind(SetKind::PIT28));
         QVERIFY(SetBackups::list(m_session->SaveDir(), u"1.qz5"_s).isEmpty());
     }
 

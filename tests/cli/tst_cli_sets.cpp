@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(run.out, u"2.qz5\n"_s);
         QVERIFY(!QFileInfo::exists(outside));
         QVERIFY(QFileInfo(save(u"1.qz5"_s)).isSymLink());
-        QCOMPARE(SetKindOf(save(u"2.qz5"_s)), 37);
+        QCOMPARE(SetKindOf(save(u"2.qz5"_s)), SetKind::PIT37);
     }
 
     // A full folder (a small tmpfs filled up) and a read-only one: the message names the file,
@@ -317,7 +317,7 @@ private slots:
                       {u"new"_s, u"PIT36L"_s});
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitCode(), 0);
-        QCOMPARE(SetKindOf(save(u"1.qz5"_s)), 136);
+        QCOMPARE(SetKindOf(save(u"1.qz5"_s)), SetKind::PIT36L);
     }
 
 private:

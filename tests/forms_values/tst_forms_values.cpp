@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(ctx.SetFormMask(), mask);
         // A file of no known kind leaves the mask as it was.
         WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT99"_s, ctx.SetFilePath());
-        QCOMPARE(ctx.ApplySetKind(), 0);
+        QCOMPARE(ctx.ApplySetKind(), SetKind::None);
         QCOMPARE(ctx.SetFormMask(), mask);
     }
 

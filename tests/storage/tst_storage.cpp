@@ -1,6 +1,7 @@
 #include "storage/inifile.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "storage/setkind.h"
 #include "storage/textcodec.h"
 
 #include <QFile>
@@ -413,36 +414,63 @@ private slots:
     void setKindAndDisplayName_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<SetKind>("kind");
         QTest::addColumn<QString>("name");
         QTest::newRow("PIT-37 unnamed")
-            << QByteArray("[MAIN]\r\nPIT=PIT37\r\n") << 37 << u"bez nazwy (PIT-37)"_s;
-        QTest::newRow("no kind") << QByteArray("[MAIN]\r\nVER=05\r\n[PIT37a]\r\nP9=X\r\n") << 0
-                                 << u"bez nazwy "_s;
+            << QByteArray("[MAIN]\r\nPIT=PIT37\r\n") << SetKind::PIT37 << u"bez nazwy (PIT-37)"_s;
+        QTest::newRow("no kind") << QByteArray("[MAIN]\r\nVER=05\r\n[PIT37a]\r\nP9=X\r\n")
+                                 << SetKind::None << u"bez nazwy "_s;
         QTest::newRow("unknown kind")
-            << QByteArray("[MAIN]\r\nPIT=pit37\r\n") << 0 << u"bez nazwy "_s;
+            << QByteArray("[MAIN]\r\nPIT=pit37\r\n") << SetKind::None << u"bez nazwy "_s;
         QTest::newRow("PIT-37 named")
-            << QByteArray("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP9= Kowalski \r\nP10=Jan\r\n") << 37
-            << u"Kowalski Jan (PIT-37)"_s;
+            << QByteArray("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP9= Kowalski \r\nP10=Jan\r\n")
+            << SetKind::PIT37 << u"Kowalski Jan (PIT-37)"_s;
         QTest::newRow("PIT-28 surname only")
-            << QByteArray("[MAIN]\r\nPIT=PIT28\r\n[PIT28a]\r\nP6=Nowak\r\n") << 28
+            << QByteArray("[MAIN]\r\nPIT=PIT28\r\n[PIT28a]\r\nP6=Nowak\r\n") << SetKind::PIT28
             << u"Nowak  (PIT-28)"_s;
         QTest::newRow("PIT-36") << QByteArray(
                                        "[MAIN]\r\nPIT=PIT36\r\n[PIT36a]\r\nP9=Ząb\r\nP10=Ewa\r\n")
-                                << 36 << u"Ząb Ewa (PIT-36)"_s;
+                                << SetKind::PIT36 << u"Ząb Ewa (PIT-36)"_s;
         QTest::newRow("PIT-36L") << QByteArray(
                                         "[MAIN]\r\nPIT=PIT36L\r\n[PIT36La]\r\nP7=Lis\r\nP8=Jan\r\n")
-                                 << 136 << u"Lis Jan (PIT-36L)"_s;
+                                 << SetKind::PIT36L << u"Lis Jan (PIT-36L)"_s;
     }
 
     void setKindAndDisplayName()
     {
         QFETCH(QByteArray, file);
-        QFETCH(int, kind);
+        QFETCH(SetKind, kind);
         QFETCH(QString, name);
         writeBytes(m_path, TextCodec::toWindows1250(QString::fromUtf8(file)));
         QCOMPARE(SetKindOf(m_path), kind);
         QCOMPARE(SetDisplayName(m_path), name);
+    }
+
+    void setKindNames_data()
+    {
+        QTest::addColumn<SetKind>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PIT28") << SetKind::PIT28 << u"PIT28"_s;
+        QTest::newRow("PIT36") << SetKind::PIT36 << u"PIT36"_s;
+        QTest::newRow("PIT36L") << SetKind::PIT36L << u"PIT36L"_s;
+        QTest::newRow("PIT37") << SetKind::PIT37 << u"PIT37"_s;
+    }
+
+    // The name is what a set file stores, so it must read back as the same kind.
+    void setKindNames()
+    {
+        QFETCH(SetKind, kind);
+        QFETCH(QString, name);
+        QCOMPARE(SetKindName(kind), name);
+        QCOMPARE(SetKindFromName(name), kind);
+        QCOMPARE(SetKindFromName(name.toLower()), SetKind::None);
+        QCOMPARE(SetKindFromName(name + u' '), SetKind::None);
+    }
+
+    void noSetKindHasNoName()
+    {
+        QVERIFY(SetKindName(SetKind::None).isEmpty());
+        QCOMPARE(SetKindFromName(QString()), SetKind::None);
     }
 
     void versionText()

@@ -2,10 +2,11 @@
 
 #include "updater/rarheaders.h"
 #include "updater/safepath.h"
+#include "updater/stagedplacement.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <archive.h>
@@ -134,8 +135,13 @@ bool TRAR::ExtractArchive()
     QStringList wanted = filesToExtract;
     wanted.sort();
     bool result = true;
-    QStringList stagedFiles;
-    QStringList stagedFolders;
+    // What reached the staging folder, in archive order.
+    struct StagedEntry
+    {
+        QString name;
+        bool folder = false;
+    };
+    QList<StagedEntry> staged;
     {
         WorkingDirectory inStaging(staging.path());
         if (!inStaging.entered()) {
@@ -232,10 +238,8 @@ bool TRAR::ExtractArchive()
                 Q_EMIT error(code);
                 if (code != CreateFailed && code != BadData)
                     break;
-            } else if (archive_entry_filetype(entry) == AE_IFREG) {
-                stagedFiles.append(name);
             } else {
-                stagedFolders.append(name);
+                staged.append({name, archive_entry_filetype(entry) == AE_IFDIR});
             }
         }
         archive_write_close(writer.get());
@@ -246,36 +250,33 @@ bool TRAR::ExtractArchive()
         return false;
 
     // Every entry read ended cleanly (a stop is no failure): only now do the new copies reach
-    // the target folder, and none does when any of them would leave it.
-    QStringList folderPaths;
-    QStringList filePaths;
-    for (const QStringList *names : {&stagedFolders, &stagedFiles}) {
-        for (const QString &name : *names) {
-            const std::optional<QString> path = SafePath::inside(target, name);
-            if (!path) {
-                Q_EMIT refused(name);
-                Q_EMIT error(UnsafeEntry);
-                return false;
-            }
-            (names == &stagedFolders ? folderPaths : filePaths).append(*path);
+    // the target folder, all of them or none. Entries that land on one path count once, with the
+    // copy written last; a path given both as a file and as a folder is refused.
+    struct Copy
+    {
+        QString staged;
+        bool folder = false;
+    };
+    QMap<QString, Copy> copies;
+    for (const StagedEntry &entry : std::as_const(staged)) {
+        const std::optional<QString> path = SafePath::inside(target, entry.name);
+        const auto known = path ? copies.constFind(*path) : copies.cend();
+        if (!path || (known != copies.cend() && known->folder != entry.folder)) {
+            Q_EMIT refused(entry.name);
+            Q_EMIT error(UnsafeEntry);
+            return false;
         }
+        copies.insert(*path, {*SafePath::inside(staging.path(), entry.name), entry.folder});
     }
-    for (const QString &path : std::as_const(folderPaths)) {
-        if (!QDir().mkpath(path)) {
+    StagedPlacement placement(target);
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+        if (!(it->folder ? placement.placeFolder(it.key())
+                         : placement.placeFile(it->staged, it.key()))) {
+            placement.rollBack();
             Q_EMIT error(CreateFailed);
             return false;
         }
     }
-    for (qsizetype i = 0; i < stagedFiles.size(); ++i) {
-        const QString &path = filePaths.at(i);
-        const QString staged = *SafePath::inside(staging.path(), stagedFiles.at(i));
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (QFileInfo(path).isFile())
-            QFile::remove(path);
-        if (!QFile::rename(staged, path)) {
-            Q_EMIT error(CreateFailed);
-            return false;
-        }
-    }
+    placement.commit();
     return true;
 }

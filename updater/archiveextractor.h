@@ -35,8 +35,9 @@ public:
     QStringList filesToExtract;
 
     // Extracts into a fresh staging folder inside the target folder and moves the copies into
-    // place only when every entry it read ended cleanly; a stop request ends the reading early
-    // and is no failure. True when every step succeeded.
+    // place only when every entry it read ended cleanly, all of them or none: a copy that cannot
+    // be placed takes the others back out. A stop request ends the reading early and is no
+    // failure. True when every step succeeded.
     bool ExtractArchive();
 
 Q_SIGNALS:

@@ -373,6 +373,20 @@ private Q_SLOTS:
         QTest::newRow("symlink entry")
             << ArchiveMaker::rar4({{"_a.exe", "/etc/passwd", Entry::Kind::Symlink}}) << false
             << QList<int>{TRAR::UnsafeEntry} << Files{{u"_a.exe"_s, {}}} << 0;
+        // An entry given twice is placed once, with its last copy.
+        QTest::newRow("repeated entry")
+            << ArchiveMaker::zip({{"pomoc/_b.hlp", "nowy b", Entry::Kind::File},
+                                  {"_a.exe", "pierwszy", Entry::Kind::File},
+                                  {"_a.exe", "drugi", Entry::Kind::File}})
+            << true << QList<int>{} << Files{{u"pomoc/_b.hlp"_s, "nowy b"}, {u"_a.exe"_s, "drugi"}}
+            << 3;
+        // One name both a file and a folder: nothing of the archive is placed.
+        QTest::newRow("file and folder of one name")
+            << ArchiveMaker::zip({{"pomoc/_b.hlp", "nowy b", Entry::Kind::File},
+                                  {"_q", "plik", Entry::Kind::File},
+                                  {"_q", {}, Entry::Kind::Folder}})
+            << false << QList<int>{TRAR::UnsafeEntry}
+            << Files{{u"pomoc/_b.hlp"_s, {}}, {u"pomoc"_s, {}}, {u"_q"_s, {}}} << 3;
     }
     void rarExtraction()
     {
@@ -472,6 +486,33 @@ private Q_SLOTS:
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
         QCOMPARE(leftovers(), QStringList{u"a.rar"_s});
+    }
+
+    void failedPlacementPutsEverythingBack()
+    {
+        // The last copy meets a file where its folder should be: the copies placed before it
+        // leave again, with the folder made for them, and the stale copy they replaced returns.
+        write(u"_b.exe"_s, "stary");
+        write(u"rzecz"_s, "plik");
+        write(u"a.rar"_s,
+              ArchiveMaker::zip({{"pomoc", {}, Entry::Kind::Folder},
+                                 {"pomoc/_b.hlp", "nowy b", Entry::Kind::File},
+                                 {"_b.exe", "nowy", Entry::Kind::File},
+                                 {"rzecz/_c.exe", "nowy c", Entry::Kind::File}}));
+        TRAR rar;
+        QSignalSpy errorSpy(&rar, &TRAR::error);
+        rar.archiveName = path(u"a.rar"_s);
+        rar.targetFolder = m_dir->path();
+        QVERIFY(!rar.ExtractArchive());
+        QCOMPARE(errorSpy.size(), 1);
+        QCOMPARE(errorSpy.at(0).at(0).toInt(), int(TRAR::CreateFailed));
+        QCOMPARE(read(u"_b.exe"_s), QByteArray("stary"));
+        QCOMPARE(read(u"rzecz"_s), QByteArray("plik"));
+        QStringList left =
+            QDir(m_dir->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.sort();
+        QCOMPARE(left, QStringList({u"_b.exe"_s, u"a.rar"_s, u"rzecz"_s}));
     }
 
     void rarStopRequest()

@@ -9,8 +9,9 @@ problem or a fault of the layout fails the run.
 
 --check     compares with the committed files instead of writing them (exit 1 on a difference,
             a lint problem or a label size not measured yet)
---measure   builds the measuring helper (measure/, Qt) in BUILD and measures every label text
-            that the size table textsizes.txt does not hold yet
+--measure   builds the measuring helper (measure/, the project's layoutgen-measure target) in the
+            project build folder BUILD and measures every label text that the size table
+            textsizes.txt does not hold yet
 --missing   also lists the pages of the catalogue that no description covers yet
 --totals    counts what the committed definitions hold (labels, shapes, fields, ...)"""
 
@@ -44,12 +45,15 @@ def load_descriptions():
 
 
 def measure(keys, build):
-    subprocess.run(["cmake", "-S", os.path.join(HERE, "measure"), "-B", build], check=True,
+    """Measures with layoutgen-measure, the project's target that links the page painter; BUILD is
+    a build folder of the project, configured here when it is not one yet."""
+    if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
+        subprocess.run(["cmake", "-S", ROOT, "-B", build], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "--target", "layoutgen-measure"], check=True,
                    stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build], check=True, stdout=subprocess.DEVNULL)
     query = "".join("%s\t%d\t%d\t%d\t%s\n" % key for key in keys)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    result = subprocess.run([os.path.join(build, "layoutgen-measure")], input=query.encode("utf-8"),
+    result = subprocess.run([os.path.join(build, "bin", "layoutgen-measure")], input=query.encode("utf-8"),
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, check=True)
     sizes = result.stdout.decode("utf-8").split("\n")
     metrics.add_sizes({key: tuple(int(v) for v in sizes[i].split()) for i, key in enumerate(keys)})

@@ -1,9 +1,10 @@
 # fiskalo_add_test(NAME name SOURCES ... LIBS ... [GUI])
-# One Qt Test executable per area, registered with CTest. GUI tests run on the offscreen platform.
+# One Qt Test executable per area, registered with CTest, linking the shared helpers of tests/support.
+# GUI tests run on the offscreen platform.
 function(fiskalo_add_test)
     cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE fiskalo_options Qt6::Test ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE fiskalo_options fiskalo_testsupport Qt6::Test ${T_LIBS})
     target_compile_definitions(${T_NAME} PRIVATE
         FISKALO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" FISKALO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})

@@ -8,6 +8,7 @@
 #include "storage/setfile.h"
 #include "storage/ui/setsession.h"
 #include "storage/ui/unitListSave.h"
+#include "tests/support/processrun.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -162,11 +162,10 @@ class AppPagesTest : public QObject
         QVERIFY(QDir().mkpath(other.path() + u"/SAVE"_s));
         const QString copy = other.path() + u"/SAVE/1.qz5"_s;
         QVERIFY(QFile::copy(setPath(), copy));
-        QProcess cli;
-        cli.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                  {u"--dir"_s, other.path(), u"recalc"_s, u"1"_s});
-        QVERIFY(cli.waitForFinished(30000));
-        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        const ProcessRun cli =
+            runProcess(zeznikCliProgram(), {u"--dir"_s, other.path(), u"recalc"_s, u"1"_s}, 30000);
+        QVERIFY(cli.finished);
+        QVERIFY(!cli.crashed);
         const QMap<QString, QString> windows = entriesOf(setPath());
         const QMap<QString, QString> recalculated = entriesOf(copy);
         QStringList differences;

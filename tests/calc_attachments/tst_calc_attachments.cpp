@@ -11,6 +11,8 @@
 #include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/keyvalue.h"
+#include "tests/support/processrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,9 +110,7 @@ QStringList expectedMessageList(const QStringList &messages)
         return {u"<color=clNavy><b>Brak komunikatów</b>"_s};
     QStringList lines{expectedHeader(int(messages.size()))};
     for (const QString &message : messages) {
-        const qsizetype at = message.indexOf(u'=');
-        const QString id = at < 0 ? message : message.left(at);
-        const QString value = at < 0 ? QString() : message.mid(at + 1);
+        const auto [id, value] = splitKeyValue(message);
         if (!messageTexts().contains(id))
             qFatal("unknown message %s", qPrintable(id));
         QString text = messageTexts().value(id);
@@ -138,16 +137,11 @@ QList<FieldValue> parseFields(const QString &text, const QString &defaultSection
         const QString item = part.trimmed();
         if (item.isEmpty())
             continue;
-        const qsizetype at = item.indexOf(u'=');
-        if (at < 0)
+        if (!item.contains(u'='))
             qFatal("bad field %s", qPrintable(item));
-        QString key = item.left(at);
-        QString section = defaultSection;
-        if (const qsizetype dot = key.indexOf(u'.'); dot >= 0) {
-            section = key.left(dot);
-            key = key.mid(dot + 1);
-        }
-        fields.append({section, key, item.mid(at + 1)});
+        const KeyValue pair = splitKeyValue(item);
+        const QualifiedKey field = splitQualifiedKey(pair.key, u'.', defaultSection);
+        fields.append({field.section, field.key, pair.value});
     }
     return fields;
 }
@@ -173,21 +167,10 @@ QString withoutLinkGroups(QString text)
     return text;
 }
 
-struct CliRun
+ProcessRun runCli(const QString &programDir, const QStringList &arguments)
 {
-    int exitCode = -1;
-    QByteArray output;
-};
-
-CliRun runCli(const QString &programDir, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                  QStringList{u"--dir"_s, programDir} + arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput()};
+    return runProcess(zeznikCliProgram(), QStringList{u"--dir"_s, programDir} + arguments, 60000,
+                      QProcessEnvironment::systemEnvironment(), ErrorOutput::Forwarded);
 }
 
 } // namespace
@@ -726,7 +709,7 @@ private slots:
         QFETCH(QStringList, forms);
 
         const QString path = makeSet(kind, method, inputs, {});
-        const CliRun first = runCli(m_dir.path(), {u"recalc"_s, u"--json"_s, path});
+        const ProcessRun first = runCli(m_dir.path(), {u"recalc"_s, u"--json"_s, path});
         const QByteArray afterFirstRun = fileBytes(path);
 
         // Expected messages per form, and the summary of the main forms.
@@ -752,8 +735,8 @@ private slots:
             : u"<color=clNavy><b>W wypełnionych formularzach (deklaracji głównej i "
               "załącznikach) nie występują błędy"_s;
 
-        QCOMPARE(first.exitCode, total > 0 ? 1 : 0);
-        const QJsonObject report = QJsonDocument::fromJson(first.output).object();
+        QCOMPARE(first.status, total > 0 ? 1 : 0);
+        const QJsonObject report = QJsonDocument::fromJson(first.outBytes).object();
         QCOMPARE(report.value(u"summaryMarkup"_s).toString(), summary);
         const QJsonArray reportedForms = report.value(u"forms"_s).toArray();
         QCOMPARE(reportedForms.size(), expectedForms.size());
@@ -769,9 +752,9 @@ private slots:
         for (const FieldValue &field : parseFields(expected, {}))
             QCOMPARE(ReadSetKey(field.section, field.key, missing, path), field.value);
 
-        const CliRun second = runCli(m_dir.path(), {u"recalc"_s, u"--json"_s, path});
-        QCOMPARE(second.exitCode, first.exitCode);
-        QCOMPARE(second.output, first.output);
+        const ProcessRun second = runCli(m_dir.path(), {u"recalc"_s, u"--json"_s, path});
+        QCOMPARE(second.status, first.status);
+        QCOMPARE(second.outBytes, first.outBytes);
         QCOMPARE(fileBytes(path), afterFirstRun);
     }
 

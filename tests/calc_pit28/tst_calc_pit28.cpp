@@ -6,27 +6,13 @@
 #include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/keyvalue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// "key=value" pairs of a test table.
-QList<std::pair<QString, QString>> pairs(const QStringList &items)
-{
-    QList<std::pair<QString, QString>> result;
-    for (const QString &item : items) {
-        const qsizetype at = item.indexOf(u'=');
-        result.append({item.left(at), item.mid(at + 1)});
-    }
-    return result;
-}
-
-} // namespace
 
 // The PIT-28 family, PIT-36L and the joint/separate comparison on real set files.
 class CalcPit28Test : public QObject
@@ -50,12 +36,12 @@ class CalcPit28Test : public QObject
                   const QStringList &expected, const QStringList &messages)
     {
         newSet(kind);
-        for (const auto &[key, value] : pairs(inputs))
+        for (const auto &[key, value] : keyValueItems(inputs))
             ZapiszPole(ctx, key, value, section);
         const RecalculationEntry entry = RecalculationEntryFor(section);
         QVERIFY(entry);
         entry(ctx, section);
-        for (const auto &[key, value] : pairs(expected))
+        for (const auto &[key, value] : keyValueItems(expected))
             QCOMPARE(CzytajPole(ctx, key, u"<missing>"_s, section) + u" in "_s + key,
                      value + u" in "_s + key);
         const QStringList lines = ctx.MessageList().lines().mid(1);
@@ -347,7 +333,7 @@ private slots:
         QFETCH(QStringList, inputs);
         QFETCH(QStringList, messages);
         newSet(kind);
-        for (const auto &[key, value] : pairs(inputs))
+        for (const auto &[key, value] : keyValueItems(inputs))
             ZapiszPole(ctx, key, value, section);
         const RecalculationEntry entry = RecalculationEntryFor(section);
         QVERIFY(entry);

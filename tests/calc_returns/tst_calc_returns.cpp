@@ -6,6 +6,7 @@
 #include "forms/setcontext.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/keyvalue.h"
 
 #include <QFile>
 #include <QHash>
@@ -143,10 +144,8 @@ private:
         ctx.setSetFilePath(program.SetFilePath());
         ctx.ApplySetKind();
         withSetFileBatch(ctx.file(), [&] {
-            for (const QString &pair : inputs.split(u';', Qt::SkipEmptyParts)) {
-                const qsizetype at = pair.indexOf(u'=');
-                ctx.file().writeKey(m_section, pair.left(at), pair.mid(at + 1));
-            }
+            for (const auto &[key, value] : keyValueItems(inputs))
+                ctx.file().writeKey(m_section, key, value);
         });
     }
 
@@ -157,12 +156,10 @@ private:
 
     void compareStored(const QString &expected)
     {
-        for (const QString &pair : expected.split(u';', Qt::SkipEmptyParts)) {
-            const qsizetype at = pair.indexOf(u'=');
-            const QString key = pair.left(at);
-            QVERIFY2(stored(key) == pair.mid(at + 1),
-                     qPrintable(key + u": got \""_s + stored(key) + u"\", expected \""_s +
-                                pair.mid(at + 1) + u'"'));
+        for (const auto &[key, value] : keyValueItems(expected)) {
+            QVERIFY2(stored(key) == value,
+                     qPrintable(key + u": got \""_s + stored(key) + u"\", expected \""_s + value +
+                                u'"'));
         }
     }
 

@@ -1,8 +1,8 @@
 #include "storage/inifile.h"
+#include "tests/support/processrun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,32 +41,10 @@ class CliHostileTest : public QObject
 {
     Q_OBJECT
 
-    struct Run
+    ProcessRun cli(const QString &dir, const QStringList &arguments)
     {
-        bool finished = false;
-        bool crashed = false;
-        int status = -1;
-        QString err;
-    };
-
-    Run cli(const QString &dir, const QStringList &arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(u"FISKALO_DIR"_s);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                      QStringList{u"--dir"_s, dir} + arguments);
-        Run run;
-        run.finished = process.waitForFinished(120000);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        run.crashed = process.exitStatus() == QProcess::CrashExit;
-        run.status = process.exitCode();
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return runProcess(zeznikCliProgram(), QStringList{u"--dir"_s, dir} + arguments, 120000,
+                          environmentWithoutProgramDir());
     }
 
 private slots:
@@ -139,7 +117,7 @@ private slots:
             QStringList arguments = command;
             if (arguments.contains(u"out.pdf"_s))
                 arguments.replace(arguments.indexOf(u"out.pdf"_s), dir.filePath(u"out.pdf"_s));
-            const Run run = cli(dir.path(), arguments);
+            const ProcessRun run = cli(dir.path(), arguments);
             const QString what = command.join(u' ');
             QVERIFY2(run.finished, qPrintable(what + u": hangs"_s));
             QVERIFY2(!run.crashed, qPrintable(what + u": crashed: "_s + run.err));
@@ -183,7 +161,7 @@ private slots:
              QList<QStringList>{{u"show"_s, u"1"_s},
                                 {u"recalc"_s, u"1"_s},
                                 {u"set"_s, u"1"_s, u"PIT37a"_s, u"P9"_s, u"X"_s}}) {
-            const Run run = cli(dir.path(), command);
+            const ProcessRun run = cli(dir.path(), command);
             QVERIFY(run.finished && !run.crashed);
             QCOMPARE(run.status, 2);
             QVERIFY2(run.err.contains(path), qPrintable(run.err));

@@ -1,5 +1,6 @@
 #include "storage/setfile.h"
 #include "storage/textcodec.h"
+#include "tests/support/processrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 QByteArray readBytes(const QString &path)
 {
     QFile file(path);
@@ -36,21 +30,13 @@ class CliSetsTest : public QObject
 {
     Q_OBJECT
 
-    Run cli(const QStringList &arguments, const QString &dir = {})
+    ProcessRun cli(const QStringList &arguments, const QString &dir = {})
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(u"FISKALO_DIR"_s);
-        process.setProcessEnvironment(environment);
         QStringList all;
         if (!dir.isNull())
             all << u"--dir"_s << dir;
         all += arguments;
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"), all);
-        if (!process.waitForFinished(20000))
-            return {};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runProcess(zeznikCliProgram(), all, 20000, environmentWithoutProgramDir());
     }
 
     QString save(const QString &name) const { return m_dir->path() + u"/SAVE/"_s + name; }
@@ -64,7 +50,7 @@ private slots:
 
     void newCreatesNumberedSets()
     {
-        Run run = cli({u"new"_s, u"PIT36"_s, u"--method"_s, u"2"_s}, m_dir->path());
+        ProcessRun run = cli({u"new"_s, u"PIT36"_s, u"--method"_s, u"2"_s}, m_dir->path());
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, u"1.qz5\n"_s);
         QCOMPARE(readBytes(save(u"1.qz5"_s)),
@@ -108,7 +94,7 @@ private slots:
         other.close();
         const QByteArray before = readBytes(save(u"1.qz5"_s));
 
-        const Run run = cli(arguments, m_dir->path());
+        const ProcessRun run = cli(arguments, m_dir->path());
         QCOMPARE(run.status, 2);
         QVERIFY(!run.err.isEmpty());
         QCOMPARE(readBytes(save(u"1.qz5"_s)), before);
@@ -118,7 +104,7 @@ private slots:
 
     void helpAndUsage()
     {
-        const Run help = cli({u"--help"_s});
+        const ProcessRun help = cli({u"--help"_s});
         QCOMPARE(help.status, 0);
         for (const char *command : {"new", "list", "show", "get", "set"})
             QVERIFY2(help.out.contains(u"  "_s + QLatin1String(command) + u' '), command);
@@ -137,7 +123,7 @@ private slots:
 
         // The file is windows-1250 on disk.
         QVERIFY(readBytes(save(u"1.qz5"_s)).contains(TextCodec::toWindows1250(u"P9=Świętosław"_s)));
-        Run run = cli({u"get"_s, u"1"_s, u"PIT37A"_s, u"P10"_s}, m_dir->path());
+        ProcessRun run = cli({u"get"_s, u"1"_s, u"PIT37A"_s, u"P10"_s}, m_dir->path());
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, u"Łucja\n"_s);
 
@@ -189,11 +175,11 @@ private slots:
         QFETCH(QString, message);
         QCOMPARE(cli({u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s}, m_dir->path()).status, 0);
         const QByteArray before = readBytes(save(u"1.qz5"_s));
-        const Run set = cli({u"set"_s, u"1"_s, section, key, u"X"_s}, m_dir->path());
+        const ProcessRun set = cli({u"set"_s, u"1"_s, section, key, u"X"_s}, m_dir->path());
         QCOMPARE(set.status, 2);
         QVERIFY2(set.err.contains(message), qPrintable(set.err));
         QCOMPARE(readBytes(save(u"1.qz5"_s)), before);
-        const Run get = cli({u"get"_s, u"1"_s, section, key}, m_dir->path());
+        const ProcessRun get = cli({u"get"_s, u"1"_s, section, key}, m_dir->path());
         QCOMPARE(get.status, 2);
         QCOMPARE(readBytes(save(u"1.qz5"_s)), before);
     }
@@ -223,7 +209,7 @@ private slots:
     // Two writers of one set at the same moment, many times: neither loses its value.
     void concurrentWritersLoseNothing()
     {
-        const QString program = QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli");
+        const QString program = zeznikCliProgram();
         for (int round = 0; round < 40; ++round) {
             QFile::remove(save(u"1.qz5"_s));
             QCOMPARE(cli({u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s}, m_dir->path()).status, 0);
@@ -255,7 +241,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_dir->path() + u"/SAVE"_s));
         const QString outside = m_dir->path() + u"/outside.qz5"_s;
         QVERIFY(QFile::link(outside, save(u"1.qz5"_s)));
-        const Run run = cli({u"new"_s, u"PIT37"_s}, m_dir->path());
+        const ProcessRun run = cli({u"new"_s, u"PIT37"_s}, m_dir->path());
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, u"2.qz5\n"_s);
         QVERIFY(!QFileInfo::exists(outside));
@@ -288,7 +274,8 @@ private slots:
             const QByteArray block(1024, 'f');
             while (filler.write(block) == block.size()) { }
         }
-        Run run = cli({u"set"_s, u"1"_s, u"PIT37a"_s, u"P10"_s, QString(8000, u'x')}, mountPoint);
+        ProcessRun run =
+            cli({u"set"_s, u"1"_s, u"PIT37a"_s, u"P10"_s, QString(8000, u'x')}, mountPoint);
         QVERIFY(run.status != 0);
         QVERIFY2(run.err.contains(u"Unable to write to "_s + path), qPrintable(run.err));
         QCOMPARE(readBytes(path), before);
@@ -309,14 +296,12 @@ private slots:
 
     void folderFromEnvironment()
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"FISKALO_DIR"_s, m_dir->path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                      {u"new"_s, u"PIT36L"_s});
-        QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitCode(), 0);
+        const ProcessRun run =
+            runProcess(zeznikCliProgram(), {u"new"_s, u"PIT36L"_s}, 20000, environment);
+        QVERIFY(run.finished);
+        QCOMPARE(run.status, 0);
         QCOMPARE(SetKindOf(save(u"1.qz5"_s)), SetKind::PIT36L);
     }
 

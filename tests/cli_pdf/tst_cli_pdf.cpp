@@ -1,9 +1,9 @@
 #include "storage/setfile.h"
+#include "tests/support/processrun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,24 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
+ProcessRun run(const QString &program, const QStringList &arguments)
 {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(u"FISKALO_DIR"_s);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runProcess(program, arguments, 60000, environmentWithoutProgramDir());
 }
 
 QString tool(const QString &name)
@@ -48,10 +33,9 @@ class CliPdfTest : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
 
-    Run cli(const QStringList &arguments)
+    ProcessRun cli(const QStringList &arguments)
     {
-        return run(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                   QStringList{u"--dir"_s, m_dir->path()} + arguments);
+        return run(zeznikCliProgram(), QStringList{u"--dir"_s, m_dir->path()} + arguments);
     }
     QString save(const QString &name) const { return m_dir->path() + u"/SAVE/"_s + name; }
     QString text(const QString &pdf) { return run(tool(u"pdftotext"_s), {pdf, u"-"_s}).out; }
@@ -87,7 +71,7 @@ private slots:
     {
         const QString set = filledPit37();
         const QString pdf = m_dir->path() + u"/out.pdf"_s;
-        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf});
+        const ProcessRun r = cli({u"pdf"_s, set, u"-o"_s, pdf});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, pdf + u": 3 pages\n"_s);
         const QString meta = info(pdf);
@@ -110,7 +94,7 @@ private slots:
         const QString set = filledPit37();
         WriteSetKey(u"PITOa"_s, u"P5"_s, u"1"_s, set);
         const QString pdf = m_dir->path() + u"/o.pdf"_s;
-        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf, u"--forms"_s, u"PIT37"_s});
+        const ProcessRun r = cli({u"pdf"_s, set, u"-o"_s, pdf, u"--forms"_s, u"PIT37"_s});
         QCOMPARE(r.status, 0);
         QVERIFY(r.out.endsWith(u": 3 pages\n"_s));
     }
@@ -127,7 +111,7 @@ private slots:
         QFETCH(QString, forms);
         const QString set = filledPit37();
         const QString pdf = m_dir->path() + u"/bad.pdf"_s;
-        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf, u"--forms"_s, forms});
+        const ProcessRun r = cli({u"pdf"_s, set, u"-o"_s, pdf, u"--forms"_s, forms});
         QCOMPARE(r.status, 2);
         QVERIFY(!QFile::exists(pdf));
     }
@@ -136,7 +120,7 @@ private slots:
     {
         const QString set = save(cli({u"new"_s, u"PIT28"_s}).out.trimmed());
         const QString pdf = m_dir->path() + u"/empty.pdf"_s;
-        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf});
+        const ProcessRun r = cli({u"pdf"_s, set, u"-o"_s, pdf});
         QCOMPARE(r.status, 1);
         QVERIFY(r.err.contains(u"Brak formularzy do wydruku."_s));
         QVERIFY(!QFile::exists(pdf));
@@ -148,7 +132,8 @@ private slots:
         filledPit37();
         cli({u"new"_s, u"PIT28"_s}); // nothing stored: no PDF for it
         const QString outDir = m_dir->path() + u"/pdf"_s;
-        const Run r = cli({u"pdf"_s, u"--all"_s, m_dir->path() + u"/SAVE"_s, u"-o"_s, outDir});
+        const ProcessRun r =
+            cli({u"pdf"_s, u"--all"_s, m_dir->path() + u"/SAVE"_s, u"-o"_s, outDir});
         QCOMPARE(r.status, 1);
         QVERIFY(r.out.contains(u"2 of 3 sets printed"_s));
         QCOMPARE(QDir(outDir).entryList(QDir::Files), QStringList({u"1.pdf"_s, u"2.pdf"_s}));
@@ -166,7 +151,7 @@ private slots:
         WriteSetKey(u"PIT36a"_s, u"P43"_s, u"98765,43"_s, set);
         cli({u"recalc"_s, set});
         const QString pdf = m_dir->path() + u"/36.pdf"_s;
-        const Run r = cli({u"pdf"_s, set, u"-o"_s, pdf});
+        const ProcessRun r = cli({u"pdf"_s, set, u"-o"_s, pdf});
         QCOMPARE(r.status, 0);
         QVERIFY(r.out.endsWith(u": 4 pages\n"_s));
         const QString content = text(pdf);

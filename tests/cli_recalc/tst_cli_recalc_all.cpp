@@ -1,8 +1,9 @@
+#include "tests/support/processrun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,24 +19,9 @@ class CliRecalcAllTest : public QObject
     QTemporaryDir m_dir;
     static constexpr int Count = 120;
 
-    struct Run
+    static ProcessRun cli(const QStringList &arguments)
     {
-        int status = -1;
-        QByteArray out;
-        QByteArray err;
-    };
-
-    static Run cli(const QStringList &arguments)
-    {
-        QProcess process;
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"), arguments);
-        Run run;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return run;
-        run.status = process.exitCode();
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
-        return run;
+        return runProcess(zeznikCliProgram(), arguments, 120000);
     }
 
     static QByteArray bytes(const QString &path)
@@ -47,11 +33,12 @@ class CliRecalcAllTest : public QObject
     QString corpus(const QString &name)
     {
         const QString folder = m_dir.filePath(name);
-        QProcess generator;
-        generator.start(u"python3"_s,
-                        {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
-                         u"generate"_s, folder, u"--count"_s, QString::number(Count)});
-        if (!generator.waitForFinished(60000) || generator.exitCode() != 0)
+        const ProcessRun generator =
+            runProcess(u"python3"_s,
+                       {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
+                        u"generate"_s, folder, u"--count"_s, QString::number(Count)},
+                       60000);
+        if (generator.status != 0)
             return {};
         return folder;
     }
@@ -66,17 +53,19 @@ private slots:
         QVERIFY(!batch.isEmpty() && !single.isEmpty());
         QCOMPARE(bytes(batch + u"/SAVE/7.qz5"_s), bytes(single + u"/SAVE/7.qz5"_s));
 
-        const Run all = cli({u"recalc"_s, u"--all"_s, batch + u"/SAVE"_s, u"--jobs"_s, u"4"_s});
+        const ProcessRun all =
+            cli({u"recalc"_s, u"--all"_s, batch + u"/SAVE"_s, u"--jobs"_s, u"4"_s});
         QCOMPARE(all.status, 1); // generated sets carry messages
-        const QList<QByteArray> lines = all.out.trimmed().split('\n');
+        const QList<QByteArray> lines = all.outBytes.trimmed().split('\n');
         QCOMPARE(lines.size(), Count + 1);
 
         qint64 total = 0;
         for (int n = 1; n <= Count; ++n) {
-            const Run one = cli({u"--dir"_s, single, u"recalc"_s, u"--json"_s, QString::number(n)});
+            const ProcessRun one =
+                cli({u"--dir"_s, single, u"recalc"_s, u"--json"_s, QString::number(n)});
             QVERIFY(one.status == 0 || one.status == 1);
             const qint64 messages =
-                QJsonDocument::fromJson(one.out).object()[u"total"_s].toInteger();
+                QJsonDocument::fromJson(one.outBytes).object()[u"total"_s].toInteger();
             total += messages;
             const QString name = u"%1.qz5"_s.arg(n);
             QVERIFY2(bytes(batch + u"/SAVE/"_s + name) == bytes(single + u"/SAVE/"_s + name),
@@ -101,27 +90,28 @@ private slots:
         broken.write("[MAIN]\r\n");
         broken.close();
         const QByteArray before = bytes(save + u"4.qz5"_s);
-        const Run all = cli({u"recalc"_s, u"--all"_s, save, u"--jobs"_s, u"3"_s});
+        const ProcessRun all = cli({u"recalc"_s, u"--all"_s, save, u"--jobs"_s, u"3"_s});
         QCOMPARE(all.status, 2);
-        const QList<QByteArray> lines = all.out.split('\n');
+        const QList<QByteArray> lines = all.outBytes.split('\n');
         QCOMPARE(lines.at(2), QByteArray("3\t\t-"));
         QVERIFY(lines.at(3).startsWith("4\t"));
         QVERIFY(bytes(save + u"4.qz5"_s) != before);
-        QVERIFY(all.err.contains("3.qz5"));
+        QVERIFY(all.errBytes.contains("3.qz5"));
     }
 
     void setsWithoutMessagesGiveZero()
     {
         const QString folder = m_dir.filePath(u"clean"_s);
         QVERIFY(QDir().mkpath(folder + u"/SAVE"_s));
-        const Run made = cli({u"--dir"_s, folder, u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s});
+        const ProcessRun made =
+            cli({u"--dir"_s, folder, u"new"_s, u"PIT37"_s, u"--method"_s, u"1"_s});
         QCOMPARE(made.status, 0);
         QVERIFY(
             cli({u"--dir"_s, folder, u"set"_s, u"1"_s, u"PIT37a"_s, u"P8a"_s, u"[X]"_s}).status ==
             0);
-        const Run all = cli({u"recalc"_s, u"--all"_s, folder + u"/SAVE"_s});
+        const ProcessRun all = cli({u"recalc"_s, u"--all"_s, folder + u"/SAVE"_s});
         QCOMPARE(all.status, 0);
-        QCOMPARE(all.out, QByteArray("1\tbez nazwy (PIT-37)\t0\nrazem\t1 zestawów\t0\n"));
+        QCOMPARE(all.outBytes, QByteArray("1\tbez nazwy (PIT-37)\t0\nrazem\t1 zestawów\t0\n"));
     }
 
     void badJobCountIsRefused()

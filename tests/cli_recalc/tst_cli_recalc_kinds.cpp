@@ -1,11 +1,11 @@
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/processrun.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,12 +20,11 @@ class CliRecalcKindsTest : public QObject
 
     static QByteArray run(const QStringList &arguments, int *status)
     {
-        QProcess process;
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"), arguments);
-        if (!process.waitForFinished(30000))
+        const ProcessRun run = runProcess(zeznikCliProgram(), arguments, 30000);
+        if (!run.finished)
             return {};
-        *status = process.exitCode();
-        return process.readAllStandardOutput();
+        *status = run.status;
+        return run.outBytes;
     }
 
     static QByteArray bytes(const QString &path)

@@ -1,6 +1,7 @@
 #include "forms/model/pagedefinition.h"
 #include "forms/model/painting.h"
 #include "storage/textcodec.h"
+#include "tests/support/processrun.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -1053,12 +1053,10 @@ void TestFormsModel::renderToolFillsFromSetFile()
     }
     const QString definition = dataDir + u"/PIT37c.txt"_s;
     const auto run = [&](const QStringList &arguments, QString *errorText = nullptr) {
-        QProcess process;
-        process.start(tool, arguments);
-        process.waitForFinished(30000);
+        const ProcessRun run = runProcess(tool, arguments, 30000);
         if (errorText)
-            *errorText = QString::fromLocal8Bit(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            *errorText = run.err;
+        return run.status;
     };
     const QString empty = dir.filePath(u"empty.png"_s);
     const QString filled = dir.filePath(u"filled.png"_s);

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 
 #include "storage/setfile.h"
+#include "tests/support/processrun.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -39,12 +40,11 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_prefix = m_dir.path() + u"/prefix"_s;
         m_home = m_dir.path() + u"/home"_s;
-        QProcess install;
-        install.start(
+        const ProcessRun install = runProcess(
             QStringLiteral(CMAKE_COMMAND),
-            {u"--install"_s, QStringLiteral(FISKALO_BINARY_DIR), u"--prefix"_s, m_prefix});
-        QVERIFY(install.waitForFinished(120000));
-        QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+            {u"--install"_s, QStringLiteral(FISKALO_BINARY_DIR), u"--prefix"_s, m_prefix}, 120000);
+        QVERIFY(install.finished);
+        QVERIFY2(install.status == 0, install.errBytes.constData());
     }
 
     void filesInPlace_data()

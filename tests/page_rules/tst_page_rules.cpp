@@ -5,6 +5,7 @@
 #include "rules/pagemarkers.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/keyvalue.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,10 +29,9 @@ private:
         ctx = SetContext(m_path);
         ctx.ApplySetKind();
         withSetFileBatch(ctx.file(), [&] {
-            for (const QString &entry : inputs.split(u';', Qt::SkipEmptyParts)) {
-                const QString key = entry.section(u'=', 0, 0);
-                ctx.file().writeKey(key.section(u'.', 0, 0), key.section(u'.', 1, 1),
-                                    entry.section(u'=', 1));
+            for (const auto &[name, value] : keyValueItems(inputs)) {
+                const QualifiedKey field = splitQualifiedKey(name, u'.');
+                ctx.file().writeKey(field.section, field.key, value);
             }
         });
     }

@@ -9,6 +9,7 @@
 #include "rules/checks.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/keyvalue.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -40,10 +41,9 @@ private:
         m_ctx = SetContext(m_path);
         m_ctx.ApplySetKind();
         withSetFileBatch(m_ctx.file(), [&] {
-            for (const QString &entry : inputs.split(u';', Qt::SkipEmptyParts)) {
-                const QString key = entry.section(u'=', 0, 0);
-                m_ctx.file().writeKey(key.section(u'.', 0, 0), key.section(u'.', 1, 1),
-                                      entry.section(u'=', 1));
+            for (const auto &[name, value] : keyValueItems(inputs)) {
+                const QualifiedKey field = splitQualifiedKey(name, u'.');
+                m_ctx.file().writeKey(field.section, field.key, value);
             }
         });
     }

@@ -6,12 +6,13 @@
 #include "rules/checks.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/keyvalue.h"
+#include "tests/support/processrun.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,13 +31,6 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 } // namespace
 
@@ -60,10 +54,8 @@ private:
         ctx.ApplySetKind();
         withSetFileBatch(ctx.file(), [&] {
             for (const auto &[section, inputs] : sections) {
-                for (const QString &pair : inputs.split(u';', Qt::SkipEmptyParts)) {
-                    const qsizetype at = pair.indexOf(u'=');
-                    ctx.file().writeKey(section, pair.left(at), pair.mid(at + 1));
-                }
+                for (const auto &[key, value] : keyValueItems(inputs))
+                    ctx.file().writeKey(section, key, value);
             }
         });
     }
@@ -73,18 +65,10 @@ private:
         return ReadSetKey(section, key, u"<missing>"_s, m_path);
     }
 
-    CliRun cli(const QStringList &arguments)
+    ProcessRun cli(const QStringList &arguments)
     {
-        QProcess process;
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                      QStringList{u"--dir"_s, m_dir.path()} + arguments);
-        CliRun run;
-        if (!process.waitForFinished(30000))
-            return run;
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return runProcess(zeznikCliProgram(), QStringList{u"--dir"_s, m_dir.path()} + arguments,
+                          30000);
     }
 
 private slots:
@@ -302,8 +286,8 @@ private slots:
                 {{u"PIT37a"_s,
                   u"P8a=[X];P33=30000,00;P34=1227,00;P87=4113,00;"
                   "P37=2500,00"_s}});
-        const CliRun run = cli({u"recalc"_s, m_path});
-        QCOMPARE(run.exitCode, 0);
+        const ProcessRun run = cli({u"recalc"_s, m_path});
+        QCOMPARE(run.status, 0);
         QCOMPARE(run.out,
                  u"W wypełnionych formularzach (deklaracji głównej i załącznikach) nie "
                  "występują błędy\n"_s);
@@ -313,8 +297,8 @@ private slots:
     void cliRecalcWithMessagesAndTwice()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, TwoMessagesInputs}});
-        const CliRun first = cli({u"recalc"_s, m_path});
-        QCOMPARE(first.exitCode, 1);
+        const ProcessRun first = cli({u"recalc"_s, m_path});
+        QCOMPARE(first.status, 1);
         QCOMPARE(first.out,
                  u"W zeznaniu występują błędy - liczba komunikatów (błędów): 2\n"
                  "PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat) \n\n\n"
@@ -322,15 +306,15 @@ private slots:
                  "organizacji pożytku publicznego\nKwota z poz.111 nie może przekroczyć kwoty z "
                  "poz.110\n"_s);
         const QByteArray afterFirst = fileBytes(m_path);
-        QCOMPARE(cli({u"recalc"_s, m_path}).exitCode, 1);
+        QCOMPARE(cli({u"recalc"_s, m_path}).status, 1);
         QCOMPARE(fileBytes(m_path), afterFirst);
     }
 
     void cliCheckOneForm()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, TwoMessagesInputs}});
-        const CliRun run = cli({u"check"_s, m_path, u"PIT37a"_s});
-        QCOMPARE(run.exitCode, 1);
+        const ProcessRun run = cli({u"check"_s, m_path, u"PIT37a"_s});
+        QCOMPARE(run.status, 1);
         QCOMPARE(run.out,
                  u"PIT37a: PIT-37, Poz.8. Cel złożenia formularza (zaznaczyć właściwy kwadrat) "
                  "(POKAŻ >>>)\n"
@@ -343,8 +327,8 @@ private slots:
     void cliCheckJson()
     {
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, TwoMessagesInputs}});
-        const CliRun run = cli({u"check"_s, m_path, u"--json"_s});
-        QCOMPARE(run.exitCode, 1);
+        const ProcessRun run = cli({u"check"_s, m_path, u"--json"_s});
+        QCOMPARE(run.status, 1);
         QJsonParseError error;
         const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
@@ -386,8 +370,8 @@ private slots:
         makeSet(u"PIT37"_s, 1, {{u"PIT37a"_s, u"P8a=[X]"_s}});
         arguments.replaceInStrings(u"SET"_s, m_path);
         const QByteArray before = fileBytes(m_path);
-        const CliRun run = cli(arguments);
-        QCOMPARE(run.exitCode, 2);
+        const ProcessRun run = cli(arguments);
+        QCOMPARE(run.status, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());
         QCOMPARE(fileBytes(m_path), before);

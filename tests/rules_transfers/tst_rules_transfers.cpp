@@ -7,9 +7,10 @@
 #include "rules/ruletables.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/keyvalue.h"
+#include "tests/support/processrun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,11 +21,9 @@ namespace {
 // "SECTION/key=value" items of a test table.
 void store(SetContext &ctx, const QStringList &items)
 {
-    for (const QString &item : items) {
-        const qsizetype slash = item.indexOf(u'/');
-        const qsizetype equals = item.indexOf(u'=');
-        ZapiszPole(ctx, item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1),
-                   item.left(slash));
+    for (const auto &[name, value] : keyValueItems(items)) {
+        const QualifiedKey field = splitQualifiedKey(name, u'/');
+        ZapiszPole(ctx, field.key, value, field.section);
     }
 }
 
@@ -513,17 +512,14 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const auto cli = [&](const QStringList &arguments, QString *output = nullptr) {
-            QProcess process;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.remove(u"FISKALO_DIR"_s);
-            process.setProcessEnvironment(environment);
-            process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                          QStringList{u"--dir"_s, dir.path()} + arguments);
-            if (!process.waitForFinished(20000))
+            const ProcessRun run =
+                runProcess(zeznikCliProgram(), QStringList{u"--dir"_s, dir.path()} + arguments,
+                           20000, environmentWithoutProgramDir());
+            if (!run.finished)
                 return -1;
             if (output)
-                *output = QString::fromUtf8(process.readAllStandardOutput());
-            return process.exitCode();
+                *output = run.out;
+            return run.status;
         };
         QCOMPARE(cli({u"new"_s, u"PIT28"_s}), 0);
         const QStringList inputs{u"PIT28a P19 2000,00"_s, u"PIT28Aa P9 1500,00"_s,
@@ -573,13 +569,12 @@ private slots:
 
     void cliCompare()
     {
-        QProcess process;
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                      {u"compare"_s, u"60001,00"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s});
-        QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitCode(), 0);
-        const QStringList lines =
-            QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        ProcessRun run = runProcess(
+            zeznikCliProgram(),
+            {u"compare"_s, u"60001,00"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}, 20000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines,
                  QStringList({u"\tPodatnik\tMałżonek\tWspólnie"_s, u"Przychód\t60001,00\t0,00\t"_s,
                               u"Odliczenia od przychodu\t0,00\t0,00\t"_s,
@@ -588,10 +583,11 @@ private slots:
                               u"Odliczenia od podatku\t0,00\t0,00\t0,00"_s,
                               u"Podatek do zapłaty\t13397,58\t0,00\t10340,03"_s,
                               u"osobno\t13397,58"_s, u"razem\t10340,03"_s}));
-        process.start(QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli"),
-                      {u"compare"_s, u"60001.00"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s});
-        QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitCode(), 2);
+        run = runProcess(zeznikCliProgram(),
+                         {u"compare"_s, u"60001.00"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s},
+                         20000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.status, 2);
     }
 };
 

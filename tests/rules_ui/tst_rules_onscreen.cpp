@@ -11,6 +11,7 @@
 #include "rules/ui/unitPreDrukujKom.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "tests/support/keyvalue.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,11 +55,9 @@ private:
 // "SECTION/key=value" items.
 void store(SetContext &ctx, const QStringList &items)
 {
-    for (const QString &item : items) {
-        const qsizetype slash = item.indexOf(u'/');
-        const qsizetype equals = item.indexOf(u'=');
-        ZapiszPole(ctx, item.mid(slash + 1, equals - slash - 1), item.mid(equals + 1),
-                   item.left(slash));
+    for (const auto &[name, value] : keyValueItems(items)) {
+        const QualifiedKey field = splitQualifiedKey(name, u'/');
+        ZapiszPole(ctx, field.key, value, field.section);
     }
 }
 

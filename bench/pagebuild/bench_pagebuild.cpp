@@ -1,9 +1,9 @@
 // Building the largest PIT-37 page from its definition text, and painting it once on the screen
 // sheet and on a print canvas. Prints medians and ratios of one run; asserts nothing.
 
+#include "bench/common/measuring.h"
 #include "forms/model/pagedefinition.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,34 +11,7 @@
 #include <QPainter>
 #include <QTextStream>
 
-#include <algorithm>
-#include <vector>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-}
-
-template<typename F>
-std::vector<double> measure(int runs, F &&work)
-{
-    std::vector<double> out;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        out.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return out;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -87,19 +60,20 @@ int main(int argc, char *argv[])
     out << "page " << chosen << ": " << page->components().size() << " objects, " << text.size()
         << " bytes\n";
 
-    const std::vector<double> parse = measure(runs, [&] {
+    const std::vector<double> parse = bench::measure(runs, [&] {
         DefinitionError e;
         (void)ParseDefinitionText(text, &e);
     });
-    const std::vector<double> build = measure(runs, [&] {
+    const std::vector<double> build = bench::measure(runs, [&] {
         DefinitionError e;
         std::unique_ptr<TPageForm> built = ReadPageDefinitionText(text, handlers, &e);
         Q_ASSERT(built);
     });
-    const std::vector<double> write = measure(runs, [&] { (void)PageDefinitionBytes(*page); });
+    const std::vector<double> write =
+        bench::measure(runs, [&] { (void)PageDefinitionBytes(*page); });
 
     QImage screen(band->Width, band->Height, QImage::Format_RGB32);
-    const std::vector<double> paint = measure(runs, [&] {
+    const std::vector<double> paint = bench::measure(runs, [&] {
         QPainter painter(&screen);
         band->paint(painter);
     });
@@ -109,7 +83,7 @@ int main(int argc, char *argv[])
     QImage sheet(band->Width * dpi / 96, band->Height * dpi / 96, QImage::Format_RGB32);
     sheet.setDotsPerMeterX(qRound(dpi / 0.0254));
     sheet.setDotsPerMeterY(qRound(dpi / 0.0254));
-    const std::vector<double> print = measure(runs, [&] {
+    const std::vector<double> print = bench::measure(runs, [&] {
         QPainter painter(&sheet);
         painter.fillRect(sheet.rect(), Qt::white);
         for (const auto &child : band->children()) {
@@ -122,18 +96,18 @@ int main(int argc, char *argv[])
         }
     });
 
-    const double b = median(build);
+    const double b = bench::median(build);
     out << Qt::fixed;
     out.setRealNumberPrecision(3);
     out << "runs " << runs << " (median ms)\n";
-    out << "  parse text          " << median(parse) << '\n';
+    out << "  parse text          " << bench::median(parse) << '\n';
     out << "  build page          " << b << '\n';
-    out << "  write text          " << median(write) << '\n';
-    out << "  paint screen 96 dpi " << median(paint) << '\n';
-    out << "  paint print 300 dpi " << median(print) << '\n';
+    out << "  write text          " << bench::median(write) << '\n';
+    out << "  paint screen 96 dpi " << bench::median(paint) << '\n';
+    out << "  paint print 300 dpi " << bench::median(print) << '\n';
     out << "ratios to building the page\n";
-    out << "  parse share         " << median(parse) / b << '\n';
-    out << "  screen paint        " << median(paint) / b << '\n';
-    out << "  print paint         " << median(print) / b << '\n';
+    out << "  parse share         " << bench::median(parse) / b << '\n';
+    out << "  screen paint        " << bench::median(paint) / b << '\n';
+    out << "  print paint         " << bench::median(print) / b << '\n';
     return 0;
 }

@@ -3,6 +3,7 @@
 // zeznik-cli pdf --all over a folder of sets. Prints medians and ratios of one run; asserts
 // nothing.
 
+#include "bench/common/measuring.h"
 #include "forms/model/pagedefinition.h"
 #include "print/klvrep.h"
 #include "print/pdfexport.h"
@@ -18,31 +19,10 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double median(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    return n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-}
-
-template<typename F>
-std::vector<double> measure(int runs, F &&work)
-{
-    std::vector<double> out;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        out.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return out;
-}
 
 // A PIT-36 set, joint taxation, with both PIT/M and every other attachment stored, two PIT/B.
 QString makeSet(const QString &saveDir, int number)
@@ -95,33 +75,34 @@ int main(int argc, char *argv[])
     out << '\n';
 
     const std::vector<double> convert =
-        measure(runs, [&] { BuildPrintRun(checked, set, list, programDir, silent); });
+        bench::measure(runs, [&] { BuildPrintRun(checked, set, list, programDir, silent); });
     TKLVPrinter printer;
     const QString pdf = programDir + u"out.pdf"_s;
-    const std::vector<double> layoutPdf = measure(runs, [&] {
+    const std::vector<double> layoutPdf = bench::measure(runs, [&] {
         QString error;
         WriteReportsToPdf(list, pdf, u"bench"_s, printer, &error);
     });
-    const std::vector<double> preview = measure(runs, [&] {
+    const std::vector<double> preview = bench::measure(runs, [&] {
         TPages pages;
         const QList<TPageForm *> reports = ReportsOf(list);
         for (qsizetype i = 0; i < reports.size(); ++i)
             RenderReport(*reports.at(i), pages, ContinuationOf(int(i), int(reports.size())),
                          printer);
     });
-    const std::vector<double> full = measure(runs, [&] {
+    const std::vector<double> full = bench::measure(runs, [&] {
         BuildPrintRun(checked, set, list, programDir, silent);
         QString error;
         WriteReportsToPdf(list, pdf, u"bench"_s, printer, &error);
     });
     out << "median of " << runs << " runs, ms:\n";
-    out << "  pages made and converted  " << median(convert) << '\n';
-    out << "  laid out into a PDF       " << median(layoutPdf) << " ("
+    out << "  pages made and converted  " << bench::median(convert) << '\n';
+    out << "  laid out into a PDF       " << bench::median(layoutPdf) << " ("
         << QFileInfo(pdf).size() / 1024 << " KiB)\n";
-    out << "  recorded as preview pages " << median(preview) << '\n';
-    out << "  full run to PDF           " << median(full) << "  = "
-        << median(full) / std::max(1, list.count()) << " per page\n";
-    out << "  PDF layout / preview recording: " << median(layoutPdf) / median(preview) << '\n';
+    out << "  recorded as preview pages " << bench::median(preview) << '\n';
+    out << "  full run to PDF           " << bench::median(full) << "  = "
+        << bench::median(full) / std::max(1, list.count()) << " per page\n";
+    out << "  PDF layout / preview recording: " << bench::median(layoutPdf) / bench::median(preview)
+        << '\n';
 
     // zeznik-cli pdf --all over a folder of sets, one process as a preparer would run it.
     QTemporaryDir many;
@@ -143,6 +124,6 @@ int main(int argc, char *argv[])
         << " PDF files, " << all / std::max(1, sets) << " ms per set (exit " << process.exitCode()
         << ")\n";
     out << "  per set in the batch / full run in process: "
-        << (all / std::max(1, sets)) / median(full) << '\n';
+        << (all / std::max(1, sets)) / bench::median(full) << '\n';
     return 0;
 }

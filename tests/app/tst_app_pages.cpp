@@ -8,6 +8,7 @@
 #include "storage/setfile.h"
 #include "storage/ui/setsession.h"
 #include "storage/ui/unitListSave.h"
+#include "tests/support/keyvalue.h"
 #include "tests/support/processrun.h"
 
 #include <QAction>
@@ -127,10 +128,8 @@ class AppPagesTest : public QObject
     // Types each "page:field=text" in turn on the active form, moving to the page first.
     bool fill(const QStringList &entries)
     {
-        for (const QString &entry : entries) {
-            const QString page = entry.section(u':', 0, 0);
-            const QString field = entry.section(u':', 1).section(u'=', 0, 0);
-            const QString text = entry.section(u'=', 1);
+        for (const auto &[name, text] : keyValueItems(entries)) {
+            const auto [page, field] = splitQualifiedKey(name, u':');
             if (activePage()->pageName() != page)
                 trigger(u"Action_"_s + page.back());
             PageWindow *shown = activePage();

@@ -1,4 +1,5 @@
 #include "calc/ui/razemosobnowindow.h"
+#include "tests/support/keyvalue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,10 +59,8 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Backspace);
             QTest::keyClicks(edit, inputs.at(i));
         }
-        for (const QString &pair : expected) {
-            const QString name = pair.section(u'=', 0, 0);
-            QCOMPARE(window.shown(name)->text(), pair.section(u'=', 1));
-        }
+        for (const auto &[name, text] : keyValueItems(expected))
+            QCOMPARE(window.shown(name)->text(), text);
     }
 
     void finishAsksToClose()

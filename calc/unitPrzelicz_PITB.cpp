@@ -53,9 +53,11 @@ const PartnershipRow partnerships[] = {
 void partnershipRow(SetContext &ctx, const PartnershipRow &row)
 {
     const Amount fraction = kwota(ctx, row.share).scaled(1, 100);
-    zapisz(ctx, row.ownRevenue, kwota(ctx, row.revenue).times(fraction));
-    zapisz(ctx, row.ownCosts, kwota(ctx, row.costs).times(fraction));
-    zapisz(ctx, row.income, kwota(ctx, row.revenue) - kwota(ctx, row.costs));
+    const Amount revenue = kwota(ctx, row.revenue);
+    const Amount costs = kwota(ctx, row.costs);
+    zapisz(ctx, row.ownRevenue, revenue.times(fraction));
+    zapisz(ctx, row.ownCosts, costs.times(fraction));
+    zapisz(ctx, row.income, revenue - costs);
     zapisz(ctx, row.ownIncome, kwota(ctx, row.ownRevenue) - kwota(ctx, row.ownCosts));
 }
 
@@ -92,8 +94,38 @@ void writeTotals(SetContext &ctx, const PersonTotals &person)
     }
 }
 
-void recalculate(SetContext &ctx)
+// The numbers the copies are matched against. Outside a PIT-36 the copy being recalculated names
+// the taxpayer.
+void matchNumbers(SetContext &ctx, int mainReturn, const QString &ownNumber, PersonTotals &taxpayer,
+                  PersonTotals &spouse)
 {
+    if (mainReturn == Pit36) {
+        // A PIT-36 names both spouses; the copies are matched against the return's numbers.
+        const QString returnSection = NazwyGlowne()[Pit36];
+        taxpayer.number = CzytajPole(ctx, u"p1"_s, {}, returnSection).trimmed();
+        spouse.number = CzytajPole(ctx, u"p2"_s, {}, returnSection).trimmed();
+        if (spouse.number == taxpayer.number)
+            spouse.number.clear();
+    } else {
+        taxpayer.number = ownNumber;
+    }
+}
+
+const char *const totalFields[] = {"p52", "p53", "p54", "p55"};
+
+void clearTotals(SetContext &ctx, const QString &copy)
+{
+    for (const char *field : totalFields)
+        ZapiszPole(ctx, QLatin1String(field), QString(), copy);
+}
+
+} // namespace
+
+void RecalculatePitBCopy(SetContext &ctx, const QString &instanceName)
+{
+    ctx.SetBiezacaSekcja(instanceName);
+    ctx.MessageList().reset();
+
     const int mainReturn = ZeznanieZbioru(ctx);
 
     zapisz(ctx, "p12", kwota(ctx, "p10") - kwota(ctx, "p11"));
@@ -112,26 +144,30 @@ void recalculate(SetContext &ctx)
     const QString ownNumber = CzytajPole(ctx, u"p1"_s, {}).trimmed();
     PersonTotals taxpayer;
     PersonTotals spouse;
-    if (mainReturn == Pit36) {
-        // A PIT-36 names both spouses; the copies are matched against the return's numbers.
-        const QString returnSection = NazwyGlowne()[Pit36];
-        taxpayer.number = CzytajPole(ctx, u"p1"_s, {}, returnSection).trimmed();
-        spouse.number = CzytajPole(ctx, u"p2"_s, {}, returnSection).trimmed();
-        if (spouse.number == taxpayer.number)
-            spouse.number.clear();
-    } else {
-        taxpayer.number = ownNumber;
-    }
-
+    matchNumbers(ctx, mainReturn, ownNumber, taxpayer, spouse);
     if (ownNumber.isEmpty())
         ctx.MessageList().add(B4);
     else if (ownNumber != taxpayer.number && ownNumber != spouse.number)
         ctx.MessageList().add(B5);
+}
+
+void ClearPitBTotals(SetContext &ctx)
+{
+    for (const QString &copy : ctx.file().listFormCopies(u"PITBa"_s, u'_'))
+        clearTotals(ctx, copy);
+}
+
+void GatherPitBTotals(SetContext &ctx, const QString &instanceName)
+{
+    const int mainReturn = ZeznanieZbioru(ctx);
+    PersonTotals taxpayer;
+    PersonTotals spouse;
+    matchNumbers(ctx, mainReturn, CzytajPole(ctx, u"p1"_s, {}, instanceName).trimmed(), taxpayer,
+                 spouse);
 
     const QStringList copies = ctx.file().listFormCopies(u"PITBa"_s, u'_');
     for (const QString &copy : copies) {
-        for (const char *field : {"p52", "p53", "p54", "p55"})
-            ZapiszPole(ctx, QLatin1String(field), QString(), copy);
+        clearTotals(ctx, copy);
         if (mainReturn == Pit36L)
             continue;
         const QString number = CzytajPole(ctx, u"p1"_s, {}, copy).trimmed();
@@ -146,11 +182,8 @@ void recalculate(SetContext &ctx)
     writeTotals(ctx, spouse);
 }
 
-} // namespace
-
 void Przelicz_PITB(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
-    recalculate(ctx);
+    RecalculatePitBCopy(ctx, instanceName);
+    GatherPitBTotals(ctx, instanceName);
 }

@@ -124,7 +124,10 @@ int RunRecalc(const ProgramState &program, QStringList arguments)
     SetContext ctx;
     const QString path = OpenSetFile(program, arguments.at(0), ctx);
 
+    // Listing the forms and recalculating them is one read-modify-write of the set.
+    SetFileBatch batch(ctx.file());
     const QList<FormMessages> forms = CheckFormInstances(ctx, StoredFormInstances(ctx));
+    batch.commit();
     // The summary covers the main forms only, as the whole-return check does.
     QList<FormMessages> mainForms;
     for (const FormMessages &form : forms) {
@@ -154,6 +157,8 @@ int RunCheck(const ProgramState &program, QStringList arguments)
     SetContext ctx;
     const QString path = OpenSetFile(program, arguments.at(0), ctx);
 
+    // Listing the forms and recalculating them is one read-modify-write of the set.
+    SetFileBatch batch(ctx.file());
     QStringList instances;
     if (arguments.size() == 2) {
         const QString form = arguments.at(1);
@@ -166,6 +171,7 @@ int RunCheck(const ProgramState &program, QStringList arguments)
         instances = StoredFormInstances(ctx);
     }
     const QList<FormMessages> forms = CheckFormInstances(ctx, instances);
+    batch.commit();
 
     if (json) {
         printJson({{u"file"_s, path},

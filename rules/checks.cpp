@@ -107,13 +107,9 @@ QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &insta
     const MessageListGuard keepMessages(ctx);
     QList<FormMessages> results;
     withAccess(ctx, access, [&] {
-        for (const QString &instance : instances) {
-            const RecalculationEntry entry = entryForInstance(instance);
-            if (!entry)
-                continue;
-            entry(ctx, instance);
+        RecalculateInstances(ctx, instances, [&](const QString &instance) {
             results.append({instance, ctx.MessageList()});
-        }
+        });
     });
     return results;
 }

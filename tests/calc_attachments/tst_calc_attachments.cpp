@@ -575,6 +575,120 @@ private slots:
 
     void pitb() { runEntryCase(); }
 
+    // A whole-set recalculation runs over every PIT/B copy and gathers part D once: the stored
+    // file is byte for byte what recalculating the copies one by one gives, every copy keeps its
+    // own messages, and part D holds the totals of all of a person's copies in the last of them.
+    void pitbRunOverManyCopies_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("taxpayer"); // whose copies are gathered; empty for nobody
+        QTest::addColumn<QString>("spouse");
+        QTest::newRow("PIT-36, both spouses") << u"PIT36"_s << 300 << u"111"_s << u"222"_s;
+        QTest::newRow("PIT-37, the last copy recalculated names the taxpayer")
+            << u"PIT37"_s << 299 << u"999"_s << QString();
+        QTest::newRow("PIT-36L, part D emptied everywhere")
+            << u"PIT36L"_s << 300 << QString() << QString();
+        QTest::newRow("a single copy") << u"PIT36"_s << 1 << u"111"_s << QString();
+        QTest::newRow("two copies") << u"PIT36"_s << 2 << u"111"_s << u"222"_s;
+    }
+
+    void pitbRunOverManyCopies()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, copies);
+        QFETCH(QString, taxpayer);
+        QFETCH(QString, spouse);
+
+        // Copy i belongs to 111, 222 (written with blanks around it), 999 or nobody by i % 4;
+        // its revenue is 2 (i + 1) zł and its costs 0,50 zł + 0,50 (i + 1) zł, half of each from
+        // a partnership at 50 %. The file holds the even copies first, then the odd ones.
+        const QString owners[] = {u"111"_s, u" 222 "_s, u"999"_s, QString()};
+        auto section = [](int i) {
+            return i == 0 ? u"PITBa"_s : u"PITBa_%1"_s.arg(i);
+        };
+        QString inputs = kind == u"PIT36"_s ? u"PIT36a.p1=111; PIT36a.p2=222; "_s : QString();
+        QStringList instances;
+        for (int parity : {0, 1}) {
+            for (int i = parity; i < copies; i += 2) {
+                inputs += u"%1.p1=%2; %1.p10=%3,00; %1.p11=0,50; %1.p20=50; %1.p24=%4,00; "
+                          "%1.p26=%3,00; "_s.arg(section(i), owners[i % 4])
+                              .arg(i + 1)
+                              .arg(2 * (i + 1));
+            }
+        }
+        for (int i = 0; i < copies; ++i)
+            instances.append(section(i));
+
+        const QString path = makeSet(kind, 2, inputs, {});
+        const QString reference = m_dir.filePath(u"reference.qz5"_s);
+        QFile::remove(reference);
+        QVERIFY(QFile::copy(path, reference));
+
+        SetContext one(reference);
+        one.SetFormMask() = ctx.SetFormMask();
+        one.setDecimalSeparator(u',');
+        QList<QStringList> oneByOne;
+        withSetFileBatch(one.file(), [&] {
+            for (const QString &instance : instances) {
+                Przelicz_PITB(one, instance);
+                oneByOne.append(one.MessageList().lines());
+            }
+        });
+
+        QList<QStringList> inOneRun;
+        QStringList reported;
+        withSetFileBatch(ctx.file(), [&] {
+            RecalculateInstances(ctx, instances, [&](const QString &instance) {
+                reported.append(instance);
+                inOneRun.append(ctx.MessageList().lines());
+            });
+        });
+
+        QCOMPARE(reported, instances);
+        QCOMPARE(fileBytes(path), fileBytes(reference));
+        QCOMPARE(inOneRun, oneByOne);
+        for (int i = 0; i < copies; ++i) {
+            QStringList messages;
+            if (owners[i % 4].isEmpty())
+                messages.append(u"B4"_s);
+            else if (kind == u"PIT36"_s && i % 4 == 2)
+                messages.append(u"B5"_s);
+            QCOMPARE(inOneRun.at(i), expectedMessageList(messages));
+        }
+
+        // Part D in grosze, from the inputs above.
+        auto money = [](qint64 grosze) {
+            return u"%1,%2"_s.arg(grosze / 100).arg(grosze % 100, 2, 10, QChar(u'0'));
+        };
+        QHash<QString, QStringList> partD;
+        for (const QString &person : {taxpayer, spouse}) {
+            if (person.isEmpty())
+                continue;
+            qint64 revenue = 0;
+            qint64 costs = 0;
+            int last = -1;
+            for (int i = 0; i < copies; ++i) {
+                if (owners[i % 4].trimmed() != person)
+                    continue;
+                revenue += 200 * (i + 1);
+                costs += 50 + 50 * (i + 1);
+                last = i;
+            }
+            QVERIFY(last >= 0);
+            partD.insert(section(last),
+                         {money(revenue), money(costs), money(revenue - costs), u"0,00"_s});
+        }
+        for (int i = 0; i < copies; ++i) {
+            const QStringList expected = partD.value(section(i), {{}, {}, {}, {}});
+            const QStringList stored =
+                ReadSetKeys(section(i), {u"p52"_s, u"p53"_s, u"p54"_s, u"p55"_s}, missing, path);
+            if (stored != expected)
+                qWarning("%s", qPrintable(section(i)));
+            QCOMPARE(stored, expected);
+        }
+    }
+
     void pitm_data()
     {
         addEntryColumns();

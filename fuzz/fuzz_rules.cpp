@@ -1,8 +1,8 @@
 // Rule strings and their conditions and expressions, read from a real set whose fields hold
 // awkward amounts.
 #include "forms/fieldvalues.h"
+#include "forms/setcontext.h"
 #include "rules/ruleeval.h"
-#include "storage/programstate.h"
 #include "storage/setfile.h"
 
 #include <QFile>
@@ -13,6 +13,12 @@
 #include <cstdlib>
 
 namespace {
+
+SetContext &context()
+{
+    static SetContext ctx;
+    return ctx;
+}
 
 bool prepared()
 {
@@ -26,10 +32,10 @@ bool prepared()
     file.write("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP1=922337203685477\r\nP2=-922337203685477\r\n"
                "P3=0\r\nP4=100\r\nP5=0,0001\r\nP6=1e308\r\nP7=x\r\nP8=-0\r\nP9=12,345\r\n");
     file.close();
-    SetCurrentSetPath(path);
-    SetBiezacaSekcja(QStringLiteral("PIT37a"));
+    context().setSetFilePath(path);
+    context().SetBiezacaSekcja(QStringLiteral("PIT37a"));
     // The evaluator only reads: one batch for the whole run keeps the set parsed in memory.
-    static SetFileBatch batch(path);
+    static SetFileBatch batch(context().file());
     return true;
 }
 
@@ -52,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     PositionNumber(parts.targetField);
     FillPlaces(parts.message, {parts.sourcePage, parts.sourceField});
     Amount value;
-    const int holds = EvaluateCondition(parts.condition(), value);
+    const int holds = EvaluateCondition(context(), parts.condition(), value);
     if (holds < 0 || holds > 2 || !inRange(value))
         std::abort();
-    if (!inRange(EvaluateExpression(text + u'.')))
+    if (!inRange(EvaluateExpression(context(), text + u'.')))
         std::abort();
     return 0;
 }

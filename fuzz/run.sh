@@ -5,7 +5,7 @@
 # a crash is left in build-fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(inifile definitiontext amount rules updatelists serverreply archive)
+targets=(inifile definitiontext amount rules updatelists serverreply archive markup)
 if [ $# -lt 2 ]; then
     echo "usage: $0 TARGET|all SECONDS [libFuzzer options]" >&2
     echo "targets: ${targets[*]}" >&2
@@ -29,6 +29,7 @@ seed() {
     case "$target" in
         definitiontext) cp -n forms/definitions/*.txt "$corpus"/ ;;
         archive) "$build/bin/fuzz_archiveseeds" "$corpus" ;;
+        markup) python3 fuzz/markupseeds.py "$corpus" ;;
     esac
 }
 
@@ -38,11 +39,16 @@ run() {
     seed "$target"
     mkdir -p "$build/findings"
     echo "== $target for ${seconds}s"
-    local log=$build/findings/$target.log rc=0
+    local log=$build/findings/$target.log rc=0 dict=()
+    [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
     "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -max_len=8192 \
-        -artifact_prefix="$build/findings/$target-" "$@" "$build/corpus/$target" >"$log" 2>&1 || rc=$?
+        -artifact_prefix="$build/findings/$target-" "${dict[@]}" "$@" "$build/corpus/$target" >"$log" 2>&1 || rc=$?
     grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Test unit written|Done )' "$log" || true
-    [ "$rc" -eq 0 ] || echo "!! $target failed (exit $rc); its log: $log"
+    if [ "$rc" -ne 0 ]; then
+        echo "!! $target failed (exit $rc); its log: $log"
+        # The report itself, for a log that is gone with the machine (CI).
+        grep -v '^QBuffer::' "$log" | grep -E -A40 '^(==[0-9]+==|markup property broken)' | head -60 || true
+    fi
     return "$rc"
 }
 

@@ -1,5 +1,7 @@
 #include "helpwindow.h"
 
+#include "storage/programstate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -30,7 +32,7 @@ QString readText(const QString &path)
 } // namespace
 
 HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
-    : QDialog(parent), m_helpDir(helpDir.endsWith(u'/') ? helpDir : helpDir + u'/')
+    : QDialog(parent), m_helpDir(WithTrailingSeparator(helpDir))
 {
     setObjectName(u"FormPomoc"_s);
     setWindowTitle(u"Fiskalo 2004 - Pomoc"_s);

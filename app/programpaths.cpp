@@ -1,5 +1,7 @@
 #include "programpaths.h"
 
+#include "storage/programstate.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -7,10 +9,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString withSeparator(const QString &folder)
+// The folder as an absolute path with one separator at its end.
+QString absoluteFolder(const QString &folder)
 {
-    QString dir = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    return dir.endsWith(u'/') ? dir : dir + u'/';
+    return WithTrailingSeparator(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
 bool canWriteSets(const QString &folder)
@@ -25,20 +27,20 @@ bool canWriteSets(const QString &folder)
 ProgramPaths ProgramPaths::resolve(QStringList &arguments, const QString &applicationDir)
 {
     ProgramPaths paths;
-    paths.installDir = withSeparator(applicationDir);
+    paths.installDir = absoluteFolder(applicationDir);
     const qsizetype at = arguments.indexOf(u"--dir"_s);
     if (at >= 0 && at + 1 < arguments.size()) {
-        paths.programDir = withSeparator(arguments.at(at + 1));
+        paths.programDir = absoluteFolder(arguments.at(at + 1));
         arguments.remove(at, 2);
     } else if (const QString fromEnvironment = qEnvironmentVariable("FISKALO_DIR");
                !fromEnvironment.isEmpty()) {
-        paths.programDir = withSeparator(fromEnvironment);
+        paths.programDir = absoluteFolder(fromEnvironment);
     } else if (!QFileInfo::exists(paths.installDir + u"installed"_s) &&
                canWriteSets(paths.installDir)) {
         paths.programDir = paths.installDir;
     } else {
         const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        paths.programDir = withSeparator(home + u"/fiskalo"_s);
+        paths.programDir = absoluteFolder(home + u"/fiskalo"_s);
         paths.inUserDataFolder = true;
     }
     QDir().mkpath(paths.programDir + u"SAVE"_s);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -25,6 +26,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int HighestListedSet = 300;
+// A list line is laid out whole each time the list is measured or drawn: a name of megabytes
+// (a damaged file) would freeze the dialog for minutes.
+constexpr qsizetype LongestListedName = 200;
+
+QString listLine(const QString &displayName)
+{
+    if (displayName.size() <= LongestListedName)
+        return displayName;
+    return displayName.left(LongestListedName) + u'…';
+}
 
 QLabel *groupHeader(const QString &text, QWidget *parent)
 {
@@ -183,12 +194,20 @@ void TFormHis::rebuildList()
 {
     m_numbers.clear();
     for (int n = 1; n <= HighestListedSet; ++n) {
-        if (QFileInfo::exists(m_session.SaveDir() + QString::number(n) + u".qz5"_s))
+        // Whatever takes a set's name is listed, a link leading nowhere too: the number is taken,
+        // and opening it tells the user what is wrong with it.
+        const QFileInfo info(m_session.SaveDir() + QString::number(n) + u".qz5"_s);
+        if (info.exists() || info.isSymLink())
             m_numbers.append(QString::number(n));
     }
     m_list->clear();
-    for (const QString &number : std::as_const(m_numbers))
-        m_list->addItem(SetDisplayName(m_session.SaveDir() + number + u".qz5"_s));
+    for (const QString &number : std::as_const(m_numbers)) {
+        const QString path = m_session.SaveDir() + number + u".qz5"_s;
+        // Only a plain file is read for its name (a pipe in its place would never answer); the
+        // rest are listed as a set without a kind is.
+        m_list->addItem(QFileInfo(path).isFile() ? listLine(SetDisplayName(path))
+                                                 : u"bez nazwy "_s);
+    }
     m_action4->setEnabled(m_list->count() > 0);
     m_copiesAction->setEnabled(m_list->currentRow() >= 0);
 }
@@ -211,10 +230,34 @@ QString TFormHis::selectedFileName() const
     return (m_numbers.at(row) + u".qz5"_s).trimmed();
 }
 
+bool TFormHis::canOpen(const QString &fileName)
+{
+    const QString path = m_session.SaveDir() + fileName;
+    const QFileInfo info(path);
+    QString problem;
+    if (info.isSymLink()) {
+        // Sets are never written through a link, so every store of its pages would fail.
+        problem = u"Zestaw danych %1 jest dowiązaniem do innego pliku. Program nie zapisuje "
+                  "zestawów przez dowiązania, dlatego go nie otworzy."_s;
+    } else if (QFile file(path); !info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        problem = u"Nie można odczytać zestawu danych %1."_s;
+    }
+    if (problem.isEmpty())
+        return true;
+    ShowInformation(m_messages, problem.arg(QDir::toNativeSeparators(path)), u"Informacja"_s, 0);
+    return false;
+}
+
 void TFormHis::openSet(const QString &fileName, bool backUpFirst)
 {
     m_session.SetCurrentSetFile(fileName);
-    m_session.ApplySetKind();
+    if (m_session.ApplySetKind() == SetKind::None) {
+        // The set stays open as chosen, but the user must know why its forms are not offered.
+        ShowInformation(m_messages,
+                        u"Plik %1 nie zawiera rodzaju zeznania (PIT-28, PIT-36, PIT-36L lub "
+                        "PIT-37)."_s.arg(QDir::toNativeSeparators(m_session.SetFilePath())),
+                        u"Informacja"_s, 0);
+    }
     if (backUpFirst) {
         // A copy that cannot be made must not keep the user from the set; say so and go on.
         try {
@@ -236,6 +279,8 @@ void TFormHis::Action1Execute()
             reject();
             return;
         }
+        if (!canOpen(fileName))
+            return;
         openSet(fileName, true);
         return;
     }

@@ -50,6 +50,8 @@ private:
     void Action4Execute();
     void showCopies();
     QString selectedFileName() const;
+    // False, after telling the user why, when the file in the set's place cannot be worked on.
+    bool canOpen(const QString &fileName);
     void openSet(const QString &fileName, bool backUpFirst);
 
     SetSession &m_session;

@@ -1,4 +1,4 @@
-#include "storage/inifile.h"
+#include "tests/support/hostilesets.h"
 #include "tests/support/processrun.h"
 
 #include <QDir>
@@ -9,30 +9,6 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every (section, key) a reader sees in the bytes.
-QList<std::pair<QString, QString>> storedKeys(const QByteArray &bytes)
-{
-    QList<std::pair<QString, QString>> keys;
-    const IniDocument document = IniDocument::parse(bytes);
-    for (const QString &section : document.sectionNames()) {
-        for (const auto &[key, value] : document.entries(section))
-            keys.append({section.toCaseFolded(), key.toCaseFolded()});
-    }
-    return keys;
-}
-
-enum class Place { File, Folder, Link };
-
-} // namespace
 
 // Hostile set files through every zeznik-cli command: no crash, no hang, a clear message where
 // the file is unusable; the commands that only read never rewrite it, and a command that does
@@ -50,39 +26,18 @@ class CliHostileTest : public QObject
 private slots:
     void hostileFiles_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("place");
-        const QByteArray head = "[MAIN]\r\nPIT=PIT37\r\nVER=05\r\n[PIT37a]\r\nP6a=[X]\r\n";
-        QByteArray garbage;
-        for (int i = 0; i < 4096; ++i)
-            garbage.append(static_cast<char>((i * 7919 + 13) % 256));
-        const auto file = int(Place::File);
-        QTest::newRow("empty") << QByteArray() << file;
-        QTest::newRow("binary garbage") << garbage << file;
-        QTest::newRow("NUL bytes")
-            << head + QByteArray("P9=Ko\0wal\0ski\r\nP\0\0=1\r\n", 22) << file;
-        QTest::newRow("20 MB line") << head + "P9=" + QByteArray(20 * 1024 * 1024, 'x') + "\r\n"
-                                    << file;
-        QTest::newRow("invalid windows-1250 bytes") << head + "P9=\x98\x81\x83\x88\x90\r\n" << file;
-        QTest::newRow("header without its bracket") << head + "[PIT37b\r\nP33=100\r\n" << file;
-        QTest::newRow("duplicate sections and keys")
-            << head + "P33=100,00\r\nP33=200,00\r\n[PIT37a]\r\nP34=5\r\n[MAIN]\r\nPIT=PIT28\r\n"
-            << file;
-        QTest::newRow("key without =") << head + "P33\r\nP34=10,00\r\n" << file;
-        QTest::newRow("awkward numbers") << head +
-                "P33=1e308\r\nP34=99999999999999999999,99\r\nP38=-0\r\nP41=1,2,3\r\n"
-                "P42=922337203685477,5807\r\nP46=-922337203685477\r\n"
-                                         << file;
-        QTest::newRow("unknown kind")
-            << QByteArray("[MAIN]\r\nPIT=PIT99\r\n[PIT37a]\r\nP9=A\r\n") << file;
-        QTest::newRow("folder in its place") << QByteArray() << int(Place::Folder);
-        QTest::newRow("symbolic link") << head + "P9=Kowalski\r\n" << int(Place::Link);
+        QTest::addColumn<int>("row");
+        const QList<HostileSets::Case> cases = HostileSets::cases();
+        for (int i = 0; i < cases.size(); ++i)
+            QTest::newRow(cases.at(i).name) << i;
     }
 
     void hostileFiles()
     {
-        QFETCH(QByteArray, bytes);
-        QFETCH(int, place);
+        QFETCH(int, row);
+        using HostileSets::Place;
+        const HostileSets::Case hostile = HostileSets::cases().at(row);
+        const QByteArray &bytes = hostile.bytes;
         const QList<QStringList> commands = {
             {u"list"_s},
             {u"show"_s, u"1"_s},
@@ -102,18 +57,9 @@ private slots:
             QVERIFY(dir.isValid());
             QVERIFY(QDir().mkpath(dir.filePath(u"SAVE"_s)));
             const QString path = dir.filePath(u"SAVE/1.qz5"_s);
-            QString data = path;
-            if (place == int(Place::Folder)) {
-                QVERIFY(QDir().mkpath(path));
-            } else {
-                if (place == int(Place::Link)) {
-                    data = dir.filePath(u"elsewhere.qz5"_s);
-                    QVERIFY(QFile::link(data, path));
-                }
-                QFile file(data);
-                QVERIFY(file.open(QIODevice::WriteOnly));
-                file.write(bytes);
-            }
+            bool made = false;
+            const QString data = HostileSets::make(hostile, path, &made);
+            QVERIFY(made);
             QStringList arguments = command;
             if (arguments.contains(u"out.pdf"_s))
                 arguments.replace(arguments.indexOf(u"out.pdf"_s), dir.filePath(u"out.pdf"_s));
@@ -125,21 +71,31 @@ private slots:
             // Refused input says why.
             if (run.status == 2)
                 QVERIFY2(run.err.contains(u"zeznik-cli: "_s), qPrintable(what + u": "_s + run.err));
-            if (place == int(Place::Folder)) {
+            if (hostile.place == Place::Folder) {
                 QVERIFY(QFileInfo(path).isDir());
                 continue;
             }
-            const QByteArray after = readBytes(data);
+            if (hostile.place == Place::DanglingLink) {
+                QVERIFY2(QFileInfo(path).isSymLink() && !QFileInfo::exists(path),
+                         qPrintable(what + u" wrote through the link"_s));
+                continue;
+            }
+            if (hostile.place == Place::Socket || hostile.place == Place::Fifo) {
+                QVERIFY2(QFileInfo::exists(path) && !QFileInfo(path).isFile(),
+                         qPrintable(what + u" replaced it"_s));
+                continue;
+            }
+            const QByteArray after = HostileSets::readBytes(data);
             if (readOnly.contains(command.first())) {
                 QVERIFY2(after == bytes, qPrintable(what + u" rewrote the file"_s));
             } else if (after != bytes) {
-                const auto before = storedKeys(bytes);
-                const auto now = storedKeys(after);
+                const auto before = HostileSets::storedKeys(bytes);
+                const auto now = HostileSets::storedKeys(after);
                 for (const auto &key : before)
                     QVERIFY2(now.contains(key),
                              qPrintable(what + u" lost "_s + key.first + u'/' + key.second));
             }
-            if (place == int(Place::Link))
+            if (hostile.place == Place::Link)
                 QVERIFY2(QFileInfo(path).isSymLink(), qPrintable(what + u" replaced the link"_s));
         }
     }

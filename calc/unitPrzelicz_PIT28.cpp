@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PIT28.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
@@ -72,8 +73,7 @@ const QStringList &PolaWynikoweWplatPIT28()
 
 void Przelicz_PIT28(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
     const int zwolnienie = ZwolnieniePIT28(ctx);
 
     WriteAmount(ctx, 25, SumOfFieldRange(ctx, 19, 24));

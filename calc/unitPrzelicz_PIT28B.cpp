@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PIT28B.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
@@ -35,8 +36,7 @@ void spolka(SetContext &ctx, int shareField, int totalField, int firstCell, int 
 
 void Przelicz_PIT28B(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
 
     const Amount hundred = Amount::fromZloty(100);
     if (FieldAmount(ctx, 22) > hundred)

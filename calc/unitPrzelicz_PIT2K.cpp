@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PIT2K.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
@@ -31,7 +32,6 @@ const QStringList &PolaMalzonka_PIT2K()
 
 void Przelicz_PIT2K(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
     recalculate(ctx);
 }

@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PIT36.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
@@ -8,12 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void sprawdz(SetContext &ctx, bool failed, const QString &message, const QString &value = {})
-{
-    if (failed)
-        ctx.MessageList().add(message, value);
-}
 
 const QString C1 =
     u"<color=clRed><b>PIT-36, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> "
@@ -206,23 +201,8 @@ const QStringList &ZnacznikiMalzonka_PIT36()
 
 void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
-
-    const int method = SposobOpodatkowania(ctx);
+    const int method = BeginReturnWithMethod(ctx, instanceName, C1, C2);
     const bool joint = method == 2;
-    sprawdz(ctx, method == 0, C1);
-    sprawdz(ctx,
-            !IsChecked(CzytajPole(ctx, u"p8a"_s, {})) && !IsChecked(CzytajPole(ctx, u"p8b"_s, {})),
-            C2);
-
-    if (joint) {
-        // First name and date of birth are the spouse's own and are never taken over.
-        for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
-            if (CzytajPole(ctx, FieldName(number), {}).isEmpty())
-                ZapiszPole(ctx, FieldName(number), CzytajPole(ctx, FieldName(number - 12), {}));
-        }
-    }
 
     przeliczTabele(ctx,
                    {{{39, 40, 41, 42},
@@ -263,59 +243,59 @@ void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
 
     // Income after exempt income, losses and contributions.
     const Amount limitA = SumOfFields(ctx, {80, 125}) - SumOfFields(ctx, {129, 131});
-    sprawdz(ctx, FieldAmount(ctx, 133) > limitA, C3, FormatPlain(ctx, limitA));
+    AddMessageIf(ctx, FieldAmount(ctx, 133) > limitA, C3, FormatPlain(ctx, limitA));
     WriteAmount(ctx, 135, SumOfFields(ctx, {80, 125}) - SumOfFields(ctx, {129, 131, 133}));
-    sprawdz(ctx, SumOfFields(ctx, {129, 131, 133}) > SumOfFields(ctx, {80, 125}), C5);
+    AddMessageIf(ctx, SumOfFields(ctx, {129, 131, 133}) > SumOfFields(ctx, {80, 125}), C5);
     if (joint) {
         const Amount limitB = SumOfFields(ctx, {123, 126}) - SumOfFields(ctx, {130, 132});
-        sprawdz(ctx, FieldAmount(ctx, 134) > limitB, C4, FormatPlain(ctx, limitB));
+        AddMessageIf(ctx, FieldAmount(ctx, 134) > limitB, C4, FormatPlain(ctx, limitB));
         WriteAmount(ctx, 136, SumOfFields(ctx, {123, 126}) - SumOfFields(ctx, {130, 132, 134}));
-        sprawdz(ctx, SumOfFields(ctx, {130, 132, 134}) > SumOfFields(ctx, {123, 126}), C6);
+        AddMessageIf(ctx, SumOfFields(ctx, {130, 132, 134}) > SumOfFields(ctx, {123, 126}), C6);
     }
 
     // Deductions from income.
-    sprawdz(ctx, FieldAmount(ctx, 137) > FieldAmount(ctx, 135), C7,
-            FormatPlain(ctx, FieldAmount(ctx, 135)));
+    AddMessageIf(ctx, FieldAmount(ctx, 137) > FieldAmount(ctx, 135), C7,
+                 FormatPlain(ctx, FieldAmount(ctx, 135)));
     if (joint)
-        sprawdz(ctx, FieldAmount(ctx, 138) > FieldAmount(ctx, 136), C8,
-                FormatPlain(ctx, FieldAmount(ctx, 136)));
+        AddMessageIf(ctx, FieldAmount(ctx, 138) > FieldAmount(ctx, 136), C8,
+                     FormatPlain(ctx, FieldAmount(ctx, 136)));
     {
         const Amount limit = FieldAmount(ctx, 135) - FieldAmount(ctx, 137) -
             (joint ? FieldAmount(ctx, 138) : Amount());
-        sprawdz(ctx, FieldAmount(ctx, 139) > limit, joint ? C10 : C9, FormatPlain(ctx, limit));
+        AddMessageIf(ctx, FieldAmount(ctx, 139) > limit, joint ? C10 : C9, FormatPlain(ctx, limit));
     }
     {
         const Amount limit = FieldAmount(ctx, 135) - SumOfFields(ctx, {137, 139});
-        sprawdz(ctx, FieldAmount(ctx, 140) > limit, C11, FormatPlain(ctx, limit));
+        AddMessageIf(ctx, FieldAmount(ctx, 140) > limit, C11, FormatPlain(ctx, limit));
     }
     if (joint) {
         const Amount limit = FieldAmount(ctx, 136) - SumOfFields(ctx, {138, 139});
-        sprawdz(ctx, FieldAmount(ctx, 141) > limit, C12, FormatPlain(ctx, limit));
+        AddMessageIf(ctx, FieldAmount(ctx, 141) > limit, C12, FormatPlain(ctx, limit));
     }
     // These limits take p143 as the previous recalculation left it; it is recomputed below.
     {
         const Amount limit = FieldAmount(ctx, 135) - SumOfFields(ctx, {137, 139, 143});
-        sprawdz(ctx, FieldAmount(ctx, 145) > limit && !FieldAmount(ctx, 145).isZero(), C13,
-                FormatPlain(ctx, limit));
+        AddMessageIf(ctx, FieldAmount(ctx, 145) > limit && !FieldAmount(ctx, 145).isZero(), C13,
+                     FormatPlain(ctx, limit));
     }
     if (joint) {
         const Amount limit = FieldAmount(ctx, 136) - SumOfFields(ctx, {138, 139, 143});
-        sprawdz(ctx, FieldAmount(ctx, 146) > limit && !FieldAmount(ctx, 146).isZero(), C14,
-                FormatPlain(ctx, limit));
+        AddMessageIf(ctx, FieldAmount(ctx, 146) > limit && !FieldAmount(ctx, 146).isZero(), C14,
+                     FormatPlain(ctx, limit));
     }
     {
         const Amount limit = FieldAmount(ctx, 135) - SumOfFields(ctx, {137, 139, 143});
-        sprawdz(ctx, FieldAmount(ctx, 147) > limit && !FieldAmount(ctx, 147).isZero(), C15,
-                FormatPlain(ctx, limit));
+        AddMessageIf(ctx, FieldAmount(ctx, 147) > limit && !FieldAmount(ctx, 147).isZero(), C15,
+                     FormatPlain(ctx, limit));
     }
     if (joint) {
         const Amount limit = FieldAmount(ctx, 136) - SumOfFields(ctx, {138, 139, 143});
-        sprawdz(ctx, FieldAmount(ctx, 148) > limit && !FieldAmount(ctx, 148).isZero(), C16,
-                FormatPlain(ctx, limit));
+        AddMessageIf(ctx, FieldAmount(ctx, 148) > limit && !FieldAmount(ctx, 148).isZero(), C16,
+                     FormatPlain(ctx, limit));
     }
-    sprawdz(ctx, SumOfFields(ctx, {137, 140, 145, 147}) > FieldAmount(ctx, 135), C17);
+    AddMessageIf(ctx, SumOfFields(ctx, {137, 140, 145, 147}) > FieldAmount(ctx, 135), C17);
     if (joint)
-        sprawdz(ctx, SumOfFields(ctx, {138, 141, 146, 148}) > FieldAmount(ctx, 136), C18);
+        AddMessageIf(ctx, SumOfFields(ctx, {138, 141, 146, 148}) > FieldAmount(ctx, 136), C18);
 
     WriteAmount(
         ctx, 143,
@@ -348,16 +328,17 @@ void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
 
     const Amount health = joint ? SumOfFields(ctx, {170, 171}) : FieldAmount(ctx, 170);
     if (joint)
-        sprawdz(ctx, health > FieldAmount(ctx, 169), C20);
+        AddMessageIf(ctx, health > FieldAmount(ctx, 169), C20);
     else
-        sprawdz(ctx, health > FieldAmount(ctx, 169), C19, FormatPlain(ctx, FieldAmount(ctx, 169)));
+        AddMessageIf(ctx, health > FieldAmount(ctx, 169), C19,
+                     FormatPlain(ctx, FieldAmount(ctx, 169)));
     {
         const Amount limit = FieldAmount(ctx, 169) - SumOfFields(ctx, {170, 171});
         const Amount deductions = joint ? SumOfFields(ctx, {172, 173}) : FieldAmount(ctx, 172);
         if (joint)
-            sprawdz(ctx, deductions > limit, C22);
+            AddMessageIf(ctx, deductions > limit, C22);
         else
-            sprawdz(ctx, deductions > limit, C21, FormatPlain(ctx, limit));
+            AddMessageIf(ctx, deductions > limit, C21, FormatPlain(ctx, limit));
     }
 
     {
@@ -366,11 +347,11 @@ void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
                     FieldAmount(ctx, 174) <= available ? FieldAmount(ctx, 174) : available);
     }
     WriteAmount(ctx, 176, FieldAmount(ctx, 174) - FieldAmount(ctx, 175));
-    sprawdz(ctx, SumOfFields(ctx, {170, 171, 172, 173}) > FieldAmount(ctx, 169), C23);
+    AddMessageIf(ctx, SumOfFields(ctx, {170, 171, 172, 173}) > FieldAmount(ctx, 169), C23);
     WriteAmount(ctx, 177, FieldAmount(ctx, 169) - SumOfFields(ctx, {170, 171, 172, 173, 175}));
     ZapiszPole(ctx, FieldName(180), FormatTensOfGrosze(ctx, SumOfFields(ctx, {177, 178, 179})));
-    sprawdz(ctx, FieldAmount(ctx, 181) > FieldAmount(ctx, 180), C24,
-            FormatPlain(ctx, FieldAmount(ctx, 180)));
+    AddMessageIf(ctx, FieldAmount(ctx, 181) > FieldAmount(ctx, 180), C24,
+                 FormatPlain(ctx, FieldAmount(ctx, 180)));
     WriteAmount(ctx, 182, FieldAmount(ctx, 180) - FieldAmount(ctx, 181));
     WriteAmount(ctx, 183, SumOfFields(ctx, {81, 124, 127, 128}));
 

@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PIT36L.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
@@ -60,8 +61,7 @@ const QString C6 =
 
 void Przelicz_PIT36L(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
 
     WriteAmount(ctx, 56, FieldAmount(ctx, 54) - FieldAmount(ctx, 55));
     WriteAmount(ctx, 62, FieldAmount(ctx, 60) - FieldAmount(ctx, 61));

@@ -1,16 +1,12 @@
 #include "unitPrzelicz_PIT37.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool puste(SetContext &ctx, int number)
-{
-    return CzytajPole(ctx, FieldName(number), {}).isEmpty();
-}
 
 const QString C1 =
     u"<color=clRed><b>PIT-37, Poz.6. Wybór sposobu opodatkowania (zaznaczyć właściwy kwadrat)</b> "
@@ -92,33 +88,12 @@ void przeliczTabele(SetContext &ctx, const IncomeColumns &c)
     SumaPol(ctx, FieldNames(c.advances), FieldName(c.totals[3]));
 }
 
-void sprawdz(SetContext &ctx, bool failed, const QString &message, const QString &value = {})
-{
-    if (failed)
-        ctx.MessageList().add(message, value);
-}
-
 } // namespace
 
 void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
-
-    const int method = SposobOpodatkowania(ctx);
+    const int method = BeginReturnWithMethod(ctx, instanceName, C1, C2);
     const bool joint = method == 2;
-    sprawdz(ctx, method == 0, C1);
-    sprawdz(ctx,
-            !IsChecked(CzytajPole(ctx, u"p8a"_s, {})) && !IsChecked(CzytajPole(ctx, u"p8b"_s, {})),
-            C2);
-
-    if (joint) {
-        // First name and date of birth are the spouse's own and are never taken over.
-        for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
-            if (puste(ctx, number))
-                ZapiszPole(ctx, FieldName(number), CzytajPole(ctx, FieldName(number - 12), {}));
-        }
-    }
 
     przeliczTabele(ctx,
                    {{33, 34, 35, 36},
@@ -132,8 +107,8 @@ void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
                     {34, 42, 47, 52},
                     {35, 39, 43, 48, 53},
                     {37, 40, 45, 50, 55}});
-    sprawdz(ctx, FieldAmount(ctx, 87) > FieldAmount(ctx, 58), C3,
-            FormatPlain(ctx, FieldAmount(ctx, 58)));
+    AddMessageIf(ctx, FieldAmount(ctx, 87) > FieldAmount(ctx, 58), C3,
+                 FormatPlain(ctx, FieldAmount(ctx, 58)));
 
     if (joint) {
         przeliczTabele(ctx,
@@ -148,8 +123,8 @@ void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
                         {61, 69, 74, 79},
                         {62, 66, 70, 75, 80},
                         {64, 67, 72, 77, 82}});
-        sprawdz(ctx, FieldAmount(ctx, 88) > FieldAmount(ctx, 85), C4,
-                FormatPlain(ctx, FieldAmount(ctx, 85)));
+        AddMessageIf(ctx, FieldAmount(ctx, 88) > FieldAmount(ctx, 85), C4,
+                     FormatPlain(ctx, FieldAmount(ctx, 85)));
     } else {
         WypelnijPola(ctx, PolaMalzonka_PIT37());
         WypelnijPola(ctx, PolaWynikoweMalzonka_PIT37());
@@ -159,14 +134,14 @@ void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
     if (joint)
         WriteAmount(ctx, 90, FieldAmount(ctx, 85) - FieldAmount(ctx, 88));
 
-    sprawdz(ctx, FieldAmount(ctx, 91) > FieldAmount(ctx, 89), C5,
-            FormatPlain(ctx, FieldAmount(ctx, 89)));
+    AddMessageIf(ctx, FieldAmount(ctx, 91) > FieldAmount(ctx, 89), C5,
+                 FormatPlain(ctx, FieldAmount(ctx, 89)));
     if (joint)
-        sprawdz(ctx, FieldAmount(ctx, 92) > FieldAmount(ctx, 90), C6,
-                FormatPlain(ctx, FieldAmount(ctx, 90)));
+        AddMessageIf(ctx, FieldAmount(ctx, 92) > FieldAmount(ctx, 90), C6,
+                     FormatPlain(ctx, FieldAmount(ctx, 90)));
 
     const Amount limitL1 = SumOfFields(ctx, {89, 90}) - SumOfFields(ctx, {91, 92});
-    sprawdz(ctx, FieldAmount(ctx, 93) > limitL1, C7, FormatPlain(ctx, limitL1));
+    AddMessageIf(ctx, FieldAmount(ctx, 93) > limitL1, C7, FormatPlain(ctx, limitL1));
 
     WriteAmount(ctx, 95,
                 Amount::min(FieldAmount(ctx, 94),
@@ -182,16 +157,17 @@ void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
 
     const Amount health = joint ? SumOfFields(ctx, {102, 103}) : FieldAmount(ctx, 102);
     if (joint)
-        sprawdz(ctx, health > FieldAmount(ctx, 101), C8);
+        AddMessageIf(ctx, health > FieldAmount(ctx, 101), C8);
     else
-        sprawdz(ctx, health > FieldAmount(ctx, 101), C9, FormatPlain(ctx, FieldAmount(ctx, 101)));
+        AddMessageIf(ctx, health > FieldAmount(ctx, 101), C9,
+                     FormatPlain(ctx, FieldAmount(ctx, 101)));
 
     const Amount limitL2 = FieldAmount(ctx, 101) - SumOfFields(ctx, {102, 103});
     const Amount deductions = joint ? SumOfFields(ctx, {104, 105}) : FieldAmount(ctx, 104);
     if (joint)
-        sprawdz(ctx, deductions > limitL2, C10);
+        AddMessageIf(ctx, deductions > limitL2, C10);
     else
-        sprawdz(ctx, deductions > limitL2, C11, FormatPlain(ctx, limitL2));
+        AddMessageIf(ctx, deductions > limitL2, C11, FormatPlain(ctx, limitL2));
 
     WriteAmount(ctx, 106, FieldAmount(ctx, 101) - SumOfFields(ctx, {102, 103, 104, 105}));
     WriteAmount(ctx, 108,
@@ -200,8 +176,8 @@ void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
     WriteAmount(ctx, 109, FieldAmount(ctx, 107) - FieldAmount(ctx, 108));
     ZapiszPole(ctx, FieldName(110),
                FormatTensOfGrosze(ctx, FieldAmount(ctx, 106) - FieldAmount(ctx, 108)));
-    sprawdz(ctx, FieldAmount(ctx, 111) > FieldAmount(ctx, 110), C12,
-            FormatPlain(ctx, FieldAmount(ctx, 110)));
+    AddMessageIf(ctx, FieldAmount(ctx, 111) > FieldAmount(ctx, 110), C12,
+                 FormatPlain(ctx, FieldAmount(ctx, 110)));
     WriteAmount(ctx, 112, FieldAmount(ctx, 110) - FieldAmount(ctx, 111));
     WriteAmount(ctx, 113, FieldAmount(ctx, 59) + FieldAmount(ctx, 86));
 

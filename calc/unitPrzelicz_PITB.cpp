@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PITB.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
@@ -123,8 +124,7 @@ void clearTotals(SetContext &ctx, const QString &copy)
 
 void RecalculatePitBCopy(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
 
     const int mainReturn = ZeznanieZbioru(ctx);
 

@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PITD.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
@@ -226,7 +227,6 @@ const QStringList &PolaMalzonka_PITD()
 
 void Przelicz_PITD(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
     recalculate(ctx);
 }

@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PITM.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
@@ -63,7 +64,6 @@ void recalculate(SetContext &ctx, const QString &instanceName)
 
 void Przelicz_PITM(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
     recalculate(ctx, instanceName);
 }

@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PITO.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
@@ -162,7 +163,6 @@ const QStringList &PolaWynikoweMalzonka_PITO()
 
 void Przelicz_PITO(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
     recalculate(ctx);
 }

@@ -1,5 +1,6 @@
 #include "unitPrzelicz_PITZ.h"
 
+#include "calc/entrystart.h"
 #include "calc/helpers.h"
 #include "forms/fieldvalues.h"
 
@@ -82,7 +83,6 @@ const QStringList &PolaWynikowePITZ_B()
 
 void Przelicz_PITZ(SetContext &ctx, const QString &instanceName)
 {
-    ctx.SetBiezacaSekcja(instanceName);
-    ctx.MessageList().reset();
+    BeginEntry(ctx, instanceName);
     recalculate(ctx);
 }

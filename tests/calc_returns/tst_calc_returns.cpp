@@ -242,7 +242,8 @@ private slots:
     void pit37Messages();
     void pit37HeaderCountsMessages();
     void pit37EmptyReturnWritesZeros();
-    void pit37JointFillsSpouseIdentification();
+    void jointFillsSpouseIdentification_data();
+    void jointFillsSpouseIdentification();
     void pit37TurningIndividualClearsSpouse();
     void pit36Values_data();
     void pit36Values();
@@ -407,13 +408,32 @@ void CalcReturnsTest::pit37EmptyReturnWritesZeros()
     QCOMPARE(stored(u"p98"_s), u"0"_s);
 }
 
-void CalcReturnsTest::pit37JointFillsSpouseIdentification()
+// Both returns begin alike: a joint return takes the taxpayer's surname and address into the
+// spouse's empty boxes, never the first name or the date of birth; any other leaves them empty.
+void CalcReturnsTest::jointFillsSpouseIdentification_data()
 {
-    makeSet(u"PIT37"_s, 2,
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("expected");
+    const QString takenOver =
+        u"p21=Kowalski;p22=<missing>;p23=<missing>;p24=inne;p25=;p32=Warszawa"_s;
+    QTest::newRow("PIT-37 joint") << u"PIT37"_s << 2 << takenOver;
+    QTest::newRow("PIT-36 joint") << u"PIT36"_s << 2 << takenOver;
+    QTest::newRow("PIT-37 individual") << u"PIT37"_s << 1 << u"p21=;p24=;p25=;p32="_s;
+    QTest::newRow("PIT-36 single parent") << u"PIT36"_s << 3 << u"p21=;p24=;p25=;p32="_s;
+}
+
+void CalcReturnsTest::jointFillsSpouseIdentification()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, method);
+    QFETCH(QString, expected);
+    makeSet(kind, method,
             u"P8a=[X];P9=Kowalski;P10=Jan;P11=01.01.1960;P12=mazowieckie;"
             "P20=Warszawa;P24=inne"_s);
     run();
-    compareStored(u"p21=Kowalski;p22=<missing>;p23=<missing>;p24=inne;p25=;p32=Warszawa"_s);
+    compareStored(expected);
+    QCOMPARE(ctx.MessageList().lines(), QStringList{u"<color=clNavy><b>Brak komunikatów</b>"_s});
 }
 
 void CalcReturnsTest::pit37TurningIndividualClearsSpouse()

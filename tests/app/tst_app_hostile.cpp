@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "appfixture.h"
+#include "nolauncher.h"
 
 #include <sys/stat.h>
 
@@ -33,16 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool startDetached(const QString &, const QStringList &, const QProcessEnvironment &) override
-    {
-        return true;
-    }
-    bool openUrl(const QUrl &) override { return true; }
-};
 
 // Ends the whole run when a case takes longer than it may: a program stuck in a read never
 // returns to the event loop, so no timer of its own could stop it.

@@ -25,22 +25,9 @@
 #include <QToolBar>
 
 #include "appfixture.h"
+#include "nolauncher.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool startDetached(const QString &, const QStringList &, const QProcessEnvironment &) override
-    {
-        return true;
-    }
-    bool openUrl(const QUrl &) override { return true; }
-};
-
-} // namespace
 
 // The form pages in the real main window on real set files, used as a user uses them: form
 // buttons, page buttons, clicks on boxes, typing, Enter and Tab, the toolbar's actions.

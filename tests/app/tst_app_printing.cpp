@@ -16,20 +16,11 @@
 #include <QTest>
 
 #include "appfixture.h"
+#include "nolauncher.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool startDetached(const QString &, const QStringList &, const QProcessEnvironment &) override
-    {
-        return true;
-    }
-    bool openUrl(const QUrl &) override { return true; }
-};
 
 TPrevForm *openPreview()
 {

@@ -25,22 +25,9 @@
 #include <QTest>
 
 #include "appfixture.h"
+#include "nolauncher.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-class NoLauncher final : public ProcessLauncher
-{
-public:
-    bool startDetached(const QString &, const QStringList &, const QProcessEnvironment &) override
-    {
-        return true;
-    }
-    bool openUrl(const QUrl &) override { return true; }
-};
-
-} // namespace
 
 // The rules on screen in the real main window: its pages, its panel, its actions.
 class AppRulesTest : public QObject

@@ -1,6 +1,7 @@
 // Pictures of the program's windows for a look by eye: runs the real start in a throw-away
 // folder, closes the order form, takes the set dialog, makes a PIT-37 set and takes the main
-// window with the toolbar window, the comparison window, the about box and the help window.
+// window with the toolbar window, the comparison window, the about box, the help window and the
+// PIT-37 page with the panel holding its check.
 // Meant for an X server of its own:  xvfb-run -s "-screen 0 1280x800x24" program-shots OUT
 #include "app/UnitOkno_glowne.h"
 #include "app/helpwindow.h"
@@ -92,10 +93,7 @@ int main(int argc, char *argv[])
     });
     QObject::connect(window, &TFormOkno_glowne::shown, window, [window] {
         QTimer::singleShot(500, window, [window] {
-            window->ScrollBox1()->setMarkup(
-                u"<color=clNavy><b>Liczba komunikatów: 1</b><br><color=clRed><b>PIT-37, Poz.6. "
-                "Wybór sposobu opodatkowania</b> <color=clNavy>(<link=PIT37a#P6>POKAŻ "
-                ">>></link>)"_s);
+            // The panel as the start leaves it; the form's own check fills it below.
             window->JvNetscapeSplitter1()->restorePanel();
             shot(u"2-main-window"_s);
             window->action(u"ActionRazemOsobno"_s)->trigger();
@@ -115,6 +113,8 @@ int main(int argc, char *argv[])
                 shot(u"5-help"_s);
                 window->helpWindow()->close();
                 window->action(u"ActionPIT37"_s)->trigger();
+                // What the check finds in this very set, as "Sprawdź bieżący formularz" shows it.
+                window->action(u"ActionTestBierz"_s)->trigger();
                 QTimer::singleShot(700, window, [window] {
                     shot(u"6-page-with-form-toolbar"_s);
                     window->close();

@@ -141,6 +141,34 @@ private slots:
         QVERIFY(MarkerOfField(*page, MessageMarkerTag, u"p6a"_s)->isVisible());
     }
 
+    // The taxation-method check reads the boxes the set dialog ticked in the new set.
+    void taxationMethodCheckOfANewSet_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("ticked");
+        QTest::newRow("none chosen") << QString() << QString();
+        QTest::newRow("individual") << u"rb6a"_s << u"p6a"_s;
+        QTest::newRow("joint") << u"rb6b"_s << u"p6b"_s;
+        QTest::newRow("single parent") << u"rb6c"_s << u"p6c"_s;
+    }
+    void taxationMethodCheckOfANewSet()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, ticked);
+        TFormOkno_glowne *window = startedWindow(method);
+        QVERIFY(window);
+        window->action(u"ActionPIT37"_s)->trigger();
+        PageWindow *page = activePage();
+        QVERIFY(page);
+        for (const QString &box : {u"p6a"_s, u"p6b"_s, u"p6c"_s})
+            QCOMPARE(page->field(box)->caption(), box == ticked ? u"[X]"_s : u"[  ]"_s);
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        const QString panel = window->ScrollBox1()->markup();
+        QVERIFY(panel.contains(u"liczba komunikatów"_s));
+        QCOMPARE(panel.contains(u"PIT-37, Poz.6. Wybór sposobu opodatkowania"_s), ticked.isEmpty());
+        QCOMPARE(bool(MarkerOfField(*page, MessageMarkerTag, u"p6a"_s)), ticked.isEmpty());
+    }
+
     void correctLinkWithANegativeSuggestion()
     {
         TFormOkno_glowne *window = startedWindow(u"rb6a"_s);

@@ -404,8 +404,6 @@ private slots:
         // Main-return boxes high enough that only the check under test can fire.
         const QString pit37 =
             u"PIT37a.p89=100000,00; PIT37a.p90=100000,00; PIT37a.p101=100000,00; "_s;
-        const QString pit36 =
-            u"PIT36a.p135=100000,00; PIT36a.p136=100000,00; PIT36a.p169=100000,00; "_s;
 
         row("O1 at the limit", u"PIT37"_s, 1, pit37 + u"p10=350,00"_s, u"p16=350,00; p17=; p23="_s);
         row("O1 raised", u"PIT37"_s, 1, pit37 + u"p10=350,01"_s, u"p16=350,01"_s, {u"O1=350"_s});
@@ -416,80 +414,72 @@ private slots:
                 u"p10=100,00; p11=1,00; p12=20,00; p13=2,00; p14=3,00; "
                 "p15=4,00; p18=5,00; p19=6,00; p20=7,00; p21=8,00"_s,
             u"p16=123,00; p17=7,00; p22=12,00; p23=14,00"_s);
-        row("O5 raised", u"PIT37"_s, 1,
-            u"p10=300,00; p12=700,00; PIT37a.p89=800,00; "
-            "PIT37a.p101=100000,00"_s,
-            u"p16=1000,00"_s, {u"O5"_s});
-        row("O5 at the limit", u"PIT37"_s, 1,
-            u"p10=300,00; p12=700,00; PIT37a.p89=1000,00; "
-            "PIT37a.p101=100000,00"_s,
-            u"p16=1000,00"_s);
-        row("O5 against a missing box", u"PIT37"_s, 1, u"p14=0,01; PIT37a.p101=100000,00"_s,
-            u"p16=0,01"_s, {u"O5"_s});
-        row("O7 raised", u"PIT37"_s, 2,
-            pit37 +
-                u"p11=100,00; p13=200,00; p15=300,01; "
-                "PIT37a.p90=600,00"_s,
-            u"p17=600,01"_s, {u"O7"_s});
-        row("O7 at the limit", u"PIT37"_s, 2,
-            pit37 +
-                u"p11=100,00; p13=200,00; p15=300,00; "
-                "PIT37a.p90=600,00"_s,
-            u"p17=600,00"_s);
-        row("O9 raised", u"PIT37"_s, 1,
-            pit37 +
-                u"p18=200,00; p20=300,00; PIT37a.p101=1000,00; "
-                "PIT37a.p102=600,00"_s,
-            u"p22=500,00"_s, {u"O9"_s});
-        row("O9 at the limit", u"PIT37"_s, 1,
-            pit37 +
-                u"p18=200,00; p20=300,00; "
-                "PIT37a.p101=1000,00; PIT37a.p102=500,00"_s,
-            u"p22=500,00"_s);
-        row("O11 raised", u"PIT37"_s, 2,
-            pit37 +
-                u"p18=100,00; p19=200,00; p20=100,00; p21=100,01; "
-                "PIT37a.p101=1000,00; PIT37a.p102=300,00; PIT37a.p103=200,00"_s,
-            u"p22=200,00; p23=300,01"_s, {u"O11"_s});
-        row("O11 at the limit", u"PIT37"_s, 2,
-            pit37 +
-                u"p18=100,00; p19=200,00; p20=100,00; "
-                "p21=100,00; PIT37a.p101=1000,00; PIT37a.p102=300,00; PIT37a.p103=200,00"_s,
-            u"p23=300,00"_s);
-        row("single parent is not joint", u"PIT37"_s, 3,
-            pit37 +
-                u"p11=500,00; p18=600,00; "
-                "PIT37a.p101=1000,00; PIT37a.p102=500,00"_s,
-            u"p11=; p17=; p22=600,00"_s, {u"O9"_s});
+        // The checks against the main return are the same for PIT-37 and PIT-36, each with its
+        // own boxes and messages.
+        struct MainReturn
+        {
+            QString kind;
+            QString section;
+            QString income, spouseIncome, tax, health, spouseHealth;
+            QString incomeCheck, spouseIncomeCheck, taxCheck, jointTaxCheck;
+        };
+        const MainReturn mainReturns[] = {
+            {u"PIT37"_s, u"PIT37a"_s, u"p89"_s, u"p90"_s, u"p101"_s, u"p102"_s, u"p103"_s, u"O5"_s,
+             u"O7"_s, u"O9"_s, u"O11"_s},
+            {u"PIT36"_s, u"PIT36a"_s, u"p135"_s, u"p136"_s, u"p169"_s, u"p170"_s, u"p171"_s,
+             u"O4"_s, u"O6"_s, u"O8"_s, u"O10"_s},
+        };
+        for (const MainReturn &main : mainReturns) {
+            auto box = [&](const QString &field, const QString &value) {
+                return u"%1.%2=%3; "_s.arg(main.section, field, value);
+            };
+            // Main-return boxes high enough that only the check under test can fire.
+            const QString high = box(main.income, u"100000,00"_s) +
+                box(main.spouseIncome, u"100000,00"_s) + box(main.tax, u"100000,00"_s);
+            auto checkRow = [&](const QString &check, const QString &what, int method,
+                                const QString &inputs, const QString &expected, bool raised) {
+                QTest::newRow(qPrintable(u"%1 %2 %3"_s.arg(main.kind, check, what)))
+                    << main.kind << method << u"PITOa"_s << high + inputs << expected
+                    << (raised ? QStringList{check} : QStringList());
+            };
 
-        row("O4 raised", u"PIT36"_s, 1, pit36 + u"p10=300,00; PIT36a.p135=299,99"_s,
-            u"p16=300,00"_s, {u"O4"_s});
-        row("O4 at the limit", u"PIT36"_s, 1, pit36 + u"p10=300,00; PIT36a.p135=300,00"_s,
-            u"p16=300,00"_s);
-        row("O6 raised", u"PIT36"_s, 2, pit36 + u"p13=300,00; PIT36a.p136=299,99"_s,
-            u"p17=300,00"_s, {u"O6"_s});
-        row("O6 at the limit", u"PIT36"_s, 2, pit36 + u"p13=300,00; PIT36a.p136=300,00"_s,
-            u"p17=300,00"_s);
-        row("O8 raised", u"PIT36"_s, 1,
-            pit36 +
-                u"p20=400,01; PIT36a.p169=1000,00; "
-                "PIT36a.p170=600,00"_s,
-            u"p22=400,01"_s, {u"O8"_s});
-        row("O8 at the limit", u"PIT36"_s, 1,
-            pit36 +
-                u"p20=400,00; PIT36a.p169=1000,00; "
-                "PIT36a.p170=600,00"_s,
-            u"p22=400,00"_s);
-        row("O10 raised", u"PIT36"_s, 2,
-            pit36 +
-                u"p20=100,00; p21=100,01; PIT36a.p169=1000,00; "
-                "PIT36a.p170=600,00; PIT36a.p171=200,00"_s,
-            u"p23=100,01"_s, {u"O10"_s});
-        row("O10 at the limit", u"PIT36"_s, 2,
-            pit36 +
-                u"p20=100,00; p21=100,00; "
-                "PIT36a.p169=1000,00; PIT36a.p170=600,00; PIT36a.p171=200,00"_s,
-            u"p23=100,00"_s);
+            const QString income = u"p10=300,00; p12=700,00; "_s;
+            checkRow(main.incomeCheck, u"raised"_s, 1, income + box(main.income, u"999,99"_s),
+                     u"p16=1000,00"_s, true);
+            checkRow(main.incomeCheck, u"at the limit"_s, 1,
+                     income + box(main.income, u"1000,00"_s), u"p16=1000,00"_s, false);
+            QTest::newRow(
+                qPrintable(main.kind + u" "_s + main.incomeCheck + u" against a missing box"_s))
+                << main.kind << 1 << u"PITOa"_s << u"p14=0,01; "_s + box(main.tax, u"100000,00"_s)
+                << u"p16=0,01"_s << QStringList{main.incomeCheck};
+
+            const QString spouseIncome =
+                u"p11=100,00; p13=200,00; "_s + box(main.spouseIncome, u"600,00"_s);
+            checkRow(main.spouseIncomeCheck, u"raised"_s, 2, spouseIncome + u"p15=300,01"_s,
+                     u"p17=600,01"_s, true);
+            checkRow(main.spouseIncomeCheck, u"at the limit"_s, 2, spouseIncome + u"p15=300,00"_s,
+                     u"p17=600,00"_s, false);
+
+            const QString tax = u"p18=200,00; p20=300,00; "_s + box(main.tax, u"1000,00"_s);
+            checkRow(main.taxCheck, u"raised"_s, 1, tax + box(main.health, u"500,01"_s),
+                     u"p22=500,00"_s, true);
+            checkRow(main.taxCheck, u"at the limit"_s, 1, tax + box(main.health, u"500,00"_s),
+                     u"p22=500,00"_s, false);
+
+            const QString jointTax = u"p18=100,00; p19=200,00; p20=100,00; "_s +
+                box(main.tax, u"1000,00"_s) + box(main.health, u"300,00"_s) +
+                box(main.spouseHealth, u"200,00"_s);
+            checkRow(main.jointTaxCheck, u"raised"_s, 2, jointTax + u"p21=100,01"_s,
+                     u"p22=200,00; p23=300,01"_s, true);
+            checkRow(main.jointTaxCheck, u"at the limit"_s, 2, jointTax + u"p21=100,00"_s,
+                     u"p23=300,00"_s, false);
+
+            QTest::newRow(qPrintable(main.kind + u" single parent is not joint"_s))
+                << main.kind << 3 << u"PITOa"_s
+                << high + u"p11=500,00; p18=600,00; "_s + box(main.tax, u"1000,00"_s) +
+                    box(main.health, u"500,00"_s)
+                << u"p11=; p17=; p22=600,00"_s << QStringList{main.taxCheck};
+        }
 
         row("PIT-36L: no check against the main return", u"PIT36L"_s, 0,
             u"p10=100,00; p11=5,00; p18=500,00"_s, u"p11=; p16=100,00; p17=; p22=500,00"_s);

@@ -2,25 +2,20 @@
 // made in the set dialog, boxes filled through the pages' own click and editor, then the screen.
 // "pit37": a filled first page of PIT-37; "pit36": page 3 of PIT-36, then two PIT/B copies open.
 // Meant for an X server of its own:  xvfb-run -s "-screen 0 1280x1024x24" page-shots OUT pit37
+#include "programshots.h"
+
 #include "app/UnitOkno_glowne.h"
 #include "app/formopening.h"
-#include "app/processlauncher.h"
-#include "app/programpaths.h"
-#include "app/startup.h"
 #include "app/zeznikapplication.h"
 #include "forms/edit/klvedit.h"
 #include "forms/ui/pagearea.h"
 #include "forms/ui/pagewindow.h"
-#include "storage/ui/qtmessageservice.h"
 
 #include <QAction>
-#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,26 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString g_out;
-
-void shot(const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-    screen.save(g_out + u'/' + name + u".png"_s);
-    std::printf("%s\n", qPrintable(g_out + u'/' + name + u".png"_s));
-}
-
-void whenModal(const std::function<void(QWidget *)> &step)
-{
-    QTimer::singleShot(500, [step] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            step(modal);
-        else
-            whenModal(step);
-    });
-}
-
 void clickButton(QWidget *dialog, const QString &text)
 {
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
@@ -90,35 +65,20 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: page-shots OUTPUT_FOLDER pit37|pit36\n");
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[1]);
     const bool pit36 = QString::fromLocal8Bit(argv[2]) == u"pit36"_s;
-    QDir().mkpath(g_out);
-    QTemporaryDir dir;
-    ProgramPaths paths;
-    paths.programDir = dir.path() + u'/';
-    paths.installDir = QCoreApplication::applicationDirPath() + u'/';
-
-    QtMessageService dialogs;
-    DesktopProcessLauncher launcher;
-    ZeznikProgram program(paths, dialogs, launcher, ZeznikSettings(dir.path() + u"/z.ini"_s));
-    std::function<void(QWidget *)> closeOrderForm = [&closeOrderForm](QWidget *orderForm) {
-        orderForm->close();
-        if (orderForm->isVisible())
-            QTimer::singleShot(700, orderForm,
-                               [orderForm, &closeOrderForm] { closeOrderForm(orderForm); });
-    };
-    whenModal([&closeOrderForm](QWidget *orderForm) { closeOrderForm(orderForm); });
-    if (!program.start())
+    ProgramShots shots(QString::fromLocal8Bit(argv[1]));
+    if (!shots.start())
         return 1;
-    TFormOkno_glowne *window = program.mainWindow();
-    dialogs.setOwner(window);
-    whenModal([pit36](QWidget *setDialog) {
-        setDialog->findChild<QRadioButton *>(pit36 ? u"rbPit36"_s : u"rbPit37"_s)->click();
-        setDialog->findChild<QRadioButton *>(u"rb6b"_s)->click();
-        setDialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-    });
-    QObject::connect(window, &TFormOkno_glowne::shown, window, [window, pit36] {
-        QTimer::singleShot(500, window, [window, pit36] {
+    TFormOkno_glowne *window = shots.window();
+    whenModal(
+        [pit36](QWidget *setDialog) {
+            setDialog->findChild<QRadioButton *>(pit36 ? u"rbPit36"_s : u"rbPit37"_s)->click();
+            setDialog->findChild<QRadioButton *>(u"rb6b"_s)->click();
+            setDialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+        },
+        500);
+    QObject::connect(window, &TFormOkno_glowne::shown, window, [window, pit36, &shots] {
+        QTimer::singleShot(500, window, [window, pit36, &shots] {
             // Typing goes to the focused editor: the window must be the active one.
             window->activateWindow();
             QCoreApplication::processEvents();
@@ -129,7 +89,7 @@ int main(int argc, char *argv[])
                       u"p10=JAN"_s, u"p11=PIOTR"_s, u"p12=01-02-1970"_s, u"p13=POLSKA"_s,
                       u"p14=MAZOWIECKIE"_s, u"p15=WARSZAWA"_s, u"p16=ŚRÓDMIEŚCIE"_s,
                       u"p21=KOWALSKA"_s, u"p22=ANNA"_s, u"p24=03-04-1972"_s});
-                shot(u"pit37-page1-filled"_s);
+                shots.shot(u"pit37-page1-filled"_s);
                 window->close();
                 return;
             }
@@ -137,21 +97,23 @@ int main(int argc, char *argv[])
             fill(*window, {u"p1=1111111111"_s, u"p9=NOWAK"_s, u"p10=ADAM"_s});
             window->action(u"Action_c"_s)->trigger();
             fill(*window, {u"p129=1500"_s, u"p131=320"_s});
-            shot(u"pit36-page3"_s);
+            shots.shot(u"pit36-page3"_s);
             window->action(u"ActionPITB"_s)->trigger();
             fill(*window, {u"p4=NOWAK"_s, u"p5=ADAM"_s, u"p10=12000"_s, u"p11=3000"_s});
-            whenModal([window](QWidget *question) {
-                clickButton(question, u"Nowy"_s);
-                QTimer::singleShot(500, window, [window] {
-                    fill(*window, {u"p4=NOWAK"_s, u"p5=ADAM"_s, u"p11=2500"_s, u"p10=8000"_s});
-                    // Both copies open at the same place; the second is moved aside for the
-                    // picture.
-                    QMdiSubWindow *second = window->MdiArea()->activeSubWindow();
-                    second->move(second->pos() + QPoint(60, 40));
-                    shot(u"pit36-two-pitb-copies"_s);
-                    window->close();
-                });
-            });
+            whenModal(
+                [window, &shots](QWidget *question) {
+                    clickButton(question, u"Nowy"_s);
+                    QTimer::singleShot(500, window, [window, &shots] {
+                        fill(*window, {u"p4=NOWAK"_s, u"p5=ADAM"_s, u"p11=2500"_s, u"p10=8000"_s});
+                        // Both copies open at the same place; the second is moved aside for the
+                        // picture.
+                        QMdiSubWindow *second = window->MdiArea()->activeSubWindow();
+                        second->move(second->pos() + QPoint(60, 40));
+                        shots.shot(u"pit36-two-pitb-copies"_s);
+                        window->close();
+                    });
+                },
+                500);
             window->action(u"ActionPITB"_s)->trigger();
         });
     });

@@ -98,6 +98,24 @@ def checkreturn(out):
                 "per access ÷ batch")]
 
 
+def pitbcopies(out):
+    small, large = find(r"^PIT-36 sets of ([0-9]+) and ([0-9]+) PIT/B copies", out, "copy counts")
+    run = find(rf"^one run, {small:.0f} copies\s+median\s+{NUMBER} ms", out, "smaller run")
+    run_large = find(rf"^one run, {large:.0f} copies\s+median\s+{NUMBER} ms", out, "larger run")
+    one_by_one = find(rf"^copy by copy, [0-9]+ copies median\s+{NUMBER} ms", out, "copy by copy")
+    growth = find(rf"^growth from [0-9]+ to [0-9]+ copies: {NUMBER}", out, "growth")
+    ratio = find(rf"ratio \(copy by copy / one run\): {NUMBER}", out, "ratio")
+    same(out, r"same file both ways: (\w+)", "same file")
+    return [
+        row(f"Recalculation of every PIT/B copy of a PIT-36 set, {large:.0f} copies (one run)",
+            spread(run_large), f"the same with {small:.0f} copies", spread(run), times(growth),
+            f"{large:.0f} ÷ {small:.0f} copies (5 is linear)"),
+        row(f"The same {small:.0f} copies in one run", spread(run),
+            "copy by copy, each gathering the totals of all copies", spread(one_by_one),
+            times(ratio), "copy by copy ÷ one run"),
+    ]
+
+
 def setfile(out):
     b = find(rf"^batch\s+median\s+{NUMBER} ms", out, "batch median")
     p = find(rf"^per access median\s+{NUMBER} ms", out, "per-access median")
@@ -226,6 +244,7 @@ def startup(out):
 BENCHMARKS = [
     ("bench_pageedit", pageedit),
     ("bench_checkreturn", checkreturn),
+    ("bench_pitbcopies", pitbcopies),
     ("bench_setfile", setfile),
     ("bench_recalcall", recalcall),
     ("bench_pagebuild", pagebuild),

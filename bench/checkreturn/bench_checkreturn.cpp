@@ -3,6 +3,7 @@
 // and once with every field access opening the file on its own. Prints the medians and their
 // ratio, and which entries took part.
 
+#include "bench/common/filebytes.h"
 #include "calc/recalculation.h"
 #include "forms/catalogue.h"
 #include "forms/setcontext.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -70,19 +70,6 @@ double medianMs(std::vector<double> samples)
     return samples[samples.size() / 2];
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void restore(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,7 +83,7 @@ int main(int argc, char *argv[])
     buildSet(path);
     SetContext ctx(path);
     ctx.ApplySetKind();
-    const QByteArray pristine = bytesOf(path);
+    const QByteArray pristine = bench::fileBytes(path);
 
     std::vector<double> batchTimes;
     std::vector<double> perAccessTimes;
@@ -108,7 +95,7 @@ int main(int argc, char *argv[])
     SetFileCounters perAccessCounts;
     for (int run = 0; run < runs; ++run) {
         // Each run starts from the set as entered, so both modes do the same writes.
-        restore(path, pristine);
+        bench::putFileBytes(path, pristine);
         SetFileCounters before = ctx.file().counters();
         QElapsedTimer timer;
         timer.start();
@@ -116,16 +103,16 @@ int main(int argc, char *argv[])
         batchTimes.push_back(timer.nsecsElapsed() / 1e6);
         batchCounts = {ctx.file().counters().parses - before.parses,
                        ctx.file().counters().writes - before.writes};
-        batchResult = bytesOf(path);
+        batchResult = bench::fileBytes(path);
 
-        restore(path, pristine);
+        bench::putFileBytes(path, pristine);
         before = ctx.file().counters();
         timer.start();
         perAccessSummary = CheckReturn(ctx, SetFileAccess::PerAccess);
         perAccessTimes.push_back(timer.nsecsElapsed() / 1e6);
         perAccessCounts = {ctx.file().counters().parses - before.parses,
                            ctx.file().counters().writes - before.writes};
-        perAccessResult = bytesOf(path);
+        perAccessResult = bench::fileBytes(path);
     }
 
     QStringList present;

@@ -4,10 +4,9 @@
 #include "forms/edit/edittext.h"
 #include "orderform/orderwindow.h"
 #include "orderform/upleasewait.h"
+#include "storage/programstate.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QUrl>
@@ -30,24 +29,6 @@ const bool g_networkPinned = [] {
 }();
 
 QPointer<TForm1> g_orderWindow;
-
-// The folder of the running program, found as the program itself finds it.
-QString programFolder()
-{
-    const QStringList arguments = QCoreApplication::arguments();
-    const qsizetype at = arguments.indexOf(QStringLiteral("--dir"));
-    QString folder;
-    if (at >= 0 && at + 1 < arguments.size())
-        folder = arguments.at(at + 1);
-    else if (qEnvironmentVariableIsSet("FISKALO_DIR"))
-        folder = qEnvironmentVariable("FISKALO_DIR");
-    else
-        folder = QCoreApplication::applicationDirPath();
-    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!path.endsWith(u'/'))
-        path += u'/';
-    return path;
-}
 
 // The caller's window with the given native handle; never creates a native window.
 QWidget *windowOfHandle(quintptr handle)
@@ -83,7 +64,8 @@ extern "C" Q_DECL_EXPORT void FormRej(quintptr applicationHandle)
         return;
     }
 
-    auto window = std::make_unique<TForm1>(programFolder(), windowOfHandle(applicationHandle));
+    auto window = std::make_unique<TForm1>(ProgramFolder(QCoreApplication::arguments()),
+                                           windowOfHandle(applicationHandle));
     g_orderWindow = window.get();
     window->setCountdown(startCountdown());
     window->setOrderUrl(QUrl(qEnvironmentVariable("FISKALO_ORDER_URL")));

@@ -13,9 +13,36 @@ QString WithTrailingSeparator(const QString &folder)
     return folder + u'/';
 }
 
-ProgramState::ProgramState(const QString &programDir)
-    : m_programDir(WithTrailingSeparator(QDir::cleanPath(
-          QFileInfo(programDir.isEmpty() ? QDir::currentPath() : programDir).absoluteFilePath())))
+namespace {
+
+// The folder as the process was pointed at it, before it is made absolute.
+QString chosenProgramFolder(const QStringList &arguments, qsizetype *dirOption = nullptr)
+{
+    const qsizetype at = arguments.indexOf(u"--dir"_s);
+    if (at >= 0 && at + 1 < arguments.size()) {
+        if (dirOption)
+            *dirOption = at;
+        return arguments.at(at + 1);
+    }
+    if (qEnvironmentVariableIsSet("FISKALO_DIR"))
+        return qEnvironmentVariable("FISKALO_DIR");
+    return QCoreApplication::applicationDirPath();
+}
+
+QString programDirOf(const QString &folder)
+{
+    return WithTrailingSeparator(QDir::cleanPath(
+        QFileInfo(folder.isEmpty() ? QDir::currentPath() : folder).absoluteFilePath()));
+}
+
+} // namespace
+
+QString ProgramFolder(const QStringList &arguments)
+{
+    return programDirOf(chosenProgramFolder(arguments));
+}
+
+ProgramState::ProgramState(const QString &programDir) : m_programDir(programDirOf(programDir))
 {
     if (!programDir.isEmpty())
         QDir().mkpath(SaveDir());
@@ -23,16 +50,10 @@ ProgramState::ProgramState(const QString &programDir)
 
 ProgramState ProgramState::fromArguments(QStringList &arguments)
 {
-    QString folder;
-    const qsizetype at = arguments.indexOf(u"--dir"_s);
-    if (at >= 0 && at + 1 < arguments.size()) {
-        folder = arguments.at(at + 1);
-        arguments.remove(at, 2);
-    } else if (qEnvironmentVariableIsSet("FISKALO_DIR")) {
-        folder = qEnvironmentVariable("FISKALO_DIR");
-    } else {
-        folder = QCoreApplication::applicationDirPath();
-    }
+    qsizetype dirOption = -1;
+    const QString folder = chosenProgramFolder(arguments, &dirOption);
+    if (dirOption >= 0)
+        arguments.remove(dirOption, 2);
     return ProgramState(folder);
 }
 

@@ -36,3 +36,8 @@ private:
 
 // folder with one '/' at its end (an empty folder stays empty).
 QString WithTrailingSeparator(const QString &folder);
+
+// The program folder as ProgramState::fromArguments finds it, for code that has no ProgramState
+// of its own (the order-form library inside the program): absolute and clean, with a trailing
+// separator. Neither changes arguments nor creates any folder.
+QString ProgramFolder(const QStringList &arguments);

@@ -1,9 +1,11 @@
 #include "orderform/ofertix.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -88,6 +90,21 @@ void scriptUser(Observation &observation, QTimer &poll)
     poll.start();
 }
 
+// Loads the library, lets a scripted user through one FormRej(handle) call and unloads it again.
+void callFormRejOnce(quintptr handle, Observation &observation)
+{
+    QLibrary library(QStringLiteral(OFERTIX_DIR "/ofertix"));
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    auto formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
+    QVERIFY(formRej);
+    QTimer poll;
+    scriptUser(observation, poll);
+    formRej(handle);
+    QVERIFY(!orderWindow());
+    QVERIFY(library.unload());
+    QVERIFY(!libraryMapped());
+}
+
 } // namespace
 
 class TestOfertixLibrary : public QObject
@@ -99,6 +116,7 @@ private slots:
     void loadCallUnload();
     void adoptsTheCallersWindow();
     void secondCallWhileOpenReturnsAtOnce();
+    void emptyFolderNameIsTheCurrentFolder();
 
 private:
     QTemporaryDir m_dir;
@@ -152,22 +170,14 @@ void TestOfertixLibrary::adoptsTheCallersWindow()
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
-    QLibrary library(QStringLiteral(OFERTIX_DIR "/ofertix"));
-    QVERIFY2(library.load(), qPrintable(library.errorString()));
-    auto formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
-    QVERIFY(formRej);
-
     Observation observation;
-    QTimer poll;
-    scriptUser(observation, poll);
-    formRej(static_cast<quintptr>(mainWindow.winId()));
+    callFormRejOnce(static_cast<quintptr>(mainWindow.winId()), observation);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(observation.seen);
     QCOMPARE(observation.parent, &mainWindow);
     QVERIFY(observation.closedByButton);
-    QVERIFY(!orderWindow());
-    QVERIFY(library.unload());
-    QVERIFY(!libraryMapped());
     QVERIFY(mainWindow.isVisible());
 }
 
@@ -219,6 +229,28 @@ void TestOfertixLibrary::secondCallWhileOpenReturnsAtOnce()
     QVERIFY(observation.closedByButton);
     QVERIFY(!orderWindow());
     QVERIFY(library.unload());
+}
+
+void TestOfertixLibrary::emptyFolderNameIsTheCurrentFolder()
+{
+    // FISKALO_DIR set but empty names the current folder, as it does for zeznik-cli's sets; the
+    // text must not be looked for at the root of the file system.
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    qputenv("FISKALO_DIR", QByteArray());
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(previous);
+        qputenv("FISKALO_DIR", QFile::encodeName(m_dir.path()));
+    });
+
+    Observation observation;
+    callFormRejOnce(0, observation);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(observation.seen);
+    QCOMPARE(observation.text, u"Oferta Łódź\n"_qs);
+    QVERIFY(observation.closedByButton);
 }
 
 QTEST_MAIN(TestOfertixLibrary)

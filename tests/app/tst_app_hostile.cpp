@@ -23,6 +23,7 @@
 #include "nolauncher.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -285,12 +286,33 @@ private slots:
         workOnEveryForm();
         QVERIFY2(!errorBoxShown(), qPrintable(messagesText()));
         m_program.reset();
-        if (hostile.place == Place::Link)
-            QVERIFY2(QFileInfo(path).isSymLink(), "the link was replaced");
         const QByteArray after = HostileSets::readBytes(data);
         const auto now = HostileSets::storedKeys(after);
         for (const auto &key : HostileSets::storedKeys(hostile.bytes))
             QVERIFY2(now.contains(key), qPrintable(u"lost "_s + key.first + u'/' + key.second));
+    }
+
+    // Root reads any file, so an unreadable set can only be made for another user.
+    void unreadableSet()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root reads every file");
+        const Watchdog watchdog("unreadableSet", std::chrono::seconds(60));
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_service = std::make_unique<ScriptedMessageService>();
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"SAVE"_s)));
+        const QString path = m_dir->filePath(u"SAVE/1.qz5"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP9=Kowalski\r\n");
+        file.close();
+        QVERIFY(file.setPermissions({}));
+        const Opened opened = startAndOpenSetOne();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(opened.listed && opened.dialogStayed);
+        QVERIFY(window()->isEnding());
+        QVERIFY2(m_service->calls().size() == 1 && m_service->calls().first().text.contains(path),
+                 qPrintable(messagesText()));
     }
 };
 

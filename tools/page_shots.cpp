@@ -86,9 +86,10 @@ int main(int argc, char *argv[])
                 window->action(u"ActionPIT37"_s)->trigger();
                 fill(*window,
                      {u"p1=1234567890"_s, u"p2=9876543210"_s, u"p8a="_s, u"p9=KOWALSKI"_s,
-                      u"p10=JAN"_s, u"p11=PIOTR"_s, u"p12=01-02-1970"_s, u"p13=POLSKA"_s,
-                      u"p14=MAZOWIECKIE"_s, u"p15=WARSZAWA"_s, u"p16=ŚRÓDMIEŚCIE"_s,
-                      u"p21=KOWALSKA"_s, u"p22=ANNA"_s, u"p24=03-04-1972"_s});
+                      u"p10=JAN"_s, u"p11=01-02-1970"_s, u"p12=MAZOWIECKIE"_s, u"p13=WARSZAWA"_s,
+                      u"p14=WARSZAWA"_s, u"p15=MARSZAŁKOWSKA"_s, u"p16=12"_s, u"p17=5"_s,
+                      u"p18=WARSZAWA"_s, u"p19=00-001"_s, u"p20=WARSZAWA"_s, u"p21=KOWALSKA"_s,
+                      u"p22=ANNA"_s, u"p23=03-04-1972"_s});
                 shots.shot(u"pit37-page1-filled"_s);
                 window->close();
                 return;
@@ -104,6 +105,9 @@ int main(int argc, char *argv[])
                 [window, &shots](QWidget *question) {
                     clickButton(question, u"Nowy"_s);
                     QTimer::singleShot(500, window, [window, &shots] {
+                        // The question took the activation with it; typing needs it back.
+                        window->activateWindow();
+                        QCoreApplication::processEvents();
                         fill(*window, {u"p4=NOWAK"_s, u"p5=ADAM"_s, u"p11=2500"_s, u"p10=8000"_s});
                         // Both copies open at the same place; the second is moved aside for the
                         // picture.

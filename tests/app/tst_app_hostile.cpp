@@ -109,9 +109,13 @@ const QStringList pageActions{u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Act
                               u"Action_e"_s};
 
 // Boxes of PIT-37 page 2 as shown once the set is open ("field=text"), where a line of the file
-// cannot be read as a key.
+// cannot be read as a key or a value as an amount.
 const QHash<QByteArray, QStringList> shownOnPageTwo{
     {"key without =", {u"p33=0,00"_s, u"p34=10,00"_s}},
+    // Amounts that do not convert count as 0 (p33 against p34), the extremes as they read.
+    {"awkward numbers",
+     {u"p33=1e308"_s, u"p35=0,00"_s, u"p36=0,00"_s, u"p49=922337203685477,00"_s,
+      u"p56=-922337203685477,00"_s}},
 };
 
 } // namespace

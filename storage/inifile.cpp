@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,21 +19,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// QHash of Qt 6.4 has no try_emplace; the first of equal names wins, as in the profile API.
-void insertFirst(QHash<QString, qsizetype> &hash, const QString &key, qsizetype value)
+bool isAscii(QStringView text)
 {
-    if (!hash.contains(key))
-        hash.insert(key, value);
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
 }
 
-QString folded(QStringView name)
+char16_t asciiFolded(char16_t c)
 {
-    return name.trimmed().toString().toCaseFolded();
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
 // A value cannot hold a line break: one would split the key into two lines.
 QString singleLine(const QString &value)
 {
+    if (!value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
     QString result = value;
     for (QChar &ch : result) {
         if (ch == u'\r' || ch == u'\n')
@@ -76,31 +81,80 @@ QByteArray randomSuffix()
 }
 
 // A writer killed between creating its copy and the rename leaves "N.qz5.XXXXXX" behind. The
-// next write of that set, which holds the set's lock, removes them.
+// next write of that set, which holds the set's lock, removes them. The folder is read with the
+// plain directory calls: a folder of a thousand sets is read at every write, and only the rare
+// name that matches is looked at further.
 void removeLeftoverCopies(const QString &path)
 {
     const QFileInfo info(path);
-    const QString prefix = info.fileName() + u'.';
-    const QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList({prefix + u"??????"_s}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
+    const QByteArray prefix = QFile::encodeName(info.fileName()) + '.';
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    QList<QByteArray> copies;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
         bool copy = true;
-        for (const QChar c : QStringView(name).sliced(prefix.size()))
-            copy =
-                copy && c.unicode() < 0x80 && std::isalnum(static_cast<unsigned char>(c.unicode()));
-        if (copy)
-            QFile::remove(folder.filePath(name));
+        for (const char c : name.sliced(prefix.size()))
+            copy = copy && std::isalnum(static_cast<unsigned char>(c)) && (c & 0x80) == 0;
+        if (copy && entry->d_type != DT_DIR)
+            copies.append(folder + '/' + name.toByteArray());
+    }
+    ::closedir(dir);
+    for (const QByteArray &copy : copies) {
+        // A link to a folder is not a copy either.
+        struct stat target
+        {
+        };
+        if (::stat(copy.constData(), &target) == 0 && S_ISDIR(target.st_mode))
+            continue;
+        struct stat self
+        {
+        };
+        if (::lstat(copy.constData(), &self) == 0 && !S_ISDIR(self.st_mode))
+            ::unlink(copy.constData());
     }
 }
 
 } // namespace
 
+// Equal names give equal hashes: an ASCII name hashes its letters folded to lower case, which is
+// what case folding does to them, and any other name hashes its folded text.
+size_t IniDocument::NameHash::operator()(QStringView name) const
+{
+    const auto hashOf = [](QStringView text, auto fold) {
+        size_t hash = 14695981039346656037ull;
+        for (const QChar c : text)
+            hash = (hash ^ fold(c.unicode())) * 1099511628211ull;
+        return hash;
+    };
+    if (isAscii(name))
+        return hashOf(name, asciiFolded);
+    return hashOf(name.toString().toCaseFolded(), [](char16_t c) { return c; });
+}
+
+bool IniDocument::NameEqual::operator()(QStringView a, QStringView b) const
+{
+    if (!isAscii(a) || !isAscii(b))
+        return a.toString().toCaseFolded() == b.toString().toCaseFolded();
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (asciiFolded(a[i].unicode()) != asciiFolded(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The first of equal names wins, as in the profile API.
 void IniDocument::Section::index(qsizetype line)
 {
     const QString &key = lines[line].key;
     if (!key.isEmpty())
-        insertFirst(keyIndex, key.toCaseFolded(), line);
+        keyIndex.emplace(key, line);
 }
 
 IniDocument IniDocument::parse(QByteArrayView bytes)
@@ -171,19 +225,19 @@ void IniDocument::rebuildSectionIndex()
 {
     m_sectionIndex.clear();
     for (qsizetype i = 0; i < m_sections.size(); ++i)
-        insertFirst(m_sectionIndex, m_sections[i].name.toCaseFolded(), i);
+        m_sectionIndex.emplace(m_sections[i].name, i);
 }
 
 IniDocument::Section *IniDocument::findSection(QStringView name)
 {
-    const auto it = m_sectionIndex.constFind(folded(name));
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+    const auto it = m_sectionIndex.find(name.trimmed());
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
 const IniDocument::Section *IniDocument::findSection(QStringView name) const
 {
-    const auto it = m_sectionIndex.constFind(folded(name));
-    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
+    const auto it = m_sectionIndex.find(name.trimmed());
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
 bool IniDocument::hasSection(QStringView section) const
@@ -228,10 +282,10 @@ std::optional<QString> IniDocument::value(QStringView sectionName, QStringView k
     const Section *section = findSection(sectionName);
     if (!section)
         return std::nullopt;
-    const auto it = section->keyIndex.constFind(folded(key));
-    if (it == section->keyIndex.cend())
+    const auto it = section->keyIndex.find(key.trimmed());
+    if (it == section->keyIndex.end())
         return std::nullopt;
-    const Line &line = section->lines[*it];
+    const Line &line = section->lines[it->second];
     return readerValue(QStringView(line.text).mid(line.valueStart));
 }
 
@@ -243,12 +297,12 @@ bool IniDocument::setValue(const QString &sectionName, const QString &key, const
     Section *section = findSection(name);
     if (!section) {
         m_sections.append(Section{name, {}, {}});
-        insertFirst(m_sectionIndex, name.toCaseFolded(), m_sections.size() - 1);
+        m_sectionIndex.emplace(name, m_sections.size() - 1);
         section = &m_sections.last();
     }
-    const auto it = section->keyIndex.constFind(keyName.toCaseFolded());
-    if (it != section->keyIndex.cend()) {
-        Line &line = section->lines[*it];
+    const auto it = section->keyIndex.find(keyName);
+    if (it != section->keyIndex.end()) {
+        Line &line = section->lines[it->second];
         if (QStringView(line.text).mid(line.valueStart) == stored)
             return false;
         line.text = line.key + u'=' + stored;
@@ -257,7 +311,7 @@ bool IniDocument::setValue(const QString &sectionName, const QString &key, const
     }
     // After the last non-blank line, so that a blank line between sections stays between them.
     qsizetype insertAt = section->lines.size();
-    while (insertAt > 0 && section->lines[insertAt - 1].text.trimmed().isEmpty())
+    while (insertAt > 0 && QStringView(section->lines[insertAt - 1].text).trimmed().isEmpty())
         --insertAt;
     section->lines.insert(insertAt, Line{keyName + u'=' + stored, keyName, keyName.size() + 1});
     if (insertAt != section->lines.size() - 1) {
@@ -272,10 +326,10 @@ bool IniDocument::setValue(const QString &sectionName, const QString &key, const
 
 bool IniDocument::eraseSection(QStringView sectionName)
 {
-    const QString key = folded(sectionName);
+    const QStringView key = sectionName.trimmed();
     bool erased = false;
     for (qsizetype i = m_sections.size() - 1; i >= 0; --i) {
-        if (m_sections[i].name.toCaseFolded() == key) {
+        if (NameEqual()(m_sections[i].name, key)) {
             m_sections.removeAt(i);
             erased = true;
         }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 // A profile (INI) file with the semantics of the Windows profile API: section and key names
 // match without regard to case, values read back trimmed and without one pair of enclosing
@@ -33,6 +33,22 @@ public:
     static QString readerValue(QStringView rawValue);
 
 private:
+    // Section and key names match as the profile API matches them, without regard to case. The
+    // index keeps the names as written and folds while it hashes and compares, so that a lookup
+    // (a recalculation makes hundreds) allocates nothing.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const;
+    };
+    struct NameEqual
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const;
+    };
+    // name -> the first section or line of that name
+    using NameIndex = std::unordered_map<QString, qsizetype, NameHash, NameEqual>;
+
     struct Line
     {
         QString text; // the line as it stands in the file, without its line end
@@ -43,7 +59,7 @@ private:
     {
         QString name;
         QList<Line> lines; // the lines after the header
-        QHash<QString, qsizetype> keyIndex; // case-folded key -> first line holding it
+        NameIndex keyIndex;
         void index(qsizetype line);
     };
 
@@ -53,7 +69,7 @@ private:
 
     QList<Line> m_preamble;
     QList<Section> m_sections;
-    QHash<QString, qsizetype> m_sectionIndex; // case-folded name -> first section of that name
+    NameIndex m_sectionIndex;
 };
 
 // Raised when a file cannot be written; the file on disk is then as it was before.

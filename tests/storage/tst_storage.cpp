@@ -92,6 +92,11 @@ private slots:
         QTest::newRow("missing section") << file << u"PITBa"_s << u"P1"_s << u"<missing>"_s;
         QTest::newRow("lf line ends")
             << QByteArray("[A]\nk=v\n[B]\nk=w") << u"b"_s << u"K"_s << u"w"_s;
+        const QByteArray polish =
+            "[\xAF\xF3\xB3w]\r\nk\xB3oda=1\r\nk\xB3od=2\r\n"; // [Żółw] kłoda kłod
+        QTest::newRow("Polish names ignore case") << polish << u"żÓŁW"_s << u"KŁODA"_s << u"1"_s;
+        QTest::newRow("Polish names differ") << polish << u"ŻÓŁW"_s << u"kłodą"_s << u"<missing>"_s;
+        QTest::newRow("names trimmed") << polish << u" Żółw "_s << u" kłod"_s << u"2"_s;
     }
 
     void readerSemantics()
@@ -201,19 +206,26 @@ private slots:
     }
 
     // A writer killed before its rename leaves its copy; the next write of that set removes it,
-    // and leaves the files of other sets and other names alone.
+    // and leaves the files of other sets and other names alone: "1.QZ5" is another file here,
+    // whose writer may be using its copy right now, and a folder is nobody's copy.
     void leftoverCopyRemovedByNextWrite()
     {
         WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
-        for (const char *name :
-             {"1.qz5.Ab3dE9", "1.qz5.zzzzzz", "1.qz5.notmine", "2.qz5.Ab3dE9", "1.qz5.ab-dE9"})
+        for (const char *name : {"1.qz5.Ab3dE9", "1.qz5.zzzzzz", "1.qz5.notmine", "2.qz5.Ab3dE9",
+                                 "1.qz5.ab-dE9", "1.QZ5.Ab3dE9"})
             writeBytes(program.SaveDir() + QLatin1String(name), "[MAIN]\r\nPIT=PIT3");
+        QVERIFY(QDir().mkpath(program.SaveDir() + u"1.qz5.Folder"_s));
+        const auto removeOthers = qScopeGuard([this] {
+            QDir().rmdir(program.SaveDir() + u"1.qz5.Folder"_s);
+            QFile::remove(program.SaveDir() + u"1.QZ5.Ab3dE9"_s);
+        });
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"Kowalski"_s, m_path);
-        QStringList left = QDir(program.SaveDir()).entryList(QDir::Files | QDir::Hidden);
+        QStringList left = QDir(program.SaveDir())
+                               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         left.sort();
-        QCOMPARE(
-            left,
-            (QStringList{u"1.qz5"_s, u"1.qz5.ab-dE9"_s, u"1.qz5.notmine"_s, u"2.qz5.Ab3dE9"_s}));
+        QCOMPARE(left,
+                 (QStringList{u"1.QZ5.Ab3dE9"_s, u"1.qz5"_s, u"1.qz5.Folder"_s, u"1.qz5.ab-dE9"_s,
+                              u"1.qz5.notmine"_s, u"2.qz5.Ab3dE9"_s}));
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_path), u"Kowalski"_s);
     }
 

@@ -46,14 +46,21 @@ QString ResolveSetFile(const ProgramState &program, const QString &argument)
 
 void CheckSetFile(const QString &path)
 {
+    SetFile file(path);
+    CheckSetFile(file);
+}
+
+void CheckSetFile(SetFile &file)
+{
+    const QString &path = file.path();
     const QFileInfo info(path);
     if (!info.exists())
         throw CliError(u"%1: no such set file"_s.arg(path));
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    QFile readable(path);
+    if (!info.isFile() || !readable.open(QIODevice::ReadOnly))
         throw CliError(u"%1: cannot read the file"_s.arg(path));
-    file.close();
-    if (SetKindOf(path) == SetKind::None)
+    readable.close();
+    if (SetKindOf(file) == SetKind::None)
         throw CliError(u"%1: not a set file (no set kind in [MAIN] PIT)"_s.arg(path));
 }
 

@@ -8,6 +8,7 @@
 
 class ProgramState;
 class SetContext;
+class SetFile;
 
 // Bad input on the command line: reported on stderr, exit status 2, nothing written.
 class CliError : public std::runtime_error
@@ -27,6 +28,8 @@ QString ResolveSetFile(const ProgramState &program, const QString &argument);
 QString OpenSetFile(const ProgramState &program, const QString &argument, SetContext &ctx);
 // The same checks without opening: throws CliError for a file that is not a readable set.
 void CheckSetFile(const QString &path);
+// The same on an object, so that a caller inside a batch reads the file only once.
+void CheckSetFile(SetFile &file);
 
 // Removes "--name" from arguments and returns whether it was there.
 bool TakeFlag(QStringList &arguments, const QString &name);

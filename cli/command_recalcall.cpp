@@ -50,16 +50,20 @@ QList<SetResult> setsOf(const QString &folder)
 }
 
 // One set on one worker: its own context, its own batch, nothing shared with the other workers.
+// The check, the recalculation and the display name all work inside that one batch, so the file
+// is read once and written once, and the name shown is that of the file as written.
 void recalculate(SetResult &set)
 {
     try {
-        CheckSetFile(set.path);
         SetContext ctx(set.path);
+        SetFileBatch batch(ctx.file());
+        CheckSetFile(ctx.file());
         ctx.ApplySetKind();
         const QList<FormMessages> forms = CheckFormInstances(ctx, StoredFormInstances(ctx));
         for (const FormMessages &form : forms)
             set.messages += form.list.messages().size();
         set.displayName = SetDisplayName(ctx.file());
+        batch.commit();
         set.readable = true;
     } catch (const CliError &error) {
         set.problem = error.message();

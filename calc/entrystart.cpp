@@ -11,18 +11,18 @@ void BeginEntry(SetContext &ctx, const QString &instanceName)
     ctx.MessageList().reset();
 }
 
-int BeginReturnWithMethod(SetContext &ctx, const QString &instanceName, const QString &noMethod,
-                          const QString &noPurpose)
+TaxationMethod BeginReturnWithMethod(SetContext &ctx, const QString &instanceName,
+                                     const QString &noMethod, const QString &noPurpose)
 {
     BeginEntry(ctx, instanceName);
 
-    const int method = SposobOpodatkowania(ctx);
-    AddMessageIf(ctx, method == 0, noMethod);
+    const TaxationMethod method = SposobOpodatkowania(ctx);
+    AddMessageIf(ctx, method == TaxationMethod::None, noMethod);
     AddMessageIf(
         ctx, !IsChecked(CzytajPole(ctx, u"p8a"_s, {})) && !IsChecked(CzytajPole(ctx, u"p8b"_s, {})),
         noPurpose);
 
-    if (method == 2) {
+    if (method == TaxationMethod::JointWithSpouse) {
         // First name and date of birth are the spouse's own and are never taken over.
         for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
             if (CzytajPole(ctx, FieldName(number), {}).isEmpty())

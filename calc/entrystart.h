@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/setkind.h"
+
 #include <QString>
 
 class SetContext;
@@ -12,8 +14,8 @@ void BeginEntry(SetContext &ctx, const QString &instanceName);
 // BeginEntry; noMethod when no method is marked and noPurpose when neither purpose box (p8a, p8b)
 // is; for a joint return every empty spouse's surname or address box (p21, p24-p32) takes the
 // taxpayer's (p9, p12-p20). Returns the taxation method (SposobOpodatkowania).
-int BeginReturnWithMethod(SetContext &ctx, const QString &instanceName, const QString &noMethod,
-                          const QString &noPurpose);
+TaxationMethod BeginReturnWithMethod(SetContext &ctx, const QString &instanceName,
+                                     const QString &noMethod, const QString &noPurpose);
 
 // Adds the message, its "%s" filled with value, when a check failed.
 void AddMessageIf(SetContext &ctx, bool failed, const QString &message, const QString &value = {});

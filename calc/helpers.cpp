@@ -3,6 +3,8 @@
 #include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 Amount PodatekWgSkali(Amount base)
@@ -30,27 +32,32 @@ int ZeznanieZbioru(SetContext &ctx)
     return -1;
 }
 
-int SposobOpodatkowania(SetContext &ctx)
+TaxationMethod SposobOpodatkowania(SetContext &ctx)
 {
     const int kind = ZeznanieZbioru(ctx);
     if (kind == 0)
-        return 2;
+        return TaxationMethod::JointWithSpouse;
     if (kind != 1 && kind != 3)
-        return 0;
+        return TaxationMethod::None;
     const QString section = NazwyGlowne()[kind];
-    static const char *const boxes[] = {"p6a", "p6b", "p6c"};
-    for (int i = 0; i < 3; ++i) {
-        if (IsChecked(CzytajPole(ctx, QLatin1String(boxes[i]), {}, section)))
-            return i + 1;
+    static constexpr std::pair<const char *, TaxationMethod> boxes[] = {
+        {"p6a", TaxationMethod::Individual},
+        {"p6b", TaxationMethod::JointWithSpouse},
+        {"p6c", TaxationMethod::SingleParent},
+    };
+    for (const auto &[box, method] : boxes) {
+        if (IsChecked(CzytajPole(ctx, QLatin1String(box), {}, section)))
+            return method;
     }
-    return 0;
+    return TaxationMethod::None;
 }
 
-int ZwolnieniePIT28(SetContext &ctx)
+Pit28Exemption ZwolnieniePIT28(SetContext &ctx)
 {
     if (ZeznanieZbioru(ctx) != 0)
-        return -1;
-    return IsChecked(CzytajPole(ctx, u"p107a"_s, {}, u"PIT28a"_s)) ? 1 : 0;
+        return Pit28Exemption::NotPit28;
+    return IsChecked(CzytajPole(ctx, u"p107a"_s, {}, u"PIT28a"_s)) ? Pit28Exemption::Marked
+                                                                   : Pit28Exemption::Unmarked;
 }
 
 void SumaPol(SetContext &ctx, const QStringList &fields, const QString &target)

@@ -2,6 +2,7 @@
 
 #include "forms/amount.h"
 #include "forms/setcontext.h"
+#include "storage/setkind.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,10 +15,13 @@ Amount PodatekWgSkali(Amount base);
 
 // 0 PIT-28, 1 PIT-36, 2 PIT-36L, 3 PIT-37 by the open set's form mask; -1 for none.
 int ZeznanieZbioru(SetContext &ctx);
-// 0 none, 1 individual, 2 joint with the spouse, 3 single parent; 2 for PIT-28.
-int SposobOpodatkowania(SetContext &ctx);
-// PIT-28 only: 1 when p107a is marked, else 0; -1 for other returns.
-int ZwolnieniePIT28(SetContext &ctx);
+// The box of p6a..p6c marked first in a PIT-36 or PIT-37, None when none is (and for a PIT-36L
+// or no return); a PIT-28 always counts as joint with the spouse.
+TaxationMethod SposobOpodatkowania(SetContext &ctx);
+
+// Whether the PIT-28 exemption box p107a is marked.
+enum class Pit28Exemption { NotPit28 = -1, Unmarked = 0, Marked = 1 };
+Pit28Exemption ZwolnieniePIT28(SetContext &ctx);
 
 // Writes the sum of the listed fields of the current section into target ("0.00" picture).
 void SumaPol(SetContext &ctx, const QStringList &fields, const QString &target);

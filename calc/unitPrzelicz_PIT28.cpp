@@ -74,7 +74,7 @@ const QStringList &PolaWynikoweWplatPIT28()
 void Przelicz_PIT28(SetContext &ctx, const QString &instanceName)
 {
     BeginEntry(ctx, instanceName);
-    const int zwolnienie = ZwolnieniePIT28(ctx);
+    const Pit28Exemption zwolnienie = ZwolnieniePIT28(ctx);
 
     WriteAmount(ctx, 25, SumOfFieldRange(ctx, 19, 24));
     WriteAmount(ctx, 32, SumOfFieldRange(ctx, 26, 31));
@@ -165,7 +165,7 @@ void Przelicz_PIT28(SetContext &ctx, const QString &instanceName)
                        (FieldAmount(ctx, 97) + FieldAmount(ctx, 98) + FieldAmount(ctx, 100))));
     WriteAmount(ctx, 104, FieldAmount(ctx, 102) - FieldAmount(ctx, 103));
 
-    if (zwolnienie == 1) {
+    if (zwolnienie == Pit28Exemption::Marked) {
         WypelnijPola(ctx, PolaWplatPIT28());
         WypelnijPola(ctx, PolaWynikoweWplatPIT28());
         return;

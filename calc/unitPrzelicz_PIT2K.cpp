@@ -15,7 +15,7 @@ const QString K1 =
 
 void recalculate(SetContext &ctx)
 {
-    if (SposobOpodatkowania(ctx) != 2)
+    if (SposobOpodatkowania(ctx) != TaxationMethod::JointWithSpouse)
         WypelnijPola(ctx, PolaMalzonka_PIT2K());
     const Amount total = CzytajKwote(ctx, u"p32"_s);
     if (CzytajKwote(ctx, u"p33"_s) > total)

@@ -201,8 +201,8 @@ const QStringList &ZnacznikiMalzonka_PIT36()
 
 void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
 {
-    const int method = BeginReturnWithMethod(ctx, instanceName, C1, C2);
-    const bool joint = method == 2;
+    const TaxationMethod method = BeginReturnWithMethod(ctx, instanceName, C1, C2);
+    const bool joint = method == TaxationMethod::JointWithSpouse;
 
     przeliczTabele(ctx,
                    {{{39, 40, 41, 42},
@@ -307,21 +307,24 @@ void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
                     SumOfFields(ctx, {137, 138, 139, 140, 141, 143, 145, 146, 147, 148}) +
                     SumOfFields(ctx, {151, 152}));
     ZapiszPole(ctx, FieldName(164),
-               FormatWholeZloty(
-                   ctx, method == 1 ? FieldAmount(ctx, 161) : FieldAmount(ctx, 161).scaled(1, 2)));
+               FormatWholeZloty(ctx,
+                                method == TaxationMethod::Individual
+                                    ? FieldAmount(ctx, 161)
+                                    : FieldAmount(ctx, 161).scaled(1, 2)));
 
     // Tax; with foreign income the rate is the one of the income including it.
     Amount tax;
     if (FieldAmount(ctx, 162).isZero() && FieldAmount(ctx, 163).isZero()) {
         tax = PodatekWgSkali(FieldAmount(ctx, 164));
     } else {
-        const Amount base = (method == 1 ? SumOfFields(ctx, {161, 162})
-                                         : SumOfFields(ctx, {161, 162, 163}).scaled(1, 2))
-                                .roundedToZloty();
+        const Amount base =
+            (method == TaxationMethod::Individual ? SumOfFields(ctx, {161, 162})
+                                                  : SumOfFields(ctx, {161, 162, 163}).scaled(1, 2))
+                .roundedToZloty();
         const std::int64_t rate = progressionRate(PodatekWgSkali(base), base);
         tax = FieldAmount(ctx, 164).scaled(rate, 10000);
     }
-    WriteAmount(ctx, 165, method == 1 ? tax : tax + tax);
+    WriteAmount(ctx, 165, method == TaxationMethod::Individual ? tax : tax + tax);
 
     WriteAmount(ctx, 169,
                 Amount::max(Amount(), SumOfFields(ctx, {165, 166}) - SumOfFields(ctx, {167, 168})));

@@ -92,8 +92,8 @@ void przeliczTabele(SetContext &ctx, const IncomeColumns &c)
 
 void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
 {
-    const int method = BeginReturnWithMethod(ctx, instanceName, C1, C2);
-    const bool joint = method == 2;
+    const TaxationMethod method = BeginReturnWithMethod(ctx, instanceName, C1, C2);
+    const bool joint = method == TaxationMethod::JointWithSpouse;
 
     przeliczTabele(ctx,
                    {{33, 34, 35, 36},
@@ -149,10 +149,12 @@ void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
     WriteAmount(ctx, 96, FieldAmount(ctx, 94) - FieldAmount(ctx, 95));
     WriteAmount(ctx, 97, SumOfFields(ctx, {89, 90}) - SumOfFields(ctx, {91, 92, 93, 95}));
     ZapiszPole(ctx, FieldName(98),
-               FormatWholeZloty(
-                   ctx, method == 1 ? FieldAmount(ctx, 97) : FieldAmount(ctx, 97).scaled(1, 2)));
+               FormatWholeZloty(ctx,
+                                method == TaxationMethod::Individual
+                                    ? FieldAmount(ctx, 97)
+                                    : FieldAmount(ctx, 97).scaled(1, 2)));
     const Amount tax = PodatekWgSkali(FieldAmount(ctx, 98));
-    WriteAmount(ctx, 99, method == 1 ? tax : tax + tax);
+    WriteAmount(ctx, 99, method == TaxationMethod::Individual ? tax : tax + tax);
     WriteAmount(ctx, 101, FieldAmount(ctx, 99) + FieldAmount(ctx, 100));
 
     const Amount health = joint ? SumOfFields(ctx, {102, 103}) : FieldAmount(ctx, 102);

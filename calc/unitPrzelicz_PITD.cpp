@@ -117,7 +117,7 @@ Amount renovationLimit(SetContext &ctx)
 
 void recalculate(SetContext &ctx)
 {
-    if (SposobOpodatkowania(ctx) != 2)
+    if (SposobOpodatkowania(ctx) != TaxationMethod::JointWithSpouse)
         WypelnijPola(ctx, PolaMalzonka_PITD());
 
     // B.1

@@ -72,7 +72,7 @@ const QString O11 =
 
 void recalculate(SetContext &ctx)
 {
-    const bool joint = SposobOpodatkowania(ctx) == 2;
+    const bool joint = SposobOpodatkowania(ctx) == TaxationMethod::JointWithSpouse;
     if (!joint) {
         WypelnijPola(ctx, PolaMalzonka_PITO());
         WypelnijPola(ctx, PolaWynikoweMalzonka_PITO());

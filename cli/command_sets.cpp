@@ -26,17 +26,20 @@ int RunNew(const ProgramState &program, QStringList arguments)
 {
     const QString methodText = TakeOption(arguments, u"--method"_s);
     expectCount(arguments, 1, 1);
-    const QString kind = arguments.at(0);
-    if (FormMaskForKind(kind) == FormMask{})
-        throw CliError(u"unknown set kind \"%1\" (PIT28, PIT36, PIT36L or PIT37)"_s.arg(kind));
-    int method = 0;
+    const SetKind kind = SetKindFromName(arguments.at(0));
+    if (kind == SetKind::None) {
+        throw CliError(
+            u"unknown set kind \"%1\" (PIT28, PIT36, PIT36L or PIT37)"_s.arg(arguments.at(0)));
+    }
+    TaxationMethod method = TaxationMethod::None;
     if (!methodText.isEmpty()) {
         bool ok = false;
-        method = methodText.toInt(&ok);
-        if (!ok || method < 1 || method > 3)
+        const int box = methodText.toInt(&ok);
+        if (!ok || box < 1 || box > 3)
             throw CliError(u"--method takes 1, 2 or 3"_s);
-        if (kind != u"PIT36"_s && kind != u"PIT37"_s)
+        if (kind != SetKind::PIT36 && kind != SetKind::PIT37)
             throw CliError(u"--method applies to PIT36 and PIT37 only"_s);
+        method = TaxationMethod(box);
     }
     const QString fileName = CreateNewSet(program.SaveDir(), kind, method);
     out() << fileName << Qt::endl;

@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     PositionNumber(parts.targetField);
     FillPlaces(parts.message, {parts.sourcePage, parts.sourceField});
     Amount value;
-    const int holds = EvaluateCondition(context(), parts.condition(), value);
-    if (holds < 0 || holds > 2 || !inRange(value))
+    // Without a comparison the evaluator produces no side, so the value stays as it was.
+    const ConditionResult holds = EvaluateCondition(context(), parts.condition(), value);
+    if ((holds == ConditionResult::NoComparison && !value.isZero()) || !inRange(value))
         std::abort();
     if (!inRange(EvaluateExpression(context(), text + u'.')))
         std::abort();

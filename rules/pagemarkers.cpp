@@ -94,9 +94,9 @@ QStringList SpouseAccessFields(const QString &windowName)
 
 QStringList LockedFieldsOfWindow(SetContext &ctx, const QString &windowName)
 {
-    bool locked = SposobOpodatkowania(ctx) != 2;
+    bool locked = SposobOpodatkowania(ctx) != TaxationMethod::JointWithSpouse;
     if (windowName == u"PIT28a"_s)
-        locked = ZwolnieniePIT28(ctx) == 1;
+        locked = ZwolnieniePIT28(ctx) == Pit28Exemption::Marked;
     else if (windowName == u"PITZa"_s)
         locked = ZeznanieZbioru(ctx) == 2;
     return locked ? SpouseAccessFields(windowName) : QStringList();
@@ -203,7 +203,7 @@ QList<PageMarker> PageMarkers(SetContext &ctx, const QString &windowName, const 
             continue;
         if (parts.information) {
             Amount value;
-            if (EvaluateCondition(ctx, parts.condition(), value) == 1)
+            if (EvaluateCondition(ctx, parts.condition(), value) == ConditionResult::Holds)
                 markers.append(informationMarker(ctx, parts, value));
             continue;
         }

@@ -139,7 +139,7 @@ Amount EvaluateExpression(SetContext &ctx, const QString &expression)
     return amount;
 }
 
-int EvaluateCondition(SetContext &ctx, const QString &condition, Amount &value)
+ConditionResult EvaluateCondition(SetContext &ctx, const QString &condition, Amount &value)
 {
     qsizetype at = -1;
     for (qsizetype i = 0; i < condition.size(); ++i) {
@@ -150,7 +150,7 @@ int EvaluateCondition(SetContext &ctx, const QString &condition, Amount &value)
         }
     }
     if (at < 0)
-        return 2;
+        return ConditionResult::NoComparison;
     const QChar first = condition.at(at);
     const bool orEqual = first != u'=' && at + 1 < condition.size() && condition.at(at + 1) == u'=';
     const qsizetype afterComparison = at + (orEqual ? 2 : 1);
@@ -176,5 +176,5 @@ int EvaluateCondition(SetContext &ctx, const QString &condition, Amount &value)
         holds = l == r;
         value = l;
     }
-    return holds ? 1 : 0;
+    return holds ? ConditionResult::Holds : ConditionResult::Fails;
 }

@@ -36,10 +36,11 @@ QString PositionNumber(const QString &field);
 // Fills the "%s" places of format in order; places left over become empty.
 QString FillPlaces(const QString &format, const QStringList &values);
 
-// 1 when the condition ("[P71*P50/100>P36]") holds, 0 when not, 2 when it has no comparison.
-// value receives the side the comparison produces: the right one for "<" and "<=", the left
+// Whether the condition ("[P71*P50/100>P36]") holds; a text without "<", "=" or ">" has no
+// comparison and leaves value alone. Otherwise value receives the side the comparison produces: the right one for "<" and "<=", the left
 // one for ">", ">=" and "=". Fields are read from the current form section.
-int EvaluateCondition(SetContext &ctx, const QString &condition, Amount &value);
+enum class ConditionResult { Fails, Holds, NoComparison };
+ConditionResult EvaluateCondition(SetContext &ctx, const QString &condition, Amount &value);
 // Strictly left to right, no precedence; the text must end with a mark that is no operand
 // character (the conditions append ".").
 Amount EvaluateExpression(SetContext &ctx, const QString &expression);

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -295,7 +296,7 @@ QString VersionText(const QString &folder, const QString &fileName)
     return version + u"\n\rz dnia "_s + date;
 }
 
-QString CreateNewSet(const QString &folder, const QString &kind, int method)
+QString CreateNewSet(const QString &folder, SetKind kind, TaxationMethod method)
 {
     const QString dir = WithTrailingSeparator(folder);
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -308,14 +309,17 @@ QString CreateNewSet(const QString &folder, const QString &kind, int method)
             batch.commit();
             continue;
         }
-        file.writeKey(u"MAIN"_s, u"PIT"_s, kind);
-        if (kind == u"PIT36"_s || kind == u"PIT37"_s) {
-            const QString section = kind + u'a';
-            static const char *const keys[] = {"P6a", "P6b", "P6c"};
-            for (int i = 0; i < 3; ++i) {
-                file.writeKey(section, QLatin1String(keys[i]),
-                              method == i + 1 ? u"[X]"_s : u"[  ]"_s);
-            }
+        file.writeKey(u"MAIN"_s, u"PIT"_s, SetKindName(kind));
+        if (kind == SetKind::PIT36 || kind == SetKind::PIT37) {
+            const QString section = SetKindName(kind) + u'a';
+            static constexpr std::pair<const char *, TaxationMethod> boxes[] = {
+                {"P6a", TaxationMethod::Individual},
+                {"P6b", TaxationMethod::JointWithSpouse},
+                {"P6c", TaxationMethod::SingleParent},
+            };
+            for (const auto &[key, boxMethod] : boxes)
+                file.writeKey(section, QLatin1String(key),
+                              method == boxMethod ? u"[X]"_s : u"[  ]"_s);
         }
         file.writeKey(u"MAIN"_s, u"VER"_s, u"05"_s);
         batch.commit();

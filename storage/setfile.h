@@ -118,7 +118,7 @@ QString SetDisplayName(const QString &path);
 QString SetDisplayName(SetFile &file);
 QString VersionText(const QString &folder, const QString &fileName);
 
-// Creates the next free set of the given kind ("PIT28", "PIT36", "PIT36L", "PIT37") in folder
-// the way the set dialog does; method is 0 (none chosen) or 1..3 and only used by PIT36/PIT37.
-// Returns the file name. Throws SetFileWriteError.
-QString CreateNewSet(const QString &folder, const QString &kind, int method);
+// Creates the next free set of the given kind (not None) in folder the way the set dialog does;
+// the method is marked only in a PIT-36 or PIT-37. Returns the file name. Throws
+// SetFileWriteError.
+QString CreateNewSet(const QString &folder, SetKind kind, TaxationMethod method);

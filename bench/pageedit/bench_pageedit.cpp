@@ -57,7 +57,8 @@ int main(int argc, char **argv)
     const int rounds = quick ? 5 : 300;
 
     QTemporaryDir dir;
-    const QString path = dir.path() + u'/' + CreateNewSet(dir.path(), u"PIT36"_s, 2);
+    const QString path = dir.path() + u'/' +
+        CreateNewSet(dir.path(), SetKind::PIT36, TaxationMethod::JointWithSpouse);
     SetContext ctx(path);
     ctx.ApplySetKind();
     withSetFileBatch(ctx.file(), [&] {

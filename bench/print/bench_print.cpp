@@ -27,7 +27,8 @@ namespace {
 // A PIT-36 set, joint taxation, with both PIT/M and every other attachment stored, two PIT/B.
 QString makeSet(const QString &saveDir, int number)
 {
-    const QString path = saveDir + CreateNewSet(saveDir, u"PIT36"_s, 2);
+    const QString path =
+        saveDir + CreateNewSet(saveDir, SetKind::PIT36, TaxationMethod::JointWithSpouse);
     SetFile file(path);
     withSetFileBatch(file, [&] {
         file.writeKey(u"PIT36a"_s, u"P9"_s, u"NAZWISKO%1"_s.arg(number));

@@ -284,22 +284,20 @@ void TFormHis::Action1Execute()
         openSet(fileName, true);
         return;
     }
-    QString kind;
+    SetKind kind = SetKind::PIT37;
     if (m_rbPit28->isChecked())
-        kind = u"PIT28"_s;
+        kind = SetKind::PIT28;
     else if (m_rbPit36->isChecked())
-        kind = u"PIT36"_s;
+        kind = SetKind::PIT36;
     else if (m_rbPit36L->isChecked())
-        kind = u"PIT36L"_s;
-    else
-        kind = u"PIT37"_s;
-    int method = 0;
+        kind = SetKind::PIT36L;
+    TaxationMethod method = TaxationMethod::None;
     if (m_rb6a->isChecked())
-        method = 1;
+        method = TaxationMethod::Individual;
     else if (m_rb6b->isChecked())
-        method = 2;
+        method = TaxationMethod::JointWithSpouse;
     else if (m_rb6c->isChecked())
-        method = 3;
+        method = TaxationMethod::SingleParent;
     const QString fileName = CreateNewSet(m_session.SaveDir(), kind, method);
     m_session.SetCurrentSetFile(fileName);
     m_session.setFormMask(FormMaskForKind(kind));

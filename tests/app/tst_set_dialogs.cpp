@@ -112,8 +112,8 @@ private slots:
 
     void listShowsSetsUpTo300()
     {
-        CreateNewSet(m_session->SaveDir(), u"PIT37"_s, 1);
-        CreateNewSet(m_session->SaveDir(), u"PIT28"_s, 0);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT28, TaxationMethod::None);
         writeBytes(m_session->SaveDir() + u"300.qz5"_s, "[MAIN]\r\nPIT=PIT36L\r\n");
         writeBytes(m_session->SaveDir() + u"301.qz5"_s, "[MAIN]\r\nPIT=PIT37\r\n");
         writeBytes(m_session->SaveDir() + u"7.qz5"_s, "[MAIN]\r\nPIT=PIT99\r\n");
@@ -130,8 +130,8 @@ private slots:
 
     void openSetMakesACopy()
     {
-        CreateNewSet(m_session->SaveDir(), u"PIT37"_s, 1);
-        CreateNewSet(m_session->SaveDir(), u"PIT36L"_s, 0);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT36L, TaxationMethod::None);
         whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
             auto *list = dialog->findChild<QListWidget *>(u"LB1"_s);
             list->setCurrentRow(1);
@@ -153,7 +153,7 @@ private slots:
 
     void openingTheOpenSetIsCancel()
     {
-        CreateNewSet(m_session->SaveDir(), u"PIT37"_s, 1);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
         m_session->SetCurrentSetFile(u"1.qz5"_s);
         m_session->setFormMask(FormMaskForKind(SetKind::PIT28)); // must stay as it is
         whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
@@ -180,9 +180,9 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(bool, deleted);
-        CreateNewSet(m_session->SaveDir(), u"PIT37"_s, 1);
-        CreateNewSet(m_session->SaveDir(), u"PIT28"_s, 0);
-        CreateNewSet(m_session->SaveDir(), u"PIT36"_s, 0);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT28, TaxationMethod::None);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT36, TaxationMethod::None);
         m_session->SetCurrentSetFile(u"3.qz5"_s);
         if (answer < 0)
             m_service->setMissing(true);
@@ -223,7 +223,7 @@ private slots:
 
     void deletingTheLastSetDisablesDeleteAndClosingEnds()
     {
-        CreateNewSet(m_session->SaveDir(), u"PIT37"_s, 1);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
         m_session->SetCurrentSetFile(u"1.qz5"_s);
         m_service->queueAnswer(1);
         QSignalSpy ending(m_dialog.get(), &TFormHis::programEndRequested);
@@ -302,8 +302,8 @@ private slots:
     void eleventhCopyDropsTheOldest()
     {
         const QString save = m_session->SaveDir();
-        CreateNewSet(save, u"PIT37"_s, 1);
-        CreateNewSet(save, u"PIT28"_s, 0);
+        CreateNewSet(save, SetKind::PIT37, TaxationMethod::Individual);
+        CreateNewSet(save, SetKind::PIT28, TaxationMethod::None);
         const QDateTime start(QDate(2005, 3, 1), QTime(9, 0));
         QStringList made;
         for (int i = 0; i < 11; ++i) {
@@ -327,7 +327,7 @@ private slots:
     {
         const QString save = m_session->SaveDir();
         const QString path = save + u"1.qz5"_s;
-        CreateNewSet(save, u"PIT37"_s, 1);
+        CreateNewSet(save, SetKind::PIT37, TaxationMethod::Individual);
         const QDateTime start(QDate(2005, 3, 1), QTime(9, 0));
         QStringList made;
         for (int i = 0; i < SetBackups::KeptPerSet; ++i) {
@@ -349,7 +349,7 @@ private slots:
     void restoreNeverWritesThroughALink()
     {
         const QString save = m_session->SaveDir();
-        CreateNewSet(save, u"PIT37"_s, 1);
+        CreateNewSet(save, SetKind::PIT37, TaxationMethod::Individual);
         const QString copy = SetBackups::make(save, u"1.qz5"_s);
         const QString outside = m_dir->path() + u"/outside.txt"_s;
         writeBytes(outside, "keep");
@@ -370,7 +370,7 @@ private slots:
         QFETCH(int, answer);
         const QString save = m_session->SaveDir();
         const QString path = save + u"1.qz5"_s;
-        CreateNewSet(save, u"PIT37"_s, 1);
+        CreateNewSet(save, SetKind::PIT37, TaxationMethod::Individual);
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"Kowalski"_s, path);
         SetBackups::make(save, u"1.qz5"_s, QDateTime(QDate(2005, 3, 1), QTime(9, 0)));
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"Pomyłka"_s, path);

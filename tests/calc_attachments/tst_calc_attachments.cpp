@@ -192,7 +192,9 @@ private:
         QDir save(program.SaveDir());
         for (const QString &name : save.entryList(QDir::Files))
             save.remove(name);
-        const QString fileName = CreateNewSet(program.SaveDir(), kind, method);
+        // The tables give the method by the number of its box, 1 for p6a.
+        const QString fileName =
+            CreateNewSet(program.SaveDir(), SetKindFromName(kind), TaxationMethod(method));
         const QString path = program.SaveDir() + fileName;
         SetFile file(path);
         withSetFileBatch(file, [&] {

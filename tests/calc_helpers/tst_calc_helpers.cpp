@@ -95,24 +95,31 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("boxes"); // p6a, p6b, p6c of the return
-        QTest::addColumn<int>("method");
+        QTest::addColumn<TaxationMethod>("method");
         const QString x = u"[X]"_s;
         const QString o = u"[  ]"_s;
-        QTest::newRow("individual") << u"PIT37"_s << QStringList{x, o, o} << 1;
-        QTest::newRow("joint") << u"PIT37"_s << QStringList{o, x, o} << 2;
-        QTest::newRow("single parent") << u"PIT36"_s << QStringList{o, o, x} << 3;
-        QTest::newRow("a and b: a tested first") << u"PIT36"_s << QStringList{x, x, o} << 1;
-        QTest::newRow("none marked") << u"PIT36"_s << QStringList{o, o, o} << 0;
-        QTest::newRow("lower-case x") << u"PIT37"_s << QStringList{u"[x]"_s, o, o} << 0;
-        QTest::newRow("PIT-28 is joint without reading") << u"PIT28"_s << QStringList{x, o, o} << 2;
-        QTest::newRow("PIT-36L has none") << u"PIT36L"_s << QStringList{x, o, o} << 0;
+        QTest::newRow("individual")
+            << u"PIT37"_s << QStringList{x, o, o} << TaxationMethod::Individual;
+        QTest::newRow("joint") << u"PIT37"_s << QStringList{o, x, o}
+                               << TaxationMethod::JointWithSpouse;
+        QTest::newRow("single parent")
+            << u"PIT36"_s << QStringList{o, o, x} << TaxationMethod::SingleParent;
+        QTest::newRow("a and b: a tested first")
+            << u"PIT36"_s << QStringList{x, x, o} << TaxationMethod::Individual;
+        QTest::newRow("none marked") << u"PIT36"_s << QStringList{o, o, o} << TaxationMethod::None;
+        QTest::newRow("lower-case x")
+            << u"PIT37"_s << QStringList{u"[x]"_s, o, o} << TaxationMethod::None;
+        QTest::newRow("PIT-28 is joint without reading")
+            << u"PIT28"_s << QStringList{x, o, o} << TaxationMethod::JointWithSpouse;
+        QTest::newRow("PIT-36L has none")
+            << u"PIT36L"_s << QStringList{x, o, o} << TaxationMethod::None;
     }
 
     void sposobOpodatkowania()
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, boxes);
-        QFETCH(int, method);
+        QFETCH(TaxationMethod, method);
         newSet(kind);
         const QString section = kind + u'a';
         ZapiszPole(ctx, u"p6a"_s, boxes[0], section);
@@ -124,11 +131,11 @@ private slots:
     void zwolnieniePIT28()
     {
         newSet(u"PIT28"_s);
-        QCOMPARE(ZwolnieniePIT28(ctx), 0);
+        QCOMPARE(ZwolnieniePIT28(ctx), Pit28Exemption::Unmarked);
         ZapiszPole(ctx, u"P107A"_s, u"[X]"_s, u"PIT28a"_s);
-        QCOMPARE(ZwolnieniePIT28(ctx), 1);
+        QCOMPARE(ZwolnieniePIT28(ctx), Pit28Exemption::Marked);
         newSet(u"PIT36"_s);
-        QCOMPARE(ZwolnieniePIT28(ctx), -1);
+        QCOMPARE(ZwolnieniePIT28(ctx), Pit28Exemption::NotPit28);
     }
 
     void dochodLubStrata_data()

@@ -138,7 +138,9 @@ private:
     // the return's section; it becomes the open set.
     void makeSet(const QString &kind, int method, const QString &inputs)
     {
-        m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
+        // The tables give the method by the number of its box, 1 for p6a.
+        m_path = m_dir.path() + u'/' +
+            CreateNewSet(m_dir.path(), SetKindFromName(kind), TaxationMethod(method));
         m_section = kind + u'a';
         program.SetCurrentSetPath(m_path);
         ctx.setSetFilePath(program.SetFilePath());

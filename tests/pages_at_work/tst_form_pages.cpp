@@ -37,7 +37,9 @@ private:
 
     void makeSet(const QString &kind, int method, const QString &inputs = {})
     {
-        m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
+        // The tables give the method by the number of its box, 1 for p6a.
+        m_path = m_dir.path() + u'/' +
+            CreateNewSet(m_dir.path(), SetKindFromName(kind), TaxationMethod(method));
         m_ctx = SetContext(m_path);
         m_ctx.ApplySetKind();
         withSetFileBatch(m_ctx.file(), [&] {

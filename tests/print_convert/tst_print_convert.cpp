@@ -79,7 +79,9 @@ class PrintConvertTest : public QObject
     QString newSet(const QString &kind, int method = 1)
     {
         QDir().mkpath(programDir() + u"SAVE"_s);
-        return programDir() + u"SAVE/"_s + CreateNewSet(programDir() + u"SAVE"_s, kind, method);
+        // The tables give the method by the number of its box, 1 for p6a.
+        return programDir() + u"SAVE/"_s +
+            CreateNewSet(programDir() + u"SAVE"_s, SetKindFromName(kind), TaxationMethod(method));
     }
 
 private slots:

@@ -123,7 +123,9 @@ class PrintUiTest : public QObject
     QString newSet(const QString &kind, int method = 1)
     {
         QDir().mkpath(m_dir->path() + u"/SAVE"_s);
-        return m_dir->path() + u"/SAVE/"_s + CreateNewSet(m_dir->path() + u"/SAVE"_s, kind, method);
+        // The tables give the method by the number of its box, 1 for p6a.
+        return m_dir->path() + u"/SAVE/"_s +
+            CreateNewSet(m_dir->path() + u"/SAVE"_s, SetKindFromName(kind), TaxationMethod(method));
     }
 
     PrintActionContext context(const QString &set, const QString &kind)

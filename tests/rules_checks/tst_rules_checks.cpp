@@ -48,7 +48,9 @@ private:
     void makeSet(const QString &kind, int method,
                  const QList<std::pair<QString, QString>> &sections)
     {
-        m_path = m_dir.path() + u'/' + CreateNewSet(m_dir.path(), kind, method);
+        // The tables give the method by the number of its box, 1 for p6a.
+        m_path = m_dir.path() + u'/' +
+            CreateNewSet(m_dir.path(), SetKindFromName(kind), TaxationMethod(method));
         program.SetCurrentSetPath(m_path);
         ctx.setSetFilePath(program.SetFilePath());
         ctx.ApplySetKind();

@@ -225,33 +225,41 @@ private slots:
     void evaluateCondition_data()
     {
         QTest::addColumn<QString>("condition");
-        QTest::addColumn<int>("result");
+        QTest::addColumn<ConditionResult>("result");
         QTest::addColumn<QString>("value");
         // P1 = 5, P2 = 7
-        QTest::newRow("< holds, right side") << u"[P1<P2]"_s << 1 << u"7,00"_s;
-        QTest::newRow("< fails") << u"[P2<P1]"_s << 0 << u"5,00"_s;
-        QTest::newRow("<= on equal sides") << u"[P1<=5]"_s << 1 << u"5,00"_s;
-        QTest::newRow("> holds, left side") << u"[P2>P1]"_s << 1 << u"7,00"_s;
-        QTest::newRow(">= fails") << u"[P1>=P2]"_s << 0 << u"5,00"_s;
-        QTest::newRow(">= on equal sides") << u"[P1>=5]"_s << 1 << u"5,00"_s;
-        QTest::newRow("> fails, still the left side") << u"[P1>P2]"_s << 0 << u"5,00"_s;
-        QTest::newRow("<= fails, still the right side") << u"[P2<=P1]"_s << 0 << u"5,00"_s;
-        QTest::newRow("= fails, still the left side") << u"[P1=P2]"_s << 0 << u"5,00"_s;
-        QTest::newRow("= holds, left side") << u"[P1+2=P2]"_s << 1 << u"7,00"_s;
-        QTest::newRow("expression on the right") << u"[P2>P1*2/100]"_s << 1 << u"7,00"_s;
-        QTest::newRow("no comparison") << u"[P1+P2]"_s << 2 << QString();
+        QTest::newRow("< holds, right side") << u"[P1<P2]"_s << ConditionResult::Holds << u"7,00"_s;
+        QTest::newRow("< fails") << u"[P2<P1]"_s << ConditionResult::Fails << u"5,00"_s;
+        QTest::newRow("<= on equal sides") << u"[P1<=5]"_s << ConditionResult::Holds << u"5,00"_s;
+        QTest::newRow("> holds, left side") << u"[P2>P1]"_s << ConditionResult::Holds << u"7,00"_s;
+        QTest::newRow(">= fails") << u"[P1>=P2]"_s << ConditionResult::Fails << u"5,00"_s;
+        QTest::newRow(">= on equal sides") << u"[P1>=5]"_s << ConditionResult::Holds << u"5,00"_s;
+        QTest::newRow("> fails, still the left side")
+            << u"[P1>P2]"_s << ConditionResult::Fails << u"5,00"_s;
+        QTest::newRow("<= fails, still the right side")
+            << u"[P2<=P1]"_s << ConditionResult::Fails << u"5,00"_s;
+        QTest::newRow("= fails, still the left side")
+            << u"[P1=P2]"_s << ConditionResult::Fails << u"5,00"_s;
+        QTest::newRow("= holds, left side")
+            << u"[P1+2=P2]"_s << ConditionResult::Holds << u"7,00"_s;
+        QTest::newRow("expression on the right")
+            << u"[P2>P1*2/100]"_s << ConditionResult::Holds << u"7,00"_s;
+        QTest::newRow("no comparison")
+            << u"[P1+P2]"_s << ConditionResult::NoComparison << QString();
     }
 
     void evaluateCondition()
     {
         QFETCH(QString, condition);
-        QFETCH(int, result);
+        QFETCH(ConditionResult, result);
         QFETCH(QString, value);
         newSet(u"PIT28"_s, {u"PIT28a/P1=5,00"_s, u"PIT28a/P2=7,00"_s});
         ctx.SetBiezacaSekcja(u"PIT28a"_s);
         Amount produced = Amount::fromZloty(-1);
         QCOMPARE(EvaluateCondition(ctx, condition, produced), result);
-        if (result != 2)
+        if (result == ConditionResult::NoComparison)
+            QCOMPARE(produced.units(), Amount::fromZloty(-1).units());
+        else
             QCOMPARE(FormatAmount(ctx, produced), value);
     }
 

@@ -498,25 +498,27 @@ private slots:
 
     void createNewSet_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("method");
+        QTest::addColumn<SetKind>("kind");
+        QTest::addColumn<TaxationMethod>("method");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("PIT-36 joint") << u"PIT36"_s << 2
+        QTest::newRow("PIT-36 joint") << SetKind::PIT36 << TaxationMethod::JointWithSpouse
                                       << QByteArray("[MAIN]\r\nPIT=PIT36\r\nVER=05\r\n[PIT36a]"
                                                     "\r\nP6a=[  ]\r\nP6b=[X]\r\nP6c=[  ]\r\n");
-        QTest::newRow("PIT-37 no method") << u"PIT37"_s << 0
+        QTest::newRow("PIT-37 no method") << SetKind::PIT37 << TaxationMethod::None
                                           << QByteArray("[MAIN]\r\nPIT=PIT37\r\nVER=05\r\n[PIT37a]"
                                                         "\r\nP6a=[  ]\r\nP6b=[  ]\r\nP6c=[  ]\r\n");
         QTest::newRow("PIT-28 has no method boxes")
-            << u"PIT28"_s << 1 << QByteArray("[MAIN]\r\nPIT=PIT28\r\nVER=05\r\n");
+            << SetKind::PIT28 << TaxationMethod::Individual
+            << QByteArray("[MAIN]\r\nPIT=PIT28\r\nVER=05\r\n");
         QTest::newRow("PIT-36L has no method boxes")
-            << u"PIT36L"_s << 0 << QByteArray("[MAIN]\r\nPIT=PIT36L\r\nVER=05\r\n");
+            << SetKind::PIT36L << TaxationMethod::None
+            << QByteArray("[MAIN]\r\nPIT=PIT36L\r\nVER=05\r\n");
     }
 
     void createNewSet()
     {
-        QFETCH(QString, kind);
-        QFETCH(int, method);
+        QFETCH(SetKind, kind);
+        QFETCH(TaxationMethod, method);
         QFETCH(QByteArray, expected);
         const QString name = CreateNewSet(program.SaveDir(), kind, method);
         QCOMPARE(name, u"1.qz5"_s);
@@ -525,12 +527,15 @@ private slots:
 
     void deletedNumberIsReused()
     {
-        QCOMPARE(CreateNewSet(program.SaveDir(), u"PIT37"_s, 1), u"1.qz5"_s);
-        QCOMPARE(CreateNewSet(program.SaveDir(), u"PIT37"_s, 1), u"2.qz5"_s);
-        QCOMPARE(CreateNewSet(program.SaveDir(), u"PIT37"_s, 1), u"3.qz5"_s);
+        QCOMPARE(CreateNewSet(program.SaveDir(), SetKind::PIT37, TaxationMethod::Individual),
+                 u"1.qz5"_s);
+        QCOMPARE(CreateNewSet(program.SaveDir(), SetKind::PIT37, TaxationMethod::Individual),
+                 u"2.qz5"_s);
+        QCOMPARE(CreateNewSet(program.SaveDir(), SetKind::PIT37, TaxationMethod::Individual),
+                 u"3.qz5"_s);
         QFile::remove(program.SaveDir() + u"2.qz5"_s);
         QFile::remove(program.SaveDir() + u"1.qz5"_s);
-        QCOMPARE(CreateNewSet(program.SaveDir(), u"PIT28"_s, 0), u"1.qz5"_s);
+        QCOMPARE(CreateNewSet(program.SaveDir(), SetKind::PIT28, TaxationMethod::None), u"1.qz5"_s);
         QFile::remove(program.SaveDir() + u"3.qz5"_s);
     }
 

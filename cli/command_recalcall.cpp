@@ -5,6 +5,7 @@
 
 #include "forms/setcontext.h"
 #include "rules/checks.h"
+#include "storage/inicopies.h"
 #include "storage/setfile.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -52,10 +54,11 @@ QList<SetResult> setsOf(const QString &folder)
 // One set on one worker: its own context, its own batch, nothing shared with the other workers.
 // The check, the recalculation and the display name all work inside that one batch, so the file
 // is read once and written once, and the name shown is that of the file as written.
-void recalculate(SetResult &set)
+void recalculate(SetResult &set, const std::shared_ptr<const LeftoverCopies> &copies)
 {
     try {
         SetContext ctx(set.path);
+        ctx.file().setLeftoverCopies(copies);
         SetFileBatch batch(ctx.file());
         CheckSetFile(ctx.file());
         ctx.ApplySetKind();
@@ -79,11 +82,14 @@ int RunRecalcAll(const QString &folder, int jobs)
     if (!QFileInfo(folder).isDir())
         throw CliError(u"%1: no such folder"_s.arg(folder));
     QList<SetResult> sets = setsOf(folder);
+    // One read of the folder instead of one at every write: on a thousand sets those reads cost
+    // more than the recalculations, and they hold up the other workers' renames in the folder.
+    const auto copies = std::make_shared<const LeftoverCopies>(LeftoverCopies::inFolder(folder));
     // Each set is taken by exactly one worker, so no set is ever written by two.
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
         for (qsizetype at = next++; at < sets.size(); at = next++)
-            recalculate(sets[at]);
+            recalculate(sets[at], copies);
     };
     const int workers = int(std::max<qsizetype>(1, std::min<qsizetype>(jobs, sets.size())));
     std::vector<std::thread> threads;

@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include "inicopies.h"
 #include "textcodec.h"
 
 #include <QDir>
@@ -7,10 +8,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <cctype>
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,45 +77,6 @@ QByteArray randomSuffix()
     for (char &c : suffix)
         c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
     return suffix;
-}
-
-// A writer killed between creating its copy and the rename leaves "N.qz5.XXXXXX" behind. The
-// next write of that set, which holds the set's lock, removes them. The folder is read with the
-// plain directory calls: a folder of a thousand sets is read at every write, and only the rare
-// name that matches is looked at further.
-void removeLeftoverCopies(const QString &path)
-{
-    const QFileInfo info(path);
-    const QByteArray prefix = QFile::encodeName(info.fileName()) + '.';
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir)
-        return;
-    QList<QByteArray> copies;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArrayView name(entry->d_name);
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
-            continue;
-        bool copy = true;
-        for (const char c : name.sliced(prefix.size()))
-            copy = copy && std::isalnum(static_cast<unsigned char>(c)) && (c & 0x80) == 0;
-        if (copy && entry->d_type != DT_DIR)
-            copies.append(folder + '/' + name.toByteArray());
-    }
-    ::closedir(dir);
-    for (const QByteArray &copy : copies) {
-        // A link to a folder is not a copy either.
-        struct stat target
-        {
-        };
-        if (::stat(copy.constData(), &target) == 0 && S_ISDIR(target.st_mode))
-            continue;
-        struct stat self
-        {
-        };
-        if (::lstat(copy.constData(), &self) == 0 && !S_ISDIR(self.st_mode))
-            ::unlink(copy.constData());
-    }
 }
 
 } // namespace
@@ -353,12 +313,14 @@ IniDocument IniFileIo::load(const QString &path)
     return IniDocument::parse(file.readAll());
 }
 
-void IniFileIo::save(const QString &path, const IniDocument &document)
+void IniFileIo::save(const QString &path, const IniDocument &document,
+                     const LeftoverCopies *knownCopies)
 {
-    saveBytes(path, document.serialize());
+    saveBytes(path, document.serialize(), knownCopies);
 }
 
-void IniFileIo::saveBytes(const QString &path, const QByteArray &bytes)
+void IniFileIo::saveBytes(const QString &path, const QByteArray &bytes,
+                          const LeftoverCopies *knownCopies)
 {
     const QByteArray native = QFile::encodeName(path);
     const auto fail = [&path] {
@@ -372,7 +334,10 @@ void IniFileIo::saveBytes(const QString &path, const QByteArray &bytes)
     const bool exists = ::lstat(native.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
         fail();
-    removeLeftoverCopies(path);
+    if (knownCopies && knownCopies->covers(path))
+        knownCopies->removeCopiesOf(path);
+    else
+        LeftoverCopies::of(path).removeCopiesOf(path);
 
     QByteArray temporary;
     int fd = -1;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+class LeftoverCopies;
+
 // A profile (INI) file with the semantics of the Windows profile API: section and key names
 // match without regard to case, values read back trimmed and without one pair of enclosing
 // quotes, a rewritten key keeps its place, a new key goes to the end of its section and a new
@@ -89,10 +91,13 @@ namespace IniFileIo {
 IniDocument load(const QString &path);
 // Writes through a temporary file "NAME.XXXXXX" in the same folder, synced (checked) and renamed
 // over the old file, then syncs the folder so that the new name survives a power cut. Removes the
-// copies that an interrupted write of the same file left. A path that is a link or a folder is
-// not written. Throws IniWriteError; the file on disk is then as it was.
-void save(const QString &path, const IniDocument &document);
+// copies that an interrupted write of the same file left: those in knownCopies when it was made
+// from the file's folder, otherwise those a read of the folder finds now. A path that is a link
+// or a folder is not written. Throws IniWriteError; the file on disk is then as it was.
+void save(const QString &path, const IniDocument &document,
+          const LeftoverCopies *knownCopies = nullptr);
 // The same for bytes that are already a whole file (a set put back as it was).
-void saveBytes(const QString &path, const QByteArray &bytes);
+void saveBytes(const QString &path, const QByteArray &bytes,
+               const LeftoverCopies *knownCopies = nullptr);
 
 } // namespace IniFileIo

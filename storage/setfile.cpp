@@ -26,6 +26,11 @@ void SetFile::setPath(const QString &path)
     m_document = {};
 }
 
+void SetFile::setLeftoverCopies(std::shared_ptr<const LeftoverCopies> copies)
+{
+    m_leftoverCopies = std::move(copies);
+}
+
 void SetFile::beginBatch()
 {
     // Held from the batch's start to its end, so that no other writer's update falls between
@@ -46,7 +51,7 @@ void SetFile::endBatch(bool write)
     m_dirty = false;
     if (write && dirty) {
         ++m_counters.writes;
-        IniFileIo::save(m_path, document);
+        IniFileIo::save(m_path, document, m_leftoverCopies.get());
     }
 }
 
@@ -80,7 +85,7 @@ void SetFile::written(bool changed)
     IniDocument document = std::move(m_document);
     m_document = {};
     ++m_counters.writes;
-    IniFileIo::save(m_path, document);
+    IniFileIo::save(m_path, document, m_leftoverCopies.get());
 }
 
 void SetFile::eraseSection(const QString &mode, const QString &section)

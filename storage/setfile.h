@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class LeftoverCopies;
 class SetFileLock;
 
 // The stored sets: one INI file per set, numbered N.qz5 in the SAVE folder of the program.
@@ -37,6 +38,11 @@ public:
     const QString &path() const { return m_path; }
     // Points the object at another file; a batch still open on the old one is dropped.
     void setPath(const QString &path);
+
+    // The copies that interrupted writes left in the set's folder, as a caller that writes many
+    // sets of that folder found them once; this set's writes then remove those of its own
+    // instead of reading the whole folder each time.
+    void setLeftoverCopies(std::shared_ptr<const LeftoverCopies> copies);
 
     bool inBatch() const { return m_depth > 0; }
     SetFileCounters counters() const { return m_counters; }
@@ -69,6 +75,7 @@ private:
     SetFileCounters m_counters;
     // The lock on the set while a batch (or a single write) runs.
     std::shared_ptr<SetFileLock> m_lock;
+    std::shared_ptr<const LeftoverCopies> m_leftoverCopies;
 };
 
 // One batch on a set file: opened by the constructor, written by commit() or the destructor.

@@ -23,9 +23,12 @@ struct HeldLock
 };
 
 // What this process holds, by device and inode of the locked file or folder. Worker threads of a
-// batch over many sets take and release locks at the same time; the table is theirs in turn.
+// batch over many sets take and release locks at the same time; the table is theirs in turn. The
+// guard covers the table and the flock() calls only: opening, checking and closing the files go
+// on beside it, so that a thousand sets on sixteen workers do not take turns for every open.
 // Waiting for another process's lock under the guard cannot deadlock this process: a lock this
-// process already holds is shared, never waited for.
+// process already holds is shared, never waited for, and one it is giving up is closed without
+// the guard.
 QHash<QString, HeldLock> &heldLocks()
 {
     static QHash<QString, HeldLock> locks;
@@ -65,11 +68,20 @@ void hold(const QString &key, int fd)
     held.users = 1;
 }
 
+// Takes the share of a lock this process holds already; true when key was held.
+bool shareHeld(const QString &key)
+{
+    const auto it = heldLocks().find(key);
+    if (it == heldLocks().end())
+        return false;
+    ++it->users;
+    return true;
+}
+
 } // namespace
 
 SetFileLock::SetFileLock(const QString &path)
 {
-    const QMutexLocker guard(&heldLocksGuard());
     const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     for (int attempt = 0; attempt < 1000; ++attempt) {
@@ -80,19 +92,26 @@ SetFileLock::SetFileLock(const QString &path)
         };
         if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
             const QString key = keyOf(opened);
-            if (heldLocks().contains(key)) {
-                ::close(fd);
-                ++heldLocks()[key].users;
-                m_key = key;
-                return;
-            }
-            lockExclusive(fd);
-            // The name may have moved on to a new file while we waited: lock that one instead.
-            struct stat current
+            bool shared = false;
+            bool taken = false;
             {
-            };
-            if (::stat(native.constData(), &current) == 0 && sameFile(current, opened)) {
-                hold(key, fd);
+                const QMutexLocker guard(&heldLocksGuard());
+                shared = shareHeld(key);
+                if (!shared) {
+                    lockExclusive(fd);
+                    // The name may have moved on to a new file while we waited: lock that one
+                    // instead.
+                    struct stat current
+                    {
+                    };
+                    taken = ::stat(native.constData(), &current) == 0 && sameFile(current, opened);
+                    if (taken)
+                        hold(key, fd);
+                }
+            }
+            if (shared || taken) {
+                if (shared)
+                    ::close(fd);
                 m_key = key;
                 return;
             }
@@ -112,24 +131,32 @@ SetFileLock::SetFileLock(const QString &path)
             return; // no folder: the write fails on its own
         }
         const QString key = u"folder:"_s + keyOf(folderInfo);
-        const bool alreadyHeld = heldLocks().contains(key);
-        // On a file system without locks the write goes on unlocked, as it would without us.
-        if (!alreadyHeld)
-            lockExclusive(folderFd);
-        // Created by another writer meanwhile: that file is the one to lock.
-        struct stat now
+        bool keep = false;
+        bool retry = false;
         {
-        };
-        if (::lstat(native.constData(), &now) == 0 && S_ISREG(now.st_mode) && !alreadyHeld) {
+            const QMutexLocker guard(&heldLocksGuard());
+            const bool alreadyHeld = heldLocks().contains(key);
+            // On a file system without locks the write goes on unlocked, as it would without us.
+            if (!alreadyHeld)
+                lockExclusive(folderFd);
+            // Created by another writer meanwhile: that file is the one to lock.
+            struct stat now
+            {
+            };
+            retry = !alreadyHeld && ::lstat(native.constData(), &now) == 0 && S_ISREG(now.st_mode);
+            if (!retry) {
+                if (alreadyHeld) {
+                    ++heldLocks()[key].users;
+                } else {
+                    hold(key, folderFd);
+                    keep = true;
+                }
+            }
+        }
+        if (!keep)
             ::close(folderFd);
+        if (retry)
             continue;
-        }
-        if (alreadyHeld) {
-            ::close(folderFd);
-            ++heldLocks()[key].users;
-        } else {
-            hold(key, folderFd);
-        }
         m_key = key;
         return;
     }
@@ -139,13 +166,19 @@ SetFileLock::~SetFileLock()
 {
     if (m_key.isEmpty())
         return;
-    const QMutexLocker guard(&heldLocksGuard());
-    auto it = heldLocks().find(m_key);
-    if (it == heldLocks().end())
-        return;
-    if (--it->users == 0) {
-        // Closing the descriptor releases the lock.
-        ::close(it->fd);
-        heldLocks().erase(it);
+    int released = -1;
+    {
+        const QMutexLocker guard(&heldLocksGuard());
+        auto it = heldLocks().find(m_key);
+        if (it == heldLocks().end())
+            return;
+        if (--it->users == 0) {
+            released = it->fd;
+            heldLocks().erase(it);
+        }
     }
+    // Closing the descriptor releases the lock; a thread that meanwhile finds the lock no longer
+    // held waits for this close like any other writer.
+    if (released >= 0)
+        ::close(released);
 }

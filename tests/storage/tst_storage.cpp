@@ -1,6 +1,8 @@
+#include "storage/inicopies.h"
 #include "storage/inifile.h"
 #include "storage/programstate.h"
 #include "storage/setfile.h"
+#include "storage/setfilelock.h"
 #include "storage/setkind.h"
 #include "storage/textcodec.h"
 
@@ -17,7 +19,11 @@
 #include <cerrno>
 
 #include <csignal>
+#include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -227,6 +233,83 @@ private slots:
                  (QStringList{u"1.QZ5.Ab3dE9"_s, u"1.qz5"_s, u"1.qz5.Folder"_s, u"1.qz5.ab-dE9"_s,
                               u"1.qz5.notmine"_s, u"2.qz5.Ab3dE9"_s}));
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_path), u"Kowalski"_s);
+    }
+
+    // A batch over a folder reads it for interrupted copies once, and each set's write removes
+    // the copies of its own set that were found; one left after the folder was read stays for
+    // the next write, and a list made from another folder is not used.
+    void leftoverCopiesFoundOnceForAFolder()
+    {
+        const QString second = program.SaveDir() + u"2.qz5"_s;
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, m_path);
+        WriteSetKey(u"MAIN"_s, u"PIT"_s, u"PIT37"_s, second);
+        const QString save = program.SaveDir();
+        for (const char *name : {"1.qz5.Ab3dE9", "2.qz5.Xy7zW1", "2.qz5.notmine"})
+            writeBytes(save + QLatin1String(name), "[MAIN]\r\nPIT=PIT3");
+        const auto copies =
+            std::make_shared<const LeftoverCopies>(LeftoverCopies::inFolder(program.SaveDir()));
+        writeBytes(save + u"1.qz5.Later1"_s, "[MAIN]\r\nPIT=PIT3");
+        const auto removeAll = qScopeGuard([&] {
+            for (const QString &name : QDir(save).entryList({u"?.qz5.*"_s}, QDir::Files))
+                QFile::remove(save + name);
+            QFile::remove(second);
+        });
+
+        SetFile first(m_path);
+        first.setLeftoverCopies(copies);
+        first.writeKey(u"PIT37a"_s, u"P9"_s, u"Kowalski"_s);
+        QVERIFY(!QFile::exists(save + u"1.qz5.Ab3dE9"_s));
+        QVERIFY(QFile::exists(save + u"1.qz5.Later1"_s));
+        QVERIFY(QFile::exists(save + u"2.qz5.Xy7zW1"_s));
+
+        SetFile other(second);
+        other.setLeftoverCopies(copies);
+        withSetFileBatch(other, [&] { other.writeKey(u"PIT37a"_s, u"P9"_s, u"Nowak"_s); });
+        QVERIFY(!QFile::exists(save + u"2.qz5.Xy7zW1"_s));
+        QVERIFY(QFile::exists(save + u"2.qz5.notmine"_s));
+
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        first.setLeftoverCopies(
+            std::make_shared<const LeftoverCopies>(LeftoverCopies::inFolder(elsewhere.path())));
+        first.writeKey(u"PIT37a"_s, u"P9"_s, u"Nowak"_s);
+        QVERIFY(!QFile::exists(save + u"1.qz5.Later1"_s));
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_path), u"Nowak"_s);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, second), u"Nowak"_s);
+    }
+
+    // Many threads taking and giving up locks on the sets of one folder at once, nested and on
+    // sets not created yet: afterwards every lock is given up and no descriptor is left open.
+    void locksOfManyThreadsAreAllGivenUp()
+    {
+        const QString save = program.SaveDir();
+        for (int n = 1; n <= 10; ++n)
+            writeBytes(save + u"%1.qz5"_s.arg(n), "[MAIN]\r\nPIT=PIT37\r\n");
+        const qsizetype descriptorsBefore = QDir(u"/proc/self/fd"_s).entryList(QDir::Files).size();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([save, t] {
+                for (int i = 0; i < 300; ++i) {
+                    const int n = 1 + (i * 7 + t) % 14; // 11..14 do not exist
+                    const SetFileLock lock(save + u"%1.qz5"_s.arg(n));
+                    const SetFileLock nested(save + u"%1.qz5"_s.arg(n));
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(QDir(u"/proc/self/fd"_s).entryList(QDir::Files).size(), descriptorsBefore);
+        const QStringList paths = {save + u"1.qz5"_s, save + u"10.qz5"_s, save};
+        for (const QString &path : paths) {
+            // A lock still held through another descriptor of this process would refuse this one.
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            QVERIFY(fd >= 0);
+            const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+            ::close(fd);
+            QVERIFY2(free, qPrintable(path));
+        }
+        for (int n = 2; n <= 10; ++n)
+            QFile::remove(save + u"%1.qz5"_s.arg(n));
     }
 
     // A set path that is a link or a folder is not written: the link's target stays as it was.

@@ -115,7 +115,10 @@ void FormOpening::OpenFormKind(int kindIndex)
     }
     if (kindIndex >= FirstAttachment) {
         m_pages->runUserAction(
-            [&] { CopyIdentification(m_window.session().context(), -1, kindIndex, true); }, false);
+            [&] {
+                CopyIdentification(m_window.session().context(), MainReturn::None, kindIndex, true);
+            },
+            false);
     }
     OpenFormKind(name);
 }

@@ -25,19 +25,19 @@ Amount PodatekWgSkali(Amount base)
 int ZeznanieZbioru(SetContext &ctx)
 {
     const FormMask &mask = ctx.SetFormMask();
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = MainReturn::PIT28; kind <= MainReturn::PIT37; ++kind) {
         if (mask[kind] == 1)
             return kind;
     }
-    return -1;
+    return MainReturn::None;
 }
 
 TaxationMethod SposobOpodatkowania(SetContext &ctx)
 {
     const int kind = ZeznanieZbioru(ctx);
-    if (kind == 0)
+    if (kind == MainReturn::PIT28)
         return TaxationMethod::JointWithSpouse;
-    if (kind != 1 && kind != 3)
+    if (kind != MainReturn::PIT36 && kind != MainReturn::PIT37)
         return TaxationMethod::None;
     const QString section = NazwyGlowne()[kind];
     static constexpr std::pair<const char *, TaxationMethod> boxes[] = {
@@ -54,7 +54,7 @@ TaxationMethod SposobOpodatkowania(SetContext &ctx)
 
 Pit28Exemption ZwolnieniePIT28(SetContext &ctx)
 {
-    if (ZeznanieZbioru(ctx) != 0)
+    if (ZeznanieZbioru(ctx) != MainReturn::PIT28)
         return Pit28Exemption::NotPit28;
     return IsChecked(CzytajPole(ctx, u"p107a"_s, {}, u"PIT28a"_s)) ? Pit28Exemption::Marked
                                                                    : Pit28Exemption::Unmarked;

@@ -13,7 +13,7 @@
 // Tax by the 2004 scale for a base in złoty; never below 0.
 Amount PodatekWgSkali(Amount base);
 
-// 0 PIT-28, 1 PIT-36, 2 PIT-36L, 3 PIT-37 by the open set's form mask; -1 for none.
+// The open set's main return (a MainReturn position) by its form mask; MainReturn::None for none.
 int ZeznanieZbioru(SetContext &ctx);
 // The box of p6a..p6c marked first in a PIT-36 or PIT-37, None when none is (and for a PIT-36L
 // or no return); a PIT-28 always counts as joint with the spouse.

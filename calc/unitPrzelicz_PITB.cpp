@@ -11,8 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum MainReturn { Pit36 = 1, Pit36L = 2 };
-
 Amount kwota(SetContext &ctx, const char *field)
 {
     return CzytajKwote(ctx, QLatin1String(field));
@@ -100,9 +98,9 @@ void writeTotals(SetContext &ctx, const PersonTotals &person)
 void matchNumbers(SetContext &ctx, int mainReturn, const QString &ownNumber, PersonTotals &taxpayer,
                   PersonTotals &spouse)
 {
-    if (mainReturn == Pit36) {
+    if (mainReturn == MainReturn::PIT36) {
         // A PIT-36 names both spouses; the copies are matched against the return's numbers.
-        const QString returnSection = NazwyGlowne()[Pit36];
+        const QString returnSection = NazwyGlowne()[MainReturn::PIT36];
         taxpayer.number = CzytajPole(ctx, u"p1"_s, {}, returnSection).trimmed();
         spouse.number = CzytajPole(ctx, u"p2"_s, {}, returnSection).trimmed();
         if (spouse.number == taxpayer.number)
@@ -168,7 +166,7 @@ void GatherPitBTotals(SetContext &ctx, const QString &instanceName)
     const QStringList copies = ctx.file().listFormCopies(u"PITBa"_s, u'_');
     for (const QString &copy : copies) {
         clearTotals(ctx, copy);
-        if (mainReturn == Pit36L)
+        if (mainReturn == MainReturn::PIT36L)
             continue;
         const QString number = CzytajPole(ctx, u"p1"_s, {}, copy).trimmed();
         if (number.isEmpty())

@@ -11,8 +11,6 @@ namespace {
 
 constexpr Amount donationLimit = Amount::fromZloty(350);
 
-enum MainReturn { Pit28 = 0, Pit36 = 1, Pit36L = 2, Pit37 = 3 };
-
 Amount kwota(SetContext &ctx, const char *field, const QString &section = {})
 {
     return CzytajKwote(ctx, QLatin1String(field), section);
@@ -90,16 +88,16 @@ void recalculate(SetContext &ctx)
     const QString returnSection = mainReturn >= 0 ? NazwyGlowne()[mainReturn] : QString();
     const Amount income = kwota(ctx, "p16");
     switch (mainReturn) {
-    case Pit28:
+    case MainReturn::PIT28:
         if (income > (kwota(ctx, "p42", returnSection) + kwota(ctx, "p49", returnSection)) -
                 (kwota(ctx, "p62", returnSection) + kwota(ctx, "p63", returnSection)))
             ctx.MessageList().add(O3);
         break;
-    case Pit36:
+    case MainReturn::PIT36:
         if (income > kwota(ctx, "p135", returnSection))
             ctx.MessageList().add(O4);
         break;
-    case Pit37:
+    case MainReturn::PIT37:
         if (income > kwota(ctx, "p89", returnSection))
             ctx.MessageList().add(O5);
         break;
@@ -111,28 +109,28 @@ void recalculate(SetContext &ctx)
         zapisz(ctx, "p17", kwota(ctx, "p11") + kwota(ctx, "p13") + kwota(ctx, "p15"));
         zapisz(ctx, "p23", kwota(ctx, "p19") + kwota(ctx, "p21"));
         const Amount spouseIncome = kwota(ctx, "p17");
-        if (mainReturn == Pit36 && spouseIncome > kwota(ctx, "p136", returnSection))
+        if (mainReturn == MainReturn::PIT36 && spouseIncome > kwota(ctx, "p136", returnSection))
             ctx.MessageList().add(O6);
-        else if (mainReturn == Pit37 && spouseIncome > kwota(ctx, "p90", returnSection))
+        else if (mainReturn == MainReturn::PIT37 && spouseIncome > kwota(ctx, "p90", returnSection))
             ctx.MessageList().add(O7);
     }
 
     if (joint) {
         const Amount taxDeductions = kwota(ctx, "p22") + kwota(ctx, "p23");
-        if (mainReturn == Pit36 &&
+        if (mainReturn == MainReturn::PIT36 &&
             taxDeductions > kwota(ctx, "p169", returnSection) -
                     (kwota(ctx, "p170", returnSection) + kwota(ctx, "p171", returnSection)))
             ctx.MessageList().add(O10);
-        else if (mainReturn == Pit37 &&
+        else if (mainReturn == MainReturn::PIT37 &&
                  taxDeductions > kwota(ctx, "p101", returnSection) -
                          (kwota(ctx, "p102", returnSection) + kwota(ctx, "p103", returnSection)))
             ctx.MessageList().add(O11);
     } else {
         const Amount taxDeductions = kwota(ctx, "p22");
-        if (mainReturn == Pit36 &&
+        if (mainReturn == MainReturn::PIT36 &&
             taxDeductions > kwota(ctx, "p169", returnSection) - kwota(ctx, "p170", returnSection))
             ctx.MessageList().add(O8);
-        else if (mainReturn == Pit37 &&
+        else if (mainReturn == MainReturn::PIT37 &&
                  taxDeductions >
                      kwota(ctx, "p101", returnSection) - kwota(ctx, "p102", returnSection))
             ctx.MessageList().add(O9);

@@ -2,13 +2,12 @@
 
 #include "calc/entrystart.h"
 #include "calc/helpers.h"
+#include "forms/catalogue.h"
 #include "forms/fieldvalues.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int Pit36L = 2;
 
 Amount kwota(SetContext &ctx, const char *field)
 {
@@ -37,7 +36,7 @@ QStringList fieldList(std::initializer_list<int> numbers)
 
 void recalculate(SetContext &ctx)
 {
-    if (ZeznanieZbioru(ctx) == Pit36L) {
+    if (ZeznanieZbioru(ctx) == MainReturn::PIT36L) {
         WypelnijPola(ctx, PolaPITZ_B());
         WypelnijPola(ctx, PolaWynikowePITZ_B());
     } else {

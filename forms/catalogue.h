@@ -16,6 +16,15 @@ constexpr int FormKindCount = 13;
 // The main page names, in the order that indices, masks and identification tables use.
 const std::array<QString, FormKindCount> &NazwyGlowne();
 
+// Positions of the four main returns in NazwyGlowne, and so in a set's form mask.
+namespace MainReturn {
+constexpr int None = -1;
+constexpr int PIT28 = 0;
+constexpr int PIT36 = 1;
+constexpr int PIT36L = 2;
+constexpr int PIT37 = 3;
+} // namespace MainReturn
+
 // Index of name in NazwyGlowne, exact and case-sensitive, searched from the last entry so that
 // "PITMa_M" gives 12; -1 when none matches.
 int IndeksNazwyGlownej(QStringView name);

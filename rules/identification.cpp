@@ -39,9 +39,9 @@ const IdentificationLayout &IdentificationBlocks(int position)
 
 void CopyIdentification(SetContext &ctx, int source, int target, bool always)
 {
-    if (source == -1)
+    if (source == MainReturn::None)
         source = ZeznanieZbioru(ctx);
-    if (target == -1)
+    if (target == MainReturn::None)
         target = ZeznanieZbioru(ctx);
     if (!validPosition(source) || !validPosition(target))
         return;

@@ -18,8 +18,9 @@ struct IdentificationBlock
 using IdentificationLayout = std::array<IdentificationBlock, 4>;
 const IdentificationLayout &IdentificationBlocks(int position);
 
-// Copies the identification boxes of one form kind's section into another's. -1 for either
-// position stands for the set's main return; nothing happens when that cannot be resolved.
+// Copies the identification boxes of one form kind's section into another's. MainReturn::None
+// for either position stands for the set's main return; nothing happens when that cannot be
+// resolved.
 // Without always, a target whose section is not stored yet receives nothing.
 void CopyIdentification(SetContext &ctx, int source, int target, bool always);
 

@@ -98,7 +98,7 @@ QStringList LockedFieldsOfWindow(SetContext &ctx, const QString &windowName)
     if (windowName == u"PIT28a"_s)
         locked = ZwolnieniePIT28(ctx) == Pit28Exemption::Marked;
     else if (windowName == u"PITZa"_s)
-        locked = ZeznanieZbioru(ctx) == 2;
+        locked = ZeznanieZbioru(ctx) == MainReturn::PIT36L;
     return locked ? SpouseAccessFields(windowName) : QStringList();
 }
 

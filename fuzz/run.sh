@@ -41,10 +41,12 @@ run() {
     echo "== $target for ${seconds}s"
     local log=$build/findings/$target.log rc=0 dict=()
     [ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
-    # The markup target makes many short-lived strings: with the sanitizer's full quarantine the
-    # memory of a run of an hour or more would reach libFuzzer's limit though nothing leaks.
+    # The markup target makes many short-lived strings. The sanitizer keeps every distinct
+    # allocation stack for good, and stacks walked on through Qt's frames (built without frame
+    # pointers) come out new at almost every run: two frames and a small quarantine keep a long
+    # run's memory flat. Run the target on a finding by hand for its full stacks.
     local asan=${ASAN_OPTIONS:-}
-    [ "$target" = markup ] && [ -z "$asan" ] && asan=quarantine_size_mb=16
+    [ "$target" = markup ] && [ -z "$asan" ] && asan=quarantine_size_mb=16:malloc_context_size=2
     ASAN_OPTIONS=$asan "$build/bin/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -max_len=8192 \
         -artifact_prefix="$build/findings/$target-" "${dict[@]}" "$@" "$build/corpus/$target" >"$log" 2>&1 || rc=$?
     grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY|Test unit written|Done )' "$log" || true

@@ -6,6 +6,7 @@
 #include "forms/setcontext.h"
 #include "rules/checks.h"
 #include "storage/inicopies.h"
+#include "storage/inifile.h"
 #include "storage/setfile.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ void recalculate(SetResult &set, const std::shared_ptr<const LeftoverCopies> &co
     try {
         SetContext ctx(set.path);
         ctx.file().setLeftoverCopies(copies);
+        ctx.file().setFolderSyncedByCaller(true);
         SetFileBatch batch(ctx.file());
         CheckSetFile(ctx.file());
         ctx.ApplySetKind();
@@ -98,6 +100,10 @@ int RunRecalcAll(const QString &folder, int jobs)
         threads.emplace_back(work);
     for (std::thread &thread : threads)
         thread.join();
+    // Every set was synced before its rename, so each file is whole, old or new, at any moment;
+    // one sync of the folder after the last rename, instead of one per set, makes all the new
+    // names durable before any set is reported done.
+    const bool folderSynced = IniFileIo::SyncFolder(folder);
 
     qsizetype total = 0;
     bool anyMessages = false;
@@ -114,9 +120,11 @@ int RunRecalcAll(const QString &folder, int jobs)
         out() << set.number << '\t' << set.displayName << '\t' << set.messages << '\n';
     }
     out() << "razem\t" << sets.size() << " zestawów\t" << total << '\n';
+    if (!folderSynced)
+        err() << "zeznik-cli: Unable to write to " << QDir::toNativeSeparators(folder) << '\n';
     out().flush();
     err().flush();
-    if (anyUnreadable)
+    if (anyUnreadable || !folderSynced)
         return 2;
     return anyMessages ? 1 : 0;
 }

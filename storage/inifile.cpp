@@ -45,16 +45,6 @@ QString singleLine(const QString &value)
     return result;
 }
 
-void syncFolder(const QString &folder)
-{
-    const QByteArray native = QFile::encodeName(folder);
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 bool writeAll(int fd, const QByteArray &bytes)
 {
     qsizetype done = 0;
@@ -313,14 +303,24 @@ IniDocument IniFileIo::load(const QString &path)
     return IniDocument::parse(file.readAll());
 }
 
-void IniFileIo::save(const QString &path, const IniDocument &document,
-                     const LeftoverCopies *knownCopies)
+bool IniFileIo::SyncFolder(const QString &folder)
 {
-    saveBytes(path, document.serialize(), knownCopies);
+    const QByteArray native = QFile::encodeName(folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+void IniFileIo::save(const QString &path, const IniDocument &document,
+                     const LeftoverCopies *knownCopies, FolderSync folderSync)
+{
+    saveBytes(path, document.serialize(), knownCopies, folderSync);
 }
 
 void IniFileIo::saveBytes(const QString &path, const QByteArray &bytes,
-                          const LeftoverCopies *knownCopies)
+                          const LeftoverCopies *knownCopies, FolderSync folderSync)
 {
     const QByteArray native = QFile::encodeName(path);
     const auto fail = [&path] {
@@ -359,5 +359,9 @@ void IniFileIo::saveBytes(const QString &path, const QByteArray &bytes,
         ::unlink(temporary.constData());
         fail();
     }
-    syncFolder(QFileInfo(path).absolutePath());
+    // The rename is in place either way, so the file is whole, old or new, whatever happens next;
+    // the folder sync only makes the new name durable. Its result is not a failure of this write
+    // (the profile API never reported it), as it was before.
+    if (folderSync == FolderSync::Now)
+        SyncFolder(QFileInfo(path).absolutePath());
 }

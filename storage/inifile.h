@@ -87,6 +87,10 @@ private:
 
 namespace IniFileIo {
 
+// Whether a save syncs the folder itself or leaves that to a caller that saves many files of one
+// folder and syncs it once after the last (SyncFolder) before it reports any of them written.
+enum class FolderSync { Now, ByCaller };
+
 // A missing or unreadable file reads as an empty document (the profile API's defaults).
 IniDocument load(const QString &path);
 // Writes through a temporary file "NAME.XXXXXX" in the same folder, synced (checked) and renamed
@@ -95,9 +99,13 @@ IniDocument load(const QString &path);
 // from the file's folder, otherwise those a read of the folder finds now. A path that is a link
 // or a folder is not written. Throws IniWriteError; the file on disk is then as it was.
 void save(const QString &path, const IniDocument &document,
-          const LeftoverCopies *knownCopies = nullptr);
+          const LeftoverCopies *knownCopies = nullptr, FolderSync folderSync = FolderSync::Now);
 // The same for bytes that are already a whole file (a set put back as it was).
 void saveBytes(const QString &path, const QByteArray &bytes,
-               const LeftoverCopies *knownCopies = nullptr);
+               const LeftoverCopies *knownCopies = nullptr,
+               FolderSync folderSync = FolderSync::Now);
+// Makes the names of the files renamed into folder so far survive a power cut; false when the
+// folder cannot be opened or synced.
+bool SyncFolder(const QString &folder);
 
 } // namespace IniFileIo

@@ -31,6 +31,13 @@ void SetFile::setLeftoverCopies(std::shared_ptr<const LeftoverCopies> copies)
     m_leftoverCopies = std::move(copies);
 }
 
+void SetFile::saveDocument(const IniDocument &document)
+{
+    IniFileIo::save(m_path, document, m_leftoverCopies.get(),
+                    m_folderSyncedByCaller ? IniFileIo::FolderSync::ByCaller
+                                           : IniFileIo::FolderSync::Now);
+}
+
 void SetFile::beginBatch()
 {
     // Held from the batch's start to its end, so that no other writer's update falls between
@@ -51,7 +58,7 @@ void SetFile::endBatch(bool write)
     m_dirty = false;
     if (write && dirty) {
         ++m_counters.writes;
-        IniFileIo::save(m_path, document, m_leftoverCopies.get());
+        saveDocument(document);
     }
 }
 
@@ -85,7 +92,7 @@ void SetFile::written(bool changed)
     IniDocument document = std::move(m_document);
     m_document = {};
     ++m_counters.writes;
-    IniFileIo::save(m_path, document, m_leftoverCopies.get());
+    saveDocument(document);
 }
 
 void SetFile::eraseSection(const QString &mode, const QString &section)

@@ -43,6 +43,9 @@ public:
     // sets of that folder found them once; this set's writes then remove those of its own
     // instead of reading the whole folder each time.
     void setLeftoverCopies(std::shared_ptr<const LeftoverCopies> copies);
+    // For a caller that writes many sets of one folder: this set's writes leave the folder sync to
+    // it (IniFileIo::SyncFolder once after the last write, before any is reported written).
+    void setFolderSyncedByCaller(bool byCaller) { m_folderSyncedByCaller = byCaller; }
 
     bool inBatch() const { return m_depth > 0; }
     SetFileCounters counters() const { return m_counters; }
@@ -66,6 +69,7 @@ private:
     const IniDocument &document();
     IniDocument &documentForWrite();
     void written(bool changed);
+    void saveDocument(const IniDocument &document);
 
     QString m_path;
     int m_depth = 0;
@@ -76,6 +80,7 @@ private:
     // The lock on the set while a batch (or a single write) runs.
     std::shared_ptr<SetFileLock> m_lock;
     std::shared_ptr<const LeftoverCopies> m_leftoverCopies;
+    bool m_folderSyncedByCaller = false;
 };
 
 // One batch on a set file: opened by the constructor, written by commit() or the destructor.

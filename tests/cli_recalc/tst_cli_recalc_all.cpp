@@ -1,11 +1,19 @@
 #include "tests/support/processrun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+
+#include <signal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -112,6 +120,73 @@ private slots:
         const ProcessRun all = cli({u"recalc"_s, u"--all"_s, folder + u"/SAVE"_s});
         QCOMPARE(all.status, 0);
         QCOMPARE(all.outBytes, QByteArray("1\tbez nazwy (PIT-37)\t0\nrazem\t1 zestawów\t0\n"));
+    }
+
+    // The batch leaves the folder's sync to one call after its last rename; a kill at any moment
+    // must still leave every set whole, as it was or as the batch writes it, and the copies that
+    // killed writes leave behind are removed by the next run instead of piling up.
+    void killedBatchLeavesEverySetOldOrNew()
+    {
+        const QString source = corpus(u"killsource"_s);
+        const QString expected = corpus(u"killexpected"_s);
+        QVERIFY(!source.isEmpty() && !expected.isEmpty());
+        QVERIFY(cli({u"recalc"_s, u"--all"_s, expected + u"/SAVE"_s}).status == 1);
+
+        const QStringList names = QDir(source + u"/SAVE"_s).entryList({u"*.qz5"_s}, QDir::Files);
+        QCOMPARE(names.size(), Count);
+        QHash<QString, QByteArray> before;
+        QHash<QString, QByteArray> after;
+        for (const QString &name : names) {
+            before.insert(name, bytes(source + u"/SAVE/"_s + name));
+            after.insert(name, bytes(expected + u"/SAVE/"_s + name));
+        }
+
+        const QString save = m_dir.filePath(u"killed/SAVE"_s);
+        QVERIFY(QDir().mkpath(save));
+        const auto reset = [&] {
+            for (const QString &name : names) {
+                QFile::remove(save + u'/' + name);
+                if (!QFile::copy(source + u"/SAVE/"_s + name, save + u'/' + name))
+                    return false;
+            }
+            return true;
+        };
+
+        // Kill moments spread over a whole run's length, measured here rather than guessed.
+        QVERIFY(reset());
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(cli({u"recalc"_s, u"--all"_s, save, u"--jobs"_s, u"4"_s}).status, 1);
+        const qint64 runMs = std::max<qint64>(clock.elapsed(), 20);
+
+        constexpr int Kills = 60;
+        int interrupted = 0;
+        for (int round = 0; round < Kills; ++round) {
+            QVERIFY(reset());
+            QProcess batch;
+            batch.start(zeznikCliProgram(), {u"recalc"_s, u"--all"_s, save, u"--jobs"_s, u"4"_s});
+            QVERIFY(batch.waitForStarted());
+            QTest::qWait(int(QRandomGenerator::global()->bounded(runMs + 1)));
+            if (batch.state() != QProcess::NotRunning) {
+                ::kill(pid_t(batch.processId()), SIGKILL);
+                ++interrupted;
+            }
+            QVERIFY(batch.state() == QProcess::NotRunning || batch.waitForFinished(60000));
+            for (const QString &name : names) {
+                const QByteArray now = bytes(save + u'/' + name);
+                QVERIFY2(now == before.value(name) || now == after.value(name),
+                         qPrintable(u"round %1: %2 is torn"_s.arg(round).arg(name)));
+            }
+        }
+        QVERIFY2(interrupted >= Kills / 4, qPrintable(u"only %1 runs killed"_s.arg(interrupted)));
+
+        // Whatever killed writes left behind goes with the next run that writes those sets.
+        QVERIFY(reset());
+        QCOMPARE(cli({u"recalc"_s, u"--all"_s, save}).status, 1);
+        const QStringList leftovers = QDir(save).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(leftovers.size(), Count);
+        for (const QString &name : names)
+            QCOMPARE(bytes(save + u'/' + name), after.value(name));
     }
 
     void badJobCountIsRefused()

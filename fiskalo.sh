@@ -8,8 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# clang and its sanitizer runtime build the fuzz targets; llvm-14 brings the symbolizer their
+# reports name source lines with.
 packages=(cmake g++ make pkg-config python3 qt6-base-dev qt6-qpa-plugins libgl-dev libarchive-dev fonts-liberation poppler-utils
-    clang libclang-rt-14-dev xvfb)
+    clang libclang-rt-14-dev llvm-14 xvfb)
 build_dir=${FISKALO_BUILD_DIR:-build}
 
 install_missing() {

@@ -16,6 +16,8 @@
 #include "storage/programstate.h"
 #include "storage/setfile.h"
 
+#include "bench/common/measuring.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,19 +36,6 @@ namespace {
 const char *const attachments[] = {"PITBa", "PITBa_1", "PITBa_2", "PITBa_3",
                                    "PITDa", "PITMa",   "PITMa_M", "PITOa",
                                    "PITZa", "PIT2Ka",  "PITBa_4", "PITBa_5"};
-
-struct Figures
-{
-    double median;
-    double p99;
-};
-
-Figures figuresOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t p99 = std::min(samples.size() - 1, (samples.size() * 99) / 100);
-    return {samples[samples.size() / 2], samples[p99]};
-}
 
 } // namespace
 
@@ -140,9 +129,9 @@ int main(int argc, char **argv)
     if (ReadSetKey(u"PITDa"_s, u"P3"_s, {}, path) != u"NOWAK%1x"_s.arg(rounds - 1))
         std::fprintf(stderr, "the identification did not reach PIT/D\n");
 
-    const Figures b = figuresOf(batched);
-    const Figures p = figuresOf(perAccess);
-    const Figures w = figuresOf(rewrite);
+    const bench::Figures b = bench::figuresOf(batched);
+    const bench::Figures p = bench::figuresOf(perAccess);
+    const bench::Figures w = bench::figuresOf(rewrite);
     std::printf("one edit's round trip on PIT-36 page 1, 13 forms, 4 open pages, %d rounds\n",
                 rounds);
     std::printf("  batched      median %7.3f ms  p99 %7.3f ms  writes per edit %.1f\n", b.median,

@@ -5,6 +5,7 @@
 // that only creates a Qt widget application and shows one dialog. The two are started in turns.
 // Prints medians and 99th percentiles and their ratios; asserts no time.
 
+#include "bench/common/measuring.h"
 #include "shownwatch.h"
 
 #include <QApplication>
@@ -31,19 +32,6 @@ struct Moments
     double shown = 0;
     double painted = 0;
 };
-
-struct Figures
-{
-    double median;
-    double p99;
-};
-
-Figures figuresOf(std::vector<double> samples)
-{
-    std::sort(samples.begin(), samples.end());
-    const size_t p99 = std::min(samples.size() - 1, (samples.size() * 99) / 100);
-    return {samples[samples.size() / 2], samples[p99]};
-}
 
 // The floor: what any Qt widget program pays to show its first dialog.
 int runFloor(int argc, char **argv)
@@ -185,11 +173,11 @@ int main(int argc, char **argv)
         painted.push_back(program->painted);
     }
 
-    const Figures o = figuresOf(orderForm);
-    const Figures s = figuresOf(shown);
-    const Figures p = figuresOf(painted);
-    const Figures fs = figuresOf(floorShown);
-    const Figures fp = figuresOf(floorPainted);
+    const bench::Figures o = bench::figuresOf(orderForm);
+    const bench::Figures s = bench::figuresOf(shown);
+    const bench::Figures p = bench::figuresOf(painted);
+    const bench::Figures fs = bench::figuresOf(floorShown);
+    const bench::Figures fp = bench::figuresOf(floorPainted);
     std::printf("zeznik's start to the set dialog: offscreen, order form stand-in returning at "
                 "once, %d sets, %d runs\n",
                 sets, runs);

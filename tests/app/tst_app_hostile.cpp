@@ -21,6 +21,7 @@
 
 #include "appfixture.h"
 #include "nolauncher.h"
+#include "programinfolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,12 +167,7 @@ class AppHostileTest : public QObject
     // up after OK is cancelled, which ends the program.
     Opened startAndOpenSetOne()
     {
-        ProgramPaths paths;
-        paths.programDir = m_dir->path() + u'/';
-        paths.installDir = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
-        qputenv("FAKE_OFERTIX_LOG", (m_dir->path() + u"/formrej.log"_s).toLocal8Bit());
-        m_program = std::make_unique<ZeznikProgram>(
-            paths, *m_service, m_launcher, ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
         Opened opened;
         if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
             return opened;

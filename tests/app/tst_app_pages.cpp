@@ -26,6 +26,7 @@
 
 #include "appfixture.h"
 #include "nolauncher.h"
+#include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -89,13 +90,8 @@ class AppPagesTest : public QObject
     void startWith(const QString &kindRadio, const QString &methodRadio)
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        ProgramPaths paths;
-        paths.programDir = m_dir->path() + u'/';
-        paths.installDir = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
         m_service = std::make_unique<ScriptedMessageService>();
-        qputenv("FAKE_OFERTIX_LOG", (m_dir->path() + u"/formrej.log"_s).toLocal8Bit());
-        m_program = std::make_unique<ZeznikProgram>(
-            paths, *m_service, m_launcher, ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
         QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
         whenModalIsUp(u"FormHis"_s, [kindRadio, methodRadio](QWidget *dialog) {
             dialog->findChild<QRadioButton *>(kindRadio)->click();

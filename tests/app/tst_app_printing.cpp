@@ -17,6 +17,7 @@
 
 #include "appfixture.h"
 #include "nolauncher.h"
+#include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,13 +48,8 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        ProgramPaths paths;
-        paths.programDir = m_dir->path() + u'/';
-        paths.installDir = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
         m_service = std::make_unique<ScriptedMessageService>();
-        qputenv("FAKE_OFERTIX_LOG", (m_dir->path() + u"/formrej.log"_s).toLocal8Bit());
-        m_program = std::make_unique<ZeznikProgram>(
-            paths, *m_service, m_launcher, ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
         QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
         whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
             dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();

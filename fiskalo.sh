@@ -35,6 +35,8 @@ build() {
     local extra=()
     [ -n "${FISKALO_SANITIZE:-}" ] && extra+=(-DFISKALO_SANITIZE=ON)
     [ -n "${FISKALO_WERROR:-}" ] && extra+=(-DFISKALO_WERROR=ON)
+    # The include check reads CMake's code model, asked for before the first configure.
+    mkdir -p "$build_dir/.cmake/api/v1/query" && touch "$build_dir/.cmake/api/v1/query/codemodel-v2"
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
     cmake --build "$build_dir" -j "$(nproc)"
 }

@@ -12,13 +12,13 @@
 #include "settings.h"
 #include "zeznikapplication.h"
 
-#include "calc/ui/razemosobnowindow.h"
-#include "forms/catalogue.h"
-#include "forms/messagelist.h"
-#include "storage/messageservice.h"
-#include "storage/setfile.h"
-#include "storage/ui/setsession.h"
-#include "storage/ui/unitHistoria.h"
+#include "desktop/calc/razemosobnowindow.h"
+#include "desktop/sets/messageservice.h"
+#include "desktop/sets/setsession.h"
+#include "desktop/sets/unitHistoria.h"
+#include "engine/forms/catalogue.h"
+#include "engine/messages/messagelist.h"
+#include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QCloseEvent>

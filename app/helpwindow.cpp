@@ -1,6 +1,6 @@
 #include "helpwindow.h"
 
-#include "storage/programstate.h"
+#include "engine/storage/programstate.h"
 
 #include <QDir>
 #include <QFile>

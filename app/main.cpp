@@ -5,7 +5,7 @@
 #include "startup.h"
 #include "zeznikapplication.h"
 
-#include "storage/ui/qtmessageservice.h"
+#include "desktop/sets/qtmessageservice.h"
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;

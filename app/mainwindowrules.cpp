@@ -4,10 +4,10 @@
 #include "formopening.h"
 #include "messagepanel.h"
 
-#include "forms/ui/pagearea.h"
-#include "forms/ui/pagewindow.h"
-#include "storage/setfile.h"
-#include "storage/ui/setsession.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/sets/setsession.h"
+#include "engine/storage/setfile.h"
 
 #include <QLabel>
 #include <QMdiArea>

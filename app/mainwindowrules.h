@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rules/ui/onscreenrules.h"
+#include "desktop/rules/onscreenrules.h"
 
 class TFormOkno_glowne;
 

@@ -3,7 +3,7 @@
 #include "UnitOkno_glowne.h"
 #include "formchecks.h"
 
-#include "rules/ui/onscreenrules.h"
+#include "desktop/rules/onscreenrules.h"
 
 MessageLinks::MessageLinks(TFormOkno_glowne &window) : QObject(&window), m_window(window) { }
 

@@ -1,6 +1,6 @@
 #include "messagepanel.h"
 
-#include "rules/messagemarkup.h"
+#include "engine/messages/messagemarkup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "orderformloader.h"
 
-#include "storage/messageservice.h"
+#include "desktop/sets/messageservice.h"
 
 #include <QFileInfo>
 #include <QLibrary>

@@ -3,10 +3,10 @@
 #include "UnitOkno_glowne.h"
 #include "zeznikapplication.h"
 
-#include "print/ui/printactions.h"
-#include "rules/checks.h"
-#include "storage/programstate.h"
-#include "storage/ui/setsession.h"
+#include "desktop/print/printactions.h"
+#include "desktop/sets/setsession.h"
+#include "engine/rules/checks.h"
+#include "engine/storage/programstate.h"
 
 void ConnectPrinting(TFormOkno_glowne &window)
 {

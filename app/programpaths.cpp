@@ -1,6 +1,6 @@
 #include "programpaths.h"
 
-#include "storage/programstate.h"
+#include "engine/storage/programstate.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "programpaths.h"
 #include "settings.h"
 
-#include "storage/messageservice.h"
-#include "storage/ui/setsession.h"
+#include "desktop/sets/messageservice.h"
+#include "desktop/sets/setsession.h"
 
 #include <memory>
 

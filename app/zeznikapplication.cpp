@@ -1,6 +1,6 @@
 #include "zeznikapplication.h"
 
-#include "storage/messageservice.h"
+#include "desktop/sets/messageservice.h"
 
 #include <cstdio>
 

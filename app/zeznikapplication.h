@@ -27,7 +27,7 @@ private:
 template<typename Function>
 void RunGuarded(TKLVMessage &messages, Function &&fn);
 
-#include "storage/messageservice.h"
+#include "desktop/sets/messageservice.h"
 
 template<typename Function>
 void RunGuarded(TKLVMessage &messages, Function &&fn)

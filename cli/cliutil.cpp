@@ -1,8 +1,8 @@
 #include "cliutil.h"
 
-#include "forms/setcontext.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/forms/setcontext.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 
 #include <QFile>
 #include <QFileInfo>

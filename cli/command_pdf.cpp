@@ -4,11 +4,11 @@
 #include "cliutil.h"
 #include "commands.h"
 
-#include "print/klvprinter.h"
-#include "print/pdfexport.h"
-#include "print/printrun.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/print/klvprinter.h"
+#include "engine/print/pdfexport.h"
+#include "engine/print/printrun.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "cliutil.h"
 #include "commands.h"
 
-#include "calc/recalculation.h"
-#include "forms/catalogue.h"
-#include "forms/fieldvalues.h"
-#include "forms/setcontext.h"
-#include "rules/checks.h"
+#include "engine/calc/recalculation.h"
+#include "engine/forms/catalogue.h"
+#include "engine/forms/fieldvalues.h"
+#include "engine/forms/setcontext.h"
+#include "engine/rules/checks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

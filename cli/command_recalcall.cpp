@@ -3,11 +3,11 @@
 #include "cliutil.h"
 #include "commands.h"
 
-#include "forms/setcontext.h"
-#include "rules/checks.h"
-#include "storage/inicopies.h"
-#include "storage/inifile.h"
-#include "storage/setfile.h"
+#include "engine/forms/setcontext.h"
+#include "engine/rules/checks.h"
+#include "engine/storage/inicopies.h"
+#include "engine/storage/inifile.h"
+#include "engine/storage/setfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 #include "commands.h"
 #include "setnames.h"
 
-#include "forms/setcontext.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/forms/setcontext.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 
 #include <QDir>
 

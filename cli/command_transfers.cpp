@@ -1,10 +1,10 @@
 #include "cliutil.h"
 #include "commands.h"
 
-#include "calc/unitRazemosobno.h"
-#include "forms/setcontext.h"
-#include "rules/pagemarkers.h"
-#include "storage/setfile.h"
+#include "engine/calc/unitRazemosobno.h"
+#include "engine/forms/setcontext.h"
+#include "engine/rules/pagemarkers.h"
+#include "engine/storage/setfile.h"
 
 #include <cstdint>
 #include <limits>

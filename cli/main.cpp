@@ -1,8 +1,8 @@
 #include "cliutil.h"
 #include "commands.h"
 
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

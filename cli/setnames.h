@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/catalogue.h"
+#include "engine/forms/catalogue.h"
 
 #include <QString>
 

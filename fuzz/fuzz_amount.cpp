@@ -1,7 +1,7 @@
 // Amount texts: the parse never fails on any text, every written form of what it read reads back
 // as the amount shown, and arithmetic on any two amounts stays in range.
-#include "forms/amount.h"
-#include "storage/textcodec.h"
+#include "engine/forms/amount.h"
+#include "engine/storage/textcodec.h"
 
 #include <cstddef>
 #include <cstdint>

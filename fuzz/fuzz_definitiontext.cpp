@@ -1,6 +1,6 @@
 // The page definition reader on arbitrary bytes; what it accepts, the writer writes in a form
 // that reads back to the same text.
-#include "forms/model/definitiontext.h"
+#include "engine/pages/definitiontext.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The set-file parser on arbitrary bytes: whatever it reads, its own output reads back the same.
-#include "storage/inifile.h"
+#include "engine/storage/inifile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // be trusted with: only the renderer's own elements, each closed in order; text and link
 // parameters escaped, so no '<' of the input becomes a tag of its own; the shown text made of the
 // input's characters with only tag-shaped parts left out; the same result every time.
-#include "rules/messagemarkup.h"
+#include "engine/messages/messagemarkup.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,9 +1,9 @@
 // Rule strings and their conditions and expressions, read from a real set whose fields hold
 // awkward amounts.
-#include "forms/fieldvalues.h"
-#include "forms/setcontext.h"
-#include "rules/ruleeval.h"
-#include "storage/setfile.h"
+#include "engine/forms/fieldvalues.h"
+#include "engine/forms/setcontext.h"
+#include "engine/rules/ruleeval.h"
+#include "engine/storage/setfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

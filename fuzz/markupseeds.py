@@ -3,7 +3,7 @@
 
     fuzz/markupseeds.py OUTPUT_FOLDER
 
-Every run of adjacent string literals in calc/ and rules/ (and the message list's own pieces)
+Every run of adjacent string literals in engine/calc/ and engine/rules/ (and the message list's own pieces)
 that holds markup becomes one seed, and a few whole panels are built from them the way the
 message list joins its lines, so that the corpus follows the texts as they change.
 """
@@ -14,7 +14,7 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-SOURCES = ["calc/*.cpp", "rules/*.cpp", "forms/messagelist.cpp"]
+SOURCES = ["engine/calc/*.cpp", "engine/rules/*.cpp", "engine/messages/messagelist.cpp"]
 MARKUP = re.compile(r"<(color=|b>|/b>|br>|link=|/link>)", re.IGNORECASE)
 
 # A string literal with an optional prefix (u, u8, L, U), or a comment, or anything else.

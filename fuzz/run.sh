@@ -27,7 +27,7 @@ seed() {
     mkdir -p "$corpus"
     [ -d "fuzz/seeds/$target" ] && cp -n fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
     case "$target" in
-        definitiontext) cp -n forms/definitions/*.txt "$corpus"/ ;;
+        definitiontext) cp -n data/definitions/*.txt "$corpus"/ ;;
         archive) "$build/bin/fuzz_archiveseeds" "$corpus" ;;
         markup) python3 fuzz/markupseeds.py "$corpus" ;;
     esac

@@ -1,10 +1,10 @@
 #include "orderform/ofertix.h"
 
-#include "forms/amount.h"
-#include "forms/edit/edittext.h"
+#include "engine/forms/amount.h"
+#include "engine/forms/edittext.h"
+#include "engine/storage/programstate.h"
 #include "orderform/orderwindow.h"
 #include "orderform/upleasewait.h"
-#include "storage/programstate.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #include "orderform/orderbody.h"
 
-#include "storage/textcodec.h"
+#include "engine/storage/textcodec.h"
 
 QByteArray FormUrlEncode(const QString &value)
 {

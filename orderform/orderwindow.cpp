@@ -1,12 +1,12 @@
 #include "orderform/orderwindow.h"
 
-#include "forms/amount.h"
-#include "forms/edit/edittext.h"
-#include "forms/edit/klvedit.h"
+#include "desktop/editor/klvedit.h"
+#include "engine/forms/amount.h"
+#include "engine/forms/edittext.h"
+#include "engine/storage/textcodec.h"
 #include "orderform/orderbody.h"
 #include "orderform/products.h"
 #include "orderform/upleasewait.h"
-#include "storage/textcodec.h"
 
 #include <QApplication>
 #include <QCloseEvent>

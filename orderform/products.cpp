@@ -1,6 +1,6 @@
 #include "orderform/products.h"
 
-#include "storage/textcodec.h"
+#include "engine/storage/textcodec.h"
 
 #include <QFile>
 

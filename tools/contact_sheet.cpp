@@ -1,8 +1,8 @@
 // contact-sheet: renders every page definition to a PNG and joins the pages into contact sheets,
 // for reviewing the thirty pages side by side.
 
-#include "forms/catalogue.h"
-#include "forms/model/pagedefinition.h"
+#include "engine/forms/catalogue.h"
+#include "engine/pages/pagedefinition.h"
 #include "tools/pagerender.h"
 
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "app/UnitOkno_glowne.h"
 #include "app/formopening.h"
 #include "app/zeznikapplication.h"
-#include "forms/edit/klvedit.h"
-#include "forms/ui/pagearea.h"
-#include "forms/ui/pagewindow.h"
+#include "desktop/editor/klvedit.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
 
 #include <QAction>
 #include <QMdiArea>

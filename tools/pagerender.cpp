@@ -1,6 +1,6 @@
 #include "tools/pagerender.h"
 
-#include "forms/model/pagedefinition.h"
+#include "engine/pages/pagedefinition.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // Pictures of a page definition: as the page window shows it, and as the print canvas draws it
 // at a printer's resolution. Shared by the page renderer, the contact sheets and their tests.
 
-#include "forms/model/elements.h"
+#include "engine/pages/elements.h"
 
 #include <QImage>
 #include <QString>

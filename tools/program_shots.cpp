@@ -9,7 +9,7 @@
 #include "app/helpwindow.h"
 #include "app/messagepanel.h"
 #include "app/zeznikapplication.h"
-#include "storage/ui/unitHistoria.h"
+#include "desktop/sets/unitHistoria.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "app/processlauncher.h"
 #include "app/startup.h"
-#include "storage/ui/qtmessageservice.h"
+#include "desktop/sets/qtmessageservice.h"
 
 #include <QString>
 #include <QTemporaryDir>

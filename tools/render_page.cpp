@@ -1,9 +1,9 @@
 // render-page: paints one page definition to a PNG, as the page window shows it or as the print
 // canvas draws it, optionally filled from a section of a set file.
 
-#include "forms/model/pagedefinition.h"
-#include "forms/model/painting.h"
-#include "storage/setfile.h"
+#include "engine/pages/pagedefinition.h"
+#include "engine/pages/painting.h"
+#include "engine/storage/setfile.h"
 #include "tools/pagerender.h"
 
 #include <QFile>

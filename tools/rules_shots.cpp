@@ -8,11 +8,11 @@
 #include "app/messagepanel.h"
 #include "app/startup.h"
 #include "app/zeznikapplication.h"
-#include "forms/ui/pagearea.h"
-#include "forms/ui/pagewindow.h"
-#include "rules/ui/pagemarkerbuttons.h"
-#include "storage/setfile.h"
-#include "storage/ui/setsession.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/rules/pagemarkerbuttons.h"
+#include "desktop/sets/setsession.h"
+#include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QMdiArea>

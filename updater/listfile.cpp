@@ -1,6 +1,6 @@
 #include "updater/listfile.h"
 
-#include "storage/textcodec.h"
+#include "engine/storage/textcodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/danelist.h"
+#include "engine/storage/danelist.h"
 
 #include <QString>
 

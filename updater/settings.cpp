@@ -1,6 +1,6 @@
 #include "updater/settings.h"
 
-#include "storage/inifile.h"
+#include "engine/storage/inifile.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

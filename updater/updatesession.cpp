@@ -1,6 +1,6 @@
 #include "updater/updatesession.h"
 
-#include "storage/textcodec.h"
+#include "engine/storage/textcodec.h"
 #include "updater/updateview.h"
 
 #include <QFile>

@@ -4,11 +4,11 @@
 // ratio, and which entries took part.
 
 #include "bench/common/filebytes.h"
-#include "calc/recalculation.h"
-#include "forms/catalogue.h"
-#include "forms/setcontext.h"
-#include "rules/checks.h"
-#include "storage/setfile.h"
+#include "engine/calc/recalculation.h"
+#include "engine/forms/catalogue.h"
+#include "engine/forms/setcontext.h"
+#include "engine/rules/checks.h"
+#include "engine/storage/setfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // sheet and on a print canvas. Prints medians and ratios of one run; asserts nothing.
 
 #include "bench/common/measuring.h"
-#include "forms/model/pagedefinition.h"
+#include "engine/pages/pagedefinition.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     QByteArray text;
     qsizetype mostObjects = -1;
     for (const QString &page : {u"PIT37a"_s, u"PIT37b"_s, u"PIT37c"_s}) {
-        QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") + page + u".txt"_s);
+        QFile file(QStringLiteral(FISKALO_SOURCE_DIR "/data/definitions/") + page + u".txt"_s);
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();

@@ -5,16 +5,16 @@
 // its own), with the cost of one durable rewrite of the same file measured in the same run.
 // Prints medians and 99th percentiles and their ratios; asserts no time.
 
-#include "forms/catalogue.h"
-#include "forms/setcontext.h"
-#include "forms/ui/formpage.h"
-#include "forms/ui/pagearea.h"
-#include "forms/ui/pagewindow.h"
-#include "forms/ui/setactionhistory.h"
-#include "rules/checks.h"
-#include "storage/inifile.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "desktop/pages/formpage.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/pages/setactionhistory.h"
+#include "engine/forms/catalogue.h"
+#include "engine/forms/setcontext.h"
+#include "engine/rules/checks.h"
+#include "engine/storage/inifile.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 
 #include "bench/common/measuring.h"
 

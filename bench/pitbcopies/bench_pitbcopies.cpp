@@ -6,11 +6,11 @@
 
 #include "bench/common/filebytes.h"
 #include "bench/common/measuring.h"
-#include "calc/recalculation.h"
-#include "calc/unitPrzelicz_PITB.h"
-#include "forms/catalogue.h"
-#include "forms/setcontext.h"
-#include "storage/setfile.h"
+#include "engine/calc/recalculation.h"
+#include "engine/calc/unitPrzelicz_PITB.h"
+#include "engine/forms/catalogue.h"
+#include "engine/forms/setcontext.h"
+#include "engine/storage/setfile.h"
 
 #include <QCoreApplication>
 #include <QFile>

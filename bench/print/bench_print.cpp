@@ -4,11 +4,11 @@
 // nothing.
 
 #include "bench/common/measuring.h"
-#include "forms/model/pagedefinition.h"
-#include "print/klvrep.h"
-#include "print/pdfexport.h"
-#include "print/printrun.h"
-#include "storage/setfile.h"
+#include "engine/pages/pagedefinition.h"
+#include "engine/print/klvrep.h"
+#include "engine/print/pdfexport.h"
+#include "engine/print/printrun.h"
+#include "engine/storage/setfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // writes, once batched (one parse, one atomic write) and once per access (open, access, close for
 // every key), as the program did before batches. Prints the medians and their ratio.
 
-#include "storage/setfile.h"
+#include "engine/storage/setfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

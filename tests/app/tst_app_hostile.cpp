@@ -1,11 +1,11 @@
 #include "app/UnitOkno_glowne.h"
 #include "app/processlauncher.h"
 #include "app/startup.h"
-#include "forms/ui/pagearea.h"
-#include "forms/ui/pagewindow.h"
-#include "storage/setfile.h"
-#include "storage/ui/setsession.h"
-#include "storage/ui/unitHistoria.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/sets/setsession.h"
+#include "desktop/sets/unitHistoria.h"
+#include "engine/storage/setfile.h"
 
 #include "tests/support/hostilesets.h"
 

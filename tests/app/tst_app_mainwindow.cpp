@@ -9,8 +9,8 @@
 #include "app/startup.h"
 #include "app/zeznikapplication.h"
 
-#include "storage/setfile.h"
-#include "storage/ui/unitHistoria.h"
+#include "desktop/sets/unitHistoria.h"
+#include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QFile>

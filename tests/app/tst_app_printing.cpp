@@ -1,10 +1,10 @@
 #include "app/UnitOkno_glowne.h"
 #include "app/processlauncher.h"
 #include "app/startup.h"
-#include "print/ui/klvpodglad.h"
-#include "print/ui/podglad.h"
-#include "rules/ui/unitPreDrukujKom.h"
-#include "storage/setfile.h"
+#include "desktop/print/klvpodglad.h"
+#include "desktop/print/podglad.h"
+#include "desktop/rules/unitPreDrukujKom.h"
+#include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QCheckBox>

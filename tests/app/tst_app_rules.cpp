@@ -4,14 +4,14 @@
 #include "app/processlauncher.h"
 #include "app/startup.h"
 #include "app/zeznikapplication.h"
-#include "forms/edit/klvedit.h"
-#include "forms/ui/pagearea.h"
-#include "forms/ui/pagewindow.h"
-#include "rules/ui/balloonhint.h"
-#include "rules/ui/pagemarkerbuttons.h"
-#include "rules/ui/unitPreDrukujKom.h"
-#include "storage/setfile.h"
-#include "storage/ui/setsession.h"
+#include "desktop/editor/klvedit.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/rules/balloonhint.h"
+#include "desktop/rules/pagemarkerbuttons.h"
+#include "desktop/rules/unitPreDrukujKom.h"
+#include "desktop/sets/setsession.h"
+#include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QFile>

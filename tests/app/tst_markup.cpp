@@ -1,4 +1,4 @@
-#include "rules/messagemarkup.h"
+#include "engine/messages/messagemarkup.h"
 
 #include <QTest>
 #include <QXmlStreamReader>

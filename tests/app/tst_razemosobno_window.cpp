@@ -1,4 +1,4 @@
-#include "calc/ui/razemosobnowindow.h"
+#include "desktop/calc/razemosobnowindow.h"
 #include "tests/support/keyvalue.h"
 
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "storage/messageservice.h"
-#include "storage/setbackups.h"
-#include "storage/setfile.h"
-#include "storage/ui/setcopiesdialog.h"
-#include "storage/ui/setsession.h"
-#include "storage/ui/unitHistoria.h"
-#include "storage/ui/unitListSave.h"
+#include "desktop/sets/messageservice.h"
+#include "desktop/sets/setcopiesdialog.h"
+#include "desktop/sets/setsession.h"
+#include "desktop/sets/unitHistoria.h"
+#include "desktop/sets/unitListSave.h"
+#include "engine/storage/setbackups.h"
+#include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "calc/helpers.h"
-#include "calc/recalculation.h"
-#include "forms/catalogue.h"
-#include "forms/fieldvalues.h"
-#include "forms/messagelist.h"
-#include "forms/setcontext.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/calc/helpers.h"
+#include "engine/calc/recalculation.h"
+#include "engine/forms/catalogue.h"
+#include "engine/forms/fieldvalues.h"
+#include "engine/forms/setcontext.h"
+#include "engine/messages/messagelist.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

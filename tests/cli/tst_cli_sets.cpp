@@ -1,5 +1,5 @@
-#include "storage/setfile.h"
-#include "storage/textcodec.h"
+#include "engine/storage/setfile.h"
+#include "engine/storage/textcodec.h"
 #include "tests/support/processrun.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "storage/setfile.h"
+#include "engine/storage/setfile.h"
 #include "tests/support/processrun.h"
 
 #include <QDir>
@@ -143,7 +143,7 @@ private slots:
     void filledPit36SetWithAttachments()
     {
         for (const char *page : {"PIT36a", "PIT36b", "PIT36c", "PIT36d"}) {
-            QVERIFY(QFileInfo::exists(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions/") +
+            QVERIFY(QFileInfo::exists(QStringLiteral(FISKALO_SOURCE_DIR "/data/definitions/") +
                                       QLatin1String(page) + u".txt"_s));
         }
         const QString set = save(cli({u"new"_s, u"PIT36"_s, u"--method"_s, u"1"_s}).out.trimmed());

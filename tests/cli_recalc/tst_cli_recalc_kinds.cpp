@@ -1,5 +1,5 @@
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 #include "tests/support/processrun.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "forms/amount.h"
-#include "forms/edit/klvedit.h"
+#include "desktop/editor/klvedit.h"
+#include "engine/forms/amount.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "forms/model/pagedefinition.h"
-#include "forms/model/painting.h"
-#include "storage/textcodec.h"
+#include "engine/pages/pagedefinition.h"
+#include "engine/pages/painting.h"
+#include "engine/storage/textcodec.h"
 #include "tests/support/processrun.h"
 
 #include <QBuffer>
@@ -113,7 +113,7 @@ void TestFormsModel::roundTrip_data()
 {
     QTest::addColumn<QString>("path");
     QTest::newRow("test page PIT37c") << dataDir + u"/PIT37c.txt"_s;
-    const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
+    const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/data/definitions"));
     for (const QString &name : definitions.entryList({u"*.txt"_s}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << definitions.filePath(name);
 }

@@ -1,6 +1,6 @@
-#include "forms/edit/klvedit.h"
-#include "forms/model/pagedefinition.h"
-#include "forms/ui/pagewindow.h"
+#include "desktop/editor/klvedit.h"
+#include "desktop/pages/pagewindow.h"
+#include "engine/pages/pagedefinition.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +78,7 @@ void TestFormsUi::cleanup()
 void TestFormsUi::windowFromDefinition_data()
 {
     QTest::addColumn<QString>("pageName");
-    const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
+    const QDir definitions(QStringLiteral(FISKALO_SOURCE_DIR "/data/definitions"));
     for (const QString &name : definitions.entryList({u"*.txt"_s}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << QFileInfo(name).completeBaseName();
     if (definitions.entryList({u"*.txt"_s}, QDir::Files).isEmpty())
@@ -89,7 +89,7 @@ void TestFormsUi::windowFromDefinition()
 {
     QFETCH(QString, pageName);
     QVERIFY2(!pageName.isEmpty(), "the page definitions are in the tree");
-    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/data/definitions");
     QString error;
     std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(pageName, u"W"_s, &error);
     QVERIFY2(window, qPrintable(error));
@@ -247,7 +247,7 @@ void TestFormsUi::checkBoxGroupsClearTheOtherBoxes()
 {
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, ticked);
-    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/data/definitions");
     QString error;
     std::unique_ptr<PageWindow> window =
         PageWindow::fromDefinition(u"PIT37a"_s, u"PIT37a"_s, &error);

@@ -1,9 +1,9 @@
-#include "forms/amount.h"
-#include "forms/catalogue.h"
-#include "forms/fieldvalues.h"
-#include "forms/setcontext.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/forms/amount.h"
+#include "engine/forms/catalogue.h"
+#include "engine/forms/fieldvalues.h"
+#include "engine/forms/setcontext.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "app/programpaths.h"
 #include "app/startup.h"
 
-#include "storage/setfile.h"
+#include "engine/storage/setfile.h"
 #include "tests/support/processrun.h"
 
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 // purpose: it is what the calculations, rules and storage rely on, and the layout generator
 // takes the fields of every page from the same file.
 
-#include "forms/catalogue.h"
-#include "forms/model/pagedefinition.h"
+#include "engine/forms/catalogue.h"
+#include "engine/pages/pagedefinition.h"
 
 #include <QFile>
 #include <QMap>
@@ -137,7 +137,7 @@ bool isFirstPage(const QString &page)
 
 QString definitionsDir()
 {
-    return QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions");
+    return QStringLiteral(FISKALO_SOURCE_DIR "/data/definitions");
 }
 
 bool definitionExists(const QString &page)
@@ -147,7 +147,7 @@ bool definitionExists(const QString &page)
 
 std::unique_ptr<TPageForm> loadExisting(const QString &page, QString *error)
 {
-    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/data/definitions");
     DefinitionError failure;
     std::unique_ptr<TPageForm> form = LoadPage(page, &failure);
     if (!form)

@@ -4,12 +4,12 @@
 // grow on the print canvas by no more than the room the layout kit leaves them, and their stored
 // sizes are the ones the painter measures.
 
-#include "forms/catalogue.h"
-#include "forms/model/pagedefinition.h"
-#include "forms/model/painting.h"
-#include "print/klvprinter.h"
-#include "print/pagetoreport.h"
-#include "print/pdfexport.h"
+#include "engine/forms/catalogue.h"
+#include "engine/pages/pagedefinition.h"
+#include "engine/pages/painting.h"
+#include "engine/print/klvprinter.h"
+#include "engine/print/pagetoreport.h"
+#include "engine/print/pdfexport.h"
 #include "tools/pagerender.h"
 
 #include <QDir>
@@ -72,8 +72,8 @@ private:
 
 void TestPageRender::initTestCase()
 {
-    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
-    const QDir dir(QStringLiteral(FISKALO_SOURCE_DIR "/forms/definitions"));
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/data/definitions");
+    const QDir dir(QStringLiteral(FISKALO_SOURCE_DIR "/data/definitions"));
     QVERIFY(!dir.entryList({u"*.txt"_s}).isEmpty());
 }
 

@@ -1,4 +1,4 @@
-#include "storage/messageservice.h"
+#include "desktop/sets/messageservice.h"
 
 #include <QTest>
 

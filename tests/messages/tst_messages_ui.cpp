@@ -1,4 +1,4 @@
-#include "storage/ui/qtmessageservice.h"
+#include "desktop/sets/qtmessageservice.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,9 +1,9 @@
-#include "forms/amount.h"
-#include "forms/edit/klvedit.h"
+#include "desktop/editor/klvedit.h"
+#include "engine/forms/amount.h"
+#include "engine/storage/textcodec.h"
 #include "orderform/orderbody.h"
 #include "orderform/orderwindow.h"
 #include "orderform/upleasewait.h"
-#include "storage/textcodec.h"
 
 #include <QApplication>
 #include <QFile>

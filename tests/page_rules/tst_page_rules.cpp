@@ -1,10 +1,10 @@
-#include "forms/catalogue.h"
-#include "forms/pagebehaviour.h"
-#include "forms/setcontext.h"
-#include "rules/identification.h"
-#include "rules/pagemarkers.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/forms/catalogue.h"
+#include "engine/forms/pagebehaviour.h"
+#include "engine/forms/setcontext.h"
+#include "engine/rules/identification.h"
+#include "engine/rules/pagemarkers.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 #include "tests/support/keyvalue.h"
 
 #include <QTemporaryDir>

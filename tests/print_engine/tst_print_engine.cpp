@@ -1,6 +1,6 @@
-#include "forms/model/pagedefinition.h"
-#include "print/klvprinter.h"
-#include "print/klvrep.h"
+#include "engine/pages/pagedefinition.h"
+#include "engine/print/klvprinter.h"
+#include "engine/print/klvrep.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "rulesscreenfixture.h"
 
-#include "forms/model/pagefields.h"
-#include "rules/checks.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
+#include "engine/pages/pagefields.h"
+#include "engine/rules/checks.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
 
 #include <QTest>
 
@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 TestRulesHost::TestRulesHost(SetContext &context)
     : m_context(context), m_area(std::make_unique<QMdiArea>()), m_rules(*this)
 {
-    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/forms/definitions");
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/data/definitions");
     m_area->resize(900, 700);
     m_area->show();
 }

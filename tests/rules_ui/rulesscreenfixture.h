@@ -4,9 +4,9 @@
 // temporary folder: the page commit stores, recalculates, checks, refreshes the markers and
 // reloads, as the program's pages do.
 
-#include "forms/setcontext.h"
-#include "forms/ui/pagewindow.h"
-#include "rules/ui/onscreenrules.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/rules/onscreenrules.h"
+#include "engine/forms/setcontext.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

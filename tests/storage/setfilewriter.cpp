@@ -1,6 +1,6 @@
 // A writer for the kill test: from START on, writes the count into two keys of one set in one
 // batch, again and again, and reports every write that has returned on stdout.
-#include "storage/setfile.h"
+#include "engine/storage/setfile.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
-#include "storage/inicopies.h"
-#include "storage/inifile.h"
-#include "storage/programstate.h"
-#include "storage/setfile.h"
-#include "storage/setfilelock.h"
-#include "storage/setkind.h"
-#include "storage/textcodec.h"
+#include "engine/storage/inicopies.h"
+#include "engine/storage/inifile.h"
+#include "engine/storage/programstate.h"
+#include "engine/storage/setfile.h"
+#include "engine/storage/setfilelock.h"
+#include "engine/storage/setkind.h"
+#include "engine/storage/textcodec.h"
 
 #include <QFile>
 #include <QProcess>

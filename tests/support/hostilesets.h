@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/inifile.h"
+#include "engine/storage/inifile.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "recordingview.h"
 #include "testhttpserver.h"
 
-#include "storage/danelist.h"
-#include "storage/textcodec.h"
+#include "engine/storage/danelist.h"
+#include "engine/storage/textcodec.h"
 #include "updater/archiveextractor.h"
 #include "updater/listfile.h"
 #include "updater/safepath.h"

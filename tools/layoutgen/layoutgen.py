@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the page definitions described in forms/*.py into forms/definitions/.
+"""Writes the page definitions described in forms/*.py into data/definitions/.
 
     tools/layoutgen/layoutgen.py [PAGE ...] [--out DIR] [--check] [--measure BUILD] [--missing]
 
@@ -93,7 +93,7 @@ def totals(folder):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("pages", nargs="*", help="page names (all described pages by default)")
-    ap.add_argument("--out", default=os.path.join(ROOT, "forms", "definitions"))
+    ap.add_argument("--out", default=os.path.join(ROOT, "data", "definitions"))
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--measure", metavar="BUILD", help="build folder for the measuring helper")
     ap.add_argument("--missing", action="store_true")

@@ -24,7 +24,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CATALOGUE = os.path.join(HERE, '..', '..', 'forms', 'catalogue.cpp')
+CATALOGUE = os.path.join(HERE, '..', '..', 'engine', 'forms', 'catalogue.cpp')
 
 KINDS = ['PIT28', 'PIT36', 'PIT36L', 'PIT37']
 MAIN_FORM = {'PIT28': 'PIT28a', 'PIT36': 'PIT36a', 'PIT36L': 'PIT36La', 'PIT37': 'PIT37a'}

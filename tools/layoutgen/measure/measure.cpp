@@ -2,7 +2,7 @@
 // per line: the size an auto-sized label of that font and caption takes on the page. The page
 // painter's own font set-up and measure do the work, so the size table cannot drift from them.
 
-#include "forms/model/painting.h"
+#include "engine/pages/painting.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

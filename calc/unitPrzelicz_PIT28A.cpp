@@ -1,8 +1,0 @@
-#include "unitPrzelicz_PIT28A.h"
-
-#include "calc/entrystart.h"
-
-void Przelicz_PIT28A(SetContext &ctx, const QString &instanceName)
-{
-    BeginEntry(ctx, instanceName);
-}

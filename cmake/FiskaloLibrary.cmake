@@ -1,0 +1,25 @@
+# fiskalo_own_include_folder(target)
+# A target exports only its own folder, under the path it has in the tree: "engine/storage/setfile.h"
+# compiles in a target that links fiskalo_storage and nowhere else. The include root is a folder
+# of the build tree holding one link to the target's source folder, so that the tree's other
+# folders stay out of reach.
+function(fiskalo_own_include_folder target)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    set(link ${root}/${relative})
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(IS_SYMLINK ${link})
+        file(READ_SYMLINK ${link} current)
+    endif()
+    if(NOT current STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+        file(REMOVE ${link})
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${link} SYMBOLIC)
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${target} INTERFACE ${root})
+    else()
+        target_include_directories(${target} PUBLIC ${root})
+    endif()
+endfunction()

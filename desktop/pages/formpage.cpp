@@ -1,0 +1,130 @@
+#include "desktop/pages/formpage.h"
+
+#include "engine/forms/setcontext.h"
+
+#include "desktop/editor/klvedit.h"
+#include "desktop/pages/pagewindow.h"
+#include "engine/forms/catalogue.h"
+#include "engine/forms/edittext.h"
+#include "engine/forms/pagebehaviour.h"
+#include "engine/pages/pagefields.h"
+
+using namespace Qt::StringLiterals;
+
+FormPage::FormPage(PageWindow &window, FormPageHost &host)
+    : QObject(&window), m_window(window), m_host(host),
+      m_behaviour(FindPageBehaviour(window.pageName()))
+{
+    setObjectName(u"FormPage"_s);
+    m_window.setCommitHandler([this] { CommitPage(); });
+    m_window.setEditorKeyDownHandler(
+        [this](int &key, Qt::KeyboardModifiers modifiers) { editorKeyDown(key, modifiers); });
+    m_window.setActionRunner(
+        [this](const std::function<void()> &action) { m_host.runUserAction(action, true); });
+    // FormCreate of PIT37c: its dates are typed as dd-mm-yyyy. Every editor starts with that
+    // separator, so the setting the first program kept for the run holds on every page.
+    if (m_window.pageName() == u"PIT37c"_s) {
+        if (TKLVEdit *editor = m_window.editor())
+            editor->setDateSeparator(u'-');
+    }
+}
+
+FormPage *FormPage::of(const PageWindow &window)
+{
+    return window.findChild<FormPage *>(u"FormPage"_s, Qt::FindDirectChildrenOnly);
+}
+
+void FormPage::activate()
+{
+    if (m_host.pageCreationInProgress())
+        return;
+    const bool hasFields = !m_window.page().editFields().isEmpty();
+    if (hasFields) {
+        m_window.forgetEdit();
+        m_window.setHintsBound(true);
+    }
+    const QString page = m_window.pageName();
+    m_host.showFormToolbar(true);
+    m_host.setPageButtons(page.back(), int(PagesOfForm(MainPageOf(page)).size()));
+    // Coming to the front recalculates even when nothing was edited; that is no undoable step.
+    m_host.runUserAction(
+        [&] {
+            m_host.checkForm(m_window.objectName());
+            if (hasFields)
+                load();
+        },
+        false);
+    m_host.refreshMarkers();
+}
+
+void FormPage::deactivate()
+{
+    // What the user typed is stored before the page is left, also on pages that keep their editor.
+    commitPendingEdit();
+    if (m_behaviour && m_behaviour->deactivates) {
+        if (TKLVEdit *editor = m_window.editor())
+            editor->hide();
+        m_window.setHintsBound(false);
+    }
+}
+
+void FormPage::close()
+{
+    commitPendingEdit();
+    m_host.showFormToolbar(false);
+}
+
+void FormPage::commitPendingEdit()
+{
+    if (m_window.currentField().isEmpty())
+        return;
+    m_host.runUserAction([&] { m_window.endEdit(); }, true);
+}
+
+void FormPage::CommitPage()
+{
+    const QString section = m_window.objectName();
+    TransferPageFields(u"SAVE"_s, section, m_window.page(), m_host.context().file());
+    m_host.checkForm(section);
+    if (const int source = spreadSource(); source >= 0)
+        m_host.spreadIdentification(source);
+    m_host.refreshMarkers();
+    load();
+}
+
+void FormPage::load()
+{
+    TransferPageFields(u"LOAD"_s, m_window.objectName(), m_window.page(), m_host.context().file());
+    m_window.sheet()->update();
+}
+
+int FormPage::spreadSource() const
+{
+    if (!m_behaviour)
+        return -1;
+    // The spouse's PIT/M carries the spouse's identification, from its own section; spreading
+    // the taxpayer's PIT/M from there would blank the return's boxes while that one is unstored.
+    const int ownPosition = IndeksNazwyGlownej(m_window.objectName());
+    if (m_behaviour->spreadIndex >= 0 && ownPosition == 12)
+        return ownPosition;
+    return m_behaviour->spreadIndex;
+}
+
+void FormPage::editorKeyDown(int &key, Qt::KeyboardModifiers modifiers)
+{
+    if (key != Qt::Key_Tab || !m_behaviour)
+        return;
+    // The key is the page's: without a field to go to, the editor keeps the focus.
+    key = 0;
+    const int n = TabNumberOf(m_window.currentField());
+    if (m_behaviour->commitFirst)
+        m_window.endEdit();
+    const bool backward = modifiers & Qt::ShiftModifier;
+    for (const int number : TabCandidates(m_window.pageName(), n, backward)) {
+        TKLVEditField *next = m_window.field(u"p"_s + QString::number(number));
+        if (!next || !next->showHint())
+            continue;
+        m_window.clickField(*next);
+        return;
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+// The window of one form page: a thin widget around the page's element tree. It paints the band
+// at 96 pixels per inch, hit-tests clicks and hovers on the elements, and hosts the one real
+// child widget, the in-place editor made from the definition's "Ed1".
+
+#include "engine/pages/elements.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QScrollArea;
+class TKLVEdit;
+class PageWindow;
+
+// The painted sheet inside the scroll area.
+class PageSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PageSheet(PageWindow *window);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    PageWindow *m_window;
+};
+
+class PageWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using FieldHandler = std::function<void(TKLVEditField &field)>;
+
+    // The window takes the page; windowName names the form (and so its stored section).
+    PageWindow(std::unique_ptr<TPageForm> page, const QString &windowName,
+               QWidget *parent = nullptr);
+    ~PageWindow() override;
+
+    // Builds the window of a page from its definition file; nullptr with the error text otherwise.
+    static std::unique_ptr<PageWindow> fromDefinition(const QString &pageName,
+                                                      const QString &windowName, QString *error);
+
+    TPageForm &page() const { return *m_page; }
+    QString pageName() const { return m_page->Name; }
+    PageSheet *sheet() const { return m_sheet; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // The in-place editor, or nullptr on a page without one (PIT2Kb).
+    TKLVEdit *editor() const { return m_editor; }
+
+    const QString &currentField() const { return m_currentField; }
+    TKLVEditField *highlightedField() const { return m_highlighted; }
+    TKLVEditField *field(const QString &name) const;
+
+    // The topmost visible element at a point of the sheet, in band coordinates.
+    TKLVControl *elementAt(const QPoint &sheetPoint) const;
+    // Where an element lies on the sheet.
+    QRect sheetRect(const TControlBase &element) const;
+
+    // The page's own handlers, by the names the definition binds. The field-click handler is
+    // installed under the page's click-handler name; a later setHandler replaces it.
+    void setHandler(const QString &name, FieldHandler handler);
+    // Runs after every change a click or an edit makes (the page's store-and-refresh step).
+    void setCommitHandler(std::function<void()> handler) { m_commit = std::move(handler); }
+    // Keys going down in the editor (Tab and Shift+Tab), when the definition binds OnKeyDown.
+    void setEditorKeyDownHandler(std::function<void(int &key, Qt::KeyboardModifiers shift)> handler)
+    {
+        m_keyDown = std::move(handler);
+    }
+
+    // Every change a user makes on the page (a click, an edit ending, a key in the editor) runs
+    // through this runner, so the window that holds the page can make it one action on the set.
+    using ActionRunner = std::function<void(const std::function<void()> &action)>;
+    void setActionRunner(ActionRunner runner) { m_runAction = std::move(runner); }
+
+    // The field-click steps: open the editor over the field or toggle a check box.
+    void clickField(TKLVEditField &field);
+    // Runs the handler the field's click is bound to, as a click on the field does.
+    void runClickHandler(TKLVEditField &field);
+    // Ends an edit in progress: the editor's text goes into the field and the editor hides.
+    void endEdit();
+
+    // Drops an edit in progress without writing it back (a page coming to the front starts afresh).
+    void forgetEdit();
+
+    // Highlighting: the field under the mouse gets an aqua background.
+    void highlight(TKLVEditField *field);
+    // While unbound, hovering neither highlights a field nor shows its hint.
+    void setHintsBound(bool bound);
+    bool hintsBound() const { return m_hintsBound; }
+
+    // Opens a field for entry (hand cursor, hint) or locks it (forbidden cursor, no hint).
+    void setFieldOpen(TKLVEditField &field, bool open);
+
+private:
+    friend class PageSheet;
+    void buildEditor(const TKLVEditDefinition &definition);
+    void onEditorExit();
+    void writeEditorText(const QString &text);
+    // The other boxes of the clicked check box's group, if it has one, get their default text.
+    void clearGroupOf(const TKLVEditField &clicked);
+    void commit();
+    void sheetClicked(const QPoint &point);
+    void runAction(const std::function<void()> &action);
+
+    std::unique_ptr<TPageForm> m_page;
+    QScrollArea *m_scroll = nullptr;
+    PageSheet *m_sheet = nullptr;
+    TKLVEdit *m_editor = nullptr;
+    QString m_currentField;
+    TKLVEditField *m_highlighted = nullptr;
+    QHash<QString, FieldHandler> m_handlers; // keyed by lower-case handler name
+    std::function<void()> m_commit;
+    std::function<void(int &, Qt::KeyboardModifiers)> m_keyDown;
+    ActionRunner m_runAction;
+    bool m_exiting = false;
+    bool m_hintsBound = true;
+};

@@ -1,0 +1,157 @@
+#include "desktop/rules/pagemarkerbuttons.h"
+
+#include "desktop/pages/pagewindow.h"
+
+#include <QKeyEvent>
+#include <QScrollArea>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QColor captionColour(const QString &caption, const QColor &fallback)
+{
+    if (caption.size() != 1)
+        return Qt::black;
+    switch (caption.front().unicode()) {
+    case u'!':
+        return Qt::red;
+    case u'?':
+        return Qt::green;
+    case u'i':
+        return Qt::blue;
+    default:
+        return fallback;
+    }
+}
+
+} // namespace
+
+TMarkerButton::TMarkerButton(int tag, const QString &caption, const QString &hint, QWidget *parent)
+    : QPushButton(caption, parent), m_tag(tag), m_hint(hint)
+{
+    setFlat(true);
+    // Markers stay out of the Tab order of the page, which belongs to the boxes, and a click on
+    // one leaves the editor alone; FocusNextMarker gives them the focus from the keyboard.
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+    QFont font(u"Arial"_s, 10);
+    font.setBold(true);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::ButtonText,
+                     captionColour(caption, colours.color(QPalette::ButtonText)));
+    // A flat button is only its caption; a pale face keeps it readable over the sheet's print.
+    colours.setColor(QPalette::Button, QColor(0xFF, 0xFF, 0xE1));
+    colours.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setCursor(Qt::PointingHandCursor);
+    // The tooltip is the part of the hint before "|": "Przeniesienie", "Informacja", "Uwaga".
+    setToolTip(hint.section(u'|', 0, 0));
+    setAccessibleName(hint.section(u'|', 0, 0));
+    connect(this, &QPushButton::clicked, this, &TMarkerButton::runHandler);
+}
+
+void TMarkerButton::remove()
+{
+    m_removed = true;
+    m_handler = {};
+    hide();
+    deleteLater();
+}
+
+void TMarkerButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void TMarkerButton::runHandler()
+{
+    // The handler may remove this marker; keep a copy to finish the call with.
+    if (ClickHandler handler = m_handler)
+        handler(*this);
+}
+
+TMarkerButton *AddMarker(const QRect &bounds, PageWindow &window, int tag,
+                         TMarkerButton::ClickHandler click, const QString &hint,
+                         const QString &caption)
+{
+    auto *marker = new TMarkerButton(tag, caption, hint, window.sheet());
+    marker->setGeometry(bounds);
+    marker->setClickHandler(std::move(click));
+    marker->show();
+    marker->raise();
+    return marker;
+}
+
+void RemoveMarkers(PageWindow &window, int tag)
+{
+    for (TMarkerButton *marker : MarkersOf(window, tag))
+        marker->remove();
+}
+
+QList<TMarkerButton *> MarkersOf(const PageWindow &window, int tag)
+{
+    QList<TMarkerButton *> markers;
+    const QList<TMarkerButton *> children =
+        window.sheet()->findChildren<TMarkerButton *>(Qt::FindDirectChildrenOnly);
+    for (TMarkerButton *marker : children) {
+        if (marker->tag() == tag && !marker->removed())
+            markers.append(marker);
+    }
+    return markers;
+}
+
+TMarkerButton *MarkerOfField(const PageWindow &window, int tag, const QString &field)
+{
+    for (TMarkerButton *marker : MarkersOf(window, tag)) {
+        if (marker->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+            return marker;
+    }
+    return nullptr;
+}
+
+std::optional<QRect> MarkerBoundsNextTo(const PageWindow &window, const QString &field, int xOffset)
+{
+    const TKLVEditField *box = window.field(field);
+    if (!box)
+        return std::nullopt;
+    const QPoint origin = window.sheetRect(*box).topLeft();
+    return QRect(origin.x() + xOffset, origin.y() - 20, 20, 20);
+}
+
+bool FocusNextMarker(PageWindow &window, bool backward)
+{
+    QList<TMarkerButton *> markers;
+    for (int tag : {MessageMarkerTag, RuleMarkerTag}) {
+        for (TMarkerButton *marker : MarkersOf(window, tag)) {
+            if (marker->isVisible())
+                markers.append(marker);
+        }
+    }
+    if (markers.isEmpty())
+        return false;
+    // Reading order of the sheet: top to bottom, then left to right.
+    std::stable_sort(markers.begin(), markers.end(), [](TMarkerButton *a, TMarkerButton *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    const auto current = std::find(markers.begin(), markers.end(), window.focusWidget());
+    qsizetype next = 0;
+    if (current != markers.end()) {
+        const qsizetype at = current - markers.begin();
+        next = (at + (backward ? markers.size() - 1 : 1)) % markers.size();
+    } else if (backward) {
+        next = markers.size() - 1;
+    }
+    TMarkerButton *target = markers.at(next);
+    target->setFocus(Qt::ShortcutFocusReason);
+    window.scrollArea()->ensureWidgetVisible(target, 40, 40);
+    return true;
+}

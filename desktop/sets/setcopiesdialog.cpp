@@ -1,0 +1,82 @@
+#include "setcopiesdialog.h"
+
+#include "desktop/sets/messageservice.h"
+#include "engine/storage/setbackups.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString shownTime(const QString &copyName)
+{
+    return SetBackups::timeOf(copyName).toString(u"dd.MM.yyyy HH:mm:ss"_s);
+}
+} // namespace
+
+SetCopiesDialog::SetCopiesDialog(const QString &saveDir, const QString &setFileName,
+                                 const QString &setName, TKLVMessage &messages, QWidget *parent)
+    : QDialog(parent), m_saveDir(saveDir), m_setFileName(setFileName), m_messages(messages)
+{
+    setObjectName(u"FormKopie"_s);
+    setWindowTitle(u"Kopie zestawu"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(
+        u"Zestaw: %1\nKopia powstaje przy każdym otwarciu zestawu; zachowywanych jest %2 "
+        "ostatnich."_s.arg(setName.trimmed())
+            .arg(SetBackups::KeptPerSet),
+        this));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"LB1"_s);
+    layout->addWidget(m_list, 1);
+    m_copies = SetBackups::list(saveDir, setFileName);
+    for (const QString &copy : std::as_const(m_copies))
+        m_list->addItem(u"Kopia z "_s + shownTime(copy));
+    if (m_copies.isEmpty())
+        m_list->addItem(u"Brak kopii tego zestawu."_s);
+
+    m_restore = new QAction(u"&Przywróć"_s, this);
+    m_restore->setObjectName(u"ActionPrzywroc"_s);
+    m_restore->setEnabled(!m_copies.isEmpty());
+    auto *restoreButton = new QPushButton(m_restore->text(), this);
+    restoreButton->setEnabled(m_restore->isEnabled());
+    auto *closeButton = new QPushButton(u"&Zamknij"_s, this);
+    auto *footer = new QHBoxLayout;
+    footer->addStretch(1);
+    footer->addWidget(restoreButton);
+    footer->addWidget(closeButton);
+    layout->addLayout(footer);
+
+    connect(restoreButton, &QPushButton::clicked, m_restore, &QAction::trigger);
+    connect(m_restore, &QAction::triggered, this, [this] { restoreSelected(); });
+    connect(m_list, &QListWidget::itemDoubleClicked, m_restore, &QAction::trigger);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    resize(420, 300);
+}
+
+void SetCopiesDialog::restoreSelected()
+{
+    const int row = m_list->currentRow();
+    if (row < 0 || row >= m_copies.size())
+        return;
+    const QString copy = m_copies.at(row);
+    const int answer = AskQuestion(
+        m_messages,
+        u"Czy przywrócić zestaw z kopii z %1?\r\nObecny stan zestawu zostanie zachowany jako "
+        "kopia."_s.arg(shownTime(copy)),
+        u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
+    if (answer != 1)
+        return;
+    try {
+        SetBackups::restore(m_saveDir, m_setFileName, copy);
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return;
+    }
+    accept();
+}

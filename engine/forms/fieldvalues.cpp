@@ -1,0 +1,57 @@
+#include "fieldvalues.h"
+
+#include "engine/forms/setcontext.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString &sectionOrCurrent(const SetContext &context, const QString &section)
+{
+    return section.isEmpty() ? context.BiezacaSekcja() : section;
+}
+} // namespace
+
+QString CzytajPole(SetContext &context, const QString &key, const QString &defaultText,
+                   const QString &section)
+{
+    return context.file().readKey(sectionOrCurrent(context, section), key, defaultText);
+}
+
+Amount CzytajKwote(SetContext &context, const QString &key, const QString &section)
+{
+    return context.amountOf(CzytajPole(context, key, u"0"_s, section));
+}
+
+void ZapiszPole(SetContext &context, const QString &key, const QString &text,
+                const QString &section)
+{
+    context.file().writeKey(sectionOrCurrent(context, section), key, text);
+}
+
+bool SekcjaIstnieje(SetContext &context, const QString &section)
+{
+    return context.file().hasSection(section);
+}
+
+void KopiujPola(SetContext &context, bool always, const QString &sourceSection, int firstSource,
+                int sourceCount, int firstTarget, const QString &targetSection, int targetCount)
+{
+    if (!always && !SekcjaIstnieje(context, targetSection))
+        return;
+    const int count = std::min(sourceCount, targetCount);
+    // The PIT-28 page has one extra field inside every copied run, which is skipped.
+    const bool sourceIsPit28 = sourceSection == u"PIT28a"_s;
+    const bool targetIsPit28 = targetSection == u"PIT28a"_s;
+    for (int k = 0; k < count; ++k) {
+        const int s = (sourceIsPit28 && k >= 3) ? k + 1 : k;
+        const int t = (targetIsPit28 && k >= 3) ? k + 1 : k;
+        const QString value =
+            CzytajPole(context, u'P' + QString::number(firstSource + s), {}, sourceSection);
+        ZapiszPole(context, u'P' + QString::number(firstTarget + t), value, targetSection);
+    }
+}
+
+QString ToggledCheckText(const QString &text)
+{
+    return text == UncheckedText() ? CheckedText() : UncheckedText();
+}

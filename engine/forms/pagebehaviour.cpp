@@ -1,0 +1,137 @@
+#include "engine/forms/pagebehaviour.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr PageBehaviour pages[] = {
+    {u"PIT28a", u"p1Click", u"", u"", 1, 61, false, 0, true},
+    {u"PIT28b", u"p51Click", u"", u"", 62, 86, false, -1, true},
+    {u"PIT28c", u"p136Click", u"p107:abc", u"", 87, 110, false, -1, true},
+    {u"PIT28d", u"p179Click", u"p131:ab;p132:abc", u"", 111, 135, false, -1, true},
+    {u"PIT28Aa", u"p1Click", u"", u"", 1, 22, false, 10, true},
+    {u"PIT28Ba", u"p1Click", u"", u"", 1, 48, false, 11, true},
+    {u"PIT28Bb", u"p1Click", u"", u"", 49, 102, false, -1, true},
+    {u"PIT36a", u"p1Click", u"p6:abc;p8:ab", u"p33a,p33b,p34a,p34b,p35a,p35b,p36a,p36b", 1, 38,
+     false, 1, true},
+    {u"PIT36b", u"p51Click", u"", u"", 39, 128, false, -1, true},
+    {u"PIT36c", u"p136Click", u"", u"", 129, 1312, false, -1, true},
+    {u"PIT36d", u"p179Click", u"p199:ab;p200:abc", u"", 170, 202, false, -1, true},
+    {u"PIT36La", u"p1Click", u"p6:ab", u"p19a,p20a", 1, 38, false, 2, true},
+    {u"PIT36Lb", u"p51Click", u"", u"", 30, 50, false, 2, true},
+    {u"PIT36Lc", u"p136Click", u"", u"", 51, 78, false, 2, true},
+    {u"PIT36Ld", u"p179Click", u"", u"", 79, 105, false, 2, true},
+    {u"PIT37a", u"p1Click", u"p6:abc;p8:ab", u"", 1, 32, true, 3, true},
+    {u"PIT37b", u"p33Click", u"", u"", 33, 101, true, -1, true},
+    {u"PIT37c", u"p112Click", u"p120:ab;p121:abc", u"", 102, 123, true, -1, true},
+    {u"PITBa", u"p1Click", u"", u"", 1, 23, false, -1, true},
+    {u"PITBb", u"p1Click", u"", u"", 24, 55, false, -1, true},
+    {u"PITDa", u"p1Click", u"", u"", 1, 33, false, 5, false},
+    {u"PITDb", u"p40Click", u"", u"", 34, 53, false, -1, false},
+    {u"PITDc", u"p55Click", u"", u"", 55, 74, false, -1, false},
+    {u"PITDd", u"p75Click", u"", u"p78,p79,p80", 75, 93, false, -1, false},
+    {u"PITMa", u"p1Click", u"p28:ab", u"", 1, 30, false, 6, true},
+    {u"PITOa", u"p1Click", u"", u"", 1, 23, true, 7, true},
+    {u"PITZa", u"p1Click", u"", u"", 1, 22, false, 8, true},
+    {u"PITZb", u"p1Click", u"", u"", 23, 35, false, -1, true},
+    {u"PIT2Ka", u"p1Click", u"", u"p31a,p31b,p31c,p31d", 1, 34, false, 9, true},
+    {u"PIT2Kb", u"", u"", u"", 0, 0, false, -1, false},
+};
+
+// The one number that follows k on a page with a special order; k's plain neighbour otherwise.
+int nextTabNumber(QStringView page, int k, bool backward)
+{
+    if (page == u"PIT36c") {
+        if (!backward && k == 130)
+            return 1311;
+        if (!backward && k == 1311)
+            return 131;
+        if (backward && k == 131)
+            return 1311;
+        if (backward && k == 1311)
+            return 130;
+    } else if (page == u"PITDc") {
+        if (backward && k == 55)
+            return 541;
+        if (!backward && k == 541)
+            return 55;
+    }
+    return backward ? k - 1 : k + 1;
+}
+
+bool skippedByTab(QStringView page, int k)
+{
+    return page == u"PITDd" && k >= 78 && k <= 80;
+}
+
+} // namespace
+
+const PageBehaviour *FindPageBehaviour(QStringView pageName)
+{
+    for (const PageBehaviour &row : pages) {
+        if (pageName == QStringView(row.page))
+            return &row;
+    }
+    return nullptr;
+}
+
+QStringList CheckBoxGroupMates(QStringView pageName, const QString &fieldName)
+{
+    const PageBehaviour *row = FindPageBehaviour(pageName);
+    if (!row)
+        return {};
+    const QStringList groups = QString::fromUtf16(row->groups).split(u';', Qt::SkipEmptyParts);
+    for (const QString &group : groups) {
+        const QString prefix = group.section(u':', 0, 0);
+        const QString letters = group.section(u':', 1, 1);
+        const bool member = fieldName.size() == prefix.size() + 1 &&
+            fieldName.startsWith(prefix, Qt::CaseInsensitive) &&
+            letters.contains(fieldName.back(), Qt::CaseInsensitive);
+        if (!member)
+            continue;
+        QStringList mates;
+        for (const QChar letter : letters) {
+            if (letter.toLower() != fieldName.back().toLower())
+                mates << prefix + letter;
+        }
+        return mates;
+    }
+    return {};
+}
+
+QStringList IndependentBoxes(QStringView pageName)
+{
+    const PageBehaviour *row = FindPageBehaviour(pageName);
+    return row ? QString::fromUtf16(row->independentBoxes).split(u',', Qt::SkipEmptyParts)
+               : QStringList();
+}
+
+int TabNumberOf(const QString &fieldName)
+{
+    bool ok = false;
+    const int number = fieldName.mid(1).toInt(&ok);
+    return ok ? number : 0;
+}
+
+QList<int> TabCandidates(QStringView pageName, int n, bool backward)
+{
+    const PageBehaviour *row = FindPageBehaviour(pageName);
+    QList<int> candidates;
+    if (!row || row->tabHigh == 0)
+        return candidates;
+    int k = n;
+    for (;;) {
+        k = nextTabNumber(pageName, k, backward);
+        if (backward ? k < row->tabLow : k > row->tabHigh)
+            break;
+        // PIT36c's reordered box leads back into the range: a second round finds nothing new.
+        if (k == n || candidates.contains(k))
+            break;
+        if (!skippedByTab(pageName, k))
+            candidates << k;
+        // Backward on PITDc, p541 stands before p55 and nothing comes after it.
+        if (backward && k == 541 && pageName == u"PITDc")
+            break;
+    }
+    return candidates;
+}

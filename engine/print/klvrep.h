@@ -1,0 +1,73 @@
+#pragma once
+
+// The report engine: lays the bands of a report form out on pages of the printer object, on
+// the system printer or into recorded page pictures. One layout serves preview, printer and PDF.
+
+#include "engine/pages/elements.h"
+#include "engine/print/klvprinter.h"
+
+#include <QHash>
+
+// Links a detail band to a group header and footer; a group runs while the data source field
+// keeps its value. Named references are resolved when the report form has been read.
+class TKLVDetailLink : public TComponent
+{
+public:
+    QString className() const override { return QStringLiteral("TKLVDetailLink"); }
+
+    TKLVBand *GroupHeader = nullptr;
+    TKLVBand *GroupFooter = nullptr;
+    TKLVField *DataSource = nullptr;
+    TKLVBand *groupBand() const { return m_groupBand; }
+    // Makes the band refer to this link.
+    void setGroupBand(TKLVBand *band) { m_groupBand = band; }
+
+    const QString &lastValue() const { return m_lastValue; }
+    void resetGroup() { m_lastValue.clear(); }
+    // Whether the data source's current value starts a new group; remembers that value.
+    bool groupStarts();
+    // Whether the data source's next value differs from the last value seen.
+    bool groupEnds() const;
+
+    bool setProperty(const QString &name, const DefinitionValue &value, QString *error) override;
+    void writeProperties(QList<DefinitionProperty> &out) const override;
+    void loaded() override;
+
+private:
+    QString m_headerName, m_footerName, m_bandName, m_sourceName;
+    TKLVBand *m_groupBand = nullptr;
+    QString m_lastValue;
+};
+
+// Registers TKLVDetailLink with the definition reader (the element classes are built in).
+void RegisterReportClasses();
+
+// The link attached to a band, or nullptr.
+TKLVDetailLink *DetailLinkOf(const TPageForm &form, const TKLVBand *band);
+
+// Design pixels (96 per inch) to device pixels, truncated.
+int ScaleToDevice(int value, int dotsPerInch);
+// A margin in device pixels; the printer's unprintable offset is subtracted where given.
+int MarginPixels(int millimetres, int dotsPerInch, int printingOffset);
+
+// Report operations on a report form (the page form holding the TKLVReport).
+void ResetFields(TPageForm &form);
+void SetFieldsTransparent(TPageForm &form, bool transparent);
+void AddFieldValue(TPageForm &form, const QString &name, const QString &text);
+
+// The report's settings passed on to the printer object.
+void ApplyReportOrientation(const TKLVReport &report, TKLVPrinter &printer);
+
+// Lays the report out on the printer object's current target (BuildPages).
+void BuildPages(TPageForm &form, TKLVPrinter &printer);
+
+// One report, one print job on the printer object's system printer. continuation as for
+// RenderReport lets several reports share one job (a PDF file): 1 opens it, 2 continues it on
+// a new sheet, 3 continues and ends it.
+void PrintReport(TPageForm &form, TKLVPrinter &printer, int continuation = 0);
+// Preview mode: the report's pages appended as pictures to pages. continuation 0 a single
+// report, 1 the first of several (clears pages), 2 one in the middle, 3 the last.
+void RenderReport(TPageForm &form, TPages &pages, int continuation, TKLVPrinter &printer);
+
+// The continuation code of report index (0-based) among count reports.
+int ContinuationOf(int index, int count);

@@ -1,0 +1,64 @@
+#pragma once
+
+// Turning a filled form page into a report: the page written out as definition text, edited
+// into a plain report definition (no events, no editor, edit fields as report fields), read
+// back through a temporary file and given the page's field values.
+
+#include "engine/storage/danelist.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TPageForm;
+class TKLVReport;
+
+// The page list of a print run: one entry per converted page, holding its report form.
+class TLista_Stron : public TDaneList
+{
+};
+
+// The program's page list.
+TLista_Stron &PageList();
+
+// How a conversion reports its failures: the definition reader's own message (an error box
+// with OK), or an information box with its caption.
+struct ConversionMessages
+{
+    std::function<void(const QString &message)> readerError;
+    std::function<void(const QString &text, const QString &caption)> information;
+};
+
+// The page's definition text in its current state, lines ended by CR LF.
+QString PageDefinitionText(const TPageForm &page);
+
+// The text with every span removed that starts at start and ends with the last character of
+// the first end after it, repeated from the front until start no longer occurs. A start with
+// no end after it is left as it is.
+QString CutSpans(QString text, const QString &start, const QString &end);
+
+// The report definition text made from a page's definition text (the cuts and renames of a
+// conversion, before the text is written out).
+QString ReportDefinitionText(QString text, const QString &pageName);
+
+// The temporary file of a conversion.
+QString TemporaryReportPath(const QString &programDir);
+
+struct LoadedReport
+{
+    std::shared_ptr<TPageForm> form;
+    TKLVReport *report = nullptr; // the last report component of the form
+};
+// Reads a report form from a file. readerError gets the reader's message when the text cannot
+// be read; an empty result without a message means no file or no report component.
+LoadedReport LoadReport(const QString &path, QString *readerError);
+
+// How long a conversion waits for one of another program in the same folder (10 s); a wait in
+// vain fails the conversion like a damaged file.
+void SetConversionLockWait(int milliseconds);
+
+// Converts the page into one more entry at the end of list. A failure shows its message and
+// adds nothing; the run goes on either way, so the result is always true.
+bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &programDir,
+                  const ConversionMessages &messages);

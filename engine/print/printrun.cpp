@@ -1,0 +1,117 @@
+#include "engine/print/printrun.h"
+
+#include "engine/pages/pagedefinition.h"
+#include "engine/pages/pagefields.h"
+#include "engine/storage/setfile.h"
+
+using namespace Qt::StringLiterals;
+
+const std::array<PrintFormRow, FormKindCount> &PrintOrder()
+{
+    static const std::array<PrintFormRow, FormKindCount> rows = {{
+        {u"cbPIT28",
+         u"PIT-28",
+         u"PIT28a",
+         {u"PIT28a"_s, u"PIT28b"_s, u"PIT28c"_s, u"PIT28d"_s},
+         u"PIT28a"},
+        {u"cbPIT36",
+         u"PIT-36",
+         u"PIT36a",
+         {u"PIT36a"_s, u"PIT36b"_s, u"PIT36c"_s, u"PIT36d"_s},
+         u"PIT36a"},
+        {u"cbPIT36L",
+         u"PIT-36L",
+         u"PIT36La",
+         {u"PIT36La"_s, u"PIT36Lb"_s, u"PIT36Lc"_s, u"PIT36Ld"_s},
+         u"PIT36La"},
+        {u"cbPIT37", u"PIT-37", u"PIT37a", {u"PIT37a"_s, u"PIT37b"_s, u"PIT37c"_s}, u"PIT37a"},
+        {u"cbPITB", u"PIT/B", u"PITBa", {u"PITBa"_s, u"PITBb"_s}, u"PITBa"},
+        {u"cbPITD", u"PIT/D", u"PITDa", {u"PITDa"_s, u"PITDb"_s, u"PITDc"_s, u"PITDd"_s}, u"PITDa"},
+        {u"cbPITM", u"PIT/M podatnik", u"PITMa", {u"PITMa"_s}, u"PITMa"},
+        {u"cbPITM_M", u"PIT/M małżonek", u"PITMa_M", {u"PITMa"_s}, u"PITMa_M"},
+        {u"cbPITO", u"PIT/O", u"PITOa", {u"PITOa"_s}, u"PITOa"},
+        {u"cbPITZ", u"PIT/Z", u"PITZa", {u"PITZa"_s, u"PITZb"_s}, u"PITZa"},
+        {u"cbPIT2K", u"PIT-2K", u"PIT2Ka", {u"PIT2Ka"_s, u"PIT2Kb"_s}, u"PIT2Ka"},
+        {u"cbPIT28A", u"PIT-28/A", u"PIT28Aa", {u"PIT28Aa"_s}, u"PIT28Aa"},
+        {u"cbPIT28B", u"PIT-28/B", u"PIT28Ba", {u"PIT28Ba"_s, u"PIT28Bb"_s}, u"PIT28Ba"},
+    }};
+    return rows;
+}
+
+const PrintFormRow *PrintFormByBox(QStringView box)
+{
+    for (const PrintFormRow &row : PrintOrder()) {
+        const QStringView name(row.box);
+        if (box.compare(name, Qt::CaseInsensitive) == 0 ||
+            box.compare(name.mid(2), Qt::CaseInsensitive) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+std::array<bool, FormKindCount> PrintableForms(const FormMask &mask)
+{
+    std::array<bool, FormKindCount> enabled{};
+    for (int i = 0; i < FormKindCount; ++i)
+        enabled[size_t(i)] = mask[size_t(i)] != 0;
+    return enabled;
+}
+
+std::array<bool, FormKindCount> StoredForms(const FormMask &mask, const QString &setPath)
+{
+    std::array<bool, FormKindCount> checked{};
+    const QStringList sections = SetFileSections(setPath);
+    for (int i = 0; i < FormKindCount; ++i) {
+        const QString &name = NazwyGlowne()[size_t(i)];
+        checked[size_t(i)] = mask[size_t(i)] != 0 && sections.contains(name, Qt::CaseInsensitive);
+    }
+    return checked;
+}
+
+QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKindCount> &checked,
+                                                 const QString &setPath)
+{
+    QList<std::pair<QString, QString>> run;
+    for (const PrintFormRow &row : PrintOrder()) {
+        const int index = IndeksNazwyGlownej(row.mainName);
+        if (index < 0 || !checked[size_t(index)])
+            continue;
+        QStringList sections{QString::fromUtf16(row.section)};
+        if (index == IndeksNazwyGlownej(u"PITBa")) {
+            const QStringList copies = ListFormCopies(u"PITBa"_s, u'_', setPath);
+            if (!copies.isEmpty())
+                sections = copies;
+        }
+        for (const QString &section : sections) {
+            for (const QString &page : row.pages)
+                run.append({page, section});
+        }
+    }
+    return run;
+}
+
+int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
+                  TLista_Stron &list, const QString &programDir, const ConversionMessages &messages,
+                  const std::function<void(int done, int total)> &progress)
+{
+    list.clear();
+    const QList<std::pair<QString, QString>> run = PrintRunPages(checked, setPath);
+    int done = 0;
+    for (const auto &[pageName, section] : run) {
+        if (progress)
+            progress(done, int(run.size()));
+        ++done;
+        DefinitionError error;
+        std::unique_ptr<TPageForm> page = LoadPage(pageName, &error);
+        if (!page) {
+            if (messages.readerError)
+                messages.readerError(error.message);
+            continue;
+        }
+        TransferPageFields(u"LOAD"_s, section, *page, setPath);
+        PageToReport(*page, list, programDir, messages);
+    }
+    if (progress)
+        progress(done, int(run.size()));
+    return list.count();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The page-making part of a print run, without windows: which forms a set offers for print,
+// which of them start checked, and the conversion of every page of the chosen forms, in the
+// fixed order, from the values stored in the set file.
+
+#include "engine/forms/catalogue.h"
+#include "engine/print/pagetoreport.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+// One form of the print order: its box in the selection dialog, its main page name (the entry
+// of NazwyGlowne it stands for), its pages and the section they are read from.
+struct PrintFormRow
+{
+    const char16_t *box; // "cbPIT37"
+    const char16_t *caption; // "PIT-37"
+    const char16_t *mainName; // "PIT37a"
+    QStringList pages;
+    const char16_t *section; // "PIT37a"; PIT/B reads every copy instead
+};
+
+// The thirteen forms in print order.
+const std::array<PrintFormRow, FormKindCount> &PrintOrder();
+// The row of a box name with or without its "cb" ("PIT37", "cbPITM_M"); nullptr when none.
+const PrintFormRow *PrintFormByBox(QStringView box);
+
+// Per NazwyGlowne index: whether the form belongs to the set (its box enabled).
+std::array<bool, FormKindCount> PrintableForms(const FormMask &mask);
+// Per NazwyGlowne index: an enabled box starts checked when the set has the main page's section.
+std::array<bool, FormKindCount> StoredForms(const FormMask &mask, const QString &setPath);
+
+// The pages of a run as (page name, section) in print order, for the checked forms
+// (NazwyGlowne index) of the set; every PIT/B copy in file order, or one empty PIT/B.
+QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKindCount> &checked,
+                                                 const QString &setPath);
+
+// Empties list, then creates every page of the run, loads it from the set and converts it.
+// A page whose definition cannot be built shows the reader's message and is left out, as a
+// failed conversion is. progress, when given, hears (pages done, pages in all) before each page
+// and after the last. Returns the number of pages converted.
+int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
+                  TLista_Stron &list, const QString &programDir, const ConversionMessages &messages,
+                  const std::function<void(int done, int total)> &progress = {});

@@ -1,5 +1,6 @@
 #include "updater/archiveextractor.h"
 
+#include "updater/programfiles.h"
 #include "updater/rarheaders.h"
 #include "updater/safepath.h"
 #include "updater/stagedplacement.h"
@@ -142,6 +143,8 @@ bool TRAR::ExtractArchive()
         bool folder = false;
     };
     QList<StagedEntry> staged;
+    // Bytes of every regular entry read so far.
+    la_int64_t unpacked = 0;
     {
         WorkingDirectory inStaging(staging.path());
         if (!inStaging.entered()) {
@@ -163,7 +166,13 @@ bool TRAR::ExtractArchive()
                 break;
             }
 
-            const QString name = entryName(entry);
+            // The library reads a RAR entry that repeats the name before it as a continuation
+            // and gives it no name; our own reading of its header still has one.
+            const RarHeaders::FileHeader *stored =
+                index < rarHeaders.size() ? &rarHeaders.at(index) : nullptr;
+            QString name = entryName(entry);
+            if (name.isEmpty() && stored && isRar(reader.get()))
+                name = QString::fromUtf8(stored->name);
             if (!wanted.isEmpty() && !std::binary_search(wanted.cbegin(), wanted.cend(), name)) {
                 if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
                     result = false;
@@ -177,7 +186,11 @@ bool TRAR::ExtractArchive()
             // not valid in the file-name encoding can still be found, moved and cleaned up.
             archive_entry_copy_pathname(entry, QFile::encodeName(name).constData());
 
-            if (!isPlainEntry(entry) || !SafePath::inside(staging.path(), name)) {
+            // An archive writes only the program's own files too, under their names or as the
+            // "_" copies that replace them.
+            const bool userFile = ProgramFiles::isProtected(name) ||
+                (name.startsWith(u'_') && ProgramFiles::isProtected(name.mid(1)));
+            if (!isPlainEntry(entry) || userFile || !SafePath::inside(staging.path(), name)) {
                 result = false;
                 Q_EMIT refused(name);
                 Q_EMIT error(UnsafeEntry);
@@ -186,15 +199,19 @@ bool TRAR::ExtractArchive()
 
             // A RAR entry without a readable header CRC, or with encrypted data, counts as damaged:
             // encrypted bytes would be installed as if they were plain.
-            const RarHeaders::FileHeader *expected =
-                index < rarHeaders.size() ? &rarHeaders.at(index) : nullptr;
+            const RarHeaders::FileHeader *expected = stored;
             const bool regular = archive_entry_filetype(entry) == AE_IFREG;
             const bool unverifiable = isRar(reader.get()) && regular &&
                 (!expected || !expected->hasCrc || expected->encrypted || expected->directory);
             int code = 0;
             quint32 crc = 0;
             la_int64_t written = 0;
-            if (archive_entry_is_encrypted(entry) || unverifiable) {
+            const bool declaredTooLarge = archive_entry_size_is_set(entry) &&
+                (archive_entry_size(entry) > maxEntryBytes ||
+                 archive_entry_size(entry) > maxTotalBytes - unpacked);
+            if (declaredTooLarge) {
+                code = TooLarge;
+            } else if (archive_entry_is_encrypted(entry) || unverifiable) {
                 code = BadData;
                 archive_read_data_skip(reader.get());
             } else if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) {
@@ -211,6 +228,12 @@ bool TRAR::ExtractArchive()
                     // A checksum failure shows up here, at the end of the entry's data.
                     if (read != ARCHIVE_OK) {
                         code = BadData;
+                        break;
+                    }
+                    // The header's size may lie: what counts is what the data unpacks to.
+                    const la_int64_t end = offset + static_cast<la_int64_t>(size);
+                    if (end > maxEntryBytes || unpacked + end > maxTotalBytes) {
+                        code = TooLarge;
                         break;
                     }
                     if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_OK) {
@@ -232,6 +255,14 @@ bool TRAR::ExtractArchive()
             if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN && code == 0)
                 code = CreateFailed;
 
+            if (regular)
+                unpacked += written;
+            if (code == TooLarge) {
+                result = false;
+                Q_EMIT tooLarge(name);
+                Q_EMIT error(code);
+                break;
+            }
             Q_EMIT extracted(name, code == 0);
             if (code != 0) {
                 result = false;

@@ -21,7 +21,14 @@ public:
         NoLibrary = 50,
         // An entry that would land outside the target folder, or is no plain file or folder.
         UnsafeEntry = 60,
+        // An entry, or the archive as a whole, unpacks to more than its limit.
+        TooLarge = 61,
     };
+
+    // Far above the largest file the program ships (its executable, some tens of megabytes), and
+    // low enough that a small archive that unpacks to gigabytes never fills the disk.
+    static constexpr qint64 DefaultMaxEntryBytes = qint64(256) << 20;
+    static constexpr qint64 DefaultMaxTotalBytes = qint64(512) << 20;
 
     explicit TRAR(QObject *parent = nullptr);
 
@@ -33,6 +40,8 @@ public:
     bool stopRequest = false;
     // Names to extract; empty extracts every entry.
     QStringList filesToExtract;
+    qint64 maxEntryBytes = DefaultMaxEntryBytes;
+    qint64 maxTotalBytes = DefaultMaxTotalBytes;
 
     // Extracts into a fresh staging folder inside the target folder and moves the copies into
     // place only when every entry it read ended cleanly, all of them or none: a copy that cannot
@@ -44,6 +53,7 @@ Q_SIGNALS:
     void error(int code);
     void extracted(const QString &name, bool success);
     void refused(const QString &name);
+    void tooLarge(const QString &name);
 
 private:
     bool m_loaded = false;

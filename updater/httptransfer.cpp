@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <functional>
 
@@ -49,7 +50,17 @@ HttpTransfer::Result HttpTransfer::wait(QNetworkReply *reply,
     m_reply = reply;
     m_aborted = false;
     bool sinkFailed = false;
+    bool timedOut = false;
     QEventLoop loop;
+    QTimer limit;
+    if (m_totalLimit > 0) {
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, reply, [&timedOut, reply] {
+            timedOut = true;
+            reply->abort();
+        });
+        limit.start(m_totalLimit);
+    }
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::downloadProgress, this, &HttpTransfer::progress);
     if (onData) {
@@ -70,10 +81,14 @@ HttpTransfer::Result HttpTransfer::wait(QNetworkReply *reply,
     if (onData && !sinkFailed && reply->bytesAvailable() > 0 && !onData(reply))
         sinkFailed = true;
 
+    limit.stop();
     Result result;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_aborted) {
         result.status = Status::Aborted;
+    } else if (timedOut) {
+        result.timedOut = true;
+        result.errorText = u"the transfer took too long"_s;
     } else if (sinkFailed) {
         result.errorText = u"cannot write the downloaded data"_s;
     } else if (reply->error() != QNetworkReply::NoError) {

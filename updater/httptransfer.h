@@ -32,12 +32,17 @@ public:
         Status status = Status::Failed;
         QByteArray body; // the reply of a text request
         QString errorText; // for the developer; never holds a credential
+        bool timedOut = false; // the whole transfer took longer than its time limit
     };
 
     HttpTransfer(QNetworkAccessManager &manager, QString userAgent, QObject *parent = nullptr);
 
     void setCredentials(const HttpCredentials &credentials) { m_credentials = credentials; }
+    // Inactivity: a transfer that receives nothing for this long fails.
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
+    // The whole transfer: a server that keeps sending a trickle never ends the inactivity wait,
+    // so every transfer also fails once it has lasted this long. 0: no such limit.
+    void setTotalTimeLimit(int milliseconds) { m_totalLimit = milliseconds; }
 
     // POST with the form body when one is given, GET otherwise.
     Result requestText(const QUrl &url, const std::optional<QByteArray> &formBody = std::nullopt);
@@ -60,6 +65,7 @@ private:
     QString m_userAgent;
     HttpCredentials m_credentials;
     int m_timeout = 5000;
+    int m_totalLimit = 0;
     QPointer<QNetworkReply> m_reply;
     bool m_aborted = false;
 };

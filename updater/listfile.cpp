@@ -58,6 +58,7 @@ bool TIOFile::ReadList()
             entry.mark = mark.at(0);
         entry.archiveName = ListField(line, 4);
         entry.sha256 = ListField(line, 5).trimmed().toLower();
+        entry.sourceLine = line;
         append(std::move(entry));
     }
     return true;

@@ -1,6 +1,6 @@
 #include "updater/settings.h"
-#include "updater/wizardwindow.h"
 #include "updater/updaterdialogs.h"
+#include "updater/wizardwindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "updater/netget.h"
 
 #include "updater/httptransfer.h"
+#include "updater/programfiles.h"
 #include "updater/safepath.h"
 #include "updater/updateview.h"
 
@@ -112,6 +113,9 @@ void TNetGet::DownloadNewer()
                         downloadDone = true;
                         stored = true;
                     } else if (result.status == HttpTransfer::Status::Failed) {
+                        if (result.timedOut)
+                            m_view.AddProgressLine(
+                                u"Pobieranie pliku %1 trwa zbyt długo"_s.arg(downloadName));
                         reportTransferError();
                     } else if (result.status == HttpTransfer::Status::Aborted) {
                         markAborted();
@@ -155,11 +159,25 @@ bool TNetGet::extractEntry(TZbiorInfo &entry)
         refused = true;
         refusedName = name;
     });
+    QString largeName;
+    bool large = false;
+    const auto onTooLarge = QObject::connect(&rar, &TRAR::tooLarge, [&](const QString &name) {
+        large = true;
+        largeName = name;
+    });
     rar.stopRequest = false;
     rar.archiveName = archive;
     rar.targetFolder = m_dir;
     const bool ok = rar.ExtractArchive();
     QObject::disconnect(onRefused);
+    QObject::disconnect(onTooLarge);
+    // Downloading such an archive again would bring the same bytes: it is refused at once.
+    if (large) {
+        m_view.AddProgressLine(
+            u"Plik %2 w archiwum %1 jest za duży"_s.arg(entry.archiveName, largeName));
+        failed = true;
+        return true;
+    }
     if (refused) {
         m_view.AddProgressLine(
             u"Niedozwolona nazwa pliku w archiwum %1: %2"_s.arg(entry.archiveName, refusedName));
@@ -212,8 +230,12 @@ void TNetGet::VerifyAndExtract()
                 downloadDone = true;
             else if (result.status == HttpTransfer::Status::Aborted)
                 markAborted();
-            else
+            else {
+                if (result.timedOut)
+                    m_view.AddProgressLine(
+                        u"Pobieranie pliku %1 trwa zbyt długo"_s.arg(entry.archiveName));
                 reportTransferError();
+            }
         } while (damaged && !aborted);
     }
 }
@@ -276,6 +298,29 @@ TNetGet::RunEnd TNetGet::UpdateRun(bool checkOnly)
             m_view.FatalError(u"Nie można odczytać pliku %1"_s.arg(list->path()));
             return RunEnd::Fatal;
         }
+    }
+
+    // A list that would overwrite the user's data or the updater's own settings is not the
+    // program's update: nothing of it is downloaded, the lines that are fine included.
+    bool refusedList = false;
+    for (int i = 0; i < serverList.count(); ++i) {
+        const TZbiorInfo &entry = *serverList.at(i);
+        if (ProgramFiles::isProtected(entry.fileName) ||
+            ProgramFiles::isProtected(entry.archiveName)) {
+            m_view.AddProgressLine(
+                u"Niedozwolona nazwa pliku w liście aktualizacji, wiersz: %1"_s.arg(
+                    entry.sourceLine));
+            refusedList = true;
+        }
+    }
+    if (refusedList) {
+        failed = true;
+        QFile::remove(serverListPath());
+        m_view.SetPageTexts(u"Aktualizacja przerwana."_s, QString());
+        m_view.AddProgressLine(u"Aktualizacja przebiegła nieprawidłowo"_s);
+        m_view.AddProgressLine(u"Koniec"_s);
+        m_view.SetButtons(u"< Wstecz"_s, QString(), u"Zakończ"_s);
+        return RunEnd::Completed;
     }
 
     newerCount = CountNewer();

@@ -96,6 +96,13 @@ QList<FileHeader> readRar4(QIODevice &archive)
             file.directory = (flags & 0x00E0) == 0x00E0;
             file.encrypted = flags & 0x0004;
             file.hasCrc = !(flags & 0x0003);
+            const qsizetype nameAt = (flags & 0x0100) ? 40 : 32;
+            const qsizetype nameSize = littleEndian(block, 26, 2);
+            if (nameAt + nameSize <= block.size()) {
+                file.name = block.mid(nameAt, nameSize);
+                if (const qsizetype zero = file.name.indexOf('\0'); zero >= 0)
+                    file.name.truncate(zero);
+            }
             files.append(file);
         } else if (flags & 0x8000) {
             if (size < 11)
@@ -183,6 +190,13 @@ QList<FileHeader> readRar5(QIODevice &archive)
                     break;
                 file.crc = *crc;
                 file.hasCrc = true;
+            }
+            // Compression information and host system, then the name's length and the name.
+            if (fields.next() && fields.next()) {
+                const std::optional<quint64> nameSize = fields.next();
+                const qsizetype nameFrom = fields.position();
+                if (nameSize && fields.skip(*nameSize))
+                    file.name = block.mid(nameFrom, static_cast<qsizetype>(*nameSize));
             }
             if (extraSize > quint64(block.size()))
                 break;

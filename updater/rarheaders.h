@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QtGlobal>
 
@@ -18,6 +19,9 @@ struct FileHeader
     bool hasCrc = false;
     bool encrypted = false;
     bool directory = false;
+    // The entry's name as stored (RAR 4: the bytes before any Unicode part; RAR 5: UTF-8), for
+    // naming an entry the extraction library gives no name.
+    QByteArray name;
 };
 
 // The file headers in archive order, as far as they can be read; empty for anything that does

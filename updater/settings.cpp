@@ -45,6 +45,9 @@ UpdaterSettings UpdaterSettings::fromFile(const QString &path)
     const int retries = ini.value(section, u"MaxRedownloads").value_or(QString()).toInt(&ok);
     if (ok && retries >= 0)
         settings.maxRedownloads = retries;
+    const int limit = ini.value(section, u"FileTimeLimit").value_or(QString()).toInt(&ok);
+    if (ok && limit > 0)
+        settings.fileTimeLimitSeconds = limit;
     return settings;
 }
 

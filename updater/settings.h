@@ -11,6 +11,7 @@
 //   Password=...
 //   WebSite=www.example.com
 //   MaxRedownloads=3
+//   FileTimeLimit=1800   (seconds one transfer may last in all)
 struct UpdaterSettings
 {
     QString scriptUrl;
@@ -18,6 +19,8 @@ struct UpdaterSettings
     QString password;
     QString webSite;
     int maxRedownloads = 3;
+    // Even a dial-up line brings the largest program file in well under half an hour.
+    int fileTimeLimitSeconds = 1800;
 
     QUrl scriptAddress() const;
     QUrl webSiteAddress() const;

@@ -21,6 +21,7 @@ UpdateSession::UpdateSession(const QString &updaterDir, const UpdaterSettings &s
     for (HttpTransfer *transfer : {&m_login, &m_list, &m_files}) {
         transfer->setCredentials(credentials);
         transfer->setTimeout(5000);
+        transfer->setTotalTimeLimit(m_settings.fileTimeLimitSeconds * 1000);
     }
     connect(&m_login, &HttpTransfer::progress, this,
             [this](qint64 r, qint64 t) { onProgress(t, r, false); });

@@ -18,6 +18,7 @@ struct TZbiorInfo
     QString archiveName; // empty: the file itself is downloaded
     QString sha256; // lower-case hex digest of the downloaded file, empty when not given
     std::shared_ptr<TPageForm> report;
+    QString sourceLine; // the list line the entry was read from, for messages about it
 };
 
 // An ordered list of entries with a current entry. Entries keep their address while they are in

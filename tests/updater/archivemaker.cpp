@@ -280,4 +280,38 @@ QByteArray zip(const QList<Entry> &entries)
     return out;
 }
 
+QByteArray zipOfZeros(const QList<QByteArray> &names, qint64 size)
+{
+    QByteArray out;
+    archive *writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    archive_write_set_options(writer, "zip:compression=deflate");
+    archive_write_set_bytes_in_last_block(writer, 1);
+    archive_write_open(
+        writer, &out, nullptr,
+        [](archive *, void *target, const void *buffer, size_t length) -> la_ssize_t {
+            static_cast<QByteArray *>(target)->append(static_cast<const char *>(buffer),
+                                                      static_cast<qsizetype>(length));
+            return static_cast<la_ssize_t>(length);
+        },
+        nullptr);
+    const QByteArray zeros(1 << 20, '\0');
+    for (const QByteArray &name : names) {
+        archive_entry *item = archive_entry_new();
+        archive_entry_set_pathname(item, name.constData());
+        archive_entry_set_mtime(item, 1101859200, 0);
+        archive_entry_set_filetype(item, AE_IFREG);
+        archive_entry_set_perm(item, 0644);
+        archive_entry_set_size(item, size);
+        archive_write_header(writer, item);
+        for (qint64 left = size; left > 0; left -= zeros.size())
+            archive_write_data(writer, zeros.constData(),
+                               static_cast<size_t>(qMin<qint64>(left, zeros.size())));
+        archive_entry_free(item);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+    return out;
+}
+
 } // namespace ArchiveMaker

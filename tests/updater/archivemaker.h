@@ -27,6 +27,8 @@ QByteArray rar4(const QList<Entry> &entries);
 // RAR 5 with stored regular files and hard links (the data of a hard link is its target).
 QByteArray rar5(const QList<Entry> &entries);
 QByteArray zip(const QList<Entry> &entries);
+// A zip whose entries each unpack to `size` zero bytes (deflated, so the archive stays small).
+QByteArray zipOfZeros(const QList<QByteArray> &names, qint64 size);
 
 // Offset of the first byte of an entry's header fields after its CRC, for damaging it.
 qsizetype rar4HeaderOffset(const QByteArray &archive, int entryIndex);

@@ -172,7 +172,7 @@ void TestHttpServer::respond(QTcpSocket *socket, const Request &request)
         const qsizetype piece = qMax<qsizetype>(1, response.body.size() / response.pieces);
         for (int i = 0; i * piece < response.body.size(); ++i) {
             const bool last = (i + 1) * piece >= response.body.size();
-            QTimer::singleShot(5 * (i + 1), socket,
+            QTimer::singleShot(response.interval * (i + 1), socket,
                                [socket, part = response.body.mid(i * piece, piece), last] {
                                    socket->write(part);
                                    socket->flush();

@@ -26,6 +26,7 @@ public:
         QByteArray body;
         Mode mode = Mode::Complete;
         int pieces = 25; // Trickle: the body goes out in this many parts, a few ms apart
+        int interval = 5; // Trickle: milliseconds between two parts
     };
     struct Request
     {

@@ -451,6 +451,102 @@ private Q_SLOTS:
             QVERIFY2(left.isEmpty(), qPrintable(left.join(u", ")));
     }
 
+    void archiveSizeLimits_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<qint64>("maxEntry");
+        QTest::addColumn<qint64>("maxTotal");
+        QTest::addColumn<QString>("largeName");
+        QTest::newRow("one entry above its limit")
+            << ArchiveMaker::zipOfZeros({"_a.exe"}, 3 << 20) << qint64(2 << 20) << qint64(8 << 20)
+            << u"_a.exe"_s;
+        QTest::newRow("entries together above the total")
+            << ArchiveMaker::zipOfZeros({"_a.exe", "_b.exe", "_c.exe"}, 3 << 20) << qint64(4 << 20)
+            << qint64(8 << 20) << u"_c.exe"_s;
+        QTest::newRow("rar entry above its limit") << rarWith("_a.exe", QByteArray(3000, 'r'))
+                                                   << qint64(2000) << qint64(8000) << u"_a.exe"_s;
+        QTest::newRow("within both limits")
+            << ArchiveMaker::zipOfZeros({"_a.exe", "_b.exe"}, 3 << 20) << qint64(4 << 20)
+            << qint64(8 << 20) << QString();
+    }
+    void archiveSizeLimits()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(qint64, maxEntry);
+        QFETCH(qint64, maxTotal);
+        QFETCH(QString, largeName);
+        write(u"a.rar"_s, archive);
+        TRAR rar;
+        QSignalSpy largeSpy(&rar, &TRAR::tooLarge);
+        rar.archiveName = path(u"a.rar"_s);
+        rar.targetFolder = m_dir->path();
+        rar.maxEntryBytes = maxEntry;
+        rar.maxTotalBytes = maxTotal;
+        QCOMPARE(rar.ExtractArchive(), largeName.isEmpty());
+        if (largeName.isEmpty()) {
+            QCOMPARE(largeSpy.size(), 0);
+            QCOMPARE(QFileInfo(path(u"_b.exe"_s)).size(), qint64(3 << 20));
+        } else {
+            QCOMPARE(largeSpy.size(), 1);
+            QCOMPARE(largeSpy.at(0).at(0).toString(), largeName);
+            QVERIFY(!QFileInfo::exists(path(u"_a.exe"_s)));
+        }
+        QCOMPARE(leftovers(), QStringList{u"a.rar"_s});
+    }
+
+    void zipBombIsRefused()
+    {
+        // 1 GiB of zeros in about a megabyte, under the program's own limits.
+        const QByteArray bomb = ArchiveMaker::zipOfZeros({"_a.exe"}, qint64(1) << 30);
+        QVERIFY(bomb.size() < (8 << 20));
+        write(u"data041.dat"_s, "a.exe;5\r\n");
+        write(u"a.exe"_s, "stary");
+        serveUpdate("a.exe;6;;a.zip\r\n", {{u"a.zip"_s, bomb}});
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
+        QVERIFY2(m_view->lines.contains(u"Plik _a.exe w archiwum a.zip jest za duży"_s),
+                 qPrintable(m_view->lines.join(u" | ")));
+        // The same bytes would come again: no second download.
+        QCOMPARE(fileRequests(), 1);
+        QCOMPARE(read(u"a.exe"_s), QByteArray("stary"));
+        QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\n"));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    void tricklingServerMeetsTheTimeLimit()
+    {
+        // A byte every 300 ms never trips the inactivity wait; the limit on the whole transfer
+        // ends it.
+        write(u"data041.dat"_s, "a.exe;5\r\n");
+        write(u"a.exe"_s, "stary");
+        serveUpdate("a.exe;6\r\n", {});
+        m_server->serve("/upd/a.exe",
+                        Response{200, QByteArray(60, 't'), Response::Mode::Trickle, 60, 300});
+        m_settings.fileTimeLimitSeconds = 2;
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
+        QVERIFY2(m_view->lines.contains(u"Pobieranie pliku a.exe trwa zbyt długo"_s),
+                 qPrintable(m_view->lines.join(u" | ")));
+        QVERIFY(m_view->lines.contains(u"Brak połączenia z serwerem"_s));
+        QCOMPARE(read(u"a.exe"_s), QByteArray("stary"));
+        QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\n"));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    void repeatedRarEntryIsNamed()
+    {
+        write(u"data041.dat"_s, "a.exe;5\r\n");
+        write(u"a.exe"_s, "stary");
+        const QByteArray archive = ArchiveMaker::rar4(
+            {{"_a.exe", "pierwszy", Entry::Kind::File}, {"_a.exe", "drugi", Entry::Kind::File}});
+        serveUpdate("a.exe;6;;a.rar\r\n", {{u"a.rar"_s, archive}});
+        session().SendLogin(false);
+        const QStringList refusals = m_view->lines.filter(u"Niedozwolona nazwa pliku"_s);
+        for (const QString &line : refusals)
+            QVERIFY2(line == u"Niedozwolona nazwa pliku w archiwum a.rar: _a.exe"_s,
+                     qPrintable(line));
+        QVERIFY(m_view->lines.contains(u"Koniec"_s));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
     void rarWithoutName()
     {
         TRAR rar;
@@ -1168,6 +1264,88 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path(u"x"_s)));
         QVERIFY(!QFileInfo(path(u"_x"_s)).exists() && !QFileInfo(path(u"_x"_s)).isSymLink());
         QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\n"));
+        QCOMPARE(leftovers(), QStringList());
+    }
+
+    void userFilesAreNotTheUpdates_data()
+    {
+        QTest::addColumn<QByteArray>("serverList");
+        QTest::addColumn<QList<Entry>>("entries");
+        // The user's (or the updater's) file that must keep its bytes.
+        QTest::addColumn<QString>("kept");
+        // The line the refusal names; empty when the archive is what is refused.
+        QTest::addColumn<QString>("line");
+        const QList<Entry> good{{"_b.dll", "nowa", Entry::Kind::File}};
+        QTest::newRow("a set") << QByteArray("a.exe;6\r\nSAVE/1.qz5;6\r\n") << good
+                               << u"SAVE/1.qz5"_s << u"SAVE/1.qz5;6"_s;
+        QTest::newRow("a set, Windows spelling")
+            << QByteArray("a.exe;6\r\nsave\\1.qz5;6;;b.rar\r\n") << good << u"SAVE/1.qz5"_s
+            << u"save\\1.qz5;6;;b.rar"_s;
+        QTest::newRow("a backup") << QByteArray("SAVE/kopie/1_20050101-000000-000.qz5;2\r\n")
+                                  << good << u"SAVE/kopie/1_20050101-000000-000.qz5"_s
+                                  << u"SAVE/kopie/1_20050101-000000-000.qz5;2"_s;
+        QTest::newRow("a set beside the program")
+            << QByteArray("a.exe;6\r\nmoj.QZ5;1\r\n") << good << u"moj.QZ5"_s << u"moj.QZ5;1"_s;
+        QTest::newRow("the updater's settings") << QByteArray("a.exe;6\r\nodnowik.ini;6\r\n")
+                                                << good << u"odnowik.ini"_s << u"odnowik.ini;6"_s;
+        QTest::newRow("the updater's list")
+            << QByteArray("data041.dat;6\r\n") << good << u"data041.dat"_s << u"data041.dat;6"_s;
+        QTest::newRow("the program's settings")
+            << QByteArray("Zeznik.ini;6\r\n") << good << u"Zeznik.ini"_s << u"Zeznik.ini;6"_s;
+        QTest::newRow("a print file")
+            << QByteArray("all.r76;6\r\n") << good << u"all.r76"_s << u"all.r76;6"_s;
+        QTest::newRow("archive kept with the sets") << QByteArray("b.dll;2;;SAVE/b.rar\r\n") << good
+                                                    << u"SAVE/b.rar"_s << u"b.dll;2;;SAVE/b.rar"_s;
+        QTest::newRow("archive brings a set")
+            << QByteArray("b.dll;2;;b.rar\r\n")
+            << QList<Entry>{{"_b.dll", "nowa", Entry::Kind::File},
+                            {"SAVE/1.qz5", "serwer", Entry::Kind::File}}
+            << u"SAVE/1.qz5"_s << QString();
+        QTest::newRow("archive brings the updater's settings")
+            << QByteArray("b.dll;2;;b.rar\r\n")
+            << QList<Entry>{{"_b.dll", "nowa", Entry::Kind::File},
+                            {"odnowik.ini", "serwer", Entry::Kind::File}}
+            << u"odnowik.ini"_s << QString();
+    }
+    void userFilesAreNotTheUpdates()
+    {
+        QFETCH(QByteArray, serverList);
+        QFETCH(QList<Entry>, entries);
+        QFETCH(QString, kept);
+        QFETCH(QString, line);
+        write(u"data041.dat"_s, "a.exe;5\r\nb.dll;1\r\n");
+        write(u"a.exe"_s, "stary");
+        write(u"b.dll"_s, "stara");
+        const QByteArray userBytes = "[MAIN]\r\nPIT=PIT37\r\n";
+        if (kept != u"data041.dat")
+            write(kept, userBytes);
+        Files served{{u"a.exe"_s, "nowy"},
+                     {u"b.rar"_s, ArchiveMaker::rar4(entries)},
+                     {u"data041.dat"_s, "serwer"}};
+        for (const QString &name : {kept, u"SAVE/1.qz5"_s, u"odnowik.ini"_s})
+            served.insert(name, "serwer");
+        serveUpdate(serverList, served);
+        m_server->serve("/upd/SAVE/b.rar", ArchiveMaker::rar4(entries));
+
+        QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
+        const QStringList refusals = m_view->lines.filter(u"Niedozwolona nazwa pliku"_s);
+        QVERIFY2(refusals.size() == 1, qPrintable(m_view->lines.join(u" | ")));
+        if (!line.isEmpty()) {
+            // The list is refused whole: not even its harmless lines are fetched.
+            QVERIFY2(refusals.at(0).endsWith(line), qPrintable(refusals.at(0)));
+            QCOMPARE(fileRequests(), 0);
+            QCOMPARE(read(u"a.exe"_s), QByteArray("stary"));
+        } else {
+            QVERIFY2(refusals.at(0).startsWith(u"Niedozwolona nazwa pliku w archiwum b.rar: "_s),
+                     qPrintable(refusals.at(0)));
+            QCOMPARE(read(u"b.dll"_s), QByteArray("stara"));
+        }
+        QCOMPARE(m_view->title, u"Aktualizacja przerwana."_s);
+        QVERIFY(m_view->lines.contains(u"Aktualizacja przebiegła nieprawidłowo"_s));
+        QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\nb.dll;1\r\n"));
+        if (kept != u"data041.dat")
+            QCOMPARE(read(kept), userBytes);
+        QVERIFY(!QFileInfo::exists(path(u"_b.dll"_s)));
         QCOMPARE(leftovers(), QStringList());
     }
 

@@ -17,7 +17,6 @@ void ConnectPrinting(TFormOkno_glowne &window)
         context.messages = &window.messages();
         context.setPath = session.SetFilePath();
         context.formMask = session.SetFormMask();
-        context.programDir = session.ProgramDir();
         context.checkReturn = [&session] {
             return CheckReturn(session.context());
         };

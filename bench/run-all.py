@@ -194,13 +194,18 @@ def printrun(out):
     full, per_page = find(rf"full run to PDF\s+{NUMBER}\s+=\s+{NUMBER} per page", out,
                           "full run median")
     layout_ratio = find(rf"PDF layout / preview recording: {NUMBER}", out, "layout ratio")
-    sets, _, per_set, code = find(
+    sets, whole, per_set, code = find(
         rf"pdf --all over ([0-9]+) sets: {NUMBER} ms, [0-9]+ PDF files, {NUMBER} ms per set "
         r"\(exit ([0-9]+)\)", out, "pdf --all figures")
     batch_ratio = find(rf"per set in the batch / full run in process: {NUMBER}", out,
                        "pdf --all ratio")
-    if code != 0:
-        raise Unreadable(f"zeznik-cli pdf --all exited {code:.0f}")
+    workers, whole8, written, code8 = find(
+        rf"pdf --all on ([0-9]+) workers: {NUMBER} ms, ([0-9]+) PDF files \(exit ([0-9]+)\)", out,
+        "pdf --all on workers")
+    speedup, cores = find(rf"pdf --all, 1 worker / [0-9]+ workers \(speed-up\): {NUMBER} on "
+                          r"([0-9]+) cores", out, "pdf --all speed-up")
+    if code != 0 or code8 != 0:
+        raise Unreadable(f"zeznik-cli pdf --all exited {max(code, code8):.0f}")
     return [
         row(f"Print run to PDF of a PIT-36 set with every attachment ({pages:.0f} pages)",
             f"{spread(full)}, {ms(per_page)} a page"),
@@ -210,6 +215,10 @@ def printrun(out):
         row(f"`zeznik-cli pdf --all` over {sets:.0f} sets, per set", spread(per_set),
             "one full run to PDF in process", spread(full), times(batch_ratio),
             "per set ÷ in process"),
+        row(f"`zeznik-cli pdf --all --jobs {workers:.0f}` over {sets:.0f} sets "
+            f"({written:.0f} PDF files, {cores:.0f} cores), whole run", spread(whole8),
+            "the same on 1 worker", spread(whole), times(speedup),
+            f"1 worker ÷ {workers:.0f} workers (time); target ≥ {0.6 * workers:.1f}"),
     ]
 
 

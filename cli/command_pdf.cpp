@@ -14,18 +14,41 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-ConversionMessages consoleMessages(const QString &setPath)
+// What printing one set has to say, kept until it is its turn to be told: sets printed on
+// several workers are reported in the folder's order, exactly as one worker would report them.
+struct SetReport
+{
+    QString out;
+    QString err;
+    int pages = 0;
+
+    void tell() const
+    {
+        ::err() << err;
+        ::err().flush();
+        ::out() << out;
+        ::out().flush();
+    }
+};
+
+ConversionMessages collectedMessages(const QString &setPath, SetReport &report)
 {
     ConversionMessages messages;
-    messages.readerError = [setPath](const QString &message) {
-        err() << "zeznik-cli: " << setPath << ": " << message << Qt::endl;
+    messages.readerError = [setPath, &report](const QString &message) {
+        report.err += u"zeznik-cli: "_s + setPath + u": "_s + message + u'\n';
     };
-    messages.information = [setPath](const QString &text, const QString &) {
-        err() << "zeznik-cli: " << setPath << ": " << text << Qt::endl;
+    messages.information = [setPath, &report](const QString &text, const QString &) {
+        report.err += u"zeznik-cli: "_s + setPath + u": "_s + text + u'\n';
     };
     return messages;
 }
@@ -50,25 +73,35 @@ std::array<bool, FormKindCount> chosenForms(const QString &list, const FormMask 
     return checked;
 }
 
-// Returns the number of pages written, 0 when the set had none to print.
-int printSet(const ProgramState &program, const QString &setPath, const QString &output,
-             const QString &forms)
+// One set in a print run of its own; report.pages is the number of pages written, 0 when the set
+// had none to print. Touches nothing another worker uses, so sets can print side by side.
+void printSet(const QString &setPath, const QString &output,
+              const std::array<bool, FormKindCount> &checked, SetReport &report)
 {
-    const FormMask mask = FormMaskForKind(SetKindOf(setPath));
-    const std::array<bool, FormKindCount> checked = chosenForms(forms, mask, setPath);
-    TLista_Stron &list = PageList();
-    BuildPrintRun(checked, setPath, list, program.ProgramDir(), consoleMessages(setPath));
+    PrintRun run;
+    BuildPrintRun(checked, setPath, run, collectedMessages(setPath, report));
     QString error;
-    const bool written =
-        WriteReportsToPdf(ReportsOf(list), output, SetDisplayName(setPath), KLVPrinter(), &error);
-    const int pages = list.count();
-    list.clear();
+    const bool written = WriteReportsToPdf(ReportsOf(run.pages()), output, SetDisplayName(setPath),
+                                           run.printer(), &error);
+    const int pages = run.pages().count();
     if (!written) {
-        err() << "zeznik-cli: " << setPath << ": " << error << Qt::endl;
-        return 0;
+        report.err += u"zeznik-cli: "_s + setPath + u": "_s + error + u'\n';
+        return;
     }
-    out() << output << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
-    return pages;
+    report.out +=
+        output + u": "_s + QString::number(pages) + (pages == 1 ? u" page"_s : u" pages"_s) + u'\n';
+    report.pages = pages;
+}
+
+int jobsFrom(const QString &text)
+{
+    if (text.isEmpty())
+        return std::max(1, int(std::thread::hardware_concurrency()));
+    bool ok = false;
+    const int jobs = text.toInt(&ok);
+    if (!ok || jobs < 1 || jobs > 1024)
+        throw CliError(u"--jobs takes a number from 1 to 1024"_s);
+    return jobs;
 }
 
 void checkSetFile(const QString &path)
@@ -85,6 +118,7 @@ int RunPdf(const ProgramState &program, QStringList arguments)
 {
     const QString output = TakeOption(arguments, u"-o"_s);
     const QString forms = TakeOption(arguments, u"--forms"_s);
+    const QString jobsText = TakeOption(arguments, u"--jobs"_s);
     const bool all = TakeFlag(arguments, u"--all"_s);
     if (output.isEmpty())
         throw CliError(u"pdf needs -o OUTPUT"_s);
@@ -92,10 +126,16 @@ int RunPdf(const ProgramState &program, QStringList arguments)
         throw CliError(u"wrong number of arguments"_s);
 
     if (!all) {
+        if (!jobsText.isEmpty())
+            throw CliError(u"--jobs applies to --all"_s);
         const QString path = ResolveSetFile(program, arguments.at(0));
         checkSetFile(path);
-        return printSet(program, path, output, forms) > 0 ? 0 : 1;
+        SetReport report;
+        printSet(path, output, chosenForms(forms, FormMaskForKind(SetKindOf(path)), path), report);
+        report.tell();
+        return report.pages > 0 ? 0 : 1;
     }
+    const int jobs = jobsFrom(jobsText);
 
     const QDir folder(arguments.at(0));
     if (!folder.exists())
@@ -106,21 +146,60 @@ int RunPdf(const ProgramState &program, QStringList arguments)
     QCollator collator;
     collator.setNumericMode(true);
     std::sort(files.begin(), files.end(), collator);
-    int failed = 0, printed = 0;
-    for (const QString &file : files) {
-        const QString path = folder.filePath(file);
-        if (SetKindOf(path) == SetKind::None) {
-            err() << "zeznik-cli: " << path << ": not a set file, left out" << Qt::endl;
-            ++failed;
+    // Everything that can stop the command (a form in --forms that a set cannot have) is found
+    // here, in the folder's order, before any worker starts; the sets before it still print.
+    struct Job
+    {
+        QString path;
+        QString target;
+        bool setFile = false;
+        std::array<bool, FormKindCount> checked{};
+        SetReport report;
+    };
+    std::vector<Job> work(size_t(files.size()));
+    std::optional<CliError> stop;
+    for (qsizetype i = 0; i < files.size() && !stop; ++i) {
+        Job &job = work[size_t(i)];
+        job.path = folder.filePath(files.at(i));
+        job.setFile = SetKindOf(job.path) != SetKind::None;
+        if (!job.setFile) {
+            job.report.err = u"zeznik-cli: "_s + job.path + u": not a set file, left out\n"_s;
             continue;
         }
-        const QString target =
-            QDir(output).filePath(QFileInfo(file).completeBaseName() + u".pdf"_s);
-        if (printSet(program, path, target, forms) > 0)
+        job.target = QDir(output).filePath(QFileInfo(files.at(i)).completeBaseName() + u".pdf"_s);
+        try {
+            job.checked = chosenForms(forms, FormMaskForKind(SetKindOf(job.path)), job.path);
+        } catch (const CliError &error) {
+            stop = error;
+            work.resize(size_t(i));
+        }
+    }
+    // Each set is taken by exactly one worker, each in a print run of its own.
+    std::atomic<size_t> next{0};
+    const auto print = [&] {
+        for (size_t at = next++; at < work.size(); at = next++) {
+            if (work[at].setFile)
+                printSet(work[at].path, work[at].target, work[at].checked, work[at].report);
+        }
+    };
+    const int workers = int(std::max<size_t>(1, std::min<size_t>(size_t(jobs), work.size())));
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(workers));
+    for (int i = 0; i < workers; ++i)
+        threads.emplace_back(print);
+    for (std::thread &thread : threads)
+        thread.join();
+
+    int failed = 0, printed = 0;
+    for (const Job &job : work) {
+        job.report.tell();
+        if (job.report.pages > 0)
             ++printed;
         else
             ++failed;
     }
+    if (stop)
+        throw *stop;
     out() << printed << " of " << files.size() << " sets printed" << Qt::endl;
     return failed == 0 ? 0 : 1;
 }

@@ -33,7 +33,7 @@ const CliCommand table[] = {
      "form; "
      "prints FIELD=new value",
      RunTransfer},
-    {"pdf", "FILE -o OUT.pdf [--forms PIT37,PITO,...] | --all DIR -o OUTDIR",
+    {"pdf", "FILE -o OUT.pdf [--forms PIT37,PITO,...] | --all DIR -o OUTDIR [--jobs N]",
      "print the stored forms (by default those the print dialog checks) to one PDF, one A4 page "
      "per form page; with --all every set of DIR to OUTDIR/N.pdf",
      RunPdf},

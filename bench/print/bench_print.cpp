@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -112,19 +113,38 @@ int main(int argc, char *argv[])
     for (int i = 1; i <= sets; ++i)
         makeSet(manySave, i);
     const QString cli = QCoreApplication::applicationDirPath() + u"/zeznik-cli"_s;
-    QProcess process;
-    QElapsedTimer timer;
-    timer.start();
-    process.start(cli,
-                  {u"--dir"_s, many.path(), u"pdf"_s, u"--all"_s, manySave, u"-o"_s,
-                   many.path() + u"/pdf"_s});
-    process.waitForFinished(-1);
-    const double all = timer.nsecsElapsed() / 1e6;
-    const qsizetype written = QDir(many.path() + u"/pdf"_s).entryList(QDir::Files).size();
+    // One process over the folder on the given number of workers: milliseconds, or -1.
+    const auto pdfAll = [&](int jobs, const QString &target, qsizetype *written) {
+        QDir(target).removeRecursively();
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        process.start(cli,
+                      {u"--dir"_s, many.path(), u"pdf"_s, u"--all"_s, manySave, u"-o"_s, target,
+                       u"--jobs"_s, QString::number(jobs)});
+        const bool ended = process.waitForFinished(-1) &&
+            process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        *written = QDir(target).entryList(QDir::Files).size();
+        return ended ? ms : -1.0;
+    };
+    qsizetype written = 0;
+    const double all = pdfAll(1, many.path() + u"/pdf"_s, &written);
     out << "zeznik-cli pdf --all over " << sets << " sets: " << all << " ms, " << written
-        << " PDF files, " << all / std::max(1, sets) << " ms per set (exit " << process.exitCode()
+        << " PDF files, " << all / std::max(1, sets) << " ms per set (exit " << (all < 0 ? 1 : 0)
         << ")\n";
     out << "  per set in the batch / full run in process: "
         << (all / std::max(1, sets)) / bench::median(full) << '\n';
+
+    // The same folder on 8 workers, each set in a print run of its own.
+    const int workers = 8;
+    qsizetype writtenMany = 0;
+    const double parallel = pdfAll(workers, many.path() + u"/pdf8"_s, &writtenMany);
+    out << "pdf --all on " << workers << " workers: " << parallel << " ms, " << writtenMany
+        << " PDF files (exit " << (parallel < 0 ? 1 : 0) << ")\n";
+    out << "  pdf --all, 1 worker / " << workers
+        << " workers (speed-up): " << (parallel > 0 ? all / parallel : 0.0) << " on "
+        << std::max(1u, std::thread::hardware_concurrency()) << " cores\n";
     return 0;
 }

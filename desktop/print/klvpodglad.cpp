@@ -102,7 +102,7 @@ QSize TKLVPodglad::pageSize() const
     // The size the pages were recorded at (the preview metrics of the printer object).
     if (const TDrawMetaFile *first = m_pages.at(0))
         return first->size();
-    TKLVPrinter &printer = KLVPrinter();
+    const TKLVPrinter printer;
     return QSize(printer.PageWidth(), printer.PageHeight());
 }
 

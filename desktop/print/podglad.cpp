@@ -43,7 +43,9 @@ QToolButton *pictureButton(const QString &name, QStyle::StandardPixmap icon, con
 
 } // namespace
 
-TPrevForm::TPrevForm(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+TPrevForm::TPrevForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      m_printer(std::make_unique<TKLVPrinter>())
 {
     setObjectName(u"PrevForm"_s);
     setWindowTitle(u"Podgląd wydruku"_s);
@@ -133,7 +135,7 @@ void TPrevForm::addPages(const TLista_Stron &list)
         if (list.at(i)->report)
             reports.append(list.at(i)->report);
     }
-    TKLVPrinter &printer = KLVPrinter();
+    TKLVPrinter &printer = *m_printer;
     for (qsizetype i = 0; i < reports.size(); ++i) {
         m_control->addReport(reports.at(i));
         RenderReport(*reports.at(i), m_control->pages(),
@@ -166,7 +168,7 @@ void TPrevForm::printPages(int from, int to, int copies, PrinterDevice &device)
         progress->setWindowTitle(u"Podgląd wydruku"_s);
         progress->setMinimumDuration(0);
     }
-    TKLVPrinter &printer = KLVPrinter();
+    TKLVPrinter &printer = *m_printer;
     PrinterDevice *previous = printer.printerDevice();
     printer.setPrinterDevice(&device);
     auto *system = dynamic_cast<SystemPrinterDevice *>(&device);
@@ -219,7 +221,7 @@ bool TPrevForm::savePdf(const QString &fileName, QString *error)
     QList<TPageForm *> reports;
     for (const auto &report : m_control->reports())
         reports.append(report.get());
-    return WriteReportsToPdf(reports, fileName, windowTitle(), KLVPrinter(), error);
+    return WriteReportsToPdf(reports, fileName, windowTitle(), *m_printer, error);
 }
 
 void TPrevForm::savePdfClicked()

@@ -13,6 +13,7 @@ class QToolButton;
 class QPushButton;
 class PrinterDevice;
 class TKLVPodglad;
+class TKLVPrinter;
 class TLista_Stron;
 
 class TPrevForm : public QWidget
@@ -62,5 +63,7 @@ private:
     QPushButton *m_print;
     QPushButton *m_savePdf;
     PrinterDevice *m_device = nullptr;
+    // The printer object of this preview's run: pages laid out again for print or PDF use it.
+    std::unique_ptr<TKLVPrinter> m_printer;
     int m_printMode = 0;
 };

@@ -75,7 +75,8 @@ TPrevForm *RunPrintAction(const PrintActionContext &context)
         checked = choice.checkedForms();
     }
 
-    TLista_Stron &list = PageList();
+    PrintRun run;
+    TLista_Stron &list = run.pages();
     {
         FlagWhile creating(context.setPageCreationInProgress);
         std::unique_ptr<QProgressDialog> progress;
@@ -90,8 +91,7 @@ TPrevForm *RunPrintAction(const PrintActionContext &context)
             }
             progress->setValue(done);
         };
-        BuildPrintRun(checked, context.setPath, list, context.programDir, boxesOf(messages),
-                      report);
+        BuildPrintRun(checked, context.setPath, run, boxesOf(messages), report);
     }
     if (list.isEmpty()) {
         ShowInformation(messages, u"Brak formularzy do wydruku."_s, u"Informacja"_s, 0);

@@ -19,7 +19,6 @@ struct PrintActionContext
     TKLVMessage *messages = nullptr;
     QString setPath; // the open set
     FormMask formMask{};
-    QString programDir; // where the temporary file of a conversion goes
     std::function<QString()> checkReturn; // the whole-return check, giving its summary
     // Sets the main window's flag that page windows created meanwhile skip their activation work.
     std::function<void(bool busy)> setPageCreationInProgress;

@@ -245,9 +245,3 @@ void TKLVPrinter::finishCurrentPicture()
         m_current->finish();
     m_current = nullptr;
 }
-
-TKLVPrinter &KLVPrinter()
-{
-    static TKLVPrinter printer;
-    return printer;
-}

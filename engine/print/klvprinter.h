@@ -155,6 +155,3 @@ private:
     TPages *m_pages = &m_ownPages;
     TDrawMetaFile *m_current = nullptr;
 };
-
-// The one printer object of the program, created on first use in preview mode.
-TKLVPrinter &KLVPrinter();

@@ -11,22 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// How long a conversion waits for another program's conversion in the same folder.
-int conversionLockWait = 10000;
-} // namespace
-
-void SetConversionLockWait(int milliseconds)
-{
-    conversionLockWait = milliseconds;
-}
-
-TLista_Stron &PageList()
-{
-    static TLista_Stron list;
-    return list;
-}
-
 QString PageDefinitionText(const TPageForm &page)
 {
     return PageDefinitionString(page);
@@ -75,9 +59,9 @@ QString ReportDefinitionText(QString text, const QString &pageName)
     return text;
 }
 
-QString TemporaryReportPath(const QString &programDir)
+QString TemporaryReportPath(const QString &workFolder)
 {
-    return QDir(programDir).filePath(u"all.r76"_s);
+    return QDir(workFolder).filePath(u"all.r76"_s);
 }
 
 LoadedReport LoadReport(const QString &path, QString *readerError)
@@ -103,16 +87,26 @@ LoadedReport LoadReport(const QString &path, QString *readerError)
     return {std::shared_ptr<TPageForm>(std::move(form)), found};
 }
 
-bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &programDir,
-                  const ConversionMessages &messages)
+bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &workFolder,
+                  const ConversionMessages &messages, int lockWait)
 {
     const QString text = ReportDefinitionText(PageDefinitionText(page), page.Name);
-    const QString path = TemporaryReportPath(programDir);
-    // One name for every conversion in the folder: a second program printing from the same
-    // folder (the command line beside the window) waits, so neither reads the other's page.
+    const QString path = TemporaryReportPath(workFolder);
+    // One name for every conversion in the folder: a second run given the same folder waits, so
+    // neither reads the other's page. A run's own private folder never has to wait.
     QLockFile lock(path + u".lock"_s);
     lock.setStaleLockTime(30000);
-    if (!lock.tryLock(conversionLockWait)) {
+    const auto cannotWrite = [&] {
+        // Not a damaged file: the working folder would not take it (read-only, full, gone).
+        if (messages.information)
+            messages.information(u"Błąd: Nie można zapisać pliku roboczego wydruku %1"_s.arg(
+                                     QDir::toNativeSeparators(path)),
+                                 u"Informacja"_s);
+        return true;
+    };
+    if (!lock.tryLock(lockWait)) {
+        if (lock.error() != QLockFile::LockFailedError)
+            return cannotWrite();
         if (messages.information)
             messages.information(
                 u"Błąd: Plik jest uszkodzony %1"_s.arg(QDir::toNativeSeparators(path)),
@@ -128,11 +122,13 @@ bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &prog
         const QByteArray bytes = TextCodec::toWindows1250(text);
         written = out.write(bytes) == bytes.size() && out.commit();
     }
-    if (!written)
+    if (!written) {
         out.cancelWriting();
+        return cannotWrite();
+    }
 
     QString readerError;
-    LoadedReport loaded = written ? LoadReport(path, &readerError) : LoadedReport{};
+    LoadedReport loaded = LoadReport(path, &readerError);
     if (!loaded.form) {
         if (!readerError.isEmpty() && messages.readerError)
             messages.readerError(readerError);

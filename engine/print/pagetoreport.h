@@ -19,9 +19,6 @@ class TLista_Stron : public TDaneList
 {
 };
 
-// The program's page list.
-TLista_Stron &PageList();
-
 // How a conversion reports its failures: the definition reader's own message (an error box
 // with OK), or an information box with its caption.
 struct ConversionMessages
@@ -42,8 +39,8 @@ QString CutSpans(QString text, const QString &start, const QString &end);
 // conversion, before the text is written out).
 QString ReportDefinitionText(QString text, const QString &pageName);
 
-// The temporary file of a conversion.
-QString TemporaryReportPath(const QString &programDir);
+// The temporary file of a conversion in a print run's working folder.
+QString TemporaryReportPath(const QString &workFolder);
 
 struct LoadedReport
 {
@@ -54,11 +51,12 @@ struct LoadedReport
 // be read; an empty result without a message means no file or no report component.
 LoadedReport LoadReport(const QString &path, QString *readerError);
 
-// How long a conversion waits for one of another program in the same folder (10 s); a wait in
-// vain fails the conversion like a damaged file.
-void SetConversionLockWait(int milliseconds);
+// How long a conversion waits by default for another run's conversion in a shared working folder.
+inline constexpr int DefaultConversionLockWait = 10000;
 
-// Converts the page into one more entry at the end of list. A failure shows its message and
-// adds nothing; the run goes on either way, so the result is always true.
-bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &programDir,
-                  const ConversionMessages &messages);
+// Converts the page into one more entry at the end of list, through the temporary file in
+// workFolder. A conversion waits up to lockWait milliseconds for another one in the same folder;
+// a wait in vain fails it like a damaged file. A failure shows its message and adds nothing; the
+// run goes on either way, so the result is always true.
+bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &workFolder,
+                  const ConversionMessages &messages, int lockWait = DefaultConversionLockWait);

@@ -2,9 +2,48 @@
 
 #include "engine/pages/pagedefinition.h"
 #include "engine/pages/pagefields.h"
+#include "engine/print/klvrep.h"
 #include "engine/storage/setfile.h"
 
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A folder only this user can enter (QTemporaryDir makes it 0700), with a name no one else can
+// have chosen beforehand.
+std::unique_ptr<QTemporaryDir> privateFolderIn(const QString &parent)
+{
+    if (parent.isEmpty() || !QDir().mkpath(parent))
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(QDir(parent).filePath(u"druk-XXXXXX"_s));
+    return folder->isValid() ? std::move(folder) : nullptr;
+}
+
+} // namespace
+
+PrintRun::PrintRun()
+{
+    // The reader's class table is filled here, on the thread that makes the run, so that runs on
+    // other threads only ever read it.
+    RegisterReportClasses();
+    m_private = privateFolderIn(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    if (!m_private)
+        m_private = privateFolderIn(QDir::tempPath());
+    if (m_private)
+        m_workFolder = m_private->path() + u'/';
+}
+
+PrintRun::PrintRun(const QString &workFolder, int lockWait)
+    : m_workFolder(workFolder), m_lockWait(lockWait)
+{
+    RegisterReportClasses();
+}
+
+PrintRun::~PrintRun() = default;
 
 const std::array<PrintFormRow, FormKindCount> &PrintOrder()
 {
@@ -91,8 +130,8 @@ QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKind
 }
 
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
-                  TLista_Stron &list, const QString &programDir, const ConversionMessages &messages,
-                  const std::function<void(int done, int total)> &progress)
+                  TLista_Stron &list, const QString &workFolder, const ConversionMessages &messages,
+                  const std::function<void(int done, int total)> &progress, int lockWait)
 {
     list.clear();
     const QList<std::pair<QString, QString>> run = PrintRunPages(checked, setPath);
@@ -109,9 +148,25 @@ int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString 
             continue;
         }
         TransferPageFields(u"LOAD"_s, section, *page, setPath);
-        PageToReport(*page, list, programDir, messages);
+        PageToReport(*page, list, workFolder, messages, lockWait);
     }
     if (progress)
         progress(done, int(run.size()));
     return list.count();
+}
+
+int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
+                  PrintRun &run, const ConversionMessages &messages,
+                  const std::function<void(int done, int total)> &progress)
+{
+    if (run.workFolder().isEmpty()) {
+        run.pages().clear();
+        if (messages.information)
+            messages.information(u"Błąd: Nie można utworzyć folderu roboczego wydruku w %1"_s.arg(
+                                     QDir::toNativeSeparators(QDir::tempPath())),
+                                 u"Informacja"_s);
+        return 0;
+    }
+    return BuildPrintRun(checked, setPath, run.pages(), run.workFolder(), messages, progress,
+                         run.lockWait());
 }

@@ -5,6 +5,7 @@
 // fixed order, from the values stored in the set file.
 
 #include "engine/forms/catalogue.h"
+#include "engine/print/klvprinter.h"
 #include "engine/print/pagetoreport.h"
 
 #include <QString>
@@ -12,6 +13,39 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
+
+// One print run: its page list, its printer object and the working folder of its conversions.
+// Nothing of it is shared with another run, so runs can go on side by side on threads.
+class PrintRun
+{
+public:
+    // Working files in a private folder of the run's own, made in the user's cache folder, or in
+    // the system's temporary folder when the cache takes none; removed with the run.
+    PrintRun();
+    // Working files in the given folder; a conversion waits up to lockWait milliseconds for
+    // another run's conversion in the same folder.
+    explicit PrintRun(const QString &workFolder, int lockWait = DefaultConversionLockWait);
+    ~PrintRun();
+    PrintRun(const PrintRun &) = delete;
+    PrintRun &operator=(const PrintRun &) = delete;
+
+    TLista_Stron &pages() { return m_pages; }
+    const TLista_Stron &pages() const { return m_pages; }
+    TKLVPrinter &printer() { return m_printer; }
+    // Where the conversions write their temporary file; empty when no folder could be made.
+    const QString &workFolder() const { return m_workFolder; }
+    int lockWait() const { return m_lockWait; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_private;
+    QString m_workFolder;
+    int m_lockWait = DefaultConversionLockWait;
+    TLista_Stron m_pages;
+    TKLVPrinter m_printer;
+};
 
 // One form of the print order: its box in the selection dialog, its main page name (the entry
 // of NazwyGlowne it stands for), its pages and the section they are read from.
@@ -39,10 +73,16 @@ std::array<bool, FormKindCount> StoredForms(const FormMask &mask, const QString 
 QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKindCount> &checked,
                                                  const QString &setPath);
 
-// Empties list, then creates every page of the run, loads it from the set and converts it.
-// A page whose definition cannot be built shows the reader's message and is left out, as a
-// failed conversion is. progress, when given, hears (pages done, pages in all) before each page
-// and after the last. Returns the number of pages converted.
+// Empties list, then creates every page of the run, loads it from the set and converts it
+// through workFolder. A page whose definition cannot be built shows the reader's message and is
+// left out, as a failed conversion is. progress, when given, hears (pages done, pages in all)
+// before each page and after the last. Returns the number of pages converted.
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
-                  TLista_Stron &list, const QString &programDir, const ConversionMessages &messages,
+                  TLista_Stron &list, const QString &workFolder, const ConversionMessages &messages,
+                  const std::function<void(int done, int total)> &progress = {},
+                  int lockWait = DefaultConversionLockWait);
+// The same into the run's page list and working folder. A run without a working folder shows
+// that once and converts nothing.
+int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
+                  PrintRun &run, const ConversionMessages &messages,
                   const std::function<void(int done, int total)> &progress = {});

@@ -14,9 +14,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ProcessRun run(const QString &program, const QStringList &arguments)
+ProcessRun run(const QString &program, const QStringList &arguments,
+               QProcessEnvironment environment = environmentWithoutProgramDir())
 {
-    return runProcess(program, arguments, 60000, environmentWithoutProgramDir());
+    return runProcess(program, arguments, 120000, environment);
+}
+
+// A document's bytes with its creation time (to the second) taken out, the one thing two
+// printings of the same set may differ in.
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("/CreationDate (D:");
+    if (at >= 0)
+        bytes.remove(at, bytes.indexOf(')', at) - at);
+    return bytes;
 }
 
 QString tool(const QString &name)
@@ -33,9 +48,17 @@ class CliPdfTest : public QObject
 
     std::unique_ptr<QTemporaryDir> m_dir;
 
+    // The user's cache of the runs: a folder of the test's own.
+    QString cache() const { return m_dir->path() + u"/cache"_s; }
     ProcessRun cli(const QStringList &arguments)
     {
-        return run(zeznikCliProgram(), QStringList{u"--dir"_s, m_dir->path()} + arguments);
+        QProcessEnvironment environment = environmentWithoutProgramDir();
+        environment.insert(u"XDG_CACHE_HOME"_s, cache());
+        // The PDF writer lists its fonts in hash order; one seed makes that order the same in
+        // every run, so two runs' documents can be compared byte for byte.
+        environment.insert(u"QT_HASH_SEED"_s, u"0"_s);
+        return run(zeznikCliProgram(), QStringList{u"--dir"_s, m_dir->path()} + arguments,
+                   environment);
     }
     QString save(const QString &name) const { return m_dir->path() + u"/SAVE/"_s + name; }
     QString text(const QString &pdf) { return run(tool(u"pdftotext"_s), {pdf, u"-"_s}).out; }
@@ -138,6 +161,99 @@ private slots:
         QVERIFY(r.out.contains(u"2 of 3 sets printed"_s));
         QCOMPARE(QDir(outDir).entryList(QDir::Files), QStringList({u"1.pdf"_s, u"2.pdf"_s}));
         QVERIFY(text(outDir + u"/2.pdf"_s).contains(u"KOWALSKI"_s));
+    }
+
+    void programFolderThatTakesNoFilesStillPrints()
+    {
+        // The folder given by --dir cannot take the conversion's file (a folder stands in its
+        // place, as a read-only or full folder refuses it): the working files go to the user's
+        // cache, so the PDF is written all the same and nothing is said.
+        const QString set = filledPit37();
+        QVERIFY(QDir().mkpath(m_dir->path() + u"/all.r76/x"_s));
+        QVERIFY(QDir().mkpath(m_dir->path() + u"/all.r76.lock/x"_s));
+        const QString pdf = m_dir->path() + u"/out.pdf"_s;
+        const ProcessRun r = cli({u"pdf"_s, set, u"-o"_s, pdf});
+        QVERIFY2(!r.err.contains(u"Błąd"_s), qPrintable(r.err));
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, pdf + u": 3 pages\n"_s);
+        QVERIFY(text(pdf).contains(u"KOWALSKI"_s));
+        // The run's private folder went with it.
+        QCOMPARE(QDir(cache() + u"/zeznik-cli"_s)
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    void cacheThatTakesNoFilesIsToldAsSuch()
+    {
+        // Neither the cache nor the system's temporary folder takes a file: the message names
+        // what failed instead of calling a file damaged.
+        const QString set = filledPit37();
+        QFile blocker(m_dir->path() + u"/blocker"_s);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcessEnvironment environment = environmentWithoutProgramDir();
+        environment.insert(u"XDG_CACHE_HOME"_s, blocker.fileName());
+        environment.insert(u"TMPDIR"_s, blocker.fileName());
+        const QString pdf = m_dir->path() + u"/none.pdf"_s;
+        const ProcessRun r =
+            run(zeznikCliProgram(), {u"--dir"_s, m_dir->path(), u"pdf"_s, set, u"-o"_s, pdf},
+                environment);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(u"Nie można utworzyć folderu roboczego wydruku"_s),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains(u"uszkodzony"_s), qPrintable(r.err));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void wholeFolderOnWorkersAsOnOne()
+    {
+        // Sets printed side by side come out exactly as one worker prints them: the same files,
+        // byte for byte, and the same report in the folder's order.
+        for (int i = 0; i < 3; ++i)
+            filledPit37();
+        cli({u"new"_s, u"PIT28"_s}); // nothing stored: no PDF for it
+        const QString pit36 =
+            save(cli({u"new"_s, u"PIT36"_s, u"--method"_s, u"2"_s}).out.trimmed());
+        WriteSetKey(u"PIT36a"_s, u"P9"_s, u"WIŚNIEWSKA"_s, pit36);
+        WriteSetKey(u"PITBa"_s, u"P1"_s, u"a"_s, pit36);
+        WriteSetKey(u"PITBa_1"_s, u"P1"_s, u"b"_s, pit36);
+        WriteSetKey(u"PITMa_M"_s, u"P9"_s, u"MAŁŻONEK"_s, pit36);
+        cli({u"recalc"_s, pit36});
+        for (int i = 0; i < 4; ++i)
+            filledPit37();
+        QFile stray(save(u"99.qz5"_s));
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.write("[X]\nY=1\n");
+        stray.close();
+
+        const auto all = [this](int jobs, const QString &outDir) {
+            return cli({u"pdf"_s, u"--all"_s, m_dir->path() + u"/SAVE"_s, u"-o"_s, outDir,
+                        u"--jobs"_s, QString::number(jobs)});
+        };
+        const QString one = m_dir->path() + u"/one"_s, many = m_dir->path() + u"/many"_s;
+        const ProcessRun sequential = all(1, one);
+        const ProcessRun parallel = all(6, many);
+        QCOMPARE(sequential.status, 1);
+        QVERIFY2(sequential.out.contains(u"8 of 10 sets printed"_s), qPrintable(sequential.out));
+        QCOMPARE(parallel.status, sequential.status);
+        QCOMPARE(QString(parallel.out).replace(many, one), sequential.out);
+        QCOMPARE(QString(parallel.err).replace(many, one), sequential.err);
+        QVERIFY(sequential.err.contains(u"99.qz5: not a set file, left out"_s));
+        const QStringList files = QDir(one).entryList(QDir::Files);
+        QCOMPARE(files.size(), 8);
+        QCOMPARE(QDir(many).entryList(QDir::Files), files);
+        for (const QString &file : files)
+            QVERIFY2(bytesOf(one + u'/' + file) == bytesOf(many + u'/' + file), qPrintable(file));
+        QVERIFY(text(many + u"/5.pdf"_s).contains(u"MAŁŻONEK"_s));
+    }
+
+    void jobsOnlyWithAll()
+    {
+        const QString set = filledPit37();
+        const ProcessRun r =
+            cli({u"pdf"_s, set, u"-o"_s, m_dir->path() + u"/x.pdf"_s, u"--jobs"_s, u"2"_s});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains(u"--jobs applies to --all"_s));
     }
 
     void filledPit36SetWithAttachments()

@@ -283,6 +283,67 @@ private slots:
         QCOMPARE(m_list.count(), 1);
     }
 
+    void folderThatTakesNoFileIsToldAsSuch()
+    {
+        // A working folder that cannot be written (here: a plain file stands where the folder
+        // should be) is a write failure, not a damaged file.
+        auto source = page(u"PIT37c"_s);
+        QVERIFY(source);
+        const QString blocked = m_dir->filePath(u"plik"_s);
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        PageToReport(*source, m_list, blocked + u'/', m_shown.sink(), 200);
+        QCOMPARE(m_list.count(), 0);
+        QCOMPARE(m_shown.information.size(), 1);
+        QVERIFY2(m_shown.information.at(0).startsWith(
+                     u"Informacja: Błąd: Nie można zapisać pliku roboczego wydruku "_s),
+                 qPrintable(m_shown.information.at(0)));
+        QVERIFY(m_shown.information.at(0).contains(u"all.r76"_s));
+    }
+
+    void runWorksInAPrivateFolderOfItsOwn()
+    {
+        // The working files of a run go to a folder of its own in the user's cache, which only
+        // this user can enter and which goes with the run; a second run has another one.
+        const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir->filePath(u"cache"_s)));
+        const QString set = newSet(u"PIT37"_s);
+        std::array<bool, FormKindCount> checked{};
+        checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
+        QString folder;
+        {
+            PrintRun run;
+            PrintRun other;
+            folder = run.workFolder();
+            QVERIFY(folder.startsWith(m_dir->filePath(u"cache"_s)));
+            QVERIFY(other.workFolder() != folder);
+            QCOMPARE(QFileInfo(folder).permissions() &
+                         (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                     QFile::Permissions());
+            QCOMPARE(BuildPrintRun(checked, set, run, m_shown.sink()), 3);
+            QCOMPARE(run.pages().count(), 3);
+        }
+        QVERIFY(!QFileInfo::exists(folder));
+        // The set's own folder got nothing, not even for a moment.
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // A cache that takes nothing: the system's temporary folder serves instead.
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(set));
+        {
+            PrintRun run;
+            QVERIFY(!run.workFolder().isEmpty());
+            QVERIFY(run.workFolder().startsWith(QDir::tempPath()));
+            QCOMPARE(BuildPrintRun(checked, set, run, m_shown.sink()), 3);
+        }
+        if (cacheBefore.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", cacheBefore);
+        QCOMPARE(m_shown.information, QStringList());
+    }
+
     void conversionWaitsForAnotherProgramsConversion()
     {
         // Another program of the folder is converting: after the wait, nothing is read or written.
@@ -294,16 +355,14 @@ private slots:
         QVERIFY(theirs.open(QIODevice::WriteOnly));
         theirs.write("their page");
         theirs.close();
-        SetConversionLockWait(200);
-        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        PageToReport(*source, m_list, programDir(), m_shown.sink(), 200);
         QCOMPARE(m_list.count(), 0);
         QCOMPARE(m_shown.information.size(), 1);
         QCOMPARE(readBytes(tempFile()), QByteArray("their page"));
         // Once they are done the conversion goes ahead and leaves nothing behind.
         other.unlock();
         QFile::remove(tempFile());
-        PageToReport(*source, m_list, programDir(), m_shown.sink());
-        SetConversionLockWait(10000);
+        PageToReport(*source, m_list, programDir(), m_shown.sink(), 200);
         QCOMPARE(m_list.count(), 1);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }

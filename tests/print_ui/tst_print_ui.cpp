@@ -114,6 +114,7 @@ class PrintUiTest : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    TLista_Stron m_list; // the page list of the runs a test builds itself
     std::unique_ptr<ScriptedMessageService> m_service;
     std::unique_ptr<TKLVMessage> m_messages;
     int m_checks = 0;
@@ -134,7 +135,6 @@ class PrintUiTest : public QObject
         c.messages = m_messages.get();
         c.setPath = set;
         c.formMask = FormMaskForKind(kind);
-        c.programDir = m_dir->path() + u'/';
         c.checkReturn = [this] {
             ++m_checks;
             return u"<color=clRed><b>W zeznaniu występują błędy - liczba komunikatów (błędów):</b> "
@@ -167,6 +167,16 @@ class PrintUiTest : public QObject
         });
     }
 
+    // A preview window left open by the print action, if any.
+    static TPrevForm *openPreview()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *form = qobject_cast<TPrevForm *>(w); form && !form->isHidden())
+                return form;
+        }
+        return nullptr;
+    }
+
     QPointer<TPrevForm> preview(const TLista_Stron &list)
     {
         auto *form = new TPrevForm;
@@ -186,7 +196,7 @@ private slots:
         m_checks = 0;
         m_boxes.clear();
         m_creatingSeen.clear();
-        PageList().clear();
+        m_list.clear();
     }
 
     void cleanup()
@@ -311,7 +321,7 @@ private slots:
         QVERIFY(!selectionShown);
         QCOMPARE(m_checks, 1);
         QVERIFY(shownText.contains(u"liczba komunikatów"_s));
-        QVERIFY(PageList().isEmpty());
+        QVERIFY(!openPreview());
     }
 
     void cancelledSelectionPrintsNothing()
@@ -320,7 +330,7 @@ private slots:
         m_service->queueAnswer(2);
         onNextDialog([](QDialog *dialog) { dialog->reject(); });
         QVERIFY(!RunPrintAction(context(set, u"PIT37"_s)));
-        QVERIFY(PageList().isEmpty());
+        QVERIFY(!openPreview());
     }
 
     void nothingChosenSaysSoAndShowsNoPreview()
@@ -401,8 +411,8 @@ private slots:
         const QString set = newSet(u"PIT37"_s);
         std::array<bool, FormKindCount> checked{};
         checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
-        BuildPrintRun(checked, set, PageList(), m_dir->path() + u'/', {});
-        QPointer<TPrevForm> form = preview(PageList());
+        BuildPrintRun(checked, set, m_list, m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(m_list);
         QCOMPARE(form->windowTitle(), u"Podgląd wydruku"_s);
         QCOMPARE(form->control()->zoom(), 75);
         QCOMPARE(form->control()->currentPage(), 1);
@@ -427,8 +437,8 @@ private slots:
         const QString set = newSet(u"PIT37"_s);
         std::array<bool, FormKindCount> checked{};
         checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
-        BuildPrintRun(checked, set, PageList(), m_dir->path() + u'/', {});
-        QPointer<TPrevForm> form = preview(PageList());
+        BuildPrintRun(checked, set, m_list, m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(m_list);
         TKLVPodglad *c = form->control();
         c->SetZoom(20);
         QCOMPARE(c->zoom(), 75);
@@ -470,9 +480,9 @@ private slots:
         WriteSetKey(u"PITZa"_s, u"P1"_s, u"1"_s, set);
         WriteSetKey(u"PITOa"_s, u"P1"_s, u"1"_s, set);
         std::array<bool, FormKindCount> checked = StoredForms(FormMaskForKind(u"PIT36"), set);
-        BuildPrintRun(checked, set, PageList(), m_dir->path() + u'/', {});
-        QCOMPARE(PageList().count(), 13);
-        QPointer<TPrevForm> form = preview(PageList());
+        BuildPrintRun(checked, set, m_list, m_dir->path() + u'/', {});
+        QCOMPARE(m_list.count(), 13);
+        QPointer<TPrevForm> form = preview(m_list);
         QTest::keyClick(form, Qt::Key_End);
         QCOMPARE(form->pageIndicator()->text(), u"Strona : 13/13"_s);
         QTest::keyClick(form->control(), Qt::Key_PageDown);
@@ -500,9 +510,9 @@ private slots:
     {
         const QString set = newSet(u"PIT37"_s);
         WriteSetKey(u"PITOa"_s, u"P1"_s, u"1"_s, set);
-        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, m_list,
                       m_dir->path() + u'/', {});
-        QPointer<TPrevForm> form = preview(PageList());
+        QPointer<TPrevForm> form = preview(m_list);
         QCOMPARE(form->control()->PageCount(), 4);
         RecordingPrinter printer;
         form->printPages(2, 4, 1, printer);
@@ -517,10 +527,10 @@ private slots:
     void printModeOnePrintsThePicturesPerCopy()
     {
         const QString set = newSet(u"PIT37"_s);
-        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, m_list,
                       m_dir->path() + u'/', {});
         auto *form = new TPrevForm;
-        form->addPages(PageList());
+        form->addPages(m_list);
         form->Start(1);
         form->show();
         QPointer<TPrevForm> guard = form;
@@ -544,9 +554,9 @@ private slots:
     void printerWritingAFileKeepsEveryPage()
     {
         const QString set = newSet(u"PIT37"_s);
-        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, m_list,
                       m_dir->path() + u'/', {});
-        QPointer<TPrevForm> form = preview(PageList());
+        QPointer<TPrevForm> form = preview(m_list);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString file = m_dir->path() + u"/druk.pdf"_s;
@@ -562,9 +572,9 @@ private slots:
     {
         const QString set = newSet(u"PIT37"_s);
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"NOWAK"_s, set);
-        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, m_list,
                       m_dir->path() + u'/', {});
-        QPointer<TPrevForm> form = preview(PageList());
+        QPointer<TPrevForm> form = preview(m_list);
         QVERIFY(form->findChild<QPushButton *>(u"spZapiszPdf"_s));
         const QString file = m_dir->path() + u"/zapis.pdf"_s;
         QString error;
@@ -595,8 +605,8 @@ private slots:
         const QString set = newSet(u"PIT37"_s);
         std::array<bool, FormKindCount> checked{};
         checked[size_t(IndeksNazwyGlownej(u"PIT37a"))] = true;
-        BuildPrintRun(checked, set, PageList(), m_dir->path() + u'/', {});
-        const std::shared_ptr<TPageForm> report = PageList().at(2)->report;
+        BuildPrintRun(checked, set, m_list, m_dir->path() + u'/', {});
+        const std::shared_ptr<TPageForm> report = m_list.at(2)->report;
         TLista_Stron list;
         for (int i = 0; i < 300; ++i)
             list.append()->report = report;
@@ -622,9 +632,9 @@ private slots:
     void printButtonPrintsThroughTheDialog()
     {
         const QString set = newSet(u"PIT37"_s);
-        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, PageList(),
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, m_list,
                       m_dir->path() + u'/', {});
-        QPointer<TPrevForm> form = preview(PageList());
+        QPointer<TPrevForm> form = preview(m_list);
         QPrinter &printer = RunPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString file = m_dir->path() + u"/dialog.pdf"_s;

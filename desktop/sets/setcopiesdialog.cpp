@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,15 +36,30 @@ SetCopiesDialog::SetCopiesDialog(const QString &saveDir, const QString &setFileN
     m_list = new QListWidget(this);
     m_list->setObjectName(u"LB1"_s);
     layout->addWidget(m_list, 1);
-    m_copies = SetBackups::list(saveDir, setFileName);
-    for (const QString &copy : std::as_const(m_copies))
-        m_list->addItem(u"Kopia z "_s + shownTime(copy));
-    if (m_copies.isEmpty())
+    // Damaged copies are shown for what they are, in their place by time, but cannot be chosen.
+    const QStringList intact = SetBackups::list(saveDir, setFileName);
+    QStringList rows = intact + SetBackups::damaged(saveDir, setFileName);
+    std::stable_sort(rows.begin(), rows.end(), [](const QString &a, const QString &b) {
+        return SetBackups::timeOf(a) > SetBackups::timeOf(b);
+    });
+    for (const QString &copy : std::as_const(rows)) {
+        if (intact.contains(copy)) {
+            m_copies.append(copy);
+            m_list->addItem(u"Kopia z "_s + shownTime(copy));
+        } else {
+            m_copies.append(QString());
+            auto *item = new QListWidgetItem(
+                u"Kopia z %1 jest uszkodzona – nie można jej przywrócić"_s.arg(shownTime(copy)),
+                m_list);
+            item->setFlags(Qt::NoItemFlags);
+        }
+    }
+    if (intact.isEmpty() && rows.isEmpty())
         m_list->addItem(u"Brak kopii tego zestawu."_s);
 
     m_restore = new QAction(u"&Przywróć"_s, this);
     m_restore->setObjectName(u"ActionPrzywroc"_s);
-    m_restore->setEnabled(!m_copies.isEmpty());
+    m_restore->setEnabled(!intact.isEmpty());
     auto *restoreButton = new QPushButton(m_restore->text(), this);
     restoreButton->setEnabled(m_restore->isEnabled());
     auto *closeButton = new QPushButton(u"&Zamknij"_s, this);
@@ -62,7 +79,7 @@ SetCopiesDialog::SetCopiesDialog(const QString &saveDir, const QString &setFileN
 void SetCopiesDialog::restoreSelected()
 {
     const int row = m_list->currentRow();
-    if (row < 0 || row >= m_copies.size())
+    if (row < 0 || row >= m_copies.size() || m_copies.at(row).isEmpty())
         return;
     const QString copy = m_copies.at(row);
     const int answer = AskQuestion(

@@ -18,6 +18,7 @@ public:
                     TKLVMessage &messages, QWidget *parent = nullptr);
 
     QListWidget *list() const { return m_list; }
+    // The copy shown on each row; empty for a damaged one.
     const QStringList &copies() const { return m_copies; }
     QAction *restoreAction() const { return m_restore; }
 

@@ -315,6 +315,13 @@ void TFormHis::Action4Execute()
         u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
     if (answer != 1)
         return;
+    // The set's last state stays among its copies; without it the set is not deleted.
+    try {
+        SetBackups::make(m_session.SaveDir(), fileName);
+    } catch (const std::exception &error) {
+        m_messages.ShowError(error);
+        return;
+    }
     QFile::remove(m_session.SaveDir() + fileName);
     rebuildList();
 }

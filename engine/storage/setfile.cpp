@@ -1,6 +1,7 @@
 #include "setfile.h"
 
 #include "programstate.h"
+#include "setbackups.h"
 #include "setfilelock.h"
 
 #include <QDebug>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <exception>
 #include <utility>
@@ -239,11 +241,18 @@ QList<std::pair<QString, QString>> SetFileEntries(const QString &section, const 
 QString NextFreeSetNumber(const QString &folder)
 {
     const QString dir = WithTrailingSeparator(folder);
+    // A number whose set was deleted but whose copies are kept stays taken: a new set under it
+    // would be offered another person's return as its own earlier state.
+    QSet<QString> withCopies;
+    const QStringList copies = QDir(SetBackups::folder(dir)).entryList({u"*_*.qz5"_s}, QDir::Files);
+    for (const QString &copy : copies)
+        withCopies.insert(copy.left(copy.indexOf(u'_')));
     for (qint64 n = 1;; ++n) {
-        const QString name = QString::number(n) + u".qz5"_s;
+        const QString number = QString::number(n);
+        const QString name = number + u".qz5"_s;
         // A link in that place, even one leading nowhere, takes the number as well.
         const QFileInfo info(dir + name);
-        if (!info.exists() && !info.isSymLink())
+        if (!info.exists() && !info.isSymLink() && !withCopies.contains(number))
             return name;
     }
 }

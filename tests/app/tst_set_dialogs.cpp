@@ -193,6 +193,7 @@ private slots:
         bool emptiedFirst = false;
         int lines = 0;
         const QString first = m_session->SaveDir() + u"1.qz5"_s;
+        const QByteArray firstBytes = readBytes(first);
         whenModalIsUp(u"FormHis"_s, [&](QWidget *dialog) {
             auto *list = dialog->findChild<QListWidget *>(u"LB1"_s);
             list->setCurrentRow(0);
@@ -216,8 +217,14 @@ private slots:
         // The open set is forgotten before the question, whatever the answer.
         QVERIFY(emptiedFirst);
         QVERIFY(QFile::exists(m_session->SaveDir() + u"2.qz5"_s));
-        // The new set takes the smallest free number: the deleted one's, or the next.
-        QCOMPARE(m_session->CurrentSetFile(), deleted ? u"1.qz5"_s : u"4.qz5"_s);
+        // The deleted set's last state stays among its copies, and so its number is not given
+        // to the new set: that would offer the new set another return's copies.
+        const QStringList copies = SetBackups::list(m_session->SaveDir(), u"1.qz5"_s);
+        QCOMPARE(copies.size(), deleted ? 1 : 0);
+        if (deleted)
+            QCOMPARE(readBytes(SetBackups::folder(m_session->SaveDir()) + copies.first()),
+                     firstBytes);
+        QCOMPARE(m_session->CurrentSetFile(), u"4.qz5"_s);
         QCOMPARE(ending.size(), 0);
     }
 
@@ -357,6 +364,28 @@ private slots:
         QVERIFY(QFile::link(outside, save + u"1.qz5"_s));
         QVERIFY_THROWS_EXCEPTION(SetFileWriteError, SetBackups::restore(save, u"1.qz5"_s, copy));
         QCOMPARE(readBytes(outside), QByteArray("keep"));
+    }
+
+    void damagedCopyIsShownButNotOffered()
+    {
+        const QString save = m_session->SaveDir();
+        CreateNewSet(save, SetKind::PIT37, TaxationMethod::Individual);
+        const QString good =
+            SetBackups::make(save, u"1.qz5"_s, QDateTime(QDate(2005, 3, 1), QTime(9, 0)));
+        // An empty copy, newer than the good one, as a full disk once left it.
+        writeBytes(SetBackups::folder(save) + u"1_20050302-090000-000.qz5"_s, {});
+        SetCopiesDialog dialog(save, u"1.qz5"_s, u"bez nazwy (PIT-37)"_s, *m_messages);
+        QCOMPARE(dialog.list()->count(), 2);
+        QCOMPARE(dialog.list()->item(0)->text(),
+                 u"Kopia z 02.03.2005 09:00:00 jest uszkodzona – nie można jej przywrócić"_s);
+        QVERIFY(!(dialog.list()->item(0)->flags() & Qt::ItemIsEnabled));
+        QCOMPARE(dialog.list()->item(1)->text(), u"Kopia z 01.03.2005 09:00:00"_s);
+        QCOMPARE(dialog.copies(), (QStringList{QString(), good}));
+        const QByteArray before = readBytes(save + u"1.qz5"_s);
+        dialog.list()->setCurrentRow(0);
+        dialog.restoreAction()->trigger();
+        QCOMPARE(m_service->calls().size(), 0);
+        QCOMPARE(readBytes(save + u"1.qz5"_s), before);
     }
 
     void restoreFromTheDialogAfterTheQuestion_data()

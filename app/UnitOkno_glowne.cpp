@@ -13,15 +13,18 @@
 #include "zeznikapplication.h"
 
 #include "desktop/calc/razemosobnowindow.h"
+#include "desktop/pages/pagewindow.h"
 #include "desktop/sets/messageservice.h"
 #include "desktop/sets/setsession.h"
 #include "desktop/sets/unitHistoria.h"
 #include "engine/forms/catalogue.h"
+#include "engine/forms/setcontext.h"
 #include "engine/messages/messagelist.h"
 #include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -63,8 +66,19 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     m_splitter->addWidget(m_panel);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
-    m_splitter->setSizes({540, 15});
+    m_splitter->setSizes({540, readablePanelHeight()});
     setCentralWidget(m_splitter);
+    // A page window moved or grown past the frame's edge stays reachable.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The height the user gives the panel is the one it comes back at, in this run and the next.
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        const int height = m_splitter->sizes().value(1);
+        if (height >= minimumReadablePanelHeight()) {
+            m_splitter->setRestorePosition(height);
+            m_settings.setPanelHeight(height);
+        }
+    });
 
     buildMenus();
     buildToolbarWindow();
@@ -76,7 +90,7 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     ConnectPrinting(*this);
     ShowSetActions();
 
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateFormToolbar(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateFormActions(); });
     connect(m_panel, &MessagePanel::LinkLabelLinkClick, this, [this](const QString &parameter) {
         RunGuarded(m_messages, [&] { m_messageLinks->LinkLabelLinkClick(parameter); });
     });
@@ -113,6 +127,18 @@ void TFormOkno_glowne::buildMenus()
     program->addAction(action(u"FilePrintSetup1"_s));
     program->addAction(action(u"Action1"_s));
     bar->addAction(action(u"Action20"_s));
+    m_formMenu = bar->addMenu(u"&Formularz"_s);
+    m_formMenu->setObjectName(u"MenuFormularz"_s);
+    for (const QString &name :
+         {u"Action2"_s, u"|"_s, u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s,
+          u"Action_e"_s, u"ActionPagePrevious"_s, u"ActionPageNext"_s, u"|"_s, u"ActionTestBierz"_s,
+          u"ActionUsun"_s, u"|"_s, u"Action3"_s, u"Action5"_s}) {
+        if (name == u"|"_s)
+            m_formMenu->addSeparator();
+        else
+            m_formMenu->addAction(action(name));
+    }
+    buildWindowMenu();
     QMenu *update = bar->addMenu(u"&Aktualizacja"_s);
     update->addAction(action(u"Action7"_s));
     QMenu *info = bar->addMenu(u"&Informacje"_s);
@@ -126,14 +152,55 @@ void TFormOkno_glowne::buildMenus()
     m_formToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const QString &name :
          {u"Action2"_s, u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s, u"Action_e"_s,
-          u"ActionTestBierz"_s, u"ActionUsun"_s, u"Action3"_s, u"Action5"_s})
-        m_formToolbar->addAction(action(name));
+          u"ActionTestBierz"_s, u"ActionUsun"_s, u"Action3"_s, u"Action5"_s}) {
+        QAction *formAction = action(name);
+        // A bar's button shows the caption without its access letter unless told otherwise:
+        // the bar's buttons answer Alt and their letter as the menu entries do.
+        formAction->setIconText(name.startsWith(u"Action_"_s)
+                                    ? formAction->property("caption").toString()
+                                    : formAction->text());
+        m_formToolbar->addAction(formAction);
+    }
     // The page buttons show only for the active form's pages; the page family switches them.
     for (const QString &name :
          {u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s, u"Action_e"_s})
         action(name)->setVisible(false);
     addToolBar(Qt::TopToolBarArea, m_formToolbar);
-    m_formToolbar->hide();
+    // The bar keeps its place while no page is in front; only what needs a page is disabled.
+    updateFormActions();
+}
+
+void TFormOkno_glowne::buildWindowMenu()
+{
+    m_windowMenu = menuBar()->addMenu(u"&Okno"_s);
+    m_windowMenu->setObjectName(u"MenuOkno"_s);
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &TFormOkno_glowne::fillWindowMenu);
+    fillWindowMenu();
+}
+
+void TFormOkno_glowne::fillWindowMenu()
+{
+    m_windowMenu->clear();
+    m_windowMenu->addAction(action(u"ActionNextWindow"_s));
+    m_windowMenu->addAction(action(u"ActionPreviousWindow"_s));
+    m_windowMenu->addSeparator();
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    int number = 0;
+    for (QMdiSubWindow *window : windows) {
+        if (!window->isVisible())
+            continue;
+        ++number;
+        // The first nine answer their digit while the menu is open.
+        const QString prefix = number <= 9 ? u"&%1 "_s.arg(number) : QString();
+        QAction *entry = m_windowMenu->addAction(prefix + window->windowTitle());
+        entry->setObjectName(u"WindowEntry"_s);
+        entry->setCheckable(true);
+        entry->setChecked(window == m_mdiArea->activeSubWindow());
+        connect(entry, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(window)] {
+            if (sub)
+                m_mdiArea->setActiveSubWindow(sub);
+        });
+    }
 }
 
 void TFormOkno_glowne::buildToolbarWindow()
@@ -176,6 +243,10 @@ void TFormOkno_glowne::connectActions()
     connectGuarded(u"ActionUsun"_s, [this] { m_formOpening->RemoveActiveForm(); });
     connectGuarded(u"Action3"_s, [this] { m_formOpening->CloseActivePage(); });
     connectGuarded(u"Action5"_s, [this] { m_formOpening->CloseAllPages(); });
+    connectGuarded(u"ActionPagePrevious"_s, [this] { m_formOpening->ShowNeighbourPage(-1); });
+    connectGuarded(u"ActionPageNext"_s, [this] { m_formOpening->ShowNeighbourPage(1); });
+    connectGuarded(u"ActionNextWindow"_s, [this] { m_mdiArea->activateNextSubWindow(); });
+    connectGuarded(u"ActionPreviousWindow"_s, [this] { m_mdiArea->activatePreviousSubWindow(); });
     const QStringList pages{u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s,
                             u"Action_e"_s};
     for (int i = 0; i < pages.size(); ++i)
@@ -214,14 +285,112 @@ QMdiSubWindow *TFormOkno_glowne::addPageWindow(QWidget *page)
     window->setProperty("pageWindow", true);
     window->show();
     m_mdiArea->setActiveSubWindow(window);
-    updateFormToolbar();
+    updateFormActions();
     return window;
 }
 
-void TFormOkno_glowne::updateFormToolbar()
+void TFormOkno_glowne::updateFormActions()
 {
-    // The form toolbar belongs to the form pages: up while one is active, away otherwise.
-    m_formToolbar->setVisible(isPageWindow(m_mdiArea->activeSubWindow()));
+    setFormActionsEnabled(isPageWindow(m_mdiArea->activeSubWindow()));
+}
+
+void TFormOkno_glowne::setFormActionsEnabled(bool pageInFront)
+{
+    for (const QString &name : {u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s,
+                                u"Action_e"_s, u"ActionPagePrevious"_s, u"ActionPageNext"_s,
+                                u"ActionTestBierz"_s, u"ActionUsun"_s, u"Action3"_s})
+        action(name)->setEnabled(pageInFront);
+}
+
+int TFormOkno_glowne::minimumReadablePanelHeight() const
+{
+    // Three lines of the panel's text with the label's margins above and below.
+    const QLabel *label = m_panel->LinkLabel();
+    return 3 * QFontMetrics(label->font()).lineSpacing() + 2 * label->margin() + 4;
+}
+
+int TFormOkno_glowne::readablePanelHeight() const
+{
+    return std::max(minimumReadablePanelHeight(), m_settings.panelHeight());
+}
+
+void TFormOkno_glowne::showPanelReadable()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() < 2)
+        return;
+    const int wanted = readablePanelHeight();
+    if (sizes.at(1) >= minimumReadablePanelHeight())
+        return;
+    const int total = sizes.at(0) + sizes.at(1);
+    m_splitter->setSizes({std::max(0, total - wanted), wanted});
+    if (QToolButton *button = m_splitter->collapseButton())
+        button->setArrowType(Qt::DownArrow);
+}
+
+namespace {
+
+// The form's name as the forms themselves print it.
+QString FormDisplayName(const QString &mainName)
+{
+    static const QHash<QString, QString> names{
+        {u"PIT28a"_s, u"PIT-28"_s}, {u"PIT36a"_s, u"PIT-36"_s},    {u"PIT36La"_s, u"PIT-36L"_s},
+        {u"PIT37a"_s, u"PIT-37"_s}, {u"PITBa"_s, u"PIT/B"_s},      {u"PITDa"_s, u"PIT/D"_s},
+        {u"PITMa"_s, u"PIT/M"_s},   {u"PITOa"_s, u"PIT/O"_s},      {u"PITZa"_s, u"PIT/Z"_s},
+        {u"PIT2Ka"_s, u"PIT-2K"_s}, {u"PIT28Aa"_s, u"PIT-28/A"_s}, {u"PIT28Ba"_s, u"PIT-28/B"_s}};
+    return names.value(mainName, mainName);
+}
+
+} // namespace
+
+QString TFormOkno_glowne::pageWindowTitle(const QMdiSubWindow &window) const
+{
+    const PageWindow *page = qobject_cast<const PageWindow *>(window.widget());
+    if (!page)
+        return window.windowTitle();
+    const QString section = window.objectName();
+    const QString mainName = PodzielNazwe(section, u'_', u'1');
+    const QList<const PageInfo *> pages = PagesOfForm(mainName);
+    int pageNumber = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages.at(i)->nameText() == page->pageName())
+            pageNumber = i + 1;
+    }
+    const QString pagePart =
+        pages.size() > 1 ? u" – strona %1/%2"_s.arg(pageNumber).arg(pages.size()) : QString();
+    if (mainName.compare(u"PITBa"_s, Qt::CaseInsensitive) == 0) {
+        SetFile &file = m_session.context().file();
+        QStringList copies = file.listFormCopies(u"PITBa"_s, u'_');
+        // A copy just opened and not yet stored counts after the stored ones.
+        for (const QMdiSubWindow *open : m_mdiArea->subWindowList()) {
+            const QString name = open->objectName();
+            if (isPageWindow(open) && PodzielNazwe(name, u'_', u'1') == u"PITBa"_s &&
+                !copies.contains(name, Qt::CaseInsensitive))
+                copies.append(name);
+        }
+        const int number = int(copies.indexOf(section)) + 1;
+        QString title = u"PIT/B (%1/%2)"_s.arg(number).arg(copies.size());
+        const QString whose =
+            (file.readKey(section, u"P4"_s, {}) + u' ' + file.readKey(section, u"P5"_s, {}))
+                .simplified();
+        if (!whose.isEmpty())
+            title += u" – "_s + whose;
+        return title + pagePart;
+    }
+    if (mainName == u"PITMa"_s)
+        return (section == u"PITMa_M"_s ? u"PIT/M – małżonek"_s : u"PIT/M – podatnik"_s) + pagePart;
+    return FormDisplayName(mainName) + pagePart;
+}
+
+void TFormOkno_glowne::updateWindowTitles()
+{
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        if (!isPageWindow(window))
+            continue;
+        const QString title = pageWindowTitle(*window);
+        if (window->windowTitle() != title)
+            window->setWindowTitle(title);
+    }
 }
 
 void TFormOkno_glowne::ShowSetActions()
@@ -266,7 +435,7 @@ void TFormOkno_glowne::FormShow()
     ClearMessages();
     m_panelRefreshWanted = true;
     m_formChecks->RefreshMarkers();
-    m_splitter->setRestorePosition(50);
+    m_splitter->setRestorePosition(readablePanelHeight());
     m_pageCreationInProgress = false;
     emit shown();
 }

@@ -71,6 +71,20 @@ public:
 
     void ShowSetActions();
     void ClearMessages();
+    // The form toolbar stays where it is whichever window is active, so that nothing under the
+    // pointer moves when the Menu window or a page comes to the front; what needs a page in
+    // front is disabled while none is.
+    void updateFormActions();
+    // Every page window's title names its form, its copy and whose it is.
+    void updateWindowTitles();
+    // The title of a page window as updateWindowTitles sets it.
+    QString pageWindowTitle(const QMdiSubWindow &window) const;
+    // The panel at a height its messages can be read at (three lines at least).
+    void showPanelReadable();
+    // The height the panel starts at and comes back to: the user's last one, three lines at least.
+    int readablePanelHeight() const;
+    QMenu *formMenu() const { return m_formMenu; }
+    QMenu *windowMenu() const { return m_windowMenu; }
     void FormShow();
     void Action20Execute();
     void Action7Execute();
@@ -97,8 +111,11 @@ protected:
 private:
     void buildMenus();
     void buildToolbarWindow();
+    void buildWindowMenu();
+    void setFormActionsEnabled(bool pageInFront);
+    int minimumReadablePanelHeight() const;
+    void fillWindowMenu();
     void connectActions();
-    void updateFormToolbar();
     void endProgram();
     void helpForActivePage();
     template<typename Function>
@@ -117,6 +134,8 @@ private:
     TFormMainToolbar *m_toolbar = nullptr;
     QMdiSubWindow *m_toolbarWindow = nullptr;
     QMenu *m_pmPITM = nullptr;
+    QMenu *m_formMenu = nullptr;
+    QMenu *m_windowMenu = nullptr;
     TFormHis *m_formHis;
     QPointer<HelpWindow> m_help;
     FormOpening *m_formOpening;

@@ -23,6 +23,8 @@ public:
     void CheckReturn();
     // Redraws the markers of the active page and, when the main window wants it, the panel.
     void RefreshMarkers();
+    // A link of the message panel.
+    void followLink(const QString &parameter);
     // The markers, balloons and panel links of the pages.
     OnScreenRules &rules();
 

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
@@ -61,8 +62,10 @@ FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(
     hooks.pageCreationInProgress = [this] {
         return m_window.PageCreationInProgress();
     };
-    hooks.showFormToolbar = [this](bool visible) {
-        m_window.ActionToolBarFormularz01()->setVisible(visible);
+    // The bar itself stays put (a bar that came and went moved the whole frame under the
+    // pointer); what a page in front offers is enabled with it.
+    hooks.showFormToolbar = [this](bool) {
+        m_window.updateFormActions();
     };
     hooks.setPageButtons = [this](QChar letter, int count) {
         SetPageButtons(letter, count);
@@ -219,11 +222,19 @@ std::unique_ptr<PageWindow> FormOpening::CreatePageWindow(const QString &name)
 
 void FormOpening::PlacePageWindow(QMdiSubWindow &window)
 {
-    // The frame's own room already leaves out the bars, the splitter and the message panel.
+    // The frame's own room already leaves out the bars, the splitter and the message panel; the
+    // form toolbar keeps its place, so that room is the same once the page is in front.
+    QMdiArea &area = *m_window.MdiArea();
     const int left = m_window.toolbarSubWindow() ? m_window.toolbarSubWindow()->width() : 0;
-    const int height = m_window.MdiArea()->viewport()->height();
-    const int width = window.widget() ? window.widget()->width() : window.width();
-    window.setGeometry(left, 0, width + window.width() - window.contentsRect().width(), height);
+    const int width = (window.widget() ? window.widget()->width() : window.width()) +
+        window.width() - window.contentsRect().width();
+    // The frame is scrolled as far as it is, and a window wider than what is left of the
+    // frame brings up its scroll bar, which takes its height off the bottom.
+    int height = area.viewport()->height();
+    const bool scrollBarNow = area.horizontalScrollBar()->isVisible();
+    if (!scrollBarNow && left + width > area.viewport()->width())
+        height -= area.horizontalScrollBar()->sizeHint().height();
+    window.setGeometry(left, 0, width, std::max(100, height));
 }
 
 void FormOpening::SetPageButtons(QChar pageLetter, int pageCount)
@@ -243,6 +254,17 @@ void FormOpening::SetPageButtons(QChar pageLetter, int pageCount)
 void FormOpening::ShowPage(int pageIndex)
 {
     ShowPage(QChar(u'a' + pageIndex));
+}
+
+void FormOpening::ShowNeighbourPage(int step)
+{
+    const PageWindow *page = PageArea::pageOf(m_window.MdiArea()->activeSubWindow());
+    if (!page)
+        return;
+    const int index = page->pageName().back().unicode() - u'a' + step;
+    const int count = int(PagesOfForm(MainPageOf(page->pageName())).size());
+    if (index >= 0 && index < count)
+        ShowPage(index);
 }
 
 void FormOpening::ShowPage(QChar pageLetter)

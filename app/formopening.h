@@ -32,6 +32,8 @@ public:
     // Action_a .. Action_e: page 0..4 of the active form.
     void ShowPage(int pageIndex);
     void ShowPage(QChar pageLetter);
+    // The page before (-1) or after (+1) the one in front, if the form has one.
+    void ShowNeighbourPage(int step);
     // ActionUsun: removes the active form from the set.
     void RemoveActiveForm();
     // Action3: closes the active page window.

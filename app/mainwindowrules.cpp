@@ -7,6 +7,8 @@
 #include "desktop/pages/pagearea.h"
 #include "desktop/pages/pagewindow.h"
 #include "desktop/sets/setsession.h"
+#include "engine/forms/setcontext.h"
+#include "engine/messages/messagelist.h"
 #include "engine/storage/setfile.h"
 
 #include <QLabel>
@@ -87,7 +89,12 @@ void MainWindowRules::setPanelRefreshWanted(bool wanted)
 
 void MainWindowRules::setPanelText(const QString &markup)
 {
-    m_window.ScrollBox1()->setMarkup(markup);
+    MessagePanel *panel = m_window.ScrollBox1();
+    const bool news = markup != panel->markup();
+    panel->setMarkup(markup);
+    // Messages the user has not seen yet bring the panel up, also after a link closed it.
+    if (news && !m_followingLink && m_window.session().context().MessageList().count() > 0)
+        m_window.showPanelReadable();
 }
 
 void MainWindowRules::setPanelHeight(int height)
@@ -112,8 +119,20 @@ QWidget *MainWindowRules::dialogParent() const
 
 void MainWindowRules::focusPanel()
 {
-    if (m_window.JvNetscapeSplitter1()->isPanelCollapsed())
-        setPanelHeight(100);
+    // The links are shown before they take the focus: a key that follows them blind is no use.
+    m_window.showPanelReadable();
     QLabel *label = m_window.ScrollBox1()->LinkLabel();
     label->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindowRules::followLink(const QString &parameter)
+{
+    m_followingLink = true;
+    try {
+        m_rules.LinkLabelLinkClick(parameter);
+    } catch (...) {
+        m_followingLink = false;
+        throw;
+    }
+    m_followingLink = false;
 }

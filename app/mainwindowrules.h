@@ -28,8 +28,12 @@ public:
     // Keyboard reach of the panel: F6 opens it when it is closed and gives its links the focus
     // (Tab and Shift+Tab go from link to link, Enter follows one).
     void focusPanel();
+    // A link of the panel followed: the panel closes for the box it shows and stays closed
+    // while the link brings its page to the front.
+    void followLink(const QString &parameter);
 
 private:
     TFormOkno_glowne &m_window;
     OnScreenRules m_rules;
+    bool m_followingLink = false;
 };

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 ZeznikSettings::ZeznikSettings(const QString &fileName)
@@ -44,4 +46,16 @@ QString ZeznikSettings::calculatorCommand() const
             return found;
     }
     return {};
+}
+
+int ZeznikSettings::panelHeight() const
+{
+    const QSettings settings(m_fileName, QSettings::IniFormat);
+    return std::clamp(settings.value(u"Okno/WysokoscKomunikatow"_s, 0).toInt(), 0, 2000);
+}
+
+void ZeznikSettings::setPanelHeight(int height) const
+{
+    QSettings settings(m_fileName, QSettings::IniFormat);
+    settings.setValue(u"Okno/WysokoscKomunikatow"_s, height);
 }

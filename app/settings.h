@@ -19,6 +19,11 @@ public:
     // empty when there is none.
     QString calculatorCommand() const;
 
+    // The message panel's height as the user left it; 0 when never set.
+    int panelHeight() const;
+    // Kept in the file at once: the object holds nothing but the file's name.
+    void setPanelHeight(int height) const;
+
     static QString defaultFileName();
 
 private:

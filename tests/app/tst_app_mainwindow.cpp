@@ -143,10 +143,16 @@ private slots:
         QVERIFY(window->FormMainToolbar()->button(u"ActionPIT37"_s)->isVisible());
         QVERIFY(!window->FormMainToolbar()->button(u"ActionPIT36"_s)->isVisible());
         QCOMPARE(window->toolbarSubWindow()->windowTitle(), u"Menu"_s);
-        QVERIFY(!window->ActionToolBarFormularz01()->isVisible());
-        QVERIFY(window->ScrollBox1()->LinkLabel()->text().contains(u"Brak komunikatów"_s));
-        QCOMPARE(window->JvNetscapeSplitter1()->restorePosition(), 50);
-        QCOMPARE(window->JvNetscapeSplitter1()->sizes().value(1), 15);
+        // The form toolbar keeps its place; without a page in front its page actions rest.
+        QVERIFY(window->ActionToolBarFormularz01()->isVisible());
+        QVERIFY(!window->action(u"ActionUsun"_s)->isEnabled());
+        QLabel *label = window->ScrollBox1()->LinkLabel();
+        QVERIFY(label->text().contains(u"Brak komunikatów"_s));
+        // Three lines of the panel can be read from the start, and it comes back at that height.
+        const int threeLines = 3 * QFontMetrics(label->font()).lineSpacing() + 2 * label->margin();
+        QVERIFY(window->JvNetscapeSplitter1()->sizes().value(1) >= threeLines);
+        QCOMPARE(window->JvNetscapeSplitter1()->restorePosition(),
+                 window->JvNetscapeSplitter1()->sizes().value(1));
         QVERIFY(!window->PageCreationInProgress());
         QVERIFY(m_messagesService->calls().isEmpty());
     }
@@ -209,22 +215,34 @@ private slots:
         }
     }
 
-    void formToolbarOnlyWhilePageIsActive()
+    // The form toolbar's page actions work while a page is in front and rest otherwise; the bar
+    // itself and the frame below it stay where they are.
+    void formActionsOnlyWhilePageIsActive()
     {
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
-        QVERIFY(!window->ActionToolBarFormularz01()->isVisible());
+        QAction *remove = window->action(u"ActionUsun"_s);
+        const auto frameAt = [window] {
+            return window->MdiArea()->viewport()->mapTo(window, QPoint(0, 0));
+        };
+        const QPoint frame = frameAt();
+        QVERIFY(!remove->isEnabled());
         window->action(u"ActionPIT37"_s)->trigger();
         QMdiSubWindow *page = window->findSubWindow(u"PIT37a"_s);
         QVERIFY(page);
-        QTRY_VERIFY(window->ActionToolBarFormularz01()->isVisible());
+        QTRY_VERIFY(remove->isEnabled());
+        QCOMPARE(frameAt(), frame);
         window->MdiArea()->setActiveSubWindow(window->toolbarSubWindow());
-        QTRY_VERIFY(!window->ActionToolBarFormularz01()->isVisible());
+        QTRY_VERIFY(!remove->isEnabled());
+        QVERIFY(!window->action(u"ActionTestBierz"_s)->isEnabled());
+        QVERIFY(window->ActionToolBarFormularz01()->isVisible());
+        QCOMPARE(frameAt(), frame);
         window->MdiArea()->setActiveSubWindow(page);
-        QTRY_VERIFY(window->ActionToolBarFormularz01()->isVisible());
+        QTRY_VERIFY(remove->isEnabled());
         window->action(u"Action3"_s)->trigger();
         QTRY_VERIFY(!window->findSubWindow(u"PIT37a"_s));
-        QTRY_VERIFY(!window->ActionToolBarFormularz01()->isVisible());
+        QTRY_VERIFY(!remove->isEnabled());
+        QCOMPARE(frameAt(), frame);
         // The toolbar window cannot be closed.
         window->toolbarSubWindow()->close();
         QVERIFY(window->toolbarSubWindow()->isVisible());
@@ -322,6 +340,7 @@ private slots:
     {
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
+        window->action(u"ActionPIT37"_s)->trigger();
         QVERIFY(makeActive(window));
         QAction *check = window->action(u"ActionTestBierz"_s);
         QCOMPARE(check->shortcuts(),
@@ -334,7 +353,7 @@ private slots:
         QCOMPARE(window->action(u"Action2"_s)->shortcut(), QKeySequence(u"Ctrl+P"_s));
         QCOMPARE(window->action(u"Action3"_s)->shortcut(), QKeySequence(u"Ctrl+F4"_s));
         QCOMPARE(window->action(u"Action1"_s)->shortcut(), QKeySequence(u"Alt+F4"_s));
-        QCOMPARE(window->action(u"Action5"_s)->text(), u"Z&amknij wszystkie"_s);
+        QCOMPARE(window->action(u"Action5"_s)->text(), u"Zamknij w&szystkie"_s);
         QCOMPARE(window->action(u"Action5"_s)->property("caption").toString(),
                  u"Zamknij wszystkie"_s);
         QCOMPARE(window->action(u"Action5"_s)->property("category").toString(), u"Formularze"_s);
@@ -458,14 +477,16 @@ private slots:
         PanelSplitter *splitter = window->JvNetscapeSplitter1();
         window->resize(848, 558);
         QTRY_VERIFY(splitter->height() > 100);
-        // Whatever the checks left it at, the button toggles between collapsed and 50 high.
+        // Whatever the checks left it at, the button toggles between collapsed and the height
+        // the panel started at.
+        const int restore = splitter->restorePosition();
         splitter->restorePanel();
         splitter->collapseButton()->click();
         QVERIFY(splitter->isPanelCollapsed());
         QCOMPARE(splitter->sizes().value(1), 0);
         splitter->collapseButton()->click();
         QVERIFY(!splitter->isPanelCollapsed());
-        QCOMPARE(splitter->sizes().value(1), 50);
+        QCOMPARE(splitter->sizes().value(1), restore);
     }
 
     void f1OpensTheTopicOfTheActiveForm()

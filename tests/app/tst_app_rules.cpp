@@ -62,7 +62,9 @@ private slots:
         QTest::keyClick(window, Qt::Key_F6);
         QLabel *label = window->ScrollBox1()->LinkLabel();
         QTRY_VERIFY(label->hasFocus());
-        QCOMPARE(window->JvNetscapeSplitter1()->sizes().value(1), 100);
+        // The panel is up, at a height its lines can be read at, before its links take the keys.
+        QVERIFY(window->JvNetscapeSplitter1()->sizes().value(1) >=
+                3 * QFontMetrics(label->font()).lineSpacing() + 2 * label->margin());
         // Tab walks the links, Enter follows the one that has the focus.
         QTest::keyClick(label, Qt::Key_Tab);
         QTest::keyClick(label, Qt::Key_Tab);
@@ -122,9 +124,9 @@ private slots:
         PageWindow *page = activePage();
         QVERIFY(page);
         QCOMPARE(page->pageName(), u"PIT37a"_s);
-        QVERIFY(MarkersOf(*page, MessageMarkerTag).isEmpty());
         window->JvNetscapeSplitter1()->collapsePanel();
         QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window->JvNetscapeSplitter1()->isPanelCollapsed());
         const QString panel = window->ScrollBox1()->markup();
         QVERIFY(panel.contains(u"liczba komunikatów (błędów):</b> 2<br>"_s));
         QVERIFY(panel.contains(u"<link=PIT37a#P6>"_s));

@@ -1,0 +1,365 @@
+#include "app/UnitMainToolbar.h"
+#include "app/UnitOkno_glowne.h"
+#include "app/messagepanel.h"
+#include "app/startup.h"
+#include "desktop/editor/klvedit.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/rules/balloonhint.h"
+#include "desktop/sets/setsession.h"
+#include "engine/storage/setfile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "appfixture.h"
+#include "nolauncher.h"
+#include "programinfolder.h"
+
+using namespace Qt::StringLiterals;
+
+// The main window as a user meets it while filling a return: one click on the Menu after an
+// edit, the frame that stays still and scrolls, the message panel that can be read and follows
+// the set, the keys that reach every window and every form action.
+class WindowUseTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedMessageService> m_service;
+    NoLauncher m_launcher;
+    std::unique_ptr<ZeznikProgram> m_program;
+
+    TFormOkno_glowne *window() const { return m_program->mainWindow(); }
+    QString setPath() const { return m_program->session().SetFilePath(); }
+    PageWindow *activePage() const
+    {
+        return PageArea::pageOf(window()->MdiArea()->activeSubWindow());
+    }
+    QMdiSubWindow *activeSub() const { return window()->MdiArea()->activeSubWindow(); }
+    void trigger(const QString &action) { window()->action(action)->trigger(); }
+    QString panelText() const { return window()->ScrollBox1()->LinkLabel()->text(); }
+    int panelHeight() const { return window()->JvNetscapeSplitter1()->sizes().value(1); }
+    int threeLines() const
+    {
+        const QLabel *label = window()->ScrollBox1()->LinkLabel();
+        return 3 * QFontMetrics(label->font()).lineSpacing() + 2 * label->margin();
+    }
+
+    // A click as the platform delivers it: to whatever lies under that point of the main
+    // window when the button goes down and when it comes up.
+    void clickAt(QWidget *widget, QPoint local = {})
+    {
+        if (local.isNull())
+            local = widget->rect().center();
+        QWindow *handle = window()->windowHandle();
+        const QPoint at = widget->mapTo(window(), local);
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+        QTest::qWait(20);
+    }
+
+    bool typeInto(PageWindow &page, const QString &field, const QString &text)
+    {
+        QTest::mouseClick(page.sheet(), Qt::LeftButton, {},
+                          page.sheetRect(*page.field(field)).center());
+        if (!page.editor()->isVisible() || page.currentField() != field)
+            return false;
+        if (!QTest::qWaitFor([&] { return page.editor()->hasFocus(); }))
+            return false;
+        page.editor()->selectAll();
+        QTest::keyClicks(page.editor(), text);
+        QTest::keyClick(page.editor(), Qt::Key_Return);
+        return true;
+    }
+
+    void startWith(const QString &kindRadio, const QString &methodRadio,
+                   QSize size = QSize(1200, 900))
+    {
+        if (!m_dir)
+            m_dir = std::make_unique<QTemporaryDir>();
+        m_service = std::make_unique<ScriptedMessageService>();
+        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
+        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
+        whenModalIsUp(u"FormHis"_s, [kindRadio, methodRadio](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(kindRadio)->click();
+            if (!methodRadio.isEmpty())
+                dialog->findChild<QRadioButton *>(methodRadio)->click();
+            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+        });
+        QSignalSpy shown(window(), &TFormOkno_glowne::shown);
+        window()->resize(size);
+        window()->show();
+        QVERIFY(shown.wait(5000));
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::qWait(20);
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_program.reset();
+        m_dir.reset();
+    }
+
+    // After an edit on a page, the first click on a Menu button opens its form.
+    void oneClickOnTheMenuAfterAnEdit()
+    {
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        trigger(u"ActionPIT37"_s);
+        PageWindow *page = activePage();
+        QVERIFY(page);
+        QVERIFY(typeInto(*page, u"p9"_s, u"KOWALSKI"_s));
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, setPath()), u"KOWALSKI"_s);
+        QToolButton *pito = window()->FormMainToolbar()->button(u"ActionPITO"_s);
+        const QPoint before = pito->mapTo(window(), QPoint(0, 0));
+        clickAt(pito);
+        QVERIFY(window()->findSubWindow(u"PITOa"_s));
+        QCOMPARE(activeSub()->objectName(), u"PITOa"_s);
+        // The Menu window coming to the front moved nothing under the pointer.
+        QCOMPARE(pito->mapTo(window(), QPoint(0, 0)), before);
+        // Back on the page and once more, from the Menu window in front this time.
+        window()->MdiArea()->setActiveSubWindow(window()->findSubWindow(u"PIT37a"_s));
+        QVERIFY(typeInto(*activePage(), u"p10"_s, u"JAN"_s));
+        window()->MdiArea()->setActiveSubWindow(window()->toolbarSubWindow());
+        QCOMPARE(pito->mapTo(window(), QPoint(0, 0)), before);
+        clickAt(window()->FormMainToolbar()->button(u"ActionPITD"_s));
+        QCOMPARE(activeSub()->objectName(), u"PITDa"_s);
+    }
+
+    // A page opened from the Menu fits the frame it will have once it is in front.
+    void openedPageFitsTheFrame_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("PIT-37 on 1024x768") << QSize(1024, 768) << u"ActionPIT37"_s << u"rbPit37"_s;
+        QTest::newRow("PIT/O on 1024x768") << QSize(1024, 768) << u"ActionPITO"_s << u"rbPit37"_s;
+        QTest::newRow("PIT-36 on 800x600") << QSize(800, 600) << u"ActionPIT36"_s << u"rbPit36"_s;
+    }
+    void openedPageFitsTheFrame()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, action);
+        QFETCH(QString, kind);
+        startWith(kind, u"rb6a"_s, size);
+        window()->MdiArea()->setActiveSubWindow(window()->toolbarSubWindow());
+        trigger(action);
+        QMdiSubWindow *sub = activeSub();
+        QVERIFY(window()->isPageWindow(sub));
+        QTest::qWait(50);
+        QWidget *viewport = window()->MdiArea()->viewport();
+        const QRect seen = viewport->rect();
+        const QRect bounds(sub->mapTo(viewport, QPoint(0, 0)), sub->size());
+        QVERIFY2(bounds.bottom() <= seen.bottom(),
+                 qPrintable(
+                     u"page bottom %1, frame bottom %2"_s.arg(bounds.bottom()).arg(seen.bottom())));
+        QVERIFY(bounds.top() >= 0);
+    }
+
+    // A page window dragged past the frame's right edge can be scrolled to.
+    void frameScrollsToAPageBeyondItsEdge()
+    {
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        trigger(u"ActionPIT37"_s);
+        QMdiSubWindow *sub = activeSub();
+        QWidget *viewport = window()->MdiArea()->viewport();
+        sub->move(viewport->width() - 120, sub->y());
+        QScrollBar *bar = window()->MdiArea()->horizontalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(sub->mapTo(viewport, QPoint(sub->width(), 0)).x() <= viewport->width());
+    }
+
+    // The panel opens for messages it has not shown yet, also after a link closed it, and F5
+    // brings it back; what it says always belongs to the form's last state.
+    void panelFollowsTheSet()
+    {
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, setPath());
+        trigger(u"ActionPIT37"_s);
+        PageWindow *page = activePage();
+        QVERIFY(page);
+        trigger(u"ActionTestBierz"_s);
+        QVERIFY(panelText().contains(u"Brak komunikatów"_s));
+        QVERIFY(panelHeight() >= threeLines());
+
+        // Untick the taxation method: the form has an error now, and the panel says so at once.
+        window()->JvNetscapeSplitter1()->collapsePanel();
+        QTest::mouseClick(page->sheet(), Qt::LeftButton, {},
+                          page->sheetRect(*page->field(u"p6a"_s)).center());
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, setPath()), u"[  ]"_s);
+        QVERIFY(!panelText().contains(u"Brak komunikatów"_s));
+        QVERIFY(panelText().contains(u"Poz.6"_s));
+        QVERIFY(panelHeight() >= threeLines());
+
+        // A show link closes the panel for the box it shows; F5 opens it again.
+        emit window()->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37a#P6"_s);
+        QVERIFY(window()->JvNetscapeSplitter1()->isPanelCollapsed());
+        QVERIFY(window()->MdiArea()->activeSubWindow());
+        QTest::keyClick(window(), Qt::Key_F5);
+        QVERIFY(panelHeight() >= threeLines());
+        QVERIFY(panelText().contains(u"Poz.6"_s));
+
+        // Ticking it again clears the message from the panel without F5.
+        QTest::mouseClick(activePage()->sheet(), Qt::LeftButton, {},
+                          activePage()->sheetRect(*activePage()->field(u"p6a"_s)).center());
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, setPath()), u"[X]"_s);
+        QVERIFY(panelText().contains(u"Brak komunikatów"_s));
+    }
+
+    // F6 shows the panel at a readable height before its links take the focus, also when it
+    // was only a sliver, not collapsed.
+    void f6ShowsThePanelFirst_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("collapsed") << 0;
+        QTest::newRow("a sliver") << 15;
+    }
+    void f6ShowsThePanelFirst()
+    {
+        QFETCH(int, height);
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        trigger(u"ActionPIT37"_s);
+        PanelSplitter *splitter = window()->JvNetscapeSplitter1();
+        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+        splitter->setSizes({total - height, height});
+        QCOMPARE(panelHeight(), height);
+        QTest::keyClick(window(), Qt::Key_F6);
+        QTRY_VERIFY(window()->ScrollBox1()->LinkLabel()->hasFocus());
+        QVERIFY(panelHeight() >= threeLines());
+    }
+
+    // The height the user drags the panel to is the one the next run starts with.
+    void panelHeightKeptForTheNextRun()
+    {
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        PanelSplitter *splitter = window()->JvNetscapeSplitter1();
+        QWidget *handle = splitter->handle(1);
+        const int before = panelHeight();
+        const QPoint grip(handle->width() / 4, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(0, 60));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
+        const int dragged = panelHeight();
+        QVERIFY2(dragged > before + 30, qPrintable(u"%1 -> %2"_s.arg(before).arg(dragged)));
+        m_program.reset();
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        QCOMPARE(panelHeight(), dragged);
+    }
+
+    // Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+F6 go round the page windows and the Menu window from
+    // wherever the focus is; the "Okno" menu lists them and brings the chosen one forward.
+    void windowsByKeyAndByMenu()
+    {
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        trigger(u"ActionPIT37"_s);
+        trigger(u"ActionPITO"_s);
+        QMdiSubWindow *pit37 = window()->findSubWindow(u"PIT37a"_s);
+        QMdiSubWindow *pito = window()->findSubWindow(u"PITOa"_s);
+        QMdiSubWindow *menu = window()->toolbarSubWindow();
+        QCOMPARE(activeSub(), pito);
+        // From a page with no open box.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(activeSub(), menu);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window(),
+                        Qt::Key_F6, Qt::ControlModifier);
+        QCOMPARE(activeSub(), pit37);
+        // From an open box.
+        PageWindow *page = activePage();
+        QTest::mouseClick(page->sheet(), Qt::LeftButton, {},
+                          page->sheetRect(*page->field(u"p9"_s)).center());
+        QTRY_VERIFY(page->editor()->hasFocus());
+        QTest::keyClick(page->editor(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(activeSub(), menu);
+        // From the message panel.
+        QTest::keyClick(window(), Qt::Key_F6);
+        QTRY_VERIFY(window()->ScrollBox1()->LinkLabel()->hasFocus());
+        QTest::keyClick(window()->ScrollBox1()->LinkLabel(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(activeSub(), pit37);
+
+        QMenu *windows = window()->windowMenu();
+        QVERIFY(windows);
+        emit windows->aboutToShow();
+        QStringList entries;
+        QAction *pitoEntry = nullptr;
+        for (QAction *entry : windows->actions()) {
+            if (entry->objectName() != u"WindowEntry"_s)
+                continue;
+            entries << entry->text();
+            if (entry->text().contains(u"PIT/O"_s))
+                pitoEntry = entry;
+            QCOMPARE(entry->isChecked(), entry->text().contains(u"PIT-37"_s));
+        }
+        QCOMPARE(entries.size(), 3);
+        QVERIFY2(entries.at(0).endsWith(u"Menu"_s), qPrintable(entries.join(u'|')));
+        QVERIFY(pitoEntry);
+        pitoEntry->trigger();
+        QCOMPARE(activeSub(), pito);
+    }
+
+    // Every form action is in the "Formularz" menu with its keys, and the toolbar's letters work.
+    void formActionsByKey()
+    {
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        QMenu *form = window()->formMenu();
+        QVERIFY(form);
+        QStringList names;
+        for (QAction *entry : form->actions())
+            if (!entry->isSeparator())
+                names << entry->objectName();
+        for (const QString &name :
+             {u"Action2"_s, u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s,
+              u"ActionPagePrevious"_s, u"ActionPageNext"_s, u"ActionTestBierz"_s, u"ActionUsun"_s,
+              u"Action3"_s, u"Action5"_s})
+            QVERIFY2(names.contains(name), qPrintable(name));
+        trigger(u"ActionPIT37"_s);
+        QCOMPARE(activePage()->pageName(), u"PIT37a"_s);
+        QTest::keyClick(window(), Qt::Key_2, Qt::AltModifier);
+        QCOMPARE(activePage()->pageName(), u"PIT37b"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(activePage()->pageName(), u"PIT37c"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(activePage()->pageName(), u"PIT37a"_s);
+        QCOMPARE(activeSub()->objectName(), u"PIT37a"_s);
+        // Alt+U presses the toolbar's "&Usuń": the question comes, NIE keeps the form.
+        m_service->queueAnswer(2);
+        QTest::keyClick(window(), Qt::Key_U, Qt::AltModifier);
+        // A button's letter presses it the way a click does, a moment later.
+        QTRY_COMPARE(m_service->calls().size(), 1);
+        QCOMPARE(m_service->calls().first().text,
+                 u"Czy na pewno chcesz usunąć formularz z zestawu?"_s);
+        QVERIFY(window()->findSubWindow(u"PIT37a"_s));
+        // Alt+K closes the page.
+        QTest::keyClick(window(), Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!window()->findSubWindow(u"PIT37a"_s));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    WindowUseTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_app_windowuse.moc"

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -42,23 +43,6 @@ ReadArchive newReader()
         return {};
     return reader;
 }
-
-// The secure flags need relative entry names, so the extraction runs with the staging folder as
-// the working directory; the program is single-threaded while it extracts.
-class WorkingDirectory
-{
-public:
-    explicit WorkingDirectory(const QString &folder) : m_previous(QDir::currentPath())
-    {
-        m_entered = QDir::setCurrent(folder);
-    }
-    ~WorkingDirectory() { QDir::setCurrent(m_previous); }
-    bool entered() const { return m_entered; }
-
-private:
-    QString m_previous;
-    bool m_entered = false;
-};
 
 QString entryName(archive_entry *entry)
 {
@@ -130,8 +114,11 @@ bool TRAR::ExtractArchive()
     WriteArchive writer(archive_write_disk_new());
     archive_write_disk_set_options(writer.get(),
                                    ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                       ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
                                        ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+    // Entries are written under their checked full path inside the staging folder (a name that
+    // is absolute or climbs is refused before), so the process's working folder is never moved.
+    // The folder's own path is taken without links, which the symlink check would refuse.
+    const QString stagingPath = QFileInfo(staging.path()).canonicalFilePath();
 
     QStringList wanted = filesToExtract;
     wanted.sort();
@@ -146,8 +133,7 @@ bool TRAR::ExtractArchive()
     // Bytes of every regular entry read so far.
     la_int64_t unpacked = 0;
     {
-        WorkingDirectory inStaging(staging.path());
-        if (!inStaging.entered()) {
+        if (stagingPath.isEmpty()) {
             Q_EMIT error(CreateFailed);
             return false;
         }
@@ -182,20 +168,20 @@ bool TRAR::ExtractArchive()
                 continue;
             }
 
-            // The copy is written under the name as we read it, so that a name whose bytes are
-            // not valid in the file-name encoding can still be found, moved and cleaned up.
-            archive_entry_copy_pathname(entry, QFile::encodeName(name).constData());
-
             // An archive writes only the program's own files too, under their names or as the
             // "_" copies that replace them.
             const bool userFile = ProgramFiles::isProtected(name) ||
                 (name.startsWith(u'_') && ProgramFiles::isProtected(name.mid(1)));
-            if (!isPlainEntry(entry) || userFile || !SafePath::inside(staging.path(), name)) {
+            const std::optional<QString> stagedPath = SafePath::inside(stagingPath, name);
+            if (!isPlainEntry(entry) || userFile || !stagedPath) {
                 result = false;
                 Q_EMIT refused(name);
                 Q_EMIT error(UnsafeEntry);
                 break;
             }
+            // The copy is written under the name as we read it, so that a name whose bytes are
+            // not valid in the file-name encoding can still be found, moved and cleaned up.
+            archive_entry_copy_pathname(entry, QFile::encodeName(*stagedPath).constData());
 
             // A RAR entry without a readable header CRC, or with encrypted data, counts as damaged:
             // encrypted bytes would be installed as if they were plain.
@@ -297,7 +283,7 @@ bool TRAR::ExtractArchive()
             Q_EMIT error(UnsafeEntry);
             return false;
         }
-        copies.insert(*path, {*SafePath::inside(staging.path(), entry.name), entry.folder});
+        copies.insert(*path, {*SafePath::inside(stagingPath, entry.name), entry.folder});
     }
     StagedPlacement placement(target);
     for (auto it = copies.cbegin(); it != copies.cend(); ++it) {

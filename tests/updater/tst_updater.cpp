@@ -633,6 +633,26 @@ private Q_SLOTS:
         QCOMPARE(leftovers(), QStringList{u"a.rar"_s});
     }
 
+    void extractionLeavesTheWorkingFolderAlone()
+    {
+        // The process's working folder is the caller's before, during and after an extraction:
+        // relative paths the rest of the program holds keep meaning the same place.
+        write(u"a.rar"_s,
+              ArchiveMaker::rar4(
+                  {{"_a.exe", "a", Entry::Kind::File}, {"sub/_b.exe", "b", Entry::Kind::File}}));
+        const QString before = QDir::currentPath();
+        QStringList during;
+        TRAR rar;
+        connect(&rar, &TRAR::extracted, this, [&during] { during << QDir::currentPath(); });
+        rar.archiveName = path(u"a.rar"_s);
+        rar.targetFolder = m_dir->path();
+        QVERIFY(rar.ExtractArchive());
+        QCOMPARE(during, QStringList({before, before}));
+        QCOMPARE(QDir::currentPath(), before);
+        QCOMPARE(read(u"_a.exe"_s), QByteArray("a"));
+        QCOMPARE(read(u"sub/_b.exe"_s), QByteArray("b"));
+    }
+
     void rarSelectedFiles()
     {
         write(u"a.rar"_s,

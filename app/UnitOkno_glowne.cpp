@@ -10,6 +10,7 @@
 #include "printing.h"
 #include "processlauncher.h"
 #include "settings.h"
+#include "startfile.h"
 #include "zeznikapplication.h"
 
 #include "desktop/calc/razemosobnowindow.h"
@@ -428,7 +429,8 @@ void TFormOkno_glowne::showEvent(QShowEvent *event)
 
 void TFormOkno_glowne::FormShow()
 {
-    m_formHis->exec();
+    if (m_startFile.isEmpty() || !OpenStartFile(m_startFile, m_session, *m_formHis, m_messages))
+        m_formHis->exec();
     if (m_ending)
         return;
     ShowSetActions();

@@ -69,6 +69,9 @@ public:
     // Puts a page window (a widget named after its form instance) into the frame and shows it.
     QMdiSubWindow *addPageWindow(QWidget *page);
 
+    // The set file the program was started with: FormShow opens it instead of the set dialog.
+    void setStartFile(const QString &path) { m_startFile = path; }
+
     void ShowSetActions();
     void ClearMessages();
     // The form toolbar stays where it is whichever window is active, so that nothing under the
@@ -145,4 +148,5 @@ private:
     bool m_pageCreationInProgress = false;
     bool m_firstShow = true;
     bool m_ending = false;
+    QString m_startFile;
 };

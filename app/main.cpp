@@ -1,4 +1,5 @@
 #include "UnitOkno_glowne.h"
+#include "commandline.h"
 #include "processlauncher.h"
 #include "programpaths.h"
 #include "settings.h"
@@ -12,6 +13,8 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    if (PrintHelpIfAsked(argc, argv))
+        return 0;
     ZeznikApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments();
     const ProgramPaths paths =
@@ -27,6 +30,7 @@ int main(int argc, char *argv[])
     if (!program.start())
         return 1;
     dialogs.setOwner(program.mainWindow());
+    program.mainWindow()->setStartFile(StartFileArgument(arguments));
     program.mainWindow()->showMaximized();
     return application.exec();
 }

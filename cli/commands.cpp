@@ -5,9 +5,12 @@ namespace {
 const CliCommand table[] = {
     {"new", "PIT28|PIT36|PIT36L|PIT37 [--method 1|2|3]",
      "create the next set as the set dialog does; prints its file name", RunNew},
-    {"list", "", "one line per stored set: number, tab, display name", RunList},
-    {"show", "FILE [SECTION]", "the stored sections and keys as they are", RunShow},
-    {"get", "FILE SECTION KEY", "read one key as text", RunGet},
+    {"list", "[--json]",
+     "one line per stored set: number, surname and first name, tax number, kind, taxation "
+     "method, amount to pay, overpayment (tab-separated)",
+     RunList},
+    {"show", "FILE [SECTION] [--json]", "the stored sections and keys as they are", RunShow},
+    {"get", "FILE SECTION KEY [--json]", "read one key as text", RunGet},
     {"set", "FILE SECTION KEY VALUE", "write one key as text", RunSet},
     {"recalc", "FILE [--json] | --all DIR [--jobs N]",
      "recalculate every form of the set, store the results and print the whole-return check; "

@@ -1,5 +1,6 @@
 #include "cliutil.h"
 #include "commands.h"
+#include "helptext.h"
 
 #include "engine/storage/programstate.h"
 #include "engine/storage/setfile.h"
@@ -12,19 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void printUsage(QTextStream &stream)
-{
-    stream << "usage: zeznik-cli [--dir DIR] COMMAND ARGUMENTS\n\n"
-              "The sets are DIR/SAVE/N.qz5 (DIR: the program folder, or FISKALO_DIR).\n"
-              "FILE is a path, or a bare set name (3 or 3.qz5) in the SAVE folder.\n\n"
-              "Commands:\n";
-    for (const CliCommand &command : CliCommands()) {
-        stream << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
-               << '\n';
-    }
-    stream.flush();
-}
 
 // Printing paints pages, which needs a GUI application; it runs on the offscreen platform
 // unless another one is asked for. The other commands stay console-only.
@@ -51,11 +39,17 @@ int main(int argc, char *argv[])
     }
     QStringList arguments = app->arguments().mid(1);
     if (arguments.isEmpty()) {
-        printUsage(err());
+        PrintUsage(err());
         return 2;
     }
     if (arguments.contains(u"--help"_s) || arguments.contains(u"-h"_s)) {
-        printUsage(out());
+        PrintUsage(out());
+        return 0;
+    }
+    // "--version" alone, or after "--dir DIR": nothing else is read and no folder is made.
+    if (arguments.endsWith(u"--version"_s) &&
+        (arguments.size() == 1 || (arguments.size() == 3 && arguments.first() == u"--dir"_s))) {
+        PrintVersion(out());
         return 0;
     }
     try {
@@ -73,7 +67,7 @@ int main(int argc, char *argv[])
         throw CliError(u"unknown command \"%1\""_s.arg(name));
     } catch (const CliError &error) {
         err() << "zeznik-cli: " << error.message() << '\n';
-        printUsage(err());
+        PrintUsage(err());
         return 2;
     } catch (const SetFileWriteError &error) {
         err() << "zeznik-cli: " << error.what() << Qt::endl;

@@ -269,6 +269,14 @@ void TFormHis::openSet(const QString &fileName, bool backUpFirst)
     accept();
 }
 
+bool TFormHis::openStoredSet(const QString &fileName)
+{
+    if (!canOpen(fileName))
+        return false;
+    openSet(fileName, true);
+    return true;
+}
+
 void TFormHis::Action1Execute()
 {
     if (m_rbOpen->isChecked()) {

@@ -31,6 +31,11 @@ public:
     QAction *cancelAction() const { return m_action2; }
     QAction *copiesAction() const { return m_copiesAction; }
 
+    // Opens the stored set fileName of the SAVE folder as OK on its line does, without showing
+    // the dialog (the program was started with that set). False, after saying why, when the file
+    // cannot be worked on.
+    bool openStoredSet(const QString &fileName);
+
     int exec() override;
     void done(int result) override;
 

@@ -142,9 +142,9 @@ private slots:
         QCOMPARE(run.status, 0);
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 10);
-        QCOMPARE(lines.first(), u"1\tŚwiętosław Łucja (PIT-37)"_s);
-        QCOMPARE(lines.at(1), u"2\tbez nazwy (PIT-28)"_s);
-        QCOMPARE(lines.last(), u"10\tbez nazwy (PIT-28)"_s);
+        QCOMPARE(lines.first(), u"1\tŚwiętosław Łucja\t-\tPIT37\t1\t0,00\t0,00"_s);
+        QCOMPARE(lines.at(1), u"2\tbez nazwy\t-\tPIT28\t-\t0,00\t0,00"_s);
+        QCOMPARE(lines.last(), u"10\tbez nazwy\t-\tPIT28\t-\t0,00\t0,00"_s);
     }
 
     // Names that would write a comment, a section header or an extra line, and sections no

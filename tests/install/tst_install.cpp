@@ -70,7 +70,7 @@ private slots:
         QFile entry(m_prefix + u"/share/applications/fiskalo-zeznik.desktop"_s);
         QVERIFY(entry.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(entry.readAll());
-        QVERIFY(text.contains(u"Exec="_s + m_prefix + u"/bin/zeznik\n"_s));
+        QVERIFY(text.contains(u"Exec="_s + m_prefix + u"/bin/zeznik %f\n"_s));
         QVERIFY(text.contains(u"Icon=fiskalo\n"_s));
     }
 

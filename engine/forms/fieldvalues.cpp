@@ -19,7 +19,13 @@ QString CzytajPole(SetContext &context, const QString &key, const QString &defau
 
 Amount CzytajKwote(SetContext &context, const QString &key, const QString &section)
 {
-    return context.amountOf(CzytajPole(context, key, u"0"_s, section));
+    const QString text = CzytajPole(context, key, u"0"_s, section);
+    const Amount value = context.amountOf(text);
+    // Still 0, as before; but the checks name the box, so that the user learns of it.
+    if (value == Amount() && context.amountOf(text, Amount::fromUnits(1)) != Amount() &&
+        !text.trimmed().isEmpty())
+        context.noteUnreadableAmount(sectionOrCurrent(context, section), key.toUpper(), text);
+    return value;
 }
 
 void ZapiszPole(SetContext &context, const QString &key, const QString &text,

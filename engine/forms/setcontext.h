@@ -5,7 +5,9 @@
 #include "engine/messages/messagelist.h"
 #include "engine/storage/setfile.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 // Everything a recalculation, a check and a field access work on: one open set file (with its
 // batch), the section that field access uses when given none, the set's form mask, the decimal
@@ -46,12 +48,42 @@ public:
         return KwotaZTekstu(text, defaultValue, m_decimalSeparator);
     }
 
+    // Stored boxes that were read as amounts but whose text is none (and so counted as 0), keyed
+    // by section and key, as the checks name them. Each box is held once, so the table stays as
+    // small as the set however often it is read.
+    struct UnreadableAmount
+    {
+        QString section;
+        QString key;
+        QString text;
+    };
+    void noteUnreadableAmount(const QString &section, const QString &key, const QString &text)
+    {
+        if (!m_unreadable.contains(section + u'#' + key))
+            m_unreadableOrder.append(section + u'#' + key);
+        m_unreadable.insert(section + u'#' + key, {section, key, text});
+    }
+    QList<UnreadableAmount> unreadableAmounts() const
+    {
+        QList<UnreadableAmount> found;
+        for (const QString &id : m_unreadableOrder)
+            found.append(m_unreadable.value(id));
+        return found;
+    }
+    void clearUnreadableAmounts()
+    {
+        m_unreadable.clear();
+        m_unreadableOrder.clear();
+    }
+
 private:
     SetFile m_file;
     QString m_currentSection;
     FormMask m_formMask{};
     QChar m_decimalSeparator = DefaultDecimalSeparator;
     ::MessageList m_messages;
+    QHash<QString, UnreadableAmount> m_unreadable;
+    QStringList m_unreadableOrder;
 };
 
 // Sets the current section for a scope and puts the previous one back however the scope ends.

@@ -6,6 +6,9 @@
 #include "engine/forms/setcontext.h"
 #include "engine/storage/setfile.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +60,94 @@ bool copyBefore(const QString &a, const QString &b)
     return a < b;
 }
 
+// The name a form goes by in its messages, by its main page.
+QString formTitle(const QString &mainName)
+{
+    static const QHash<QString, QString> titles{
+        {u"PIT28a"_s, u"PIT-28"_s}, {u"PIT28Aa"_s, u"PIT-28/A"_s}, {u"PIT28Ba"_s, u"PIT-28/B"_s},
+        {u"PIT36a"_s, u"PIT-36"_s}, {u"PIT36La"_s, u"PIT-36L"_s},  {u"PIT37a"_s, u"PIT-37"_s},
+        {u"PITBa"_s, u"PIT/B"_s},   {u"PITDa"_s, u"PIT/D"_s},      {u"PITMa"_s, u"PIT/M"_s},
+        {u"PITOa"_s, u"PIT/O"_s},   {u"PITZa"_s, u"PIT/Z"_s},      {u"PIT2Ka"_s, u"PIT-2K"_s},
+    };
+    return titles.value(mainName, mainName);
+}
+
+bool listsNumber(QStringView numbers, int number)
+{
+    for (QStringView part : numbers.split(u',')) {
+        part = part.trimmed();
+        const qsizetype dash = part.indexOf(u'-');
+        bool ok = false;
+        if (dash < 0) {
+            if (part.toInt(&ok) == number && ok)
+                return true;
+            continue;
+        }
+        bool okTo = false;
+        const int from = part.left(dash).toInt(&ok);
+        const int to = part.mid(dash + 1).toInt(&okTo);
+        if (ok && okTo && number >= from && number <= to)
+            return true;
+    }
+    return false;
+}
+
+// The page of a form section that holds the box: "PIT37a" and "P33" give "PIT37b". A further copy
+// ("PITBa_1") and the spouse's PIT/M ("PITMa_M") are found by their whole name, so their links
+// name the section itself.
+QString linkPageFor(const QString &section, const QString &key)
+{
+    if (section.contains(u'_'))
+        return section;
+    bool ok = false;
+    const int number = QStringView(key).mid(1).toInt(&ok);
+    if (ok) {
+        for (const PageInfo *page : PagesOfForm(section)) {
+            if (listsNumber(QStringView(page->fieldNumbers), number))
+                return page->nameText();
+        }
+    }
+    return section;
+}
+
+// One message per box whose stored text was read as an amount and is none. The value still
+// counts as 0, as it always did; the message only makes it seen.
+void addUnreadableAmountMessages(SetContext &ctx, QSet<QString> *alreadyNamed = nullptr)
+{
+    for (const SetContext::UnreadableAmount &box : ctx.unreadableAmounts()) {
+        const QString id = box.section.toUpper() + u'#' + box.key;
+        if (alreadyNamed) {
+            if (alreadyNamed->contains(id))
+                continue;
+            alreadyNamed->insert(id);
+        }
+        const QString mainName = PodzielNazwe(box.section, u'_', u'1');
+        QString position = box.key.mid(1);
+        position = position.isEmpty() ? box.key : position;
+        // The first copy is the section without a number, "_1" the second one.
+        QString copy;
+        if (box.section.compare(u"PITMa_M"_s, Qt::CaseInsensitive) == 0)
+            copy = u" małżonka"_s;
+        else if (box.section.contains(u'_'))
+            copy = u" (kopia %1)"_s.arg(PodzielNazwe(box.section, u'_', u'2').toInt() + 1);
+        // The text is shown as it stands, but never as markup of the panel.
+        QString shown = box.text.trimmed();
+        if (shown.size() > 40)
+            shown = shown.left(40) + u'…';
+        shown.replace(u'<', u'‹').replace(u'>', u'›');
+        Message message;
+        message.title = u"%1%2, Poz.%3. Wpisany tekst nie jest kwotą"_s.arg(formTitle(mainName),
+                                                                            copy, position);
+        message.afterTitle = u"<br>"_s;
+        message.text = u"Tekst \"%1\" nie jest kwotą; w obliczeniach przyjęto 0,00. "_s.arg(shown);
+        message.links.append(
+            {MessageLink::Kind::Show, {}, linkPageFor(box.section, box.key), box.key});
+        message.ending = u"<br><br>"_s;
+        ctx.MessageList().add(message);
+    }
+    ctx.clearUnreadableAmounts();
+}
+
 } // namespace
 
 bool CheckForm(SetContext &ctx, const QString &instanceName, SetFileAccess access,
@@ -64,8 +155,13 @@ bool CheckForm(SetContext &ctx, const QString &instanceName, SetFileAccess acces
 {
     // "PITMa_M" cuts to "PITMa": the spouse's PIT/M runs the PIT/M entry on its own section.
     const RecalculationEntry entry = entryForInstance(instanceName);
-    if (entry)
-        withAccess(ctx, access, [&] { entry(ctx, instanceName); });
+    if (entry) {
+        withAccess(ctx, access, [&] {
+            ctx.clearUnreadableAmounts();
+            entry(ctx, instanceName);
+            addUnreadableAmountMessages(ctx);
+        });
+    }
     if (afterCheck)
         afterCheck(instanceName);
     return entry != nullptr;
@@ -106,8 +202,12 @@ QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &insta
 {
     const MessageListGuard keepMessages(ctx);
     QList<FormMessages> results;
+    // A box that several forms read is named once, by the first check that read it.
+    QSet<QString> named;
     withAccess(ctx, access, [&] {
+        ctx.clearUnreadableAmounts();
         RecalculateInstances(ctx, instances, [&](const QString &instance) {
+            addUnreadableAmountMessages(ctx, &named);
             results.append({instance, ctx.MessageList()});
         });
     });

@@ -282,6 +282,67 @@ private slots:
                  (QStringList{u"PIT37a"_s, u"PITBa"_s, u"PITBa_1"_s, u"PITBa_2"_s, u"PITBa_10"_s}));
     }
 
+    // Texts that do not read as an amount still count as 0, and every check names their boxes.
+    void unreadableAmountsAreNamed_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("thousands separator")
+            << u"PIT37a"_s << u"P33"_s << u"1.000,00"_s << u"PIT-37, Poz.33."_s << u"PIT37b#P33"_s;
+        QTest::newRow("beyond the largest amount")
+            << u"PIT37a"_s << u"P33"_s << u"922337203685477,5807"_s << u"PIT-37, Poz.33."_s
+            << u"PIT37b#P33"_s;
+        QTest::newRow("a word") << u"PIT37a"_s << u"P104"_s << u"dużo"_s << u"PIT-37, Poz.104."_s
+                                << u"PIT37c#P104"_s;
+        QTest::newRow("in an attachment")
+            << u"PITOa"_s << u"P10"_s << u"1 000,00 zł"_s << u"PIT/O, Poz.10."_s << u"PITOa#P10"_s;
+    }
+    void unreadableAmountsAreNamed()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QFETCH(QString, link);
+        makeSet(u"PIT37"_s, 1,
+                {{u"PIT37a"_s, u"P8a=[X];P34=100,00"_s}, {section, key + u'=' + text}});
+
+        QVERIFY(CheckForm(ctx, section));
+        const QString mark = u"<link="_s + link + u'>';
+        QStringList named = ctx.MessageList().lines().filter(mark);
+        QCOMPARE(named.size(), 1);
+        QVERIFY2(named.first().contains(title) && named.first().contains(text.left(10)),
+                 qPrintable(named.first()));
+        // The value still counts as 0 (the income less its costs gives no negative income).
+        if (key == u"P33")
+            QCOMPARE(stored(u"PIT37a"_s, u"p35"_s), u"0,00"_s);
+        QCOMPARE(stored(section, key), text);
+
+        // The whole return names it once, though more than one form may read it.
+        const QString summary = CheckReturn(ctx);
+        QVERIFY2(summary.startsWith(u"<color=clRed><b>W zeznaniu występują błędy"_s),
+                 qPrintable(summary));
+        QCOMPARE(summary.count(title + u" Wpisany tekst nie jest kwotą"_s), 1);
+
+        // The CLI says so too, and no longer exits as for a clean return.
+        const ProcessRun run = cli({u"recalc"_s, m_path});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.out.contains(title + u" Wpisany tekst nie jest kwotą"_s), qPrintable(run.out));
+    }
+
+    void readableAmountsAreNotNamed()
+    {
+        makeSet(u"PIT37"_s, 1,
+                {{u"PIT37a"_s, u"P8a=[X];P33=  1000,5 ;P34=;P37=0;P38=-0,00;P40=1e3"_s},
+                 {u"PITOa"_s, u"P10=10,00"_s}});
+        QVERIFY(CheckForm(ctx, u"PIT37a"_s));
+        QCOMPARE(ctx.MessageList().lines(), QStringList{NoMessagesHeader()});
+        QCOMPARE(CheckReturn(ctx), CleanSummary);
+    }
+
     void cliRecalcCleanSet()
     {
         makeSet(u"PIT37"_s, 1,

@@ -8,11 +8,13 @@
 #include "desktop/pages/pagearea.h"
 #include "desktop/pages/pagewindow.h"
 #include "desktop/pages/setactionhistory.h"
+#include "desktop/rules/balloonhint.h"
 #include "desktop/sets/messageservice.h"
 #include "desktop/sets/setsession.h"
 #include "desktop/sets/unitHistoria.h"
 #include "desktop/sets/unitListSave.h"
 #include "engine/forms/catalogue.h"
+#include "engine/forms/setcontext.h"
 #include "engine/rules/checks.h"
 #include "engine/rules/identification.h"
 #include "engine/storage/programstate.h"
@@ -297,9 +299,28 @@ void FormOpening::RemoveActiveForm()
     if (answer != 1)
         return;
     const QString section = window->objectName();
-    SetFile &file = m_window.session().context().file();
-    m_pages->runUserAction([&] { file.eraseSection(u"DELETE"_s, section); }, true);
+    SetContext &ctx = m_window.session().context();
+    SetFile &file = ctx.file();
+    m_pages->runUserAction(
+        [&] {
+            file.eraseSection(u"DELETE"_s, section);
+            // The PIT/B copies share their totals (part D in the last copy of each person):
+            // the copies left are recalculated in the same step, so that what the return
+            // carries from them, and what undo brings back, is never the deleted copy's.
+            if (PodzielNazwe(section, u'_', u'1').compare(u"PITBa"_s, Qt::CaseInsensitive) == 0) {
+                const QStringList rest = file.listFormCopies(u"PITBa"_s, u'_');
+                if (!rest.isEmpty())
+                    CheckForm(ctx, rest.first());
+            }
+        },
+        true);
+    // A balloon still up on another page speaks of the amounts before the removal.
+    for (PageWindow *page : m_pages->pages()) {
+        if (TBalloonHint *balloon = FindBalloonHint(*page); balloon && balloon->isShowing())
+            balloon->CancelHint();
+    }
     window->close();
+    m_window.formChecks().RefreshMarkers();
 }
 
 void FormOpening::CloseActivePage()

@@ -6,11 +6,16 @@
 #include "desktop/pages/pagearea.h"
 #include "desktop/pages/pagewindow.h"
 #include "desktop/rules/balloonhint.h"
+#include "desktop/rules/pagemarkerbuttons.h"
 #include "desktop/sets/setsession.h"
+#include "desktop/sets/unitListSave.h"
+#include "engine/rules/checks.h"
 #include "engine/storage/setfile.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -50,6 +55,11 @@ class WindowUseTest : public QObject
     }
     QMdiSubWindow *activeSub() const { return window()->MdiArea()->activeSubWindow(); }
     void trigger(const QString &action) { window()->action(action)->trigger(); }
+    QByteArray setBytes() const
+    {
+        QFile file(setPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QString panelText() const { return window()->ScrollBox1()->LinkLabel()->text(); }
     int panelHeight() const { return window()->JvNetscapeSplitter1()->sizes().value(1); }
     int threeLines() const
@@ -352,6 +362,100 @@ private slots:
         // Alt+K closes the page.
         QTest::keyClick(window(), Qt::Key_K, Qt::AltModifier);
         QTRY_VERIFY(!window()->findSubWindow(u"PIT37a"_s));
+    }
+
+    // Removing a PIT/B copy recalculates the copies left at once, in the same undo step; the
+    // return then offers the new total and no balloon on its page speaks of the old one.
+    void removingAPitBCopyRecalculatesTheRest()
+    {
+        startWith(u"rbPit36"_s, u"rb6a"_s);
+        const QString number = u"1111111111"_s;
+        WriteSetKey(u"PIT36a"_s, u"P1"_s, number, setPath());
+        const QStringList copies{u"PITBa"_s, u"PITBa_1"_s, u"PITBa_2"_s};
+        const QStringList revenues{u"10000,00"_s, u"20000,00"_s, u"30000,00"_s};
+        for (int i = 0; i < copies.size(); ++i) {
+            WriteSetKey(copies.at(i), u"P1"_s, number, setPath());
+            WriteSetKey(copies.at(i), u"P4"_s, u"KOWALSKI"_s, setPath());
+            WriteSetKey(copies.at(i), u"P5"_s, u"JAN"_s, setPath());
+            WriteSetKey(copies.at(i), u"P10"_s, revenues.at(i), setPath());
+        }
+        QVERIFY(CheckForm(m_program->session().context(), u"PITBa"_s));
+        QCOMPARE(ReadSetKey(u"PITBa_2"_s, u"P52"_s, {}, setPath()), u"60000,00"_s);
+
+        trigger(u"ActionPIT36"_s);
+        trigger(u"Action_b"_s);
+        PageWindow *pit36 = activePage();
+        QCOMPARE(pit36->pageName(), u"PIT36b"_s);
+        TMarkerButton *marker = MarkerOfField(*pit36, RuleMarkerTag, u"p47"_s);
+        QVERIFY(marker);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        TBalloonHint *balloon = FindBalloonHint(*pit36);
+        QVERIFY(balloon && balloon->isShowing());
+        QVERIFY2(balloon->text().contains(u"60 000,00"_s) ||
+                     balloon->text().contains(u"60000,00"_s),
+                 qPrintable(balloon->text()));
+
+        // The second copy, from the list of copies.
+        m_service->queueAnswer(2); // "Wczytaj"
+        whenModalIsUp(u"FormHis02"_s, [](QWidget *dialog) {
+            static_cast<TFormHis02 *>(dialog)->LB1()->setCurrentRow(1);
+            static_cast<TFormHis02 *>(dialog)->openAction()->trigger();
+        });
+        trigger(u"ActionPITB"_s);
+        QTRY_COMPARE(activeSub()->objectName(), u"PITBa_1"_s);
+        QCOMPARE(activeSub()->windowTitle(), u"PIT/B (2/3) – KOWALSKI JAN – strona 1/2"_s);
+
+        const QByteArray before = setBytes();
+        m_service->queueAnswer(1); // "&TAK"
+        trigger(u"ActionUsun"_s);
+        QTRY_VERIFY(!window()->findSubWindow(u"PITBa_1"_s));
+        QVERIFY(!SetFileHasSection(u"PITBa_1"_s, setPath()));
+        // At once, without a PIT/B page opened: the last copy holds the total of the two left.
+        QCOMPARE(ReadSetKey(u"PITBa_2"_s, u"P52"_s, {}, setPath()), u"40000,00"_s);
+        QVERIFY(!balloon->isShowing());
+        window()->MdiArea()->setActiveSubWindow(window()->findSubWindow(u"PIT36a"_s));
+        pit36 = activePage();
+        marker = MarkerOfField(*pit36, RuleMarkerTag, u"p47"_s);
+        QVERIFY(marker);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        balloon = FindBalloonHint(*pit36);
+        QVERIFY(balloon && balloon->isShowing());
+        QVERIFY2(balloon->text().contains(u"40 000,00"_s) ||
+                     balloon->text().contains(u"40000,00"_s),
+                 qPrintable(balloon->text()));
+        balloon->CancelHint();
+
+        // One step back brings the copy and the old totals together.
+        window()->findChild<QAction *>(u"ActionCofnij"_s)->trigger();
+        QCOMPARE(setBytes(), before);
+    }
+
+    // Each page window says which form, which copy and whose.
+    void windowTitlesNameCopyAndPerson()
+    {
+        startWith(u"rbPit36"_s, u"rb6b"_s);
+        WriteSetKey(u"PITBa"_s, u"P4"_s, u"NOWAK"_s, setPath());
+        WriteSetKey(u"PITBa"_s, u"P5"_s, u"EWA"_s, setPath());
+        trigger(u"ActionPIT36"_s);
+        QCOMPARE(activeSub()->windowTitle(), u"PIT-36 – strona 1/4"_s);
+        trigger(u"Action_c"_s);
+        QCOMPARE(activeSub()->windowTitle(), u"PIT-36 – strona 3/4"_s);
+        m_service->queueAnswer(2); // "Wczytaj": the one stored copy
+        trigger(u"ActionPITB"_s);
+        QCOMPARE(activeSub()->windowTitle(), u"PIT/B (1/1) – NOWAK EWA – strona 1/2"_s);
+        m_service->queueAnswer(1); // "Nowy"
+        trigger(u"ActionPITB"_s);
+        QCOMPARE(activeSub()->objectName(), u"PITBa_1"_s);
+        QCOMPARE(activeSub()->windowTitle(), u"PIT/B (2/2) – strona 1/2"_s);
+        QCOMPARE(window()->findSubWindow(u"PITBa"_s)->windowTitle(),
+                 u"PIT/B (1/2) – NOWAK EWA – strona 1/2"_s);
+        // The name typed into the copy goes into its title.
+        QVERIFY(typeInto(*activePage(), u"p4"_s, u"KOWALSKI"_s));
+        QCOMPARE(activeSub()->windowTitle(), u"PIT/B (2/2) – KOWALSKI – strona 1/2"_s);
+        trigger(u"ActionPITM_M"_s);
+        QCOMPARE(activeSub()->windowTitle(), u"PIT/M – małżonek"_s);
+        trigger(u"ActionPITM_P"_s);
+        QCOMPARE(activeSub()->windowTitle(), u"PIT/M – podatnik"_s);
     }
 };
 

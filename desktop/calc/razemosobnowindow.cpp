@@ -93,7 +93,8 @@ TFormRazemOsobno::TFormRazemOsobno(QWidget *parent) : QWidget(parent)
     layout->addStretch(1);
     auto *footer = new QHBoxLayout;
     footer->addStretch(1);
-    auto *finish = new QPushButton(u"&Zakończ"_s, this);
+    // The window stands inside the main window, whose "&Zestawy danych" answers Alt+Z.
+    auto *finish = new QPushButton(u"Zakoń&cz"_s, this);
     finish->setObjectName(u"Action2"_s);
     connect(finish, &QPushButton::clicked, this, &TFormRazemOsobno::closeRequested);
     footer->addWidget(finish);

@@ -21,7 +21,7 @@ public:
     void Action1Execute();
 
 signals:
-    // "&Zakończ": the window wants to be closed (by whatever holds it).
+    // "Zakoń&cz": the window wants to be closed (by whatever holds it).
     void closeRequested();
 
 private:

@@ -29,7 +29,7 @@ TFormHis02::TFormHis02(const QString &setFilePath, const QStringList &sections,
 
     m_action1 = new QAction(u"&Otwórz"_s, this);
     m_action1->setObjectName(u"Action1"_s);
-    m_action2 = new QAction(u"&Otwórz &wszystkie"_s, this);
+    m_action2 = new QAction(u"Otwórz &wszystkie"_s, this);
     m_action2->setObjectName(u"Action2"_s);
     m_action4 = new QAction(u"&Zamknij"_s, this);
     m_action4->setObjectName(u"Action4"_s);

@@ -68,7 +68,7 @@ private slots:
         TFormRazemOsobno window;
         QSignalSpy close(&window, &TFormRazemOsobno::closeRequested);
         auto *finish = window.findChild<QPushButton *>(u"Action2"_s);
-        QCOMPARE(finish->text(), u"&Zakończ"_s);
+        QCOMPARE(finish->text(), u"Zakoń&cz"_s);
         finish->click();
         QCOMPARE(close.size(), 1);
     }

@@ -1,5 +1,7 @@
 #include "desktop/print/klvpodglad.h"
 
+#include "engine/print/klvrep.h"
+
 #include "engine/pages/elements.h"
 
 #include <QHash>
@@ -221,7 +223,11 @@ void TKLVPodglad::PrintPictures(int from, int to, PrinterDevice &device,
     QPainter painter;
     if (!painter.begin(target))
         return;
-    const QRectF rect(0, 0, target->width(), target->height());
+    // The whole sheet, placed as the report engine places it: at the paper's corner, scaled
+    // down only when the printable area would cut the content.
+    const QRect sheet = target->pageLayout().fullRectPixels(target->logicalDpiX());
+    const QRectF rect(0, 0, sheet.width(), sheet.height());
+    painter.setWorldTransform(SheetPlacementOn(*target));
     try {
         for (int page = std::max(1, from); page <= std::min(to, PageCount()); ++page) {
             if (page > std::max(1, from))

@@ -129,9 +129,162 @@ QSize MeasureText(const QFont &font, const QString &text, bool wordWrap, int wra
     return metrics.boundingRect(area, flags, measured).size();
 }
 
+namespace {
+
+// The narrow face of the same family: the first step when a value is too wide.
+QString narrowFamily(const QString &family)
+{
+    if (family == u"Liberation Sans"_s)
+        return u"Liberation Sans Narrow"_s;
+    return family;
+}
+
+QFont sized(const QFont &font, const QString &family, int pixels)
+{
+    QFont f(font);
+    f.setFamily(family);
+    f.setPixelSize(std::max(1, pixels));
+    return f;
+}
+
+// The sizes tried, largest first: the own face down to 85 % of its size, then the narrow face
+// from the full size down to the floor.
+QList<QFont> candidateFonts(const QFont &font, double scale)
+{
+    const int full = font.pixelSize() > 0 ? font.pixelSize() : 12;
+    const int floor = std::min(full, std::max(1, int(std::lround(ValueFloorPixels * scale))));
+    const int step = std::max(1, int(std::lround(scale * 0.5)));
+    QList<QFont> fonts;
+    const QString family = font.family();
+    const int ownLeast = std::max(floor, int(std::ceil(full * 0.85)));
+    for (int px = full; px >= ownLeast; px -= step)
+        fonts << sized(font, family, px);
+    const QString narrow = narrowFamily(family);
+    if (narrow != family) {
+        for (int px = full; px > floor; px -= step)
+            fonts << sized(font, narrow, px);
+        fonts << sized(font, narrow, floor);
+    } else if (fonts.isEmpty() || fonts.last().pixelSize() != floor) {
+        for (int px = ownLeast - step; px > floor; px -= step)
+            fonts << sized(font, family, px);
+        fonts << sized(font, family, floor);
+    }
+    return fonts;
+}
+
+} // namespace
+
+FittedValue FitValue(const QFont &font, const QString &text, const QSize &box, bool wrapAllowed,
+                     bool numeric, double scale)
+{
+    const QList<QFont> fonts = candidateFonts(font, scale);
+    // One line: the value's width within the box, the line's height within the box's height.
+    for (const QFont &f : fonts) {
+        const QFontMetrics m(f);
+        if (m.height() > box.height() && &f != &fonts.last())
+            continue;
+        if (MeasureText(f, text, false, 0).width() <= box.width())
+            return {f, false, false};
+    }
+    if (!numeric && wrapAllowed) {
+        for (const QFont &f : fonts) {
+            const QSize size = MeasureText(f, text, true, box.width());
+            if (size.width() <= box.width() && size.height() <= box.height())
+                return {f, true, false};
+        }
+    }
+    return {fonts.last(), false, true};
+}
+
+namespace {
+
+// A small red corner: the value shown is not all of it (a text) or runs past its box (an amount).
+void drawOverflowMark(QPainter &painter, const QRect &rect, double scale)
+{
+    const int side = std::max(3, int(std::lround(6 * scale)));
+    const QPoint corner(rect.right() + 1, rect.top());
+    const QPolygon triangle({corner, corner + QPoint(-side, 0), corner + QPoint(0, side)});
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(220, 0, 0));
+    painter.drawPolygon(triangle);
+    painter.restore();
+}
+
+bool fitsField(const TKLVLabel &label)
+{
+    return dynamic_cast<const TKLVField *>(&label) && !label.autoSize() && label.escapement() == 0;
+}
+
+bool isNumeric(const TKLVLabel &label)
+{
+    return label.Tag == 1 || label.Tag == 3;
+}
+
+void drawFieldValue(QPainter &painter, const TKLVLabel &label, const QRect &rect,
+                    const QString &text, const QFont &font, bool printCanvas)
+{
+    const double scale =
+        printCanvas && painter.device() ? painter.device()->logicalDpiY() / 96.0 : 1.0;
+    const bool numeric = isNumeric(label);
+    const FittedValue fit =
+        FitValue(font, text, rect.size(), /*wrapAllowed=*/!numeric, numeric, scale);
+    painter.save();
+    painter.setFont(fit.font);
+    painter.setPen(Colors::toQColor(label.effectiveFont().color));
+    int flags = horizontalFlag(label.Alignment) | Qt::TextExpandTabs;
+    const bool shrunk =
+        fit.font.pixelSize() != font.pixelSize() || fit.font.family() != font.family();
+    // A smaller line sits in the middle of the box's line, where the full size would stand.
+    if (shrunk && !fit.wrap)
+        flags |= Qt::AlignVCenter;
+    else
+        flags |= printCanvas ? verticalFlag(label.Layout) : int(Qt::AlignTop);
+    if (fit.wrap || label.WordWrap)
+        flags |= Qt::TextWordWrap;
+    if (!fit.overflows) {
+        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.drawText(rect, flags, text);
+    } else if (numeric) {
+        // Whole across the box's edge: a digit cut off would make another number.
+        const int need = MeasureText(fit.font, text, false, 0).width();
+        QRect wide = rect;
+        if (label.Alignment == TAlignment::taRightJustify)
+            wide.setLeft(rect.right() + 1 - need);
+        else if (label.Alignment == TAlignment::taCenter)
+            wide.adjust(-(need - rect.width()) / 2 - 1, 0, (need - rect.width()) / 2 + 1, 0);
+        else
+            wide.setWidth(need);
+        painter.drawText(wide, (flags & ~Qt::TextWordWrap) | Qt::TextDontClip, text);
+    } else {
+        painter.setClipRect(rect, Qt::IntersectClip);
+        const QString shown = QFontMetrics(fit.font).elidedText(text, Qt::ElideRight, rect.width());
+        painter.drawText(rect, flags & ~Qt::TextWordWrap, shown);
+    }
+    painter.restore();
+    if (fit.overflows)
+        drawOverflowMark(painter, rect, scale);
+}
+
+} // namespace
+
+bool FieldValueFits(const TKLVField &field, const QString &text)
+{
+    if (!fitsField(field))
+        return true;
+    const bool numeric = isNumeric(field);
+    return !FitValue(ScreenFont(field.effectiveFont()), text, QSize(field.Width, field.Height),
+                     !numeric, numeric, 1.0)
+                .overflows;
+}
+
 void DrawLabelText(QPainter &painter, const TKLVLabel &label, const QRect &rect,
                    const QString &text, const QFont &font, bool printCanvas)
 {
+    if (fitsField(label)) {
+        drawFieldValue(painter, label, rect, text, font, printCanvas);
+        return;
+    }
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setFont(font);

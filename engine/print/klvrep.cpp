@@ -1,5 +1,8 @@
 #include "engine/print/klvrep.h"
 
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+
 #include "engine/pages/pagedefinition.h"
 
 #include <cmath>
@@ -128,6 +131,37 @@ int MarginPixels(int millimetres, int dotsPerInch, int printingOffset)
     return int(std::nearbyint(dotsPerInch / 25.4 * millimetres + 0.5 - printingOffset));
 }
 
+QTransform SheetPlacement(const QSizeF &sheet, const QRectF &printable, qreal margin)
+{
+    const QPointF centre(sheet.width() / 2, sheet.height() / 2);
+    const QRectF content = QRectF(QPointF(0, 0), sheet).adjusted(margin, margin, -margin, -margin);
+    qreal scale = 1.0;
+    const auto limit = [&scale](qreal room, qreal need) {
+        if (need > 0 && room < need)
+            scale = std::min(scale, std::max(room, qreal(0)) / need);
+    };
+    limit(centre.x() - printable.left(), centre.x() - content.left());
+    limit(printable.right() - centre.x(), content.right() - centre.x());
+    limit(centre.y() - printable.top(), centre.y() - content.top());
+    limit(printable.bottom() - centre.y(), content.bottom() - centre.y());
+    QTransform placement;
+    placement.translate(-printable.left(), -printable.top());
+    placement.translate(centre.x(), centre.y());
+    placement.scale(scale, scale);
+    placement.translate(-centre.x(), -centre.y());
+    return placement;
+}
+
+QTransform SheetPlacementOn(const QPagedPaintDevice &device)
+{
+    const QPageLayout layout = device.pageLayout();
+    const int dpi = device.logicalDpiX();
+    const QRect full = layout.fullRectPixels(dpi);
+    const QRect paint = layout.paintRectPixels(dpi);
+    return SheetPlacement(QSizeF(full.size()), QRectF(paint.translated(-full.topLeft())),
+                          5.0 * dpi / 25.4);
+}
+
 namespace {
 
 template<typename Fn>
@@ -179,7 +213,12 @@ public:
     {
         if (const TKLVReport *report = form.report()) {
             const int dpiX = printer.resolutionX(), dpiY = printer.resolutionY();
-            const QPoint offset = printer.printingOffset();
+            // On a printer the sheet placement already puts the paper's corner at the origin,
+            // so a margin counts from the paper's edge and the printable corner is not taken off
+            // twice.
+            const bool placed = printer.mode() == TKLVPrinter::Mode::Printer &&
+                printer.printerDevice() && printer.printerDevice()->paintDevice();
+            const QPoint offset = placed ? QPoint(0, 0) : printer.printingOffset();
             m_leftMargin = MarginPixels(report->leftMarginMM(), dpiX, offset.x());
             m_topMargin = MarginPixels(report->topMarginMM(), dpiY, offset.y());
             m_rightMargin = MarginPixels(report->rightMarginMM(), dpiX, 0);
@@ -365,6 +404,11 @@ private:
     void renderBand(TKLVBand *band)
     {
         QPainter &canvas = m_printer.Canvas();
+        canvas.save();
+        if (m_printer.mode() == TKLVPrinter::Mode::Printer && m_printer.printerDevice() &&
+            m_printer.printerDevice()->paintDevice())
+            canvas.setWorldTransform(SheetPlacementOn(*m_printer.printerDevice()->paintDevice()),
+                                     true);
         if (TPageForm *form = band->page())
             form->PrintPageNumber = m_printer.PageNumber();
         const int left = scaleX(band->Left) + m_leftMargin;
@@ -407,6 +451,7 @@ private:
             }
             canvas.restore();
         }
+        canvas.restore();
         // One pixel below the band's bottom edge (which lies just outside it).
         m_y = bandRect.bottom() + 1 + 1;
     }

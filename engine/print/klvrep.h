@@ -7,6 +7,9 @@
 #include "engine/print/klvprinter.h"
 
 #include <QHash>
+#include <QTransform>
+
+class QPagedPaintDevice;
 
 // Links a detail band to a group header and footer; a group runs while the data source field
 // keeps its value. Named references are resolved when the report form has been read.
@@ -49,6 +52,16 @@ TKLVDetailLink *DetailLinkOf(const TPageForm &form, const TKLVBand *band);
 int ScaleToDevice(int value, int dotsPerInch);
 // A margin in device pixels; the printer's unprintable offset is subtracted where given.
 int MarginPixels(int millimetres, int dotsPerInch, int printingOffset);
+
+// Where a sheet goes on a printer. The printer's painter starts at the corner of its printable
+// area, so the sheet is moved back by that corner and lies on the paper as the preview and the
+// PDF show it. When the printable area does not hold the sheet less margin (device pixels on each
+// side, the band the layouts keep free), the sheet is scaled down about its centre until it
+// does: a page is made smaller, never cut. sheet is the paper in device pixels, printable the
+// printable area in the paper's coordinates.
+QTransform SheetPlacement(const QSizeF &sheet, const QRectF &printable, qreal margin);
+// The placement on a paged device, with the layouts' margin of 5 mm.
+QTransform SheetPlacementOn(const QPagedPaintDevice &device);
 
 // Report operations on a report form (the page form holding the TKLVReport).
 void ResetFields(TPageForm &form);

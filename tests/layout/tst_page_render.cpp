@@ -65,6 +65,8 @@ private slots:
     void printsThroughTheReportEngine();
     void autoSizesAreTheMeasuredOnes_data();
     void autoSizesAreTheMeasuredOnes();
+    void valuesAreShownWholeOrMarked_data();
+    void valuesAreShownWholeOrMarked();
 
 private:
     void definitionRows();
@@ -225,6 +227,133 @@ void TestPageRender::autoSizesAreTheMeasuredOnes()
     }
     QVERIFY(checked > 0 || page == u"PIT2Kb"_s);
     QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u"; "_s)));
+}
+
+// The largest values the boxes must hold: 13 integer digits in a box of a value column, 10 in
+// the narrow boxes of the tables; a name of 60 characters with letters that reach below the line.
+const QString &wideAmount()
+{
+    static const QString text = u"8888888888888,88"_s;
+    return text;
+}
+
+const QString &narrowAmount()
+{
+    static const QString text = u"8888888888,88"_s;
+    return text;
+}
+
+const QString &longName()
+{
+    static const QString text = u"GĄSIOROWSKA-ŁĘCKA PRZYBYSZEWSKA ŻÓŁKIEWSKA WĘGRZYN-JAŚKIEWICZ"_s;
+    return text;
+}
+
+void TestPageRender::valuesAreShownWholeOrMarked_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("dpi");
+    for (const PageInfo &info : Pages()) {
+        if (!QFileInfo::exists(DefinitionPath(info.nameText())))
+            continue;
+        for (int dpi : {0, 300, 600})
+            QTest::addRow("%s %s", qPrintable(info.nameText()),
+                          dpi ? qPrintable(u"print %1 dpi"_s.arg(dpi)) : "screen")
+                << info.nameText() << dpi;
+    }
+}
+
+namespace {
+
+// Where a field's drawing put ink, and whether the overflow mark is among it.
+struct Ink
+{
+    QRect box; // the field's rectangle in the picture
+    QRect ink; // bounding box of the dark pixels
+    bool marked = false;
+};
+
+Ink paintField(TKLVEditField &field, const QString &text, int dpi)
+{
+    const int scale = dpi ? dpi : 96;
+    const auto px = [scale](int v) {
+        return int(qint64(v) * scale / 96);
+    };
+    // Room on every side for a value drawn across the box's edge.
+    const int room = px(field.Width);
+    const QRect box(room, room, px(field.Left + field.Width) - px(field.Left),
+                    px(field.Top + field.Height) - px(field.Top));
+    QImage image(box.width() + 2 * room, box.height() + 2 * room, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (dpi) {
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    }
+    {
+        QPainter painter(&image);
+        if (dpi) {
+            field.ClearValues();
+            field.addValue(text);
+            field.Print(painter, box);
+        } else {
+            field.setCaption(text);
+            painter.translate(room - field.Left, room - field.Top);
+            field.paint(painter);
+        }
+    }
+    Ink result;
+    result.box = box;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = line[x];
+            if (qRed(c) > 180 && qGreen(c) < 80 && qBlue(c) < 80) {
+                result.marked = true;
+                continue;
+            }
+            if (qGray(c) < 128)
+                result.ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+void TestPageRender::valuesAreShownWholeOrMarked()
+{
+    QFETCH(QString, page);
+    QFETCH(int, dpi);
+    QString error;
+    std::unique_ptr<TPageForm> form = LoadPageDefinitionFile(page, &error);
+    QVERIFY2(form, qPrintable(error));
+    QStringList faults;
+    for (const auto &child : form->band()->children()) {
+        auto *field = dynamic_cast<TKLVEditField *>(child.get());
+        if (!field || field->autoSize())
+            continue;
+        if (field->Tag == 1) {
+            const QString &value = field->Width >= 90 ? wideAmount() : narrowAmount();
+            const Ink ink = paintField(*field, value, dpi);
+            // Whole inside its box, not cut at an edge, and no mark: the box holds its amount.
+            // (An amount stands against the box's right edge; a cut shows on its left.)
+            if (ink.marked || ink.ink.isEmpty() || ink.ink.left() <= ink.box.left() ||
+                ink.ink.right() > ink.box.right() || ink.ink.top() < ink.box.top() ||
+                ink.ink.bottom() >= ink.box.bottom())
+                faults << u"%1 (%2 wide) does not hold %3"_s.arg(field->Name)
+                              .arg(field->Width)
+                              .arg(value);
+        } else if (field->Tag == 0) {
+            const Ink ink = paintField(*field, longName(), dpi);
+            // Either all of it inside the box, or the mark says that it is not all.
+            const bool inside = ink.ink.left() >= ink.box.left() &&
+                ink.ink.right() < ink.box.right() && ink.ink.top() >= ink.box.top() &&
+                ink.ink.bottom() < ink.box.bottom();
+            if (ink.ink.isEmpty() || (!ink.marked && !inside))
+                faults << u"%1 cuts a long name silently"_s.arg(field->Name);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 
 QTEST_MAIN(TestPageRender)

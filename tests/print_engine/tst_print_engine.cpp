@@ -29,9 +29,11 @@ class TTestRecorder : public TKLVField
 {
 public:
     QString className() const override { return u"TTestRecorder"_s; }
-    void PrintTo(QPainter &, const QRect &rect, const QString &text) override
+    void PrintTo(QPainter &painter, const QRect &rect, const QString &text) override
     {
-        g_printed.append({Name, rect, g_printer ? g_printer->PageNumber() : -1, text});
+        // Where it lands on the device: the sheet placement of a printer moves the painter.
+        g_printed.append({Name, painter.worldTransform().mapRect(rect),
+                          g_printer ? g_printer->PageNumber() : -1, text});
     }
 };
 
@@ -261,6 +263,61 @@ private slots:
         QCOMPARE(f.at(0).rect.size(), QSize(200, 100));
         QVERIFY(!m_printer->isPrinting());
         m_printer->setPrinterDevice(nullptr);
+    }
+
+    // Without margins the sheet lies on a printer's paper where the PDF and the preview put
+    // it: the printable corner the painter starts at is taken back, not added to the page.
+    void printerPlacesTheSheetAsThePdfDoes_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("3.5 mm unprintable at 600") << 83;
+        QTest::newRow("1 mm unprintable at 600") << 24;
+    }
+
+    void printerPlacesTheSheetAsThePdfDoes()
+    {
+        QFETCH(int, offset);
+        OffsetPdfDevice device(600, offset);
+        m_printer->setPrinterDevice(&device);
+        auto form =
+            makeReport({{u"B1"_s, u"klv_Detail"_s, 0, 100, {}, element(u"f"_s, 16, 8, 32, 16)}});
+        QVERIFY(form);
+        PrintReport(*form, *m_printer);
+        const QList<Printed> f = printedBy(u"f"_s);
+        QCOMPARE(f.size(), 1);
+        // In the printable area's coordinates; on the paper that is 100, 50 as in the PDF.
+        QVERIFY(std::abs(m_printer->printingOffset().x() - offset) <= 1);
+        QCOMPARE(f.at(0).rect.topLeft() + m_printer->printingOffset(), QPoint(100, 50));
+        QCOMPARE(f.at(0).rect.size(), QSize(200, 100));
+        m_printer->setPrinterDevice(nullptr);
+    }
+
+    // A printer whose unprintable edge reaches into the layouts' 5 mm margin gets the sheet
+    // scaled down about its centre until the content lies inside the printable area.
+    void sheetShrinksIntoANarrowPrintableArea()
+    {
+        const QSizeF sheet(4961, 7016); // A4 at 600
+        const qreal margin = 5.0 * 600 / 25.4;
+        const QRectF content =
+            QRectF(QPointF(0, 0), sheet).adjusted(margin, margin, -margin, -margin);
+        // 3.5 mm all round: the content already lies inside, nothing but the shift.
+        const QRectF wide(83, 83, sheet.width() - 166, sheet.height() - 166);
+        const QTransform shift = SheetPlacement(sheet, wide, margin);
+        QCOMPARE(shift.m11(), 1.0);
+        QCOMPARE(shift.map(QPointF(0, 0)), QPointF(-83, -83));
+        // 8 mm at the top, 6 mm at the bottom: scaled, the content whole inside, centred.
+        const QRectF narrow(83, 189, sheet.width() - 166, sheet.height() - 189 - 142);
+        const QTransform t = SheetPlacement(sheet, narrow, margin);
+        QVERIFY(t.m11() < 1.0);
+        QCOMPARE(t.m11(), t.m22());
+        const QRectF placed = t.mapRect(content).translated(narrow.topLeft());
+        QVERIFY2(narrow.adjusted(-0.5, -0.5, 0.5, 0.5).contains(placed),
+                 qPrintable(u"%1,%2 %3x%4"_s.arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
+        // Not smaller than it must be: the content touches the printable area's top.
+        QVERIFY(std::abs(placed.top() - narrow.top()) < 1.0);
     }
 
     void marginsOutOfRangeAreIgnored_data()

@@ -34,7 +34,12 @@ WIDTH = RIGHT - LEFT
 MARGIN = 16              # the grey strip left of a section's boxes
 INDENT = LEFT + MARGIN   # left rule of a section's boxes
 INNER = RIGHT - INDENT   # width of a section's boxes
-TOP = 14                 # top of the first section on a continuation sheet
+# The sheet: A4 at 96 pixels per inch is 793.7 by 1122.5; everything printed keeps 5 mm (19 pixels)
+# from every edge, outside most printers' dead zone.
+SHEET_W = 793
+SHEET_H = 1122
+SHEET_MARGIN = 19
+TOP = SHEET_MARGIN + 1   # top of the first section on a continuation sheet
 
 SECTION_H = 20           # section bar (A., B., ...)
 SUB_H = 17               # subsection bar (B.1., C.2., ...)
@@ -45,6 +50,7 @@ LINE_H = 11              # one line of the -9 caption font
 FIELD_H = 19             # an edit field of the -16 value font
 BOX_H = 34               # a box with a caption line and a field (identification rows)
 ROW_H = 34               # least height of a description row
+COMPACT_H = 24           # a row of one line whose box numbers stand beside their fields
 ROW_PAD = 3              # wording inside a description row, above and below
 COL = 150                # a value column (taxpayer, spouse)
 HEAD_H = 16              # the grey head of the value columns
@@ -300,12 +306,20 @@ class Page:
         if label:
             self.text(x + 3, y + CAPTION_Y, label, font or CAPTION)
 
-    def value_box(self, x, y, w, h, number, caption="", align=None, font=None, label=None):
+    def value_box(self, x, y, w, h, number, caption="", align=None, font=None, label=None, inline=False):
         """A cell with its number and caption and its field along the bottom. The label shown
-        defaults to the box number without letters."""
+        defaults to the box number without letters. Inline, the number stands left of the
+        field, both on the middle of the cell."""
         shown = label if label is not None else re.sub(r"^p", "", str(number))
         entry = self.inventory.get(field_name(number))
-        self.box(x, y, w, h, shown, caption, grey=SHADE_COMPUTED and entry is not None and entry.computed)
+        grey = SHADE_COMPUTED and entry is not None and entry.computed
+        if inline and not caption:
+            self.cell(x, y, w, h, grey)
+            lw, _ = self.text(x + 3, y + (h - CAPTION.line()) // 2, "%s." % shown, CAPTION)
+            fx = x + 3 + lw + 4
+            self.field(number, fx, y + (h - FIELD_H) // 2, x + w - 3 - fx, align=align, font=font)
+            return
+        self.box(x, y, w, h, shown, caption, grey=grey)
         plain = dict(self.options.plain).get(field_name(number))
         if plain is not None:
             # a printed value that is no edit field (PIT/O's tax year)
@@ -396,15 +410,18 @@ class Page:
         self.y = y + HEAD_H
         return self.y
 
-    def row(self, wording, *numbers, width=COL, columns=2, font=None):
+    def row(self, wording, *numbers, width=COL, columns=2, font=None, compact=False):
         """A description row: the item's wording on the left, its boxes on the right. With as
         many numbers as columns there is one box per column; with one number the box spans all
-        columns; None leaves a grey cell. The row is as high as its wording needs."""
+        columns; None leaves a grey cell. The row is as high as its wording needs. A compact
+        row of one line of wording sets each box's number beside its field, as the tighter
+        sheets do, and is COMPACT_H high."""
         y = self.y
         font = font or CAPTION
         desc_w = INNER - columns * width
         lines = wrap(wording, font, desc_w - 8)
-        h = max(ROW_H, len(lines) * font.line() + 2 * ROW_PAD)
+        inline = compact and len(lines) * font.line() + 2 * ROW_PAD <= COMPACT_H
+        h = COMPACT_H if inline else max(ROW_H, len(lines) * font.line() + 2 * ROW_PAD)
         self.cell(INDENT, y, desc_w, h)
         self.paragraph(INDENT + 4, y + ROW_PAD, desc_w - 8, wording, font)
         if len(numbers) == 1 and columns > 1:
@@ -419,7 +436,7 @@ class Page:
             if number is None:
                 self.cell(x, y, w, h, grey=True)
             else:
-                self.value_box(x, y, w, h, number)
+                self.value_box(x, y, w, h, number, inline=inline)
             x += w
         self.y = y + h
         return self.y
@@ -591,7 +608,7 @@ class Page:
     def instruction(self, text, font=None):
         """The sheet's top line of filling instructions."""
         font = font or Font(-8, bold=True)
-        self.y = 6
+        self.y = SHEET_MARGIN + 1
         self.y += self.paragraph(LEFT, self.y, WIDTH, text, font) + 2
         return self.y
 
@@ -670,8 +687,8 @@ class Page:
         if self.options.footer is not None:
             self.plain_field("pnr", LEFT, y + 6, self.options.footer, Font(-8), role="footer")
         self.y = y + FOOTER_H
-        if self.y > self.height:
-            raise LayoutError("%s: the footer ends at %d, below the band's %d" % (self.name, self.y, self.height))
+        if self.y > min(self.height, SHEET_H):
+            raise LayoutError("%s: the footer ends at %d, below the sheet's %d" % (self.name, self.y, min(self.height, SHEET_H)))
         return self.y
 
     # --- output -----------------------------------------------------------------------------

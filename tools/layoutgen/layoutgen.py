@@ -106,10 +106,12 @@ def main():
         return 2
     names = args.pages or [n for n in pagetable.PAGES if n in kit.SHEETS]
     pages, failures = build_pages(names)
+    problems = [problem for page in pages for problem in lint.lint(page)]
     if metrics.missing and args.measure:
         measure(sorted(metrics.missing), args.measure)
         metrics.missing.clear()
         pages, failures = build_pages(names)
+        problems = [problem for page in pages for problem in lint.lint(page)]
     if metrics.missing:
         print("%d label sizes are estimates (run with --measure BUILD):" % len(metrics.missing), file=sys.stderr)
         for key in sorted(metrics.missing):
@@ -117,9 +119,6 @@ def main():
                                       key[4]), file=sys.stderr)
     for failure in failures:
         print(failure, file=sys.stderr)
-    problems = []
-    for page in pages:
-        problems += lint.lint(page)
     for problem in problems:
         print(problem, file=sys.stderr)
     stale = []

@@ -1,6 +1,6 @@
 """The lint pass over a laid-out page: what a reviewer would otherwise find on the picture."""
 
-from kit import BAND_WIDTH, LEAST_ROOM, ROOM, wrap
+from kit import BAND_WIDTH, LEAST_ROOM, ROOM, SHEET_H, SHEET_MARGIN, SHEET_W, wrap
 
 
 def _intersect(a, b):
@@ -111,6 +111,20 @@ def lint(page):
             if e.y + e.h > page.footer_y + (1 if e.kind == "shape" else 0):
                 problems.append("%s lies below the footer at %d" % (
                     _describe(e) if e.kind != "shape" else "shape at %d,%d" % (e.x, e.y), page.footer_y))
+    # the sheet is A4 whatever the band's height, and a printer leaves its edges blank: every
+    # element keeps 5 mm from each edge of the paper
+    for e in page.elements:
+        if (e.x < SHEET_MARGIN or e.y < SHEET_MARGIN or e.x + e.w > SHEET_W - SHEET_MARGIN
+                or e.y + e.h > SHEET_H - SHEET_MARGIN):
+            problems.append("%s lies outside A4 less 5 mm (%d..%d, %d..%d)" % (
+                _describe(e) if e.kind != "shape" else "shape at %d,%d %dx%d" % (e.x, e.y, e.w, e.h),
+                SHEET_MARGIN, SHEET_W - SHEET_MARGIN, SHEET_MARGIN, SHEET_H - SHEET_MARGIN))
+
+    # a value's line fits its field's height, or its digits lose their lower part
+    for e in texts:
+        if e.kind == "field" and not e.auto and e.font.line() > e.h:
+            problems.append("%s is %d high, its font's line %d" % (_describe(e), e.h, e.font.line()))
+
     for e in page.elements:
         if e.x < 0 or e.x + e.w > BAND_WIDTH or e.y < 0 or e.y + e.h > page.height:
             problems.append("%s lies outside the band" % (

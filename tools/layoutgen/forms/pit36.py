@@ -261,41 +261,41 @@ def pit36d(p):
     p.section("I. ODLICZENIA OD PODATKU")
     p.heads()
     p.row("Składka na ubezpieczenie zdrowotne, o której mowa w art. 27b ustawy (nie może "
-          "przekroczyć 7,75% podstawy jej wymiaru)", 170, 171)
-    p.row("Odliczenia od podatku - wykazane w załączniku PIT/O", 172, 173)
-    p.row("Odliczenia od podatku z tytułu ulg mieszkaniowych - wykazane w załączniku PIT/D", 174)
+          "przekroczyć 7,75% podstawy jej wymiaru)", 170, 171, compact=True)
+    p.row("Odliczenia od podatku - wykazane w załączniku PIT/O", 172, 173, compact=True)
+    p.row("Odliczenia od podatku z tytułu ulg mieszkaniowych - wykazane w załączniku PIT/D", 174, compact=True)
     p.row("Kwota ulg mieszkaniowych podlegająca odliczeniu w roku podatkowym (nie może przekroczyć "
-          "kwoty z poz. 169 pomniejszonej o sumę kwot z poz. 170 do 173)", 175)
+          "kwoty z poz. 169 pomniejszonej o sumę kwot z poz. 170 do 173)", 175, compact=True)
     p.row("Kwota ulg mieszkaniowych przypadająca do odliczenia w latach następnych (kwota "
-          "z poz. 174 pomniejszona o kwotę z poz. 175)", 176)
+          "z poz. 174 pomniejszona o kwotę z poz. 175)", 176, compact=True)
     p.row("Podatek po odliczeniach (kwota z poz. 169 pomniejszona o sumę kwot z poz. 170 do 173 "
-          "i 175)", 177)
+          "i 175)", 177, compact=True)
 
     p.section("J. OBLICZENIE NALEŻNEGO PODATKU")
     p.heads()
     p.row("Zryczałtowany podatek od dochodu z remanentu likwidacyjnego oraz od dochodów, od których "
-          "nie pobrano zryczałtowanego podatku dochodowego", 178, 179)
+          "nie pobrano zryczałtowanego podatku dochodowego", 178, 179, compact=True)
     p.row("Podatek należny (suma kwot z poz. 177 do 179) - po zaokrągleniu do pełnych dziesiątek "
-          "groszy", 180)
+          "groszy", 180, compact=True)
 
     p.section("K. KWOTA ZMNIEJSZENIA PODATKU NA RZECZ ORGANIZACJI POŻYTKU PUBLICZNEGO")
     p.row("Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz organizacji pożytku publicznego, "
-          "o której mowa w art. 27d ustawy (nie może przekroczyć 1% kwoty z poz. 180)", 181)
-    p.row("Podatek należny po zmniejszeniu (kwota z poz. 180 pomniejszona o kwotę z poz. 181)", 182)
+          "o której mowa w art. 27d ustawy (nie może przekroczyć 1% kwoty z poz. 180)", 181, compact=True)
+    p.row("Podatek należny po zmniejszeniu (kwota z poz. 180 pomniejszona o kwotę z poz. 181)", 182, compact=True)
 
     p.section("L. OBLICZENIE ZOBOWIĄZANIA PODATKOWEGO")
-    p.row("Suma należnych zaliczek (suma kwot z poz. 81, 124, 127 i 128)", 183)
+    p.row("Suma należnych zaliczek (suma kwot z poz. 81, 124, 127 i 128)", 183, compact=True)
     p.row("Różnica między podatkiem należnym a sumą należnych zaliczek (kwota z poz. 182 "
-          "pomniejszona o kwotę z poz. 183)", 184)
+          "pomniejszona o kwotę z poz. 183)", 184, compact=True)
     p.row("Różnica między sumą należnych zaliczek a podatkiem należnym (kwota z poz. 183 "
-          "pomniejszona o kwotę z poz. 182)", 185)
-    p.row("Suma zaliczek wpłaconych przez podatnika i pobranych przez płatników", 186)
-    p.row("Do zapłaty (kwota z poz. 182 pomniejszona o kwotę z poz. 186)", 187)
-    p.row("Nadpłata (kwota z poz. 186 pomniejszona o kwotę z poz. 182)", 188)
+          "pomniejszona o kwotę z poz. 182)", 185, compact=True)
+    p.row("Suma zaliczek wpłaconych przez podatnika i pobranych przez płatników", 186, compact=True)
+    p.row("Do zapłaty (kwota z poz. 182 pomniejszona o kwotę z poz. 186)", 187, compact=True)
+    p.row("Nadpłata (kwota z poz. 186 pomniejszona o kwotę z poz. 182)", 188, compact=True)
 
     p.section("M. ODSETKI")
     p.heads()
-    p.row("Odsetki, o których mowa w art. 22e ustawy", 189, 190)
+    p.row("Odsetki, o których mowa w art. 22e ustawy", 189, 190, compact=True)
 
     p.section("N. INFORMACJA O ZAŁĄCZNIKACH", "(liczba dołączonych załączników)")
     p.grid([(0.12, 191, "PIT/B"), (0.12, 192, "PIT/D"), (0.12, 193, "PIT/M"), (0.12, 194, "PIT/O"),

@@ -56,9 +56,9 @@ GREY_CELLS = [(1, 1), (1, 3), (5, 3)]
 
 @sheet("PIT37b")
 def pit37b(p):
-    p.section("C. DOCHODY (STRATY) PODATNIKA I MAŁŻONKA")
-    p.note("Kwoty należy wpisać na podstawie informacji otrzymanych od płatników "
-           "(PIT-11, PIT-11A, PIT-8B, PIT-40, PIT-40A).")
+    p.section("C. DOCHODY (STRATY) PODATNIKA I MAŁŻONKA",
+              "(kwoty należy wpisać na podstawie informacji otrzymanych od płatników: "
+              "PIT-11, PIT-11A, PIT-8B, PIT-40, PIT-40A)")
     p.subsection("C.1. DOCHODY PODATNIKA")
     n = p.income_table(33, SOURCES, HEADS, GREY_CELLS)
     p.subsection("C.2. DOCHODY MAŁŻONKA", "(wypełnia się, gdy w poz. 6 zaznaczono kwadrat 2)")

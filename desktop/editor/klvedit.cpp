@@ -120,7 +120,7 @@ bool TKLVEdit::admitCharacter(QChar &key)
     TEditTypes mode = m_editType;
     if (mode == klvFloatORString) {
         // Three assignments in turn; the later ones override the earlier.
-        const QString current = text();
+        const QString current = textWithoutSelection();
         const char16_t c = key.unicode();
         if (!TextConvertsAsNumber(current))
             mode = klvString;
@@ -132,9 +132,31 @@ bool TKLVEdit::admitCharacter(QChar &key)
     return filterInMode(mode, key);
 }
 
+QString TKLVEdit::textWithoutSelection() const
+{
+    QString current = text();
+    if (hasSelectedText())
+        current.remove(selectionStart(), selectedText().size());
+    return current;
+}
+
 bool TKLVEdit::filterInMode(TEditTypes mode, QChar &key)
 {
-    const QString current = text();
+    const char16_t typed = key.unicode();
+    if (m_digitsOnly &&
+        !(typed == Backspace || typed == Enter || typed == Escape || isDigit(typed)))
+        return false;
+    if (mode == klvDate && hasSelectedText() && typed != Backspace) {
+        // A typed date starts where the selection does: the whole text selected is typed anew,
+        // a part of it is overwritten from its first character on.
+        if (selectedText().size() == text().size())
+            clear();
+        else
+            setCursorPosition(selectionStart());
+    }
+    // A character typed over a selection replaces it, so the rules judge the text without it: a
+    // comma typed over "0,00" is the first one.
+    const QString current = textWithoutSelection();
     if (mode == klvString) {
         if (m_firstUpp && current.isEmpty())
             key = key.toUpper();
@@ -250,6 +272,13 @@ void TKLVEdit::keyPressEvent(QKeyEvent *event)
             event->accept();
             return;
         }
+    }
+
+    // Selecting and copying change no text, so they are editing keys in every mode, not
+    // characters for the filter.
+    if (event->matches(QKeySequence::SelectAll) || event->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(event);
+        return;
     }
 
     const QChar typed = typedCharacter(event);
@@ -399,13 +428,18 @@ void TKLVEdit::hideEvent(QHideEvent *event)
         leave();
 }
 
+void TKLVEdit::takeFirstClick()
+{
+    if (m_autoSelectAll && m_firstClickPending && !hasSelectedText())
+        selectAll();
+    m_firstClickPending = false;
+}
+
 void TKLVEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    if (m_autoSelectAll && m_firstClickPending && !hasSelectedText())
-        selectAll();
-    m_firstClickPending = false;
+    takeFirstClick();
     emit clicked();
 }

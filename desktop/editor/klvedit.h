@@ -65,6 +65,13 @@ public:
     // Select the whole text on the first click after entry.
     bool autoSelectAll() const { return m_autoSelectAll; }
     void setAutoSelectAll(bool on) { m_autoSelectAll = on; }
+    // What the first click after entry does, for an owner that took that click itself (a page
+    // opens the editor with its own click on a box, or by Tab): with AutoSelectALL the whole text
+    // is selected, so that the first character typed replaces it; a later click places the caret.
+    void takeFirstClick();
+    // Only the digits are typed in (a year box); Backspace and Enter still work.
+    bool digitsOnly() const { return m_digitsOnly; }
+    void setDigitsOnly(bool on) { m_digitsOnly = on; }
 
     // Carried for the definitions; the editor never changes them.
     int valueInteger() const { return m_valueInteger; }
@@ -100,6 +107,8 @@ private:
     void applyBackground(const QColor &color);
     void applyAlign(TEditAlign align);
     bool filterInMode(TEditTypes mode, QChar &key);
+    // The text as it stands once a typed character has replaced the selection.
+    QString textWithoutSelection() const;
     void insertTyped(QChar key);
 
     TEditTypes m_editType = klvString;
@@ -115,6 +124,7 @@ private:
     TEditCharCase m_charCase = ecNormal;
     bool m_firstUpp = false;
     bool m_autoSelectAll = false;
+    bool m_digitsOnly = false;
     bool m_firstClickPending = false;
     bool m_entered = false;
     int m_valueInteger = 0;

@@ -11,6 +11,10 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+constexpr int CheckBoxKind = 2;
+} // namespace
+
 FormPage::FormPage(PageWindow &window, FormPageHost &host)
     : QObject(&window), m_window(window), m_host(host),
       m_behaviour(FindPageBehaviour(window.pageName()))
@@ -55,6 +59,9 @@ void FormPage::activate()
         },
         false);
     m_host.refreshMarkers();
+    // The keyboard comes with the page: on its first open box, or the one last used.
+    if (hasFields)
+        m_window.focusFirstBox();
 }
 
 void FormPage::deactivate()
@@ -116,15 +123,20 @@ void FormPage::editorKeyDown(int &key, Qt::KeyboardModifiers modifiers)
         return;
     // The key is the page's: without a field to go to, the editor keeps the focus.
     key = 0;
-    const int n = TabNumberOf(m_window.currentField());
+    const QString from = m_window.currentField();
     if (m_behaviour->commitFirst)
         m_window.endEdit();
     const bool backward = modifiers & Qt::ShiftModifier;
-    for (const int number : TabCandidates(m_window.pageName(), n, backward)) {
-        TKLVEditField *next = m_window.field(u"p"_s + QString::number(number));
-        if (!next || !next->showHint())
-            continue;
-        m_window.clickField(*next);
+    // The page's order, check boxes included: a check box gets the focus mark (Space ticks it),
+    // any other box opens.
+    TKLVEditField *next = m_window.nextBox(from, backward);
+    if (!next)
+        return;
+    if (next->Tag == CheckBoxKind) {
+        m_window.endEdit();
+        m_window.focusFirstBox();
+        m_window.setFocusField(next);
         return;
     }
+    m_window.clickField(*next);
 }

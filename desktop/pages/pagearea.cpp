@@ -6,9 +6,11 @@
 #include "desktop/pages/pagewindow.h"
 #include "desktop/pages/setactionhistory.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 PageArea::PageArea(QMdiArea &area, PageAreaHooks hooks, QObject *parent)
     : QObject(parent), m_area(&area), m_hooks(std::move(hooks)),
@@ -32,6 +34,13 @@ QMdiSubWindow *PageArea::addPage(PageWindow *page)
 {
     new FormPage(*page, *this);
     auto *window = new QMdiSubWindow;
+    // The keys of the sub-window's own menu (Ctrl+W and Ctrl+F4 close it) are the main window's
+    // actions' ("Spra&wdź bieżący formularz", closing the form with its steps); with the keyboard
+    // inside the page both would answer, and an ambiguous key does nothing.
+    if (QMenu *menu = window->systemMenu()) {
+        for (QAction *action : menu->actions())
+            action->setShortcuts({});
+    }
     window->setObjectName(page->objectName());
     window->setWidget(page);
     window->setAttribute(Qt::WA_DeleteOnClose);

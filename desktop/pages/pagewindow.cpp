@@ -1,12 +1,16 @@
 #include "desktop/pages/pagewindow.h"
 
 #include "desktop/editor/klvedit.h"
+#include "desktop/pages/pageaccessibility.h"
 #include "engine/forms/fieldvalues.h"
 #include "engine/forms/pagebehaviour.h"
 #include "engine/pages/pagedefinition.h"
 #include "engine/pages/painting.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -65,7 +69,8 @@ PageSheet::PageSheet(PageWindow *window) : QWidget(nullptr), m_window(window)
 {
     setMouseTracking(true);
     // A click on the sheet must not take the focus from the editor: the page ends edits itself.
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches the sheet through the page window, which hands it on (its proxy).
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -76,9 +81,56 @@ void PageSheet::paintEvent(QPaintEvent *event)
         event->rect(),
         Colors::toQColor(m_window->page().colorProperty(u"Color"_s, Colors::clBtnFace)));
     if (const TKLVBand *band = m_window->page().band()) {
+        painter.save();
         painter.translate(band->Left, band->Top);
         band->paint(painter);
+        painter.restore();
     }
+    const TKLVEditField *focused = m_window->focusField();
+    if (focused && hasFocus()) {
+        // The focus mark: a frame around the box, clear of its text, in the colour of a
+        // selection so that it reads on the form's print.
+        const QRect around = m_window->sheetRect(*focused).adjusted(-3, -3, 2, 2);
+        QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(around);
+    }
+}
+
+void PageSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (m_window->sheetKey(event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PageSheet::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (const TKLVEditField *focused = m_window->focusField())
+        update(m_window->sheetRect(*focused).adjusted(-5, -5, 5, 5));
+    NotifyBoxFocus(*m_window, m_window->focusField());
+}
+
+void PageSheet::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (const TKLVEditField *focused = m_window->focusField())
+        update(m_window->sheetRect(*focused).adjusted(-5, -5, 5, 5));
+}
+
+bool PageSheet::focusNextPrevChild(bool next)
+{
+    // The editor being hidden while it has the focus (Enter, the end of an edit) hands the focus
+    // back to the sheet rather than to whatever comes next in the main window.
+    if (TKLVEdit *editor = m_window->editor(); editor && editor->hasFocus()) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void PageSheet::mouseMoveEvent(QMouseEvent *event)
@@ -106,6 +158,16 @@ void PageSheet::mousePressEvent(QMouseEvent *event)
 
 bool PageSheet::event(QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        // Tab and Shift+Tab move between the page's boxes, before the usual focus movement.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            m_window->sheetKey(key)) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         auto *field = dynamic_cast<TKLVEditField *>(m_window->elementAt(help->pos()));
@@ -143,10 +205,16 @@ PageWindow::PageWindow(std::unique_ptr<TPageForm> page, const QString &windowNam
     m_scroll->setWidget(m_sheet);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setFocusPolicy(Qt::NoFocus);
+    // A click anywhere on the page hands the focus to the sheet, or to the editor while it is
+    // open, not to the window around the page (an MDI sub-window would take it and so end the
+    // edit on a click on a locked box). Taking the focus makes the page the active one.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(m_sheet);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
 
+    InstallPageAccessibility();
     const QString click = PageClickHandler(m_page->Name);
     if (!click.isEmpty())
         setHandler(click, [this](TKLVEditField &field) { clickField(field); });
@@ -159,6 +227,9 @@ PageWindow::~PageWindow()
     // The editor reports its exit while it is destroyed; the page is gone by then.
     if (m_editor)
         m_editor->disconnect(this);
+    // The sheet loses the focus after the page is gone; its box is forgotten first.
+    m_focusField = nullptr;
+    m_highlighted = nullptr;
 }
 
 std::unique_ptr<PageWindow> PageWindow::fromDefinition(const QString &pageName,
@@ -178,10 +249,7 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
 {
     m_editor = new TKLVEdit(m_sheet);
     m_editor->setObjectName(definition.Name);
-    // A click anywhere on the page hands the focus to the editor, not to the window around the
-    // page (an MDI sub-window would take it and so end the edit on a click on a locked box).
-    setFocusPolicy(Qt::ClickFocus);
-    setFocusProxy(m_editor);
+    m_editor->installEventFilter(this);
     QRect bounds = definition.boundsRect();
     if (const TKLVBand *band = m_page->band())
         bounds.translate(band->Left, band->Top);
@@ -210,15 +278,19 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     m_editor->setExitAlign(
         enumFromName(definition.textProperty(u"ExitAlign"_s), editAlignNames, klvAlignNone));
     m_editor->setFirstUpp(definition.booleanProperty(u"FirstUpp"_s, false));
-    m_editor->setAutoSelectAll(definition.booleanProperty(u"AutoSelectALL"_s, false));
+    // Every open box selects its text when it is entered, so that what is typed replaces it.
+    m_editor->setAutoSelectAll(true);
     m_editor->setAdmitKey(definition.textProperty(u"AdmitKey"_s));
     m_editor->setValueInteger(definition.integerProperty(u"ValueInteger"_s, 0));
     const QString keyByTab = definition.textProperty(u"KeyByTab"_s, u"\t"_s);
     m_editor->setKeyByTab(keyByTab.isEmpty() ? QChar() : keyByTab.front());
-    if (const int maxLength = definition.integerProperty(u"MaxLength"_s, 0); maxLength > 0)
-        m_editor->setMaxLength(maxLength);
+    m_definitionMaxLength = definition.integerProperty(u"MaxLength"_s, 0);
+    if (m_definitionMaxLength > 0)
+        m_editor->setMaxLength(m_definitionMaxLength);
     m_editor->setText(definition.textProperty(u"Text"_s));
     m_editor->setVisible(definition.booleanProperty(u"Visible"_s, true));
+    if (m_editor->isVisibleTo(this))
+        setFocusProxy(m_editor);
 
     if (!definition.textProperty(u"OnExit"_s).isEmpty())
         connect(m_editor, &TKLVEdit::exited, this,
@@ -226,7 +298,8 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     if (!definition.textProperty(u"OnKeyPress"_s).isEmpty()) {
         m_editor->setOnKeyPress([this](QChar &key) {
             if (key == QChar(13))
-                m_editor->hide(); // ends the edit through the editor's exit
+                m_editor
+                    ->hide(); // ends the edit through the editor's exit; the sheet keeps the keys
         });
     }
     if (!definition.textProperty(u"OnKeyDown"_s).isEmpty()) {
@@ -270,10 +343,251 @@ void PageWindow::setHandler(const QString &name, FieldHandler handler)
     m_handlers.insert(name.toLower(), std::move(handler));
 }
 
+bool PageWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor) {
+        // The page's focus goes where the keys are wanted: into the open editor, else the sheet.
+        if (event->type() == QEvent::Show)
+            setFocusProxy(m_editor);
+        else if (event->type() == QEvent::Hide)
+            setFocusProxy(m_sheet);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TKLVEditField *PageWindow::fieldForClick(const QPoint &point) const
+{
+    TKLVControl *element = elementAt(point);
+    if (auto *field = dynamic_cast<TKLVEditField *>(element))
+        return field;
+    const TKLVBand *band = m_page->band();
+    if (!band)
+        return nullptr;
+    // The frame of a box is drawn as a shape around its caption and its value; the value is a
+    // strip at the bottom. The smallest such frame under the point that holds exactly one box
+    // gives the click to that box. Frames of whole parts hold many boxes and take none.
+    constexpr int HighestBoxFrame = 80;
+    const TKLVShape *frame = nullptr;
+    for (const auto &child : band->children()) {
+        auto *shape = dynamic_cast<const TKLVShape *>(child.get());
+        if (!shape || !shape->visible || shape->Height > HighestBoxFrame)
+            continue;
+        const QRect rect = sheetRect(*shape);
+        if (!rect.contains(point))
+            continue;
+        if (!frame || rect.width() * rect.height() < frame->Width * frame->Height)
+            frame = shape;
+    }
+    if (!frame)
+        return nullptr;
+    const QRect frameRect = sheetRect(*frame);
+    TKLVEditField *only = nullptr;
+    for (TKLVEditField *field : m_page->editFields()) {
+        if (!field->visible || !frameRect.contains(sheetRect(*field).center()))
+            continue;
+        if (only)
+            return nullptr;
+        only = field;
+    }
+    return only;
+}
+
 void PageWindow::sheetClicked(const QPoint &point)
 {
-    if (auto *clicked = dynamic_cast<TKLVEditField *>(elementAt(point)))
+    if (TKLVEditField *clicked = fieldForClick(point))
         runClickHandler(*clicked);
+}
+
+QList<TKLVEditField *> PageWindow::tabOrder() const
+{
+    QStringList names;
+    const QList<TKLVEditField *> fields = m_page->editFields();
+    for (const TKLVEditField *field : fields)
+        names << field->Name;
+    QList<TKLVEditField *> order;
+    for (const QString &name : PageTabOrder(m_page->Name, names)) {
+        TKLVEditField *box = field(name);
+        if (box && box->visible && box->showHint() && !box->OnClick.isEmpty())
+            order << box;
+    }
+    return order;
+}
+
+TKLVEditField *PageWindow::nextBox(const QString &fromField, bool backward) const
+{
+    QStringList names;
+    for (const TKLVEditField *box : m_page->editFields())
+        names << box->Name;
+    const QStringList all = PageTabOrder(m_page->Name, names);
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all.at(i).compare(fromField, Qt::CaseInsensitive) == 0)
+            at = i;
+    }
+    // From a box outside the order, forward starts at the beginning, backward finds nothing.
+    if (at < 0 && backward)
+        return nullptr;
+    for (qsizetype i = backward ? at - 1 : at + 1; i >= 0 && i < all.size();
+         i += backward ? -1 : 1) {
+        TKLVEditField *box = field(all.at(i));
+        if (box && box->visible && box->showHint() && !box->OnClick.isEmpty())
+            return box;
+    }
+    return nullptr;
+}
+
+void PageWindow::setFocusField(TKLVEditField *target)
+{
+    if (target == m_focusField)
+        return;
+    if (m_focusField)
+        m_sheet->update(sheetRect(*m_focusField).adjusted(-5, -5, 5, 5));
+    m_focusField = target;
+    if (target) {
+        m_sheet->update(sheetRect(*target).adjusted(-5, -5, 5, 5));
+        ensureFocusVisible();
+    }
+    if (m_sheet->hasFocus())
+        NotifyBoxFocus(*this, target);
+    emit focusFieldChanged(target);
+}
+
+void PageWindow::ensureFocusVisible()
+{
+    if (!m_focusField)
+        return;
+    const QRect rect = sheetRect(*m_focusField);
+    m_scroll->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 30,
+                            rect.height() / 2 + 30);
+}
+
+void PageWindow::focusFirstBox()
+{
+    const QList<TKLVEditField *> order = tabOrder();
+    if (!m_focusField || !order.contains(m_focusField))
+        setFocusField(order.isEmpty() ? nullptr : order.front());
+    if (m_editor && m_editor->isVisible() && !m_currentField.isEmpty())
+        m_editor->setFocus(Qt::OtherFocusReason);
+    else
+        m_sheet->setFocus(Qt::OtherFocusReason);
+    ensureFocusVisible();
+}
+
+void PageWindow::openFocusedBox(const QKeyEvent *typed)
+{
+    TKLVEditField *box = m_focusField;
+    if (!box || !box->showHint())
+        return;
+    runClickHandler(*box);
+    if (!typed || !m_editor || !m_editor->isVisible() ||
+        m_currentField.compare(box->Name, Qt::CaseInsensitive) != 0)
+        return;
+    // The key that opened the box is its first character, typed over the selected text.
+    QKeyEvent again(QEvent::KeyPress, typed->key(), typed->modifiers(), typed->text());
+    QCoreApplication::sendEvent(m_editor, &again);
+}
+
+TKLVEditField *PageWindow::boxInDirection(Qt::Key key) const
+{
+    if (!m_focusField)
+        return nullptr;
+    const QRect from = sheetRect(*m_focusField);
+    TKLVEditField *best = nullptr;
+    int bestScore = 0;
+    for (TKLVEditField *box : tabOrder()) {
+        if (box == m_focusField)
+            continue;
+        const QRect to = sheetRect(*box);
+        int along = 0;
+        int across = 0;
+        switch (key) {
+        case Qt::Key_Down:
+        case Qt::Key_Up: {
+            along = key == Qt::Key_Down ? to.top() - from.bottom() : from.top() - to.bottom();
+            const bool overlap = to.left() <= from.right() && to.right() >= from.left();
+            across = overlap ? 0 : std::abs(to.center().x() - from.center().x());
+            break;
+        }
+        default: {
+            along = key == Qt::Key_Right ? to.left() - from.right() : from.left() - to.right();
+            const bool overlap = to.top() <= from.bottom() && to.bottom() >= from.top();
+            across = overlap ? 0 : std::abs(to.center().y() - from.center().y());
+            break;
+        }
+        }
+        // Only boxes that lie in that direction; neighbours in a line come before far ones.
+        if (along < -2)
+            continue;
+        const int score = std::max(along, 0) + 3 * across;
+        if (!best || score < bestScore) {
+            best = box;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool PageWindow::sheetKey(QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QList<TKLVEditField *> order = tabOrder();
+    if (order.isEmpty())
+        return false;
+    if (m_focusField && !order.contains(m_focusField) && !m_focusField->visible)
+        setFocusField(nullptr);
+    const int key = event->key();
+    const bool checkBox = m_focusField && m_focusField->Tag == FieldKindCheckBox;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool backward = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        TKLVEditField *next = m_focusField ? nextBox(m_focusField->Name, backward) : nullptr;
+        // Past the last box the order starts again: the page keeps the keyboard.
+        if (!next)
+            next = backward ? order.back() : order.front();
+        setFocusField(next);
+        return true;
+    }
+    case Qt::Key_Home:
+        setFocusField(order.front());
+        return true;
+    case Qt::Key_End:
+        setFocusField(order.back());
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!m_focusField) {
+            setFocusField(order.front());
+            return true;
+        }
+        if (TKLVEditField *next = boxInDirection(Qt::Key(key)))
+            setFocusField(next);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (!m_focusField)
+            return false;
+        if (!checkBox)
+            openFocusedBox();
+        return true;
+    case Qt::Key_Space:
+        if (!m_focusField)
+            return false;
+        openFocusedBox();
+        return true;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (!m_focusField || checkBox || text.isEmpty() || text.front().unicode() < 32 ||
+        text.front().unicode() == 127)
+        return false;
+    openFocusedBox(event);
+    return true;
 }
 
 void PageWindow::runClickHandler(TKLVEditField &clicked)
@@ -292,9 +606,11 @@ void PageWindow::clickField(TKLVEditField &clicked)
     endEdit();
     m_currentField = clicked.Name;
     if (clicked.Tag == FieldKindCheckBox) {
+        setFocusField(&clicked);
         clicked.setCaption(ToggledCheckText(clicked.caption()));
         clearGroupOf(clicked);
         m_sheet->update();
+        NotifyBoxValue(*this, clicked);
         commit();
         m_currentField.clear();
         return;
@@ -304,6 +620,23 @@ void PageWindow::clickField(TKLVEditField &clicked)
     const QRect at = sheetRect(clicked);
     m_editor->setGeometry(at.left(), at.top(), clicked.Width, m_editor->height());
     m_editor->setText(clicked.caption());
+    // The text stands where the box shows it: amounts stay right-aligned while they are typed.
+    switch (clicked.Alignment) {
+    case TAlignment::taRightJustify:
+        m_editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    case TAlignment::taCenter:
+        m_editor->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        break;
+    case TAlignment::taLeftJustify:
+        m_editor->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        break;
+    }
+    const bool yearBox = clicked.Name.compare(YearBoxOf(m_page->Name), Qt::CaseInsensitive) == 0;
+    m_editor->setDigitsOnly(yearBox);
+    m_editor->setMaxLength(yearBox ? 4
+                                   : (m_definitionMaxLength > 0 ? m_definitionMaxLength : 32767));
+    m_editor->setAccessibleName(BoxAccessibleName(*this, clicked));
     switch (clicked.Tag) {
     case FieldKindAmount:
         m_editor->setEditType(klvFloat);
@@ -321,6 +654,10 @@ void PageWindow::clickField(TKLVEditField &clicked)
     m_editor->show();
     m_editor->raise();
     m_editor->setFocus(Qt::MouseFocusReason);
+    // The click that opened the box was the page's, so the editor's first click is taken here:
+    // the whole text is selected and the first character typed replaces it.
+    m_editor->takeFirstClick();
+    setFocusField(&clicked);
 }
 
 void PageWindow::clearGroupOf(const TKLVEditField &clicked)
@@ -346,6 +683,7 @@ void PageWindow::writeEditorText(const QString &text)
     }
     target->setCaption(value);
     m_sheet->update();
+    NotifyBoxValue(*this, *target);
 }
 
 void PageWindow::endEdit()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QScrollArea;
 class TKLVEdit;
 class PageWindow;
@@ -25,12 +26,18 @@ class PageSheet : public QWidget
 public:
     explicit PageSheet(PageWindow *window);
 
+    PageWindow *pageWindow() const { return m_window; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     PageWindow *m_window;
@@ -103,6 +110,28 @@ public:
     // Opens a field for entry (hand cursor, hint) or locks it (forbidden cursor, no hint).
     void setFieldOpen(TKLVEditField &field, bool open);
 
+    // The keyboard's place on the page while no box is being edited: the focused box carries a
+    // focus mark, Tab and Shift+Tab move it through the open boxes in the page's order, Enter or
+    // F2 opens it, a typed character opens it with that character, Space ticks a check box.
+    TKLVEditField *focusField() const { return m_focusField; }
+    void setFocusField(TKLVEditField *field);
+    // The page's open boxes (check boxes included) in the order the keyboard goes through them.
+    QList<TKLVEditField *> tabOrder() const;
+    // The open box after (or before) the named one in that order; nullptr at the end.
+    TKLVEditField *nextBox(const QString &fromField, bool backward) const;
+    // Gives the page the keyboard: the box last used, or the first open one, gets the focus
+    // mark. The main window may call it when it brings a page to the front.
+    void focusFirstBox();
+    // Opens the focused box as a click does; a typed key then goes into its editor.
+    void openFocusedBox(const QKeyEvent *typed = nullptr);
+
+signals:
+    // The focused box changed (also when the editor opens on a box).
+    void focusFieldChanged(TKLVEditField *field);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class PageSheet;
     void buildEditor(const TKLVEditDefinition &definition);
@@ -112,6 +141,12 @@ private:
     void clearGroupOf(const TKLVEditField &clicked);
     void commit();
     void sheetClicked(const QPoint &point);
+    // The open box a click at a point of the sheet is for: the box under it, or the one box that
+    // the frame under it holds (its caption and number belong to it too).
+    TKLVEditField *fieldForClick(const QPoint &point) const;
+    bool sheetKey(QKeyEvent *event);
+    TKLVEditField *boxInDirection(Qt::Key key) const;
+    void ensureFocusVisible();
     void runAction(const std::function<void()> &action);
 
     std::unique_ptr<TPageForm> m_page;
@@ -124,6 +159,8 @@ private:
     std::function<void()> m_commit;
     std::function<void(int &, Qt::KeyboardModifiers)> m_keyDown;
     ActionRunner m_runAction;
+    TKLVEditField *m_focusField = nullptr;
+    int m_definitionMaxLength = 0;
     bool m_exiting = false;
     bool m_hintsBound = true;
 };

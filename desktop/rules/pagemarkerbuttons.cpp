@@ -1,5 +1,6 @@
 #include "desktop/rules/pagemarkerbuttons.h"
 
+#include "desktop/pages/pageaccessibility.h"
 #include "desktop/pages/pagewindow.h"
 
 #include <QKeyEvent>
@@ -52,7 +53,17 @@ TMarkerButton::TMarkerButton(int tag, const QString &caption, const QString &hin
     // The tooltip is the part of the hint before "|": "Przeniesienie", "Informacja", "Uwaga".
     setToolTip(hint.section(u'|', 0, 0));
     setAccessibleName(hint.section(u'|', 0, 0));
+    setProperty(MarkerKindProperty, hint.section(u'|', 0, 0));
     connect(this, &QPushButton::clicked, this, &TMarkerButton::runHandler);
+}
+
+void TMarkerButton::setFieldName(const QString &field)
+{
+    m_field = field;
+    // What the page's accessible tree reads: the box marked, and the description that a reader
+    // says with the marker ("Uwaga" with the box's number).
+    setProperty(MarkedFieldProperty, field);
+    setAccessibleDescription(field.isEmpty() ? QString() : u"poz. "_s + field.mid(1));
 }
 
 void TMarkerButton::remove()

@@ -28,7 +28,7 @@ public:
     const QString &hint() const { return m_hint; }
     // The box the marker sits next to ("p64").
     const QString &fieldName() const { return m_field; }
-    void setFieldName(const QString &field) { m_field = field; }
+    void setFieldName(const QString &field);
 
     void setClickHandler(ClickHandler handler) { m_handler = std::move(handler); }
     bool removed() const { return m_removed; }

@@ -1,5 +1,10 @@
 #include "engine/forms/pagebehaviour.h"
 
+#include <QMap>
+
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -134,4 +139,56 @@ QList<int> TabCandidates(QStringView pageName, int n, bool backward)
             break;
     }
     return candidates;
+}
+
+QStringList PageTabOrder(QStringView pageName, const QStringList &fieldNames)
+{
+    const PageBehaviour *row = FindPageBehaviour(pageName);
+    QStringList order;
+    if (!row || row->tabHigh == 0)
+        return order;
+    // The boxes by number; within a number the plain box first, then its letters in order.
+    QMap<int, QStringList> byNumber;
+    for (const QString &name : fieldNames) {
+        qsizetype digitsEnd = 1;
+        while (digitsEnd < name.size() && name.at(digitsEnd).isDigit())
+            ++digitsEnd;
+        bool ok = false;
+        const int number = name.mid(1, digitsEnd - 1).toInt(&ok);
+        if (ok)
+            byNumber[number].append(name);
+    }
+    QList<int> numbers;
+    // On PITDc p541 stands before p55, ahead of the page's range.
+    if (pageName == u"PITDc")
+        numbers << 541;
+    for (int k = nextTabNumber(pageName, row->tabLow - 1, false); k <= row->tabHigh;
+         k = nextTabNumber(pageName, k, false)) {
+        if (numbers.contains(k))
+            break;
+        numbers << k;
+    }
+    for (const int number : numbers) {
+        QStringList names = byNumber.value(number);
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.size() != b.size() ? a.size() < b.size()
+                                        : a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        order << names;
+    }
+    return order;
+}
+
+QString YearBoxOf(QStringView pageName)
+{
+    static constexpr std::pair<const char16_t *, const char16_t *> yearBoxes[] = {
+        {u"PIT28a", u"p4"}, {u"PIT28Aa", u"p2"}, {u"PIT28Ba", u"p2"},
+        {u"PIT36a", u"p5"}, {u"PIT36La", u"p4"}, {u"PIT37a", u"p5"},
+        {u"PITBa", u"p2"},  {u"PITMa", u"p2"},   {u"PITZa", u"p2"},
+    };
+    for (const auto &[page, box] : yearBoxes) {
+        if (pageName == QStringView(page))
+            return QString::fromUtf16(box);
+    }
+    return {};
 }

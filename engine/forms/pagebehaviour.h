@@ -39,3 +39,13 @@ int TabNumberOf(const QString &fieldName);
 // range and with its special orders and skipped boxes; the page takes the first one that exists
 // and is open for entry.
 QList<int> TabCandidates(QStringView pageName, int n, bool backward);
+
+// The order in which the keyboard goes through the boxes of a page, check boxes included: the
+// box numbers as Tab tries them forward from the page's lowest (with its special orders), each
+// number's plain box before its lettered ones ("p6a", "p6b"). fieldNames are the page's boxes;
+// the result holds those of them that the order reaches.
+QStringList PageTabOrder(QStringView pageName, const QStringList &fieldNames);
+
+// The box of a page that holds the tax year ("Rok"), empty when the page has none. A year is
+// typed as four digits.
+QString YearBoxOf(QStringView pageName);

@@ -67,6 +67,11 @@ private slots:
     void keyByTabMovesFocusAndIsDropped();
     void keyPressHandlerSeesFilteredCharacters();
     void autoSelectAllOnFirstClick();
+    void firstClickTakenByTheOwner();
+    void typingOverTheSelection_data();
+    void typingOverTheSelection();
+    void selectAllInEveryMode_data();
+    void selectAllInEveryMode();
     void controlLettersPassTheFilter_data();
     void controlLettersPassTheFilter();
     void constructionDefaults();
@@ -532,6 +537,81 @@ void TestKlvEdit::autoSelectAllOnFirstClick()
     QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, m_edit->height() / 2));
     QCOMPARE(clicks.size(), 2);
     QVERIFY(!m_edit->hasSelectedText());
+}
+
+void TestKlvEdit::firstClickTakenByTheOwner()
+{
+    m_edit->setAutoSelectAll(true);
+    m_edit->setText(u"123,45"_s);
+    focusEditor();
+    m_edit->deselect();
+    m_edit->takeFirstClick();
+    QCOMPARE(m_edit->selectedText(), u"123,45"_s);
+    // The first click was the owner's: the user's next click places the caret.
+    QTest::mouseClick(m_edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, m_edit->height() / 2));
+    QVERIFY(!m_edit->hasSelectedText());
+    // Without AutoSelectALL nothing is selected for the owner either.
+    m_other->setFocus();
+    m_edit->setAutoSelectAll(false);
+    focusEditor();
+    m_edit->deselect();
+    m_edit->takeFirstClick();
+    QVERIFY(!m_edit->hasSelectedText());
+}
+
+void TestKlvEdit::typingOverTheSelection_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("digitsOnly");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("comma over an amount")
+        << int(klvFloat) << false << u"0,00"_s << u"5,5"_s << u"5,5"_s;
+    QTest::newRow("comma first over an amount")
+        << int(klvFloat) << false << u"12,00"_s << u",25"_s << u",25"_s;
+    QTest::newRow("minus over a negative amount")
+        << int(klvFloatMinus) << false << u"-3,00"_s << u"-4"_s << u"-4"_s;
+    QTest::newRow("date typed anew")
+        << int(klvDate) << false << u"01-03-2005"_s << u"30-04-2005"_s << u"30-04-2005"_s;
+    QTest::newRow("text") << int(klvString) << false << u"ABC"_s << u"x y"_s << u"x y"_s;
+    QTest::newRow("digits only") << int(klvString) << true << u"2004"_s << u"2a0 -0#5"_s
+                                 << u"2005"_s;
+}
+
+void TestKlvEdit::typingOverTheSelection()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, digitsOnly);
+    QFETCH(QString, initial);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    m_edit->setEditType(static_cast<TEditTypes>(mode));
+    m_edit->setDigitsOnly(digitsOnly);
+    m_edit->setText(initial);
+    focusEditor();
+    m_edit->selectAll();
+    typeKeys(m_edit, keys);
+    QCOMPARE(m_edit->text(), typed);
+}
+
+void TestKlvEdit::selectAllInEveryMode_data()
+{
+    QTest::addColumn<int>("mode");
+    for (const TEditTypes mode : {klvString, klvInteger, klvFloat, klvFloatMinus, klvDate})
+        QTest::addRow("mode %d", int(mode)) << int(mode);
+}
+
+void TestKlvEdit::selectAllInEveryMode()
+{
+    QFETCH(int, mode);
+    m_edit->setEditType(static_cast<TEditTypes>(mode));
+    m_edit->setText(u"12"_s);
+    focusEditor();
+    m_edit->end(false);
+    QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_edit->selectedText(), u"12"_s);
+    QCOMPARE(m_edit->text(), u"12"_s);
 }
 
 void TestKlvEdit::controlLettersPassTheFilter_data()

@@ -477,9 +477,9 @@ void TFormOkno_glowne::Action7Execute()
 
 void TFormOkno_glowne::Action12Execute()
 {
-    // An installed copy keeps its sets elsewhere, but its version file beside the program.
-    const QString folder = m_paths.inUserDataFolder ? m_paths.installDir : m_paths.programDir;
-    ShowInformation(m_messages, VersionText(folder, u"wersja.ini"_s), u"Informacja"_s, 0);
+    // The version is one of the program's own files, never the user's data.
+    ShowInformation(m_messages, VersionText(m_paths.installDir, u"wersja.ini"_s), u"Informacja"_s,
+                    0);
 }
 
 void TFormOkno_glowne::Action13Execute()

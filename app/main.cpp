@@ -7,7 +7,6 @@
 #include "zeznikapplication.h"
 
 #include "desktop/sets/qtmessageservice.h"
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -19,10 +18,8 @@ int main(int argc, char *argv[])
     QStringList arguments = QCoreApplication::arguments();
     const ProgramPaths paths =
         ProgramPaths::resolve(arguments, QCoreApplication::applicationDirPath());
-    // The page definitions lie beside the program, wherever the sets are kept.
-    if (qEnvironmentVariableIsEmpty("FISKALO_DEFINITIONS") &&
-        QFileInfo::exists(paths.installDir + u"definitions"_s))
-        qputenv("FISKALO_DEFINITIONS", (paths.installDir + u"definitions"_s).toLocal8Bit());
+    // The page definitions are among the program's own files: the definition reader takes them
+    // from the "definitions" folder beside the program, by the same rule, whatever --dir says.
 
     QtMessageService dialogs;
     DesktopProcessLauncher launcher;

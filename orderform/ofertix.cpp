@@ -7,6 +7,8 @@
 #include "orderform/upleasewait.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QUrl>
@@ -29,6 +31,17 @@ const bool g_networkPinned = [] {
 }();
 
 QPointer<TForm1> g_orderWindow;
+
+// The library is one of the program's own files and its text lies beside it, in the folder the
+// program is installed in, wherever the user's data are kept ("--dir", FISKALO_DIR).
+QString libraryFolder()
+{
+    static const char here = 0;
+    Dl_info info{};
+    if (dladdr(&here, &info) == 0 || !info.dli_fname)
+        return WithTrailingSeparator(QCoreApplication::applicationDirPath());
+    return WithTrailingSeparator(QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath());
+}
 
 // The caller's window with the given native handle; never creates a native window.
 QWidget *windowOfHandle(quintptr handle)
@@ -64,8 +77,7 @@ extern "C" Q_DECL_EXPORT void FormRej(quintptr applicationHandle)
         return;
     }
 
-    auto window = std::make_unique<TForm1>(ProgramFolder(QCoreApplication::arguments()),
-                                           windowOfHandle(applicationHandle));
+    auto window = std::make_unique<TForm1>(libraryFolder(), windowOfHandle(applicationHandle));
     g_orderWindow = window.get();
     window->setCountdown(startCountdown());
     window->setOrderUrl(QUrl(qEnvironmentVariable("FISKALO_ORDER_URL")));

@@ -369,7 +369,20 @@ void TWizardForm::closeEvent(QCloseEvent *event)
 {
     if (m_session.isBusy())
         m_session.abortAll();
-    if (!m_fatal && m_dialogs.askYesNo(this, WindowCaption, u"Czy uruchomić program ponownie?"_s))
-        QProcess::startDetached(m_dir + u"zeznik"_s, {}, m_dir);
+    if (!m_fatal && m_dialogs.askYesNo(this, WindowCaption, u"Czy uruchomić program ponownie?"_s)) {
+        const QString folder = m_programDir.isEmpty() ? m_dir : m_programDir;
+        QProcess program;
+        program.setProgram(folder + u"zeznik"_s);
+        program.setWorkingDirectory(folder);
+        // The program comes back on the data it was working on.
+        if (folder != m_dir) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"FISKALO_DIR"_s, m_dir);
+            program.setProcessEnvironment(environment);
+        }
+        if (!program.startDetached())
+            m_dialogs.showError(this, WindowCaption,
+                                u"Nie można uruchomić programu %1."_s.arg(folder + u"zeznik"_s));
+    }
     event->accept();
 }

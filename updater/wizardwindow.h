@@ -35,6 +35,9 @@ public:
     void FatalError(const QString &message) override;
 
     void ShowStep();
+    // Where "zeznik" is started from when the user asks for it on closing: the folder the
+    // programs are installed in (by default the updater's folder).
+    void setProgramFolder(const QString &folder) { m_programDir = folder; }
 
     int step() const { return m_step; }
     QString pageTitle() const;
@@ -70,6 +73,7 @@ private:
     QWidget *buildLogo();
 
     QString m_dir;
+    QString m_programDir;
     UpdaterSettings m_settings;
     UpdaterDialogs &m_dialogs;
     UpdateSession m_session;

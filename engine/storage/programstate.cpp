@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -15,31 +16,44 @@ QString WithTrailingSeparator(const QString &folder)
 
 namespace {
 
-// The folder as the process was pointed at it, before it is made absolute.
-QString chosenProgramFolder(const QStringList &arguments, qsizetype *dirOption = nullptr)
-{
-    const qsizetype at = arguments.indexOf(u"--dir"_s);
-    if (at >= 0 && at + 1 < arguments.size()) {
-        if (dirOption)
-            *dirOption = at;
-        return arguments.at(at + 1);
-    }
-    if (qEnvironmentVariableIsSet("FISKALO_DIR"))
-        return qEnvironmentVariable("FISKALO_DIR");
-    return QCoreApplication::applicationDirPath();
-}
-
 QString programDirOf(const QString &folder)
 {
     return WithTrailingSeparator(QDir::cleanPath(
         QFileInfo(folder.isEmpty() ? QDir::currentPath() : folder).absoluteFilePath()));
 }
 
+bool canKeepSets(const QString &folder)
+{
+    const QString save = folder + u"SAVE"_s;
+    if (QFileInfo(save).isDir())
+        return QFileInfo(save).isWritable();
+    return QFileInfo(folder).isWritable();
+}
+
 } // namespace
 
-QString ProgramFolder(const QStringList &arguments)
+ProgramFolders ProgramFolders::resolve(QStringList &arguments, const QString &applicationDir)
 {
-    return programDirOf(chosenProgramFolder(arguments));
+    ProgramFolders folders;
+    folders.installDir = programDirOf(applicationDir);
+    const qsizetype at = arguments.indexOf(u"--dir"_s);
+    if (at >= 0 && at + 1 < arguments.size()) {
+        folders.dataDir = programDirOf(arguments.at(at + 1));
+        folders.dataGiven = true;
+        arguments.remove(at, 2);
+    } else if (const QString fromEnvironment = qEnvironmentVariable("FISKALO_DIR");
+               !fromEnvironment.isEmpty()) {
+        folders.dataDir = programDirOf(fromEnvironment);
+        folders.dataGiven = true;
+    } else if (!QFileInfo::exists(folders.installDir + u"installed"_s) &&
+               canKeepSets(folders.installDir)) {
+        folders.dataDir = folders.installDir;
+    } else {
+        const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        folders.dataDir = programDirOf(home + u"/fiskalo"_s);
+        folders.inUserDataFolder = true;
+    }
+    return folders;
 }
 
 ProgramState::ProgramState(const QString &programDir) : m_programDir(programDirOf(programDir))
@@ -50,11 +64,11 @@ ProgramState::ProgramState(const QString &programDir) : m_programDir(programDirO
 
 ProgramState ProgramState::fromArguments(QStringList &arguments)
 {
-    qsizetype dirOption = -1;
-    const QString folder = chosenProgramFolder(arguments, &dirOption);
-    if (dirOption >= 0)
-        arguments.remove(dirOption, 2);
-    return ProgramState(folder);
+    const ProgramFolders folders =
+        ProgramFolders::resolve(arguments, QCoreApplication::applicationDirPath());
+    ProgramState state(folders.dataDir);
+    state.m_installDir = folders.installDir;
+    return state;
 }
 
 QString ProgramState::SaveDir() const

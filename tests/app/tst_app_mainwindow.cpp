@@ -9,11 +9,13 @@
 #include "app/startup.h"
 #include "app/zeznikapplication.h"
 
+#include "app/programpaths.h"
 #include "desktop/sets/unitHistoria.h"
 #include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -318,13 +320,26 @@ private slots:
     }
     void aboutText()
     {
+        // The version file is one of the program's own files: it is read from the folder the
+        // program is installed in, never from the data folder, which may hold another one.
         QFETCH(QByteArray, file);
         QFETCH(QString, text);
+        QTemporaryDir install;
+        QVERIFY(install.isValid());
         if (!file.isEmpty()) {
-            QFile version(m_paths.programDir + u"wersja.ini"_s);
+            QFile version(install.filePath(u"wersja.ini"_s));
             QVERIFY(version.open(QIODevice::WriteOnly));
             version.write(file);
         }
+        QFile decoy(m_paths.programDir + u"wersja.ini"_s);
+        QVERIFY(decoy.open(QIODevice::WriteOnly));
+        decoy.write("[WERSJA]\r\nWersja=Dane u\xBFytkownika\r\nData=1999-01-01\r\n");
+        decoy.close();
+        m_program.reset();
+        m_paths.installDir = install.path() + u'/';
+        m_program =
+            std::make_unique<ZeznikProgram>(m_paths, *m_messagesService, *m_launcher,
+                                            ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
         window->action(u"Action12"_s)->trigger();
@@ -334,6 +349,29 @@ private slots:
         QCOMPARE(call.text, text);
         QCOMPARE(int(call.kind), 105);
         QCOMPARE(call.number, 0);
+    }
+
+    void aboutTextStartedWithDataFolder()
+    {
+        // Started with --dir D: the sets go to D, the version still comes from beside the program.
+        QStringList arguments{u"zeznik"_s, u"--dir"_s, m_dir->path()};
+        const QString install = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
+        QVERIFY(QFileInfo::exists(install + u"wersja.ini"_s));
+        m_program.reset();
+        m_paths = ProgramPaths::resolve(arguments, install);
+        QCOMPARE(arguments, QStringList{u"zeznik"_s});
+        QCOMPARE(m_paths.programDir, m_dir->path() + u'/');
+        QCOMPARE(m_paths.installDir, install);
+        m_program =
+            std::make_unique<ZeznikProgram>(m_paths, *m_messagesService, *m_launcher,
+                                            ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        window->action(u"Action12"_s)->trigger();
+        QCOMPARE(m_messagesService->calls().size(), 1);
+        QCOMPARE(m_messagesService->calls().first().text, VersionText(install, u"wersja.ini"_s));
+        QVERIFY(!m_messagesService->calls().first().text.startsWith(u"brak nazwy programu"_s));
+        QVERIFY(QFileInfo(m_dir->path() + u"/SAVE"_s).isDir());
     }
 
     void checkCurrentFormHasTwoShortcuts()

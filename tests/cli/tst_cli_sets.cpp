@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -46,6 +47,42 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
+    }
+
+    void installedCopyKeepsSetsInTheUserDataFolder_data()
+    {
+        QTest::addColumn<bool>("emptyFiskaloDir");
+        QTest::newRow("no FISKALO_DIR") << false;
+        QTest::newRow("FISKALO_DIR empty") << true;
+    }
+    void installedCopyKeepsSetsInTheUserDataFolder()
+    {
+        // An installed zeznik-cli (the file "installed" beside it) keeps the sets where zeznik
+        // does, in the user's data folder; an empty FISKALO_DIR counts as unset, never as the
+        // current folder.
+        QFETCH(bool, emptyFiskaloDir);
+        const QString install = m_dir->path() + u"/lib/fiskalo"_s;
+        QVERIFY(QDir().mkpath(install));
+        QVERIFY(QFile::copy(zeznikCliProgram(), install + u"/zeznik-cli"_s));
+        QFile marker(install + u"/installed"_s);
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        const QString current = m_dir->path() + u"/current"_s;
+        QVERIFY(QDir().mkpath(current));
+        QProcessEnvironment environment = environmentWithoutProgramDir();
+        environment.insert(u"XDG_DATA_HOME"_s, m_dir->path() + u"/xdg"_s);
+        if (emptyFiskaloDir)
+            environment.insert(u"FISKALO_DIR"_s, QString());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(current);
+        process.start(install + u"/zeznik-cli"_s, {u"new"_s, u"PIT37"_s});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), u"1.qz5\n"_s);
+        QVERIFY(QFileInfo(m_dir->path() + u"/xdg/fiskalo/SAVE/1.qz5"_s).isFile());
+        QVERIFY(!QFileInfo::exists(install + u"/SAVE"_s));
+        QVERIFY(!QFileInfo::exists(current + u"/SAVE"_s));
     }
 
     void newCreatesNumberedSets()

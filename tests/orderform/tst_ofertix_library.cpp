@@ -13,6 +13,9 @@
 
 namespace {
 
+// The library under test, copied into a folder of the test's own with its text.
+QString g_libraryPath;
+
 bool libraryMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -93,7 +96,7 @@ void scriptUser(Observation &observation, QTimer &poll)
 // Loads the library, lets a scripted user through one FormRej(handle) call and unloads it again.
 void callFormRejOnce(quintptr handle, Observation &observation)
 {
-    QLibrary library(QStringLiteral(OFERTIX_DIR "/ofertix"));
+    QLibrary library(g_libraryPath);
     QVERIFY2(library.load(), qPrintable(library.errorString()));
     auto formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
     QVERIFY(formRej);
@@ -116,7 +119,8 @@ private slots:
     void loadCallUnload();
     void adoptsTheCallersWindow();
     void secondCallWhileOpenReturnsAtOnce();
-    void emptyFolderNameIsTheCurrentFolder();
+    void textComesFromTheLibrarysFolder_data();
+    void textComesFromTheLibrarysFolder();
 
 private:
     QTemporaryDir m_dir;
@@ -129,6 +133,9 @@ void TestOfertixLibrary::initTestCase()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("Oferta \xA3\xF3\x64\x9F\r\n"); // "Oferta Łódź" in windows-1250
     text.close();
+    // The library as installed: its text beside it.
+    g_libraryPath = m_dir.filePath(QStringLiteral("libofertix.so"));
+    QVERIFY(QFile::copy(QStringLiteral(OFERTIX_DIR "/libofertix.so"), g_libraryPath));
     qputenv("FISKALO_DIR", QFile::encodeName(m_dir.path()));
     qputenv("OFERTIX_COUNTDOWN", "0");
     qunsetenv("FISKALO_ORDER_URL");
@@ -136,7 +143,7 @@ void TestOfertixLibrary::initTestCase()
 
 void TestOfertixLibrary::loadCallUnload()
 {
-    QLibrary library(QStringLiteral(OFERTIX_DIR "/ofertix"));
+    QLibrary library(g_libraryPath);
     QVERIFY2(library.load(), qPrintable(library.errorString()));
     auto formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
     QVERIFY(formRej);
@@ -183,7 +190,7 @@ void TestOfertixLibrary::adoptsTheCallersWindow()
 
 void TestOfertixLibrary::secondCallWhileOpenReturnsAtOnce()
 {
-    QLibrary library(QStringLiteral(OFERTIX_DIR "/ofertix"));
+    QLibrary library(g_libraryPath);
     QVERIFY2(library.load(), qPrintable(library.errorString()));
     auto formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
     QVERIFY(formRej);
@@ -231,13 +238,27 @@ void TestOfertixLibrary::secondCallWhileOpenReturnsAtOnce()
     QVERIFY(library.unload());
 }
 
-void TestOfertixLibrary::emptyFolderNameIsTheCurrentFolder()
+void TestOfertixLibrary::textComesFromTheLibrarysFolder_data()
 {
-    // FISKALO_DIR set but empty names the current folder, as it does for zeznik-cli's sets; the
-    // text must not be looked for at the root of the file system.
+    QTest::addColumn<QByteArray>("dataFolder");
+    QTest::newRow("FISKALO_DIR names another folder") << QByteArray("other");
+    QTest::newRow("FISKALO_DIR empty, another current folder") << QByteArray();
+}
+
+void TestOfertixLibrary::textComesFromTheLibrarysFolder()
+{
+    // The text is one of the program's own files: it comes from the folder the library is
+    // installed in, whatever folder the user's data are kept in.
+    QFETCH(QByteArray, dataFolder);
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    QFile text(other.filePath(QStringLiteral("tx01.dll")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Dane u\xBFytkownika\r\n");
+    text.close();
     const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-    qputenv("FISKALO_DIR", QByteArray());
+    QVERIFY(QDir::setCurrent(other.path()));
+    qputenv("FISKALO_DIR", dataFolder.isEmpty() ? QByteArray() : QFile::encodeName(other.path()));
     const auto restore = qScopeGuard([&] {
         QDir::setCurrent(previous);
         qputenv("FISKALO_DIR", QFile::encodeName(m_dir.path()));

@@ -306,6 +306,58 @@ private Q_SLOTS:
         }
     }
 
+    void restartStartsTheProgramFromItsOwnFolder_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("program in its folder") << true;
+        QTest::newRow("no program there") << false;
+    }
+    void restartStartsTheProgramFromItsOwnFolder()
+    {
+        // The updater works on a data folder of its own (--dir, FISKALO_DIR); "Tak" starts the
+        // program installed beside the updater, on that data, and says so when it cannot.
+        QFETCH(bool, installed);
+        QTemporaryDir programFolder;
+        QVERIFY(programFolder.isValid());
+        const QString program = programFolder.path() + u"/zeznik"_s;
+        const QByteArray script =
+            "#!/bin/sh\necho \"$FISKALO_DIR\" > \"$(dirname \"$0\")/dane.txt\"\n";
+        if (installed) {
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(script);
+            file.close();
+            QVERIFY(QFile::setPermissions(program,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        // A program in the data folder is not the one to start.
+        write(u"zeznik"_s, script);
+        QVERIFY(QFile::setPermissions(path(u"zeznik"_s),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_server->serve("/login.php", "ERROR");
+        m_dialogs->answer = true;
+        TWizardForm &wizard = form();
+        wizard.setProgramFolder(programFolder.path() + u'/');
+        click(wizard.nextButton());
+        click(wizard.nextButton());
+        click(wizard.cancelButton());
+        QCOMPARE(m_dialogs->questions,
+                 QStringList{Caption + u"|Czy uruchomić program ponownie?"_s});
+        if (installed) {
+            const QString shown = programFolder.path() + u"/dane.txt"_s;
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(shown).size() > 0, 5000);
+            QFile file(shown);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(), m_dir->path() + u'/');
+            QCOMPARE(m_dialogs->errors, QStringList());
+        } else {
+            QCOMPARE(m_dialogs->errors,
+                     QStringList{Caption + u"|Nie można uruchomić programu "_s + program + u"."_s});
+        }
+        QTest::qWait(200);
+        QVERIFY(!QFileInfo::exists(path(u"dane.txt"_s)));
+    }
+
     void desktopQuestionHasPolishButtons_data()
     {
         QTest::addColumn<QString>("pressed");

@@ -20,8 +20,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -66,6 +68,21 @@ class WindowUseTest : public QObject
     {
         const QLabel *label = window()->ScrollBox1()->LinkLabel();
         return 3 * QFontMetrics(label->font()).lineSpacing() + 2 * label->margin();
+    }
+
+    // With FISKALO_PICTURES set, the screen as it stands, for a look by eye (under a real X
+    // server the menus that are up are in it too).
+    static void picture(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("FISKALO_PICTURES");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(100);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QPixmap shot = screen->grabWindow(0);
+        if (shot.isNull() && QApplication::activeWindow())
+            shot = QApplication::activeWindow()->grab();
+        shot.save(folder + u'/' + name + u".png"_s);
     }
 
     // A click as the platform delivers it: to whatever lies under that point of the main
@@ -138,6 +155,7 @@ private slots:
         QToolButton *pito = window()->FormMainToolbar()->button(u"ActionPITO"_s);
         const QPoint before = pito->mapTo(window(), QPoint(0, 0));
         clickAt(pito);
+        picture(u"one-click-pito"_s);
         QVERIFY(window()->findSubWindow(u"PITOa"_s));
         QCOMPARE(activeSub()->objectName(), u"PITOa"_s);
         // The Menu window coming to the front moved nothing under the pointer.
@@ -172,6 +190,9 @@ private slots:
         QMdiSubWindow *sub = activeSub();
         QVERIFY(window()->isPageWindow(sub));
         QTest::qWait(50);
+        picture(
+            u"opened-page-"_s +
+            QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').replace(u'/', u'-'));
         QWidget *viewport = window()->MdiArea()->viewport();
         const QRect seen = viewport->rect();
         const QRect bounds(sub->mapTo(viewport, QPoint(0, 0)), sub->size());
@@ -217,6 +238,7 @@ private slots:
         QVERIFY(!panelText().contains(u"Brak komunikatów"_s));
         QVERIFY(panelText().contains(u"Poz.6"_s));
         QVERIFY(panelHeight() >= threeLines());
+        picture(u"panel-after-unticking"_s);
 
         // A show link closes the panel for the box it shows; F5 opens it again.
         emit window()->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37a#P6"_s);
@@ -307,6 +329,11 @@ private slots:
 
         QMenu *windows = window()->windowMenu();
         QVERIFY(windows);
+        if (!qEnvironmentVariableIsEmpty("FISKALO_PICTURES")) {
+            windows->popup(window()->mapToGlobal(QPoint(200, 20)));
+            picture(u"okno-menu"_s);
+            windows->close();
+        }
         emit windows->aboutToShow();
         QStringList entries;
         QAction *pitoEntry = nullptr;
@@ -342,6 +369,11 @@ private slots:
             QVERIFY2(names.contains(name), qPrintable(name));
         trigger(u"ActionPIT37"_s);
         QCOMPARE(activePage()->pageName(), u"PIT37a"_s);
+        if (!qEnvironmentVariableIsEmpty("FISKALO_PICTURES")) {
+            form->popup(window()->mapToGlobal(QPoint(150, 20)));
+            picture(u"formularz-menu"_s);
+            form->close();
+        }
         QTest::keyClick(window(), Qt::Key_2, Qt::AltModifier);
         QCOMPARE(activePage()->pageName(), u"PIT37b"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
@@ -404,6 +436,7 @@ private slots:
         trigger(u"ActionPITB"_s);
         QTRY_COMPARE(activeSub()->objectName(), u"PITBa_1"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT/B (2/3) – KOWALSKI JAN – strona 1/2"_s);
+        picture(u"pitb-copy-title"_s);
 
         const QByteArray before = setBytes();
         m_service->queueAnswer(1); // "&TAK"

@@ -569,17 +569,8 @@ void TFormOkno_glowne::helpForActivePage()
 {
     QMdiSubWindow *active = m_mdiArea->activeSubWindow();
     QString topic = u"Instrukcja"_s;
-    if (isPageWindow(active)) {
-        const QString form = PodzielNazwe(active->objectName(), u'_', u'1');
-        if (form == u"PIT28a"_s)
-            topic = u"PIT-28"_s;
-        else if (form == u"PIT36a"_s)
-            topic = u"PIT-36"_s;
-        else if (form == u"PIT36La"_s)
-            topic = u"PIT-36L"_s;
-        else if (form == u"PIT37a"_s)
-            topic = u"PIT-37"_s;
-    }
+    if (isPageWindow(active) && !HelpTopicForForm(active->objectName()).isEmpty())
+        topic = HelpTopicForForm(active->objectName());
     showHelpTopic(topic);
 }
 

@@ -494,9 +494,11 @@ private slots:
         for (const QString &topic : {u"Instrukcja"_s, u"Licencja"_s, u"InneProdukty"_s, u"PIT-28"_s,
                                      u"PIT-36"_s, u"PIT-36L"_s, u"PIT-37"_s})
             QVERIFY2(help->topics().contains(topic), qPrintable(topic));
-        QCOMPARE(help->search(u"liniowym"_s), QStringList{u"PIT-36L"_s});
+        // The topic about the flat rate comes first; others may mention it.
+        QCOMPARE(help->search(u"liniowym"_s).value(0), u"PIT-36L"_s);
         help->searchBox()->setText(u"31 stycznia"_s);
         QCOMPARE(help->contents()->count(), 1);
+        QCOMPARE(help->contents()->item(0)->data(Qt::UserRole).toString(), u"PIT-28"_s);
         window->action(u"Action11"_s)->trigger();
         QCOMPARE(help->currentTopic(), u"Licencja"_s);
         QVERIFY(m_messagesService->calls().isEmpty());

@@ -18,6 +18,7 @@ share a rule; everything is in pixels at 96 per inch on a band 793 wide.
 
 import re
 
+import canvas
 import inventory
 import metrics
 import pagetable
@@ -104,7 +105,14 @@ NARROW_VALUE = Font(-15, bold=True)       # values in narrow table cells
 def wrap(text, font, width):
     """Lines of text broken at blanks to fit width with the print canvas's room to spare."""
     lines, line = [], ""
+    words = []
     for word in text.split(" "):
+        # an abbreviation after a number stays with it ("2004 r.", "189 000 zł")
+        if words and word in ("r.", "zł", "zł)", "r.)", "r.,", "zł,"):
+            words[-1] += " " + word
+        else:
+            words.append(word)
+    for word in words:
         candidate = (line + " " + word) if line else word
         if line and font.estimate(candidate)[0] * ROOM > width:
             lines.append(line)
@@ -114,6 +122,12 @@ def wrap(text, font, width):
     if line:
         lines.append(line)
     return lines
+
+
+def printed_width(text, font, screen_width):
+    """The widest a one-line text is drawn, on the screen or on the print canvas."""
+    widths = [canvas.design(canvas.size_at(text, font, dpi)[0], dpi) for dpi in canvas.DPIS]
+    return max([screen_width] + widths)
 
 
 def field_name(number):
@@ -207,8 +221,12 @@ class Page:
             auto = True
         else:
             w = width
+            if wrap:
+                # the lines are broken here, once, so that the screen and the print canvas (whose
+                # widths differ) show the same lines
+                caption = "\n".join(globals()["wrap"](caption, font, width))
             if height is None:
-                lines = len(globals()["wrap"](caption, font, width)) if wrap else 1
+                lines = caption.count("\n") + 1 if wrap else 1
                 height = lines * font.line()
             h = height
             auto = False
@@ -357,6 +375,7 @@ class Page:
         y = self.y
         self.cell(LEFT, y, WIDTH, h, grey=True)
         w, th = self.text(LEFT + 4, y + (h - font.line()) // 2 + 1, title, font)
+        w = printed_width(title, font, w)
         if note:
             self.text(LEFT + 4 + w + 6, y + (h - NOTE.line()) // 2 + 1, note, NOTE)
         self.y = y + h
@@ -375,6 +394,7 @@ class Page:
         y = self.y
         self.cell(LEFT, y, WIDTH, SUB_H, grey=True)
         w, _ = self.text(LEFT + 4, y + (SUB_H - SUB.line()) // 2 + 1, title, SUB)
+        w = printed_width(title, SUB, w)
         if note:
             self.text(LEFT + 4 + w + 6, y + (SUB_H - NOTE.line()) // 2 + 1, note, NOTE)
         self.y = y + SUB_H

@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import canvas  # noqa: E402
 import dfm  # noqa: E402
 import kit  # noqa: E402
 import lint  # noqa: E402
@@ -44,19 +45,28 @@ def load_descriptions():
         module_spec.loader.exec_module(module)
 
 
-def measure(keys, build):
-    """Measures with layoutgen-measure, the project's target that links the page painter; BUILD is
-    a build folder of the project, configured here when it is not one yet."""
+def helper(build, query):
+    """Runs layoutgen-measure, the project's target that links the page painter, on the query
+    lines; BUILD is a build folder of the project, configured here when it is not one yet."""
     if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
         subprocess.run(["cmake", "-S", ROOT, "-B", build], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", build, "--target", "layoutgen-measure"], check=True,
                    stdout=subprocess.DEVNULL)
-    query = "".join("%s\t%d\t%d\t%d\t%s\n" % key for key in keys)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     result = subprocess.run([os.path.join(build, "bin", "layoutgen-measure")], input=query.encode("utf-8"),
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, check=True)
-    sizes = result.stdout.decode("utf-8").split("\n")
-    metrics.add_sizes({key: tuple(int(v) for v in sizes[i].split()) for i, key in enumerate(keys)})
+    return result.stdout.decode("utf-8").split("\n")
+
+
+def measure(keys, canvas_keys, build):
+    """Measures the label sizes on the screen and the texts on the print canvas not known yet."""
+    query = "".join("%s\t%d\t%d\t%d\t%s\n" % key for key in keys) + canvas.query_lines(canvas_keys)
+    sizes = helper(build, query)
+    if keys:
+        metrics.add_sizes({key: tuple(int(v) for v in sizes[i].split()) for i, key in enumerate(keys)})
+    if canvas_keys:
+        canvas.add({key: tuple(int(v) for v in sizes[len(keys) + i].split())
+                    for i, key in enumerate(canvas_keys)})
 
 
 def build_pages(names):
@@ -107,9 +117,13 @@ def main():
     names = args.pages or [n for n in pagetable.PAGES if n in kit.SHEETS]
     pages, failures = build_pages(names)
     problems = [problem for page in pages for problem in lint.lint(page)]
-    if metrics.missing and args.measure:
-        measure(sorted(metrics.missing), args.measure)
+    # measuring may bring new texts (a wrap decided by a measured width): measure until none is new
+    for _ in range(4):
+        if not (metrics.missing or canvas.missing) or not args.measure:
+            break
+        measure(sorted(metrics.missing), sorted(canvas.missing), args.measure)
         metrics.missing.clear()
+        canvas.missing.clear()
         pages, failures = build_pages(names)
         problems = [problem for page in pages for problem in lint.lint(page)]
     if metrics.missing:
@@ -117,6 +131,9 @@ def main():
         for key in sorted(metrics.missing):
             print("  %s %d%s%s: %s" % (key[0], key[1], " bold" if key[2] else "", " italic" if key[3] else "",
                                       key[4]), file=sys.stderr)
+    if canvas.missing:
+        print("%d print canvas sizes are estimates (run with --measure BUILD)" % len(canvas.missing),
+              file=sys.stderr)
     for failure in failures:
         print(failure, file=sys.stderr)
     for problem in problems:
@@ -142,7 +159,7 @@ def main():
     if args.totals:
         print(totals(args.out))
     # a definition written with estimated sizes puts its labels a pixel or two off
-    estimated = bool(metrics.missing) and args.check
+    estimated = bool(metrics.missing or canvas.missing) and args.check
     return 1 if stale or failures or problems or estimated else 0
 
 

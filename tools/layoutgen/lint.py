@@ -1,5 +1,6 @@
 """The lint pass over a laid-out page: what a reviewer would otherwise find on the picture."""
 
+import canvas
 from kit import BAND_WIDTH, LEAST_ROOM, ROOM, SHEET_H, SHEET_MARGIN, SHEET_W, wrap
 
 
@@ -102,6 +103,8 @@ def lint(page):
                 problems.append("%s is clipped by its cell's rules %d..%d (spans %d..%d)"
                                 % (_describe(e), cell.y, cell.y + cell.h - 1, e.y, e.y + e.h))
 
+    problems += _print_canvas(texts, cells)
+
     if page.footer_y is None:
         problems.append("the page has no footer")
     else:
@@ -130,3 +133,51 @@ def lint(page):
             problems.append("%s lies outside the band" % (
                 _describe(e) if e.kind != "shape" else "shape at %d,%d" % (e.x, e.y)))
     return ["%s: %s" % (page.name, p) for p in problems]
+
+
+def _print_canvas(texts, cells):
+    """The texts as the print canvas measures them at the printer resolutions: a caption stays in
+    its cell and clear of its neighbours there too, and a wrapped text keeps its line count."""
+    problems = []
+    labels = [e for e in texts if e.kind in ("label", "plain")]
+    extents = {}
+    for e in labels:
+        left, right = e.x, e.x + e.w
+        for dpi in canvas.DPIS:
+            if e.wrapped:
+                screen_lines = canvas.size_at(e.text, e.font, canvas.SCREEN, e.w)[2]
+                w, h, lines = canvas.size_at(e.text, e.font, dpi, e.w * dpi // canvas.SCREEN)
+                if lines != screen_lines:
+                    problems.append("%s wraps into %d lines in print at %d dpi, %d on the screen"
+                                    % (_describe(e), lines, dpi, screen_lines))
+                elif canvas.design(h, dpi) > e.h + 1:
+                    problems.append("%s is clipped in print at %d dpi: %d lines need %d pixels, it has %d"
+                                    % (_describe(e), dpi, lines, canvas.design(h, dpi), e.h))
+                continue
+            w = canvas.design(canvas.size_at(e.text, e.font, dpi)[0], dpi)
+            if e.auto:
+                # the report engine measures an auto-sized label on the canvas and keeps its left edge
+                right = max(right, e.x + w)
+            elif w > e.w:
+                problems.append("%s is clipped in print at %d dpi: it needs %d pixels, it has %d"
+                                % (_describe(e), dpi, w, e.w))
+        extents[id(e)] = (left, right)
+        if e.auto:
+            cell = _cell_of(e, cells)
+            if cell is not None and right > cell.x + cell.w - 1:
+                problems.append("%s runs past its cell in print (%d..%d, needs ..%d)"
+                                % (_describe(e), cell.x, cell.x + cell.w - 1, right))
+            elif cell is None and right > BAND_WIDTH:
+                problems.append("%s runs off the band in print" % _describe(e))
+    ordered = sorted(labels, key=lambda e: e.y)
+    for i, a in enumerate(ordered):
+        al, ar = extents[id(a)]
+        for b in ordered[i + 1:]:
+            if b.y >= a.y + a.h:
+                break
+            if _intersect(a, b):
+                continue  # the screen rule has said so already
+            bl, br = extents[id(b)]
+            if al < br and bl < ar:
+                problems.append("%s runs into %s in print" % (_describe(a), _describe(b)))
+    return problems

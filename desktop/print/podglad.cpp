@@ -75,14 +75,18 @@ TPrevForm::TPrevForm(QWidget *parent)
     m_print->setObjectName(u"spDrukuj"_s);
     m_savePdf = new QPushButton(u"Zapisz PDF…"_s);
     m_savePdf->setObjectName(u"spZapiszPdf"_s);
+    // The printer's paper and margins can be changed here too, before "Drukuj ...".
+    auto *setup = new QPushButton(u"Ustawienia drukarki..."_s);
+    setup->setObjectName(u"spUstawieniaDrukarki"_s);
+    connect(setup, &QPushButton::clicked, this, [this] { ShowPrinterSetup(this); });
     auto *exit = new QPushButton(u"Wyjście"_s);
     exit->setObjectName(u"SpeedButton1"_s);
-    for (QPushButton *button : {m_print, m_savePdf, exit})
+    for (QPushButton *button : {m_print, m_savePdf, setup, exit})
         button->setFocusPolicy(Qt::NoFocus);
 
     auto *top = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{m_zoomButton, first, previous, next, last,
-                                                       m_print, m_savePdf})
+                                                       m_print, setup, m_savePdf})
         top->addWidget(w);
     top->addStretch();
     top->addWidget(exit);

@@ -7,6 +7,7 @@
 #include "zeznikapplication.h"
 
 #include "desktop/sets/qtmessageservice.h"
+#include "engine/storage/installjournal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,12 @@ int main(int argc, char *argv[])
         ProgramPaths::resolve(arguments, QCoreApplication::applicationDirPath());
     // The page definitions are among the program's own files: the definition reader takes them
     // from the "definitions" folder beside the program, by the same rule, whatever --dir says.
+
+    // An update a kill interrupted is finished (or undone) before any of its files is used; the
+    // updater works on the data folder when one is given, else on the program's own.
+    InstallJournal::recover(paths.installDir);
+    if (paths.programDir != paths.installDir)
+        InstallJournal::recover(paths.programDir);
 
     QtMessageService dialogs;
     DesktopProcessLauncher launcher;

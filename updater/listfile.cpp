@@ -64,20 +64,25 @@ bool TIOFile::ReadList()
     return true;
 }
 
-bool TIOFile::WriteList() const
+QByteArray TIOFile::serialized() const
 {
     QString text;
     for (int i = 0; i < count(); ++i) {
         const TZbiorInfo *entry = at(i);
         text += entry->fileName + u';' + entry->version + u"\r\n"_s;
     }
+    return TextCodec::toWindows1250(text);
+}
+
+bool TIOFile::WriteList() const
+{
     QSaveFile file(m_path);
     file.setDirectWriteFallback(false);
     // Unbuffered: a short write (full disk, size limit) must show in write()'s result, since a
     // buffered flush inside commit() would pass a truncated file as written.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = TextCodec::toWindows1250(text);
+    const QByteArray bytes = serialized();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -25,6 +25,8 @@ public:
     bool ReadList();
     // Rewrites the file atomically with "name;version" lines. False when it cannot be written.
     bool WriteList() const;
+    // What WriteList writes.
+    QByteArray serialized() const;
 
     // The first entry with exactly this name (case-sensitive), or -1.
     int indexOf(const QString &fileName) const;

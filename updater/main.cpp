@@ -1,3 +1,4 @@
+#include "engine/storage/installjournal.h"
 #include "engine/storage/programstate.h"
 #include "updater/settings.h"
 #include "updater/updaterdialogs.h"
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
         ProgramFolders::resolve(arguments, QCoreApplication::applicationDirPath());
     // The updater works on the folder it is pointed at, else on the program's own.
     const QString folder = folders.dataGiven ? folders.dataDir : folders.installDir;
+    // An install a kill interrupted is finished (or undone) before anything else runs.
+    InstallJournal::recover(folder);
     const bool checkAtStart = arguments.size() > 1 && arguments.last() == u"01";
 
     DesktopDialogs dialogs;

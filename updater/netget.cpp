@@ -1,5 +1,6 @@
 #include "updater/netget.h"
 
+#include "engine/storage/installjournal.h"
 #include "updater/httptransfer.h"
 #include "updater/programfiles.h"
 #include "updater/safepath.h"
@@ -102,8 +103,10 @@ void TNetGet::DownloadNewer()
             const bool straight = server.archiveName.isEmpty();
             const QString downloadName = straight ? server.fileName : server.archiveName;
             if (acceptName(server.fileName) && acceptName(downloadName) &&
-                (straight || acceptName(u'_' + server.fileName))) {
-                const QString target = *SafePath::inside(m_dir, downloadName);
+                acceptName(u'_' + server.fileName)) {
+                // Everything waits in the staging folder until the whole update is there: a
+                // file downloaded straight as its "_" copy, like an unpacked one.
+                const QString target = stagedPath(straight ? u'_' + server.fileName : downloadName);
                 bool stored = false;
                 for (int attempt = 0;; ++attempt) {
                     downloadDone = false;
@@ -147,9 +150,16 @@ void TNetGet::DownloadNewer()
     }
 }
 
+QString TNetGet::stagedPath(const QString &name) const
+{
+    const QString path = *SafePath::inside(InstallJournal::stagingFolder(m_dir), name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
 bool TNetGet::extractEntry(TZbiorInfo &entry)
 {
-    const QString archive = *SafePath::inside(m_dir, entry.archiveName);
+    const QString archive = stagedPath(entry.archiveName);
     if (!entry.sha256.isEmpty() && fileSha256(archive) != entry.sha256)
         return false;
 
@@ -165,12 +175,22 @@ bool TNetGet::extractEntry(TZbiorInfo &entry)
         large = true;
         largeName = name;
     });
+    // Unpacked in the staging folder, yet named for the program folder: an entry whose way
+    // there leads through a link is refused as the list's names are.
+    const auto onExtracted =
+        QObject::connect(&rar, &TRAR::extracted, [&](const QString &name, bool) {
+            if (!refused && !SafePath::inside(m_dir, name)) {
+                refused = true;
+                refusedName = name;
+            }
+        });
     rar.stopRequest = false;
     rar.archiveName = archive;
-    rar.targetFolder = m_dir;
+    rar.targetFolder = InstallJournal::stagingFolder(m_dir);
     const bool ok = rar.ExtractArchive();
     QObject::disconnect(onRefused);
     QObject::disconnect(onTooLarge);
+    QObject::disconnect(onExtracted);
     // Downloading such an archive again would bring the same bytes: it is refused at once.
     if (large) {
         m_view.AddProgressLine(
@@ -188,7 +208,8 @@ bool TNetGet::extractEntry(TZbiorInfo &entry)
         return false;
     // The new copy must be a plain file: a folder of that name would take the installed file's
     // place. The archive counts as damaged and the folder it made goes again.
-    const std::optional<QString> copy = SafePath::inside(m_dir, u'_' + entry.fileName);
+    const std::optional<QString> copy =
+        SafePath::inside(InstallJournal::stagingFolder(m_dir), u'_' + entry.fileName);
     if (copy && !isRegularFile(*copy) &&
         (QFileInfo::exists(*copy) || QFileInfo(*copy).isSymLink())) {
         QDir().rmdir(*copy);
@@ -206,7 +227,10 @@ void TNetGet::VerifyAndExtract()
         if (!isPending(entry))
             continue;
         // A mark read from the local list may name an archive outside the folder: left alone.
-        const std::optional<QString> archive = SafePath::inside(m_dir, entry.archiveName);
+        // Only an archive this run downloaded is in the staging folder.
+        const std::optional<QString> archive = SafePath::inside(m_dir, entry.archiveName)
+            ? SafePath::inside(InstallJournal::stagingFolder(m_dir), entry.archiveName)
+            : std::nullopt;
         int redownloads = 0;
         do {
             damaged = false;
@@ -240,50 +264,48 @@ void TNetGet::VerifyAndExtract()
     }
 }
 
-void TNetGet::InstallExtracted()
+InstallJournal::Result TNetGet::InstallExtracted()
 {
+    InstallJournal::Plan plan;
+    const QString staging = InstallJournal::stagingFolder(m_dir);
+    const QString stagingName = QDir(m_dir).relativeFilePath(staging);
     for (int i = 0; i < localList.count(); ++i) {
         const TZbiorInfo &entry = *localList.at(i);
-        if (!isPending(entry) || !m_verified.contains(&entry))
+        if (entry.mark != u'P')
             continue;
-        const std::optional<QString> extracted = SafePath::inside(m_dir, u'_' + entry.fileName);
+        // An archive counts once it unpacked cleanly; a straight download once it arrived.
+        if (!entry.archiveName.isEmpty() && !m_verified.contains(&entry))
+            continue;
+        const std::optional<QString> staged = SafePath::inside(staging, u'_' + entry.fileName);
         const std::optional<QString> installed = SafePath::inside(m_dir, entry.fileName);
-        if (!extracted || !installed || !QFileInfo::exists(*extracted))
+        if (!staged || !installed || !QFileInfo::exists(*staged))
             continue;
-        if (!isRegularFile(*extracted)) {
+        if (!isRegularFile(*staged)) {
             failed = true;
-            continue;
+            return InstallJournal::Result::FileFailed;
         }
         // An archive made on Windows carries no execute bit; the installed file's mode stays.
-        if (QFileInfo(*installed).isFile()) {
-            QFile::setPermissions(*extracted, QFile::permissions(*installed));
-            QFile::remove(*installed);
-        }
-        if (!QFile::rename(*extracted, *installed))
-            failed = true;
+        if (QFileInfo(*installed).isFile())
+            QFile::setPermissions(*staged, QFile::permissions(*installed));
+        plan.moves.append({stagingName + u"/_"_s + entry.fileName, entry.fileName});
     }
+    plan.listName = QFileInfo(localList.path()).fileName();
+    plan.listBytes = localList.serialized();
+    const InstallJournal::Result result = InstallJournal::install(m_dir, plan, m_afterEachMove);
+    if (result != InstallJournal::Result::Installed)
+        failed = true;
+    return result;
 }
 
 void TNetGet::DeleteArchives()
 {
-    for (int i = 0; i < localList.count(); ++i) {
-        const TZbiorInfo &entry = *localList.at(i);
-        if (!isPending(entry))
-            continue;
-        if (const std::optional<QString> path = SafePath::inside(m_dir, entry.archiveName))
-            QFile::remove(*path);
-    }
+    // The archives, the unpacked and the downloaded copies all live in the staging folder.
+    QDir(InstallJournal::stagingFolder(m_dir)).removeRecursively();
 }
 
 void TNetGet::DeleteExtracted()
 {
-    for (int i = 0; i < localList.count(); ++i) {
-        const TZbiorInfo &entry = *localList.at(i);
-        if (!isPending(entry))
-            continue;
-        if (const std::optional<QString> path = SafePath::inside(m_dir, u'_' + entry.fileName))
-            QFile::remove(*path);
-    }
+    DeleteArchives();
 }
 
 TNetGet::RunEnd TNetGet::UpdateRun(bool checkOnly)
@@ -338,6 +360,11 @@ TNetGet::RunEnd TNetGet::UpdateRun(bool checkOnly)
             return RunEnd::Completed;
         }
 
+        // What a killed run left is finished or cleared first; then no other updater may work
+        // on the folder while this one stages and installs.
+        InstallJournal::recover(m_dir);
+        const InstallJournal::FolderLock lock(m_dir);
+        InstallJournal::Result installed = InstallJournal::Result::FileFailed;
         DownloadNewer();
         if (aborted) {
             failed = true;
@@ -347,20 +374,19 @@ TNetGet::RunEnd TNetGet::UpdateRun(bool checkOnly)
             if (aborted) {
                 failed = true;
                 m_view.AddProgressLine(u"Operacja przerwana"_s);
-                DeleteExtracted();
-            } else {
+            } else if (!failed) {
+                // All of the update or none of it: a file that failed keeps the others out.
                 m_view.AddProgressLine(u"Aktualizacja ..."_s);
-                InstallExtracted();
+                installed = InstallExtracted();
             }
         }
+        DeleteArchives();
 
-        if (!failed && !localList.WriteList()) {
-            DeleteArchives();
+        if (installed == InstallJournal::Result::ListFailed) {
             QFile::remove(serverListPath());
             m_view.FatalError(u"Nie można zapisać pliku %1"_s.arg(localList.path()));
             return RunEnd::Fatal;
         }
-        DeleteArchives();
 
         if (failed) {
             m_view.SetPageTexts(u"Aktualizacja przerwana."_s, QString());

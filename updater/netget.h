@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/storage/installjournal.h"
 #include "updater/archiveextractor.h"
 #include "updater/listfile.h"
 
@@ -29,7 +30,10 @@ public:
     int CountNewer() const;
     void DownloadNewer();
     void VerifyAndExtract();
-    void InstallExtracted();
+    // Places every staged file under the install journal, and the local list with them.
+    InstallJournal::Result InstallExtracted();
+    // For the kill test: runs after each installed file has moved into place.
+    void setAfterEachMove(std::function<void(int)> hook) { m_afterEachMove = std::move(hook); }
     void DeleteArchives();
     void DeleteExtracted();
 
@@ -60,6 +64,8 @@ private:
     // Refuses, with a progress line, a name that leaves the program folder.
     bool acceptName(const QString &name);
     bool extractEntry(TZbiorInfo &entry);
+    // The place of a download or an unpacked copy in the staging folder; its folder is made.
+    QString stagedPath(const QString &name) const;
 
     UpdateView &m_view;
     HttpTransfer &m_files;
@@ -67,4 +73,5 @@ private:
     QString m_dir;
     int m_maxRedownloads = 3;
     QSet<const TZbiorInfo *> m_verified;
+    std::function<void(int)> m_afterEachMove;
 };

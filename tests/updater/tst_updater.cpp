@@ -811,7 +811,8 @@ private Q_SLOTS:
 
     void failedRename()
     {
-        // a.exe cannot be replaced (a folder holds its name); b.dll still is, the list stays.
+        // a.exe cannot be replaced (a folder holds its name): an update installs as a whole, so
+        // b.dll stays as it was too, and the list stays.
         write(u"data041.dat"_s, "a.exe;5\r\nb.dll;1\r\n");
         write(u"a.exe/zajete"_s, "x");
         write(u"b.dll"_s, "stara");
@@ -821,8 +822,9 @@ private Q_SLOTS:
         QCOMPARE(session().SendLogin(false), UpdateSession::End::Failed);
         QVERIFY(m_view->lines.contains(u"Aktualizacja przebiegła nieprawidłowo"_s));
         QCOMPARE(m_view->title, u"Aktualizacja przerwana."_s);
-        QCOMPARE(read(u"b.dll"_s), QByteArray("nowa"));
-        QCOMPARE(read(u"_a.exe"_s), QByteArray("nowy"));
+        QCOMPARE(read(u"b.dll"_s), QByteArray("stara"));
+        QCOMPARE(read(u"a.exe/zajete"_s), QByteArray("x"));
+        QVERIFY(!QFileInfo::exists(path(u"_a.exe"_s)));
         QCOMPARE(read(u"data041.dat"_s), QByteArray("a.exe;5\r\nb.dll;1\r\n"));
         QCOMPARE(leftovers(), QStringList());
     }

@@ -242,8 +242,17 @@ HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
     sideLayout->addWidget(contentsLabel);
     m_contents = new QListWidget(side);
     m_contents->setObjectName(u"SpisTresci"_s);
+    // Titles say what a topic is about; they wrap rather than run out of sight.
+    m_contents->setWordWrap(true);
+    m_contents->setResizeMode(QListView::Adjust);
+    m_contents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     contentsLabel->setBuddy(m_contents);
     sideLayout->addWidget(m_contents, 1);
+    m_found = new QLabel(side);
+    m_found->setObjectName(u"Znaleziono"_s);
+    m_found->setWordWrap(true);
+    m_found->hide();
+    sideLayout->addWidget(m_found);
     m_back = new QPushButton(u"&Wstecz"_s, side);
     m_back->setObjectName(u"Wstecz"_s);
     m_back->setToolTip(u"Poprzedni temat (Alt+Strzałka w lewo)"_s);
@@ -255,14 +264,18 @@ HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
     m_browser->setOpenExternalLinks(false);
     m_browser->setOpenLinks(false);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({230, 600});
+    splitter->setSizes({290, 610});
 
     connect(m_contents, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
         if (item)
             showTopic(item->data(Qt::UserRole).toString());
     });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &words) {
-        fillContents(search(words));
+        const QStringList found = search(words);
+        fillContents(found);
+        m_found->setVisible(!SearchWords(words).isEmpty());
+        m_found->setText(found.isEmpty() ? u"Nie znaleziono tematu z tymi słowami."_s
+                                         : u"Znalezione tematy: %1"_s.arg(found.size()));
         markSearchedWord();
     });
     // Enter in the search box opens the first topic found.
@@ -278,7 +291,7 @@ HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
     connect(backKey, &QAction::triggered, this, &HelpWindow::goBack);
     addAction(backKey);
     fillContents(m_topics);
-    resize(900, 620);
+    resize(960, 660);
 }
 
 QString HelpWindow::titleOf(const QString &topic) const
@@ -294,6 +307,7 @@ void HelpWindow::fillContents(const QStringList &topics)
     for (const QString &topic : topics) {
         auto *item = new QListWidgetItem(titleOf(topic), m_contents);
         item->setData(Qt::UserRole, topic);
+        item->setToolTip(titleOf(topic));
         if (topic == m_current)
             m_contents->setCurrentItem(item);
     }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -46,6 +47,8 @@ public:
     QListWidget *contents() const { return m_contents; }
     QLineEdit *searchBox() const { return m_search; }
     QTextBrowser *browser() const { return m_browser; }
+    // How many topics the search found, shown under the contents while a search is typed.
+    QLabel *foundLabel() const { return m_found; }
 
 private:
     struct Topic
@@ -68,6 +71,7 @@ private:
     QString m_current;
     QStringList m_history;
     QListWidget *m_contents;
+    QLabel *m_found;
     QLineEdit *m_search;
     QTextBrowser *m_browser;
     QPushButton *m_back;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -147,10 +148,19 @@ private slots:
         // The form of the word that this topic uses is selected on the page.
         const QString marked = help.browser()->textCursor().selectedText();
         QCOMPARE(PolishStem(marked), PolishStem(u"przeniesienie"_s));
+        if (const QString folder = qEnvironmentVariable("FISKALO_PICTURES"); !folder.isEmpty()) {
+            help.show();
+            QTest::qWait(200);
+            help.grab().save(folder + u"/search-przeniesienie.png"_s);
+        }
+        QCOMPARE(help.foundLabel()->text(),
+                 u"Znalezione tematy: %1"_s.arg(help.contents()->count()));
         help.searchBox()->setText(u"żyrafa"_s);
         QCOMPARE(help.contents()->count(), 0);
+        QCOMPARE(help.foundLabel()->text(), u"Nie znaleziono tematu z tymi słowami."_s);
         help.searchBox()->clear();
         QCOMPARE(help.contents()->count(), int(help.topics().size()));
+        QVERIFY(help.foundLabel()->isHidden());
     }
 
     // Each form kind of the catalogue, each page and each copy of it, has its topic, and the

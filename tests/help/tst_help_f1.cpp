@@ -108,6 +108,11 @@ private slots:
         QCOMPARE(help->currentTopic(), topic);
         QVERIFY(help->isVisible());
         QVERIFY(help->browser()->toPlainText().contains(help->titleOf(topic)));
+        // With FISKALO_PICTURES set, the help as it opened, for a look by eye.
+        if (const QString folder = qEnvironmentVariable("FISKALO_PICTURES"); !folder.isEmpty()) {
+            QTest::qWait(200);
+            help->grab().save(u"%1/f1-%2.png"_s.arg(folder, topic));
+        }
     }
 
     void f1WithoutAFormOpensTheStartTopic()

@@ -1,5 +1,7 @@
 #include "UnitOkno_glowne.h"
 
+#include "desktop/register/setregisterwindow.h"
+
 #include "UnitMainToolbar.h"
 #include "formchecks.h"
 #include "formopening.h"
@@ -126,6 +128,7 @@ void TFormOkno_glowne::buildMenus()
     bar->setAccessibleName(u"Główne menu programu"_s);
     QMenu *program = bar->addMenu(u"&Program"_s);
     program->addAction(action(u"FilePrintSetup1"_s));
+    program->addAction(action(u"ActionRegister"_s));
     program->addAction(action(u"Action1"_s));
     bar->addAction(action(u"Action20"_s));
     m_formMenu = bar->addMenu(u"&Formularz"_s);
@@ -230,6 +233,7 @@ void TFormOkno_glowne::connectActions()
 {
     connectGuarded(u"Action1"_s, [this] { close(); });
     connectGuarded(u"Action20"_s, [this] { Action20Execute(); });
+    connectGuarded(u"ActionRegister"_s, [this] { RegisterExecute(); });
     connectGuarded(u"Action7"_s, [this] { Action7Execute(); });
     connectGuarded(u"Action11"_s, [this] { showHelpTopic(u"Licencja"_s); });
     connectGuarded(u"Action6"_s, [this] { showHelpTopic(u"Instrukcja"_s); });
@@ -447,6 +451,34 @@ void TFormOkno_glowne::Action20Execute()
     if (m_formHis->exec() != QDialog::Accepted)
         return;
     m_formOpening->CloseAllPages();
+    ShowSetActions();
+    ClearMessages();
+    m_panelRefreshWanted = true;
+    m_formChecks->RefreshMarkers();
+}
+
+void TFormOkno_glowne::RegisterExecute()
+{
+    SetRegisterWindow window(m_session.SaveDir(), this);
+    QString chosen;
+    connect(&window, &SetRegisterWindow::openRequested, &window, [&](const QString &fileName) {
+        chosen = fileName;
+        window.accept();
+    });
+    if (window.exec() != QDialog::Accepted || chosen.isEmpty())
+        return;
+    openSetOfFolder(chosen);
+}
+
+void TFormOkno_glowne::openSetOfFolder(const QString &fileName)
+{
+    // The open pages belong to the set open now: they are stored and closed before another one
+    // takes its place.
+    if (fileName == m_session.CurrentSetFile())
+        return;
+    m_formOpening->CloseAllPages();
+    if (!m_formHis->openStoredSet(fileName))
+        return;
     ShowSetActions();
     ClearMessages();
     m_panelRefreshWanted = true;

@@ -90,6 +90,10 @@ public:
     QMenu *windowMenu() const { return m_windowMenu; }
     void FormShow();
     void Action20Execute();
+    // "Rejestr zestawów": every set of the folder; a set chosen there is opened.
+    void RegisterExecute();
+    // Opens the stored set fileName of the SAVE folder in place of the one open now.
+    void openSetOfFolder(const QString &fileName);
     void Action7Execute();
     void Action12Execute();
     void ActionCalcExecute();

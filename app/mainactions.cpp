@@ -18,6 +18,8 @@ struct ActionRow
 
 const ActionRow rows[] = {
     {u"FilePrintSetup1", u"Program", u"&Ustawienia drukarki...", nullptr, nullptr, u"Print Setup"},
+    {u"ActionRegister", u"Program", u"&Rejestr zestawów...", nullptr, nullptr,
+     u"Wszystkie zestawy danych"},
     {u"Action1", u"Program", u"&Zakończ", nullptr, u"Alt+F4", nullptr},
     {u"Action20", nullptr, u"Zestawy danych", u"&Zestawy danych", nullptr, nullptr},
     {u"Action7", u"Aktualizacja", u"Aktualizacja programu", u"&Aktualizacja programu", nullptr,

@@ -249,6 +249,22 @@ def startup(out):
     ]
 
 
+def register(out):
+    count, cores = find(r"register of ([0-9]+) generated sets \([0-9]+ damaged\), ([0-9]+) cores", out,
+                        "register size")
+    all_cores = find(rf"register on all cores\s+{NUMBER} ms", out, "register on all cores")
+    one = find(rf"register on 1 worker\s+{NUMBER} ms", out, "register on one worker")
+    speedup = find(rf"register, 1 worker / all cores \(speed-up\): {NUMBER}", out,
+                   "register speed-up")
+    target = find(rf"register on all cores / 1 s target: {NUMBER}", out, "register target")
+    return [
+        row(f"Register of {count:.0f} sets read and checked ({cores:.0f} cores)", ms(all_cores),
+            "the same on 1 worker", ms(one), times(speedup), "1 worker ÷ all cores (time)"),
+        row("… against the one second a user may wait", ms(all_cores), "1 s", "1000 ms",
+            times(target), "register ÷ 1 s; target ≤ 1"),
+    ]
+
+
 # In the order of the table: each benchmark's program in bin/ and the reader of its output.
 BENCHMARKS = [
     ("bench_pageedit", pageedit),
@@ -259,6 +275,7 @@ BENCHMARKS = [
     ("bench_pagebuild", pagebuild),
     ("bench_print", printrun),
     ("bench_startup", startup),
+    ("bench_register", register),
 ]
 
 

@@ -33,27 +33,6 @@ void printJson(const QJsonObject &object)
     out().flush();
 }
 
-// Where a return keeps what list shows: the first page's identification, the taxation method
-// boxes where the kind has them, and the settlement's amount to pay and overpayment.
-struct ReturnBoxes
-{
-    SetKind kind;
-    const char16_t *section;
-    const char16_t *surname;
-    const char16_t *firstName;
-    const char16_t *taxNumber;
-    bool hasMethod;
-    const char16_t *toPay;
-    const char16_t *toRefund;
-};
-
-constexpr ReturnBoxes returnBoxes[] = {
-    {SetKind::PIT28, u"PIT28a", u"P6", u"P7", u"P1", false, u"P109", u"P110"},
-    {SetKind::PIT36, u"PIT36a", u"P9", u"P10", u"P1", true, u"P187", u"P188"},
-    {SetKind::PIT36L, u"PIT36La", u"P7", u"P8", u"P1", false, u"P48", u"P49"},
-    {SetKind::PIT37, u"PIT37a", u"P9", u"P10", u"P1", true, u"P114", u"P115"},
-};
-
 // One line of list, read from one load of the set.
 struct SetSummary
 {
@@ -80,9 +59,8 @@ SetSummary summarize(qint64 number, const QString &path)
         return document.value(QStringView(section), QStringView(key)).value_or(QString());
     };
     summary.kind = SetKindFromName(read(u"MAIN", u"PIT"));
-    for (const ReturnBoxes &boxes : returnBoxes) {
-        if (boxes.kind != summary.kind)
-            continue;
+    if (const ReturnBoxes *found = ReturnBoxesOf(summary.kind)) {
+        const ReturnBoxes &boxes = *found;
         summary.name = (read(boxes.section, boxes.surname).trimmed() + u' ' +
                         read(boxes.section, boxes.firstName).trimmed())
                            .trimmed();
@@ -98,7 +76,7 @@ SetSummary summarize(qint64 number, const QString &path)
             }
         }
         summary.toPay = KwotaZTekstu(read(boxes.section, boxes.toPay));
-        summary.toRefund = KwotaZTekstu(read(boxes.section, boxes.toRefund));
+        summary.toRefund = KwotaZTekstu(read(boxes.section, boxes.overpaid));
     }
     return summary;
 }

@@ -214,7 +214,7 @@ QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &insta
     return results;
 }
 
-QString CheckReturn(SetContext &ctx, SetFileAccess access)
+QList<FormMessages> CheckReturnForms(SetContext &ctx, SetFileAccess access)
 {
     QList<FormMessages> forms;
     withAccess(ctx, access, [&] {
@@ -225,7 +225,12 @@ QString CheckReturn(SetContext &ctx, SetFileAccess access)
         }
         forms = CheckFormInstances(ctx, present, access);
     });
-    return ReturnSummary(forms);
+    return forms;
+}
+
+QString CheckReturn(SetContext &ctx, SetFileAccess access)
+{
+    return ReturnSummary(CheckReturnForms(ctx, access));
 }
 
 QStringList StoredFormInstances(SetContext &ctx)

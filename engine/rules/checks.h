@@ -31,16 +31,19 @@ bool CheckForm(SetContext &ctx, const QString &instanceName,
 // The main names in the order the whole-return check visits them.
 const QStringList &CheckReturnOrder();
 
-// Checks every form of the set and returns the marked-up summary; the message list is left as
-// it was before.
-QString CheckReturn(SetContext &ctx, SetFileAccess access = SetFileAccess::Batched);
-
 // What one form's check left in the message list.
 struct FormMessages
 {
     QString instanceName;
     MessageList list;
 };
+
+// Checks every form of the set and returns the marked-up summary; the message list is left as
+// it was before.
+QString CheckReturn(SetContext &ctx, SetFileAccess access = SetFileAccess::Batched);
+// What that summary is made of: each main form's messages, in CheckReturnOrder.
+QList<FormMessages> CheckReturnForms(SetContext &ctx,
+                                     SetFileAccess access = SetFileAccess::Batched);
 
 // The summary of the whole-return check built from the main forms' messages.
 QString ReturnSummary(const QList<FormMessages> &forms);

@@ -183,6 +183,14 @@ void SetFileBatch::commit()
     m_file.endBatch(true);
 }
 
+void SetFileBatch::discard()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_file.endBatch(false);
+}
+
 void withSetFileBatch(SetFile &file, const std::function<void()> &fn)
 {
     SetFileBatch batch(file);
@@ -274,39 +282,50 @@ QString SetDisplayName(const QString &path)
     return SetDisplayName(file);
 }
 
+const ReturnBoxes *ReturnBoxesOf(SetKind kind)
+{
+    static constexpr ReturnBoxes table[] = {
+        {SetKind::PIT28, u"PIT28a", u"P6", u"p7", u"P1", false, u"P109", u"P110", u"(PIT-28)"},
+        {SetKind::PIT36, u"PIT36a", u"P9", u"p10", u"P1", true, u"P187", u"P188", u"(PIT-36)"},
+        {SetKind::PIT36L, u"PIT36La", u"P7", u"P8", u"P1", false, u"P48", u"P49", u"(PIT-36L)"},
+        {SetKind::PIT37, u"PIT37a", u"P9", u"p10", u"P1", true, u"P114", u"P115", u"(PIT-37)"},
+    };
+    for (const ReturnBoxes &row : table) {
+        if (row.kind == kind)
+            return &row;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Surname and first name, trimmed; both empty for a file of no known kind.
+std::pair<QString, QString> personOf(SetFile &file, const ReturnBoxes *row)
+{
+    if (!row)
+        return {};
+    const QStringList values =
+        file.readKeys(QString::fromUtf16(row->section),
+                      {QString::fromUtf16(row->surname), QString::fromUtf16(row->firstName)}, {});
+    return {values[0].trimmed(), values[1].trimmed()};
+}
+
+} // namespace
+
 QString SetDisplayName(SetFile &file)
 {
-    struct NameKeys
-    {
-        SetKind kind;
-        const char *section;
-        const char *surname;
-        const char *firstName;
-        const char *suffix;
-    };
-    static constexpr NameKeys table[] = {
-        {SetKind::PIT28, "PIT28a", "P6", "p7", "(PIT-28)"},
-        {SetKind::PIT36, "PIT36a", "P9", "p10", "(PIT-36)"},
-        {SetKind::PIT36L, "PIT36La", "P7", "P8", "(PIT-36L)"},
-        {SetKind::PIT37, "PIT37a", "P9", "p10", "(PIT-37)"},
-    };
-    const SetKind kind = SetKindOf(file);
-    QString first;
-    QString second;
-    QString suffix;
-    for (const NameKeys &row : table) {
-        if (row.kind != kind)
-            continue;
-        const QStringList values =
-            file.readKeys(QLatin1String(row.section),
-                          {QLatin1String(row.surname), QLatin1String(row.firstName)}, {});
-        first = values[0].trimmed();
-        second = values[1].trimmed();
-        suffix = QLatin1String(row.suffix);
-    }
+    const ReturnBoxes *row = ReturnBoxesOf(SetKindOf(file));
+    const auto [first, second] = personOf(file, row);
+    const QString suffix = row ? QString::fromUtf16(row->suffix) : QString();
     if (!first.isEmpty() || !second.isEmpty())
         return first + u' ' + second + u' ' + suffix;
     return u"bez nazwy "_s + suffix;
+}
+
+QString SetPersonName(SetFile &file)
+{
+    const auto [surname, firstName] = personOf(file, ReturnBoxesOf(SetKindOf(file)));
+    return (surname + u' ' + firstName).trimmed();
 }
 
 QString VersionText(const QString &folder, const QString &fileName)

@@ -97,6 +97,9 @@ public:
     // Writes the file once if anything changed (only the outermost batch writes). Throws
     // SetFileWriteError; the file on disk is then unchanged and the batch's edits are dropped.
     void commit();
+    // Ends the batch without writing: its edits are forgotten (a look at what a recalculation
+    // would give, leaving the file as it is).
+    void discard();
 
 private:
     SetFile &m_file;
@@ -126,8 +129,28 @@ QString NextFreeSetNumber(const QString &folder);
 // The kind named in [MAIN] "PIT"; None for a file that names no known kind.
 SetKind SetKindOf(const QString &path);
 SetKind SetKindOf(SetFile &file);
+// Where each kind's return keeps the boxes that name and sum up a set: the taxpayer's surname,
+// first name and tax number, whether it has the taxation-method boxes p6a..p6c, the amount to
+// pay and the overpayment, and the kind as a display name shows it.
+struct ReturnBoxes
+{
+    SetKind kind;
+    const char16_t *section;
+    const char16_t *surname;
+    const char16_t *firstName;
+    const char16_t *taxNumber;
+    bool hasMethod;
+    const char16_t *toPay;
+    const char16_t *overpaid;
+    const char16_t *suffix; // "(PIT-37)"
+};
+// nullptr for None.
+const ReturnBoxes *ReturnBoxesOf(SetKind kind);
+
 QString SetDisplayName(const QString &path);
 QString SetDisplayName(SetFile &file);
+// The taxpayer the set's return names, "KOWALSKI JAN"; empty when it names nobody yet.
+QString SetPersonName(SetFile &file);
 QString VersionText(const QString &folder, const QString &fileName);
 
 // Creates the next free set of the given kind (not None) in folder the way the set dialog does;

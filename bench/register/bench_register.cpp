@@ -1,0 +1,64 @@
+// The register of a folder of generated sets: every set read and checked in memory on every core,
+// against the same on one worker, and the time against the one second a user may wait for the
+// window of a large office (10 000 sets).
+
+#include "bench/common/measuring.h"
+#include "engine/rules/setregister.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bool quick = app.arguments().contains(u"--quick"_s);
+    const int count = quick ? 40 : 10000;
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+
+    QTemporaryDir work;
+    const QString corpus = work.filePath(u"corpus"_s);
+    QProcess generator;
+    generator.start(u"python3"_s,
+                    {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
+                     u"generate"_s, corpus, u"--count"_s, QString::number(count)});
+    if (!generator.waitForFinished(-1) || generator.exitCode() != 0) {
+        std::fprintf(stderr, "the corpus generator failed\n");
+        return 1;
+    }
+    const QString save = corpus + u"/SAVE/"_s;
+
+    qsizetype listed = 0;
+    qsizetype damaged = 0;
+    const auto read = [&](int jobs) {
+        const QList<RegisterRow> rows = ReadRegister(save, jobs);
+        listed = rows.size();
+        damaged = 0;
+        for (const RegisterRow &row : rows)
+            damaged += row.problem.isEmpty() ? 0 : 1;
+    };
+    // The first read brings the files into the page cache, as a second opening of the window
+    // finds them; every figure below is of a warm folder.
+    read(cores);
+    const int runs = quick ? 1 : 5;
+    const double all = bench::median(bench::measure(runs, [&] { read(cores); }));
+    const double one = bench::median(bench::measure(quick ? 1 : 1, [&] { read(1); }));
+    if (listed != count) {
+        std::fprintf(stderr, "listed %lld of %d sets\n", qlonglong(listed), count);
+        return 1;
+    }
+    std::printf("register of %d generated sets (%lld damaged), %d cores\n", count,
+                qlonglong(damaged), cores);
+    std::printf("register on all cores  %.1f ms\n", all);
+    std::printf("register on 1 worker   %.1f ms\n", one);
+    std::printf("register, 1 worker / all cores (speed-up): %.2f\n", one / all);
+    std::printf("register on all cores / 1 s target: %.2f\n", all / 1000.0);
+    return 0;
+}

@@ -129,13 +129,83 @@ TMarkerButton *MarkerOfField(const PageWindow &window, int tag, const QString &f
     return nullptr;
 }
 
+QList<QRect> MarkerObstacles(const PageWindow &window)
+{
+    QList<QRect> obstacles;
+    const TKLVBand *band = window.page().band();
+    if (!band)
+        return obstacles;
+    for (const auto &child : band->children()) {
+        const auto *label = dynamic_cast<const TKLVLabel *>(child.get());
+        if (!label || !label->visible)
+            continue;
+        // A value (a field) takes its whole box, filled or not; a printed text what it shows.
+        if (!dynamic_cast<const TKLVField *>(label) && label->caption().trimmed().isEmpty())
+            continue;
+        obstacles << window.sheetRect(*label);
+    }
+    return obstacles;
+}
+
 std::optional<QRect> MarkerBoundsNextTo(const PageWindow &window, const QString &field, int xOffset)
 {
     const TKLVEditField *box = window.field(field);
     if (!box)
         return std::nullopt;
-    const QPoint origin = window.sheetRect(*box).topLeft();
-    return QRect(origin.x() + xOffset, origin.y() - 20, 20, 20);
+    const QRect value = window.sheetRect(*box);
+    const TKLVBand *band = window.page().band();
+    const QRect sheet =
+        band ? QRect(band->Left, band->Top, band->Width, band->Height) : window.sheet()->rect();
+
+    // The frame drawn around the box: the smallest shape that holds the value.
+    QRect frame;
+    if (band) {
+        for (const auto &child : band->children()) {
+            const auto *shape = dynamic_cast<const TKLVShape *>(child.get());
+            if (!shape || !shape->visible)
+                continue;
+            const QRect rect = window.sheetRect(*shape);
+            if (rect.contains(value.center()) && rect.width() >= value.width() &&
+                rect.height() >= value.height() &&
+                (frame.isNull() || rect.width() * rect.height() < frame.width() * frame.height()))
+                frame = rect;
+        }
+    }
+
+    QList<QRect> obstacles = MarkerObstacles(window);
+    for (const int tag : {MessageMarkerTag, RuleMarkerTag}) {
+        for (const TMarkerButton *marker : MarkersOf(window, tag))
+            obstacles << marker->geometry();
+    }
+    const auto free = [&](const QRect &spot) {
+        if (!sheet.contains(spot))
+            return false;
+        return std::none_of(obstacles.begin(), obstacles.end(),
+                            [&](const QRect &taken) { return taken.intersects(spot); });
+    };
+
+    constexpr int s = MarkerSize;
+    QList<QRect> candidates;
+    if (!frame.isNull()) {
+        // A second marker of the same box stands beside the first one.
+        candidates << QRect(frame.right() - s, frame.top() + 1, s, s)
+                   << QRect(value.right() + 2, value.top(), s, s)
+                   << QRect(frame.right() + 2, value.top(), s, s)
+                   << QRect(frame.left() - s - 2, value.top(), s, s)
+                   << QRect(frame.right() + s + 4, value.top(), s, s)
+                   << QRect(frame.left() - 2 * s - 4, value.top(), s, s);
+    } else {
+        candidates << QRect(value.right() + 2, value.top(), s, s)
+                   << QRect(value.left() - s - 2, value.top(), s, s);
+    }
+    // Above the value, from its right end leftwards: in a box's caption line, clear of its text.
+    for (int x = value.right() - s; x >= value.left() - s; x -= 4)
+        candidates << QRect(x, value.top() - s, s, s);
+    for (const QRect &spot : std::as_const(candidates)) {
+        if (free(spot))
+            return spot;
+    }
+    return QRect(value.left() + xOffset, value.top() - s, s, s);
 }
 
 bool FocusNextMarker(PageWindow &window, bool backward)

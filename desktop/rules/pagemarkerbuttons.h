@@ -60,12 +60,19 @@ QList<TMarkerButton *> MarkersOf(const PageWindow &window, int tag);
 // The marker of that tag next to a box, or nullptr.
 TMarkerButton *MarkerOfField(const PageWindow &window, int tag, const QString &field);
 
-// Where a marker next to a box goes: the box's top-left corner moved right by xOffset and up by
-// 20 pixels, 20 by 20; nothing when the window has no such box.
+// Where a marker next to a box goes, 20 by 20 on the sheet: a spot that covers none of the
+// page's printed texts (box numbers, captions), no box's value and no other marker, tried in
+// this order: the free top-right corner of the box's frame, beside the value inside the frame,
+// right or left outside the frame, above the value. When none is free it stands above the box,
+// xOffset right of its left edge. Nothing when the window has no such box.
 std::optional<QRect> MarkerBoundsNextTo(const PageWindow &window, const QString &field,
                                         int xOffset);
 constexpr int RuleMarkerOffset = 30;
 constexpr int MessageMarkerOffset = 10;
+constexpr int MarkerSize = 20;
+// What a marker must leave uncovered: the page's printed texts and every box's value area, in
+// sheet coordinates.
+QList<QRect> MarkerObstacles(const PageWindow &window);
 
 // Keyboard reach: the marker after the one that has the focus (or the first) gets the focus and
 // is scrolled into view; false when the page has none. Space or Enter then clicks it.

@@ -108,7 +108,7 @@ const QStringList &RulesPIT36()
 const QStringList &RulesPIT36L()
 {
     static const QStringList rules = fromLiterals({
-        u"Przeniesienie|PIT36Lb#P47#PIT36La#P44##Kwota wykazana w PIT-36 poz.%s wynosi %s",
+        u"Przeniesienie|PIT36Lb#P47#PIT36La#P44##Kwota wykazana w PIT-36L poz.%s wynosi %s",
     });
     return rules;
 }

@@ -53,6 +53,45 @@ private:
 };
 
 // "SECTION/key=value" items.
+// Whether a spot of the sheet leaves every printed text (box numbers, captions) and every box's
+// value area uncovered.
+bool coversNothingPrinted(const PageWindow &window, const QRect &spot)
+{
+    for (const auto &child : window.page().band()->children()) {
+        const auto *label = dynamic_cast<const TKLVLabel *>(child.get());
+        if (!label || !label->visible)
+            continue;
+        const bool value = dynamic_cast<const TKLVField *>(label) != nullptr;
+        if (!value && label->caption().trimmed().isEmpty())
+            continue;
+        if (window.sheetRect(*label).intersects(spot)) {
+            qWarning() << "covers" << label->Name << label->caption();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The smallest frame drawn around a box.
+QRect frameOf(const PageWindow &window, const QString &field)
+{
+    const QRect value = window.sheetRect(*window.field(field));
+    QRect frame = value;
+    bool found = false;
+    for (const auto &child : window.page().band()->children()) {
+        const auto *shape = dynamic_cast<const TKLVShape *>(child.get());
+        if (!shape)
+            continue;
+        const QRect rect = window.sheetRect(*shape);
+        if (rect.contains(value) &&
+            (!found || rect.width() * rect.height() < frame.width() * frame.height())) {
+            frame = rect;
+            found = true;
+        }
+    }
+    return frame;
+}
+
 void store(SetContext &ctx, const QStringList &items)
 {
     for (const auto &[name, value] : keyValueItems(items)) {
@@ -152,9 +191,11 @@ private slots:
         QVERIFY(marker);
         QCOMPARE(MarkersOf(*window, RuleMarkerTag).size(), 1);
 
-        // Beside the box, on the sheet, so that it scrolls with the page.
-        const QPoint box = window->sheetRect(*window->field(u"p64"_s)).topLeft();
-        QCOMPARE(marker->geometry(), QRect(box.x() + 30, box.y() - 20, 20, 20));
+        // Beside the box, on the sheet, so that it scrolls with the page, covering no text.
+        const QRect placed = marker->geometry();
+        QCOMPARE(placed.size(), QSize(20, 20));
+        QVERIFY(coversNothingPrinted(*window, placed));
+        QVERIFY(placed.intersects(frameOf(*window, u"p64"_s).adjusted(-24, -24, 24, 24)));
         QCOMPARE(marker->parentWidget(), window->sheet());
         QCOMPARE(marker->text(), u"i"_s);
         QVERIFY(marker->isFlat());
@@ -175,8 +216,9 @@ private slots:
         QVERIFY(m_clock.running);
         QCOMPARE(m_host->rules().PendingTransfer(), u"PIT28a#P64#120,50#"_s);
         // The marker shrinks into its bottom-right corner, where the balloon points.
-        QCOMPARE(marker->geometry(), QRect(box.x() + 40, box.y() - 10, 10, 10));
-        QCOMPARE(balloon->anchor(), window->sheet()->mapTo(window, QPoint(box.x() + 50, box.y())));
+        QCOMPARE(marker->geometry(), QRect(placed.right() - 9, placed.bottom() - 9, 10, 10));
+        QCOMPARE(balloon->anchor(),
+                 window->sheet()->mapTo(window, placed.bottomRight() + QPoint(1, 1)));
         QCOMPARE(balloon->tailPoint(), balloon->anchor());
         QVERIFY(window->rect().contains(balloon->geometry()));
 
@@ -301,6 +343,76 @@ private slots:
         QVERIFY(FindBalloonHint(*window)->text().endsWith(u"PIT/B poz.52 wynosi 30,00"_s));
         FindBalloonHint(*window)->click();
         QCOMPARE(CzytajPole(ctx, u"P47"_s, {}, u"PIT36a"_s), carried);
+    }
+
+    // The boxes where markers covered what they mark: "!" over box numbers and captions, the
+    // "i" of box 91 over the amount of box 89.
+    void markersCoverNeitherNumberCaptionNorValue_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("inputs");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("messageBoxes");
+        QTest::addColumn<QString>("ruleBox");
+        QTest::newRow("PIT-37 page 1, method and purpose")
+            << u"PIT37"_s << QString() << u"PIT37a"_s << u"PIT37a"_s
+            << QStringList{u"P6"_s, u"P8"_s, u"P9"_s, u"P5"_s} << QString();
+        QTest::newRow("PIT-37 page 2, box 91 under box 89")
+            << u"PIT37"_s << u"PITOa/P16=120,50"_s << u"PIT37b"_s << u"PIT37a"_s
+            << QStringList{u"P87"_s, u"P91"_s, u"P33"_s} << u"p91"_s;
+        QTest::newRow("PIT-36 page 3, box 133")
+            << u"PIT36"_s << QString() << u"PIT36c"_s << u"PIT36a"_s
+            << QStringList{u"P133"_s, u"P134"_s, u"P1311"_s} << QString();
+    }
+    void markersCoverNeitherNumberCaptionNorValue()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, inputs);
+        QFETCH(QString, page);
+        QFETCH(QString, window);
+        QFETCH(QStringList, messageBoxes);
+        QFETCH(QString, ruleBox);
+        newSet(kind, inputs.isEmpty() ? QStringList() : QStringList{inputs});
+        PageWindow *shown = openPage(page, window);
+        QVERIFY(shown);
+        m_host->rules().MarkMessageFields(messageBoxes);
+        QList<TMarkerButton *> markers = MarkersOf(*shown, MessageMarkerTag);
+        QVERIFY(!markers.isEmpty());
+        if (!ruleBox.isEmpty()) {
+            TMarkerButton *rule = ruleMarker(*shown, ruleBox);
+            QVERIFY(rule);
+            markers << rule;
+        }
+        for (const TMarkerButton *marker : std::as_const(markers)) {
+            QVERIFY2(coversNothingPrinted(*shown, marker->geometry()),
+                     qPrintable(marker->fieldName()));
+            // Next to its own box: on its frame or just outside it (a second marker of the box
+            // beside the first).
+            QVERIFY2(marker->geometry().intersects(
+                         frameOf(*shown, marker->fieldName()).adjusted(-46, -24, 46, 24)),
+                     qPrintable(marker->fieldName()));
+            for (const TMarkerButton *other : std::as_const(markers)) {
+                if (other != marker)
+                    QVERIFY(!other->geometry().intersects(marker->geometry()));
+            }
+        }
+    }
+
+    // PIT-36L carries its own box 44 to box 47: the balloon names PIT-36L, not PIT-36.
+    void pit36lBalloonNamesItsForm()
+    {
+        newSet(u"PIT36L"_s, {u"PIT36La/P44=2500,00"_s});
+        PageWindow *window = openPage(u"PIT36Lb"_s, u"PIT36La"_s);
+        QVERIFY(window);
+        TMarkerButton *marker = ruleMarker(*window, u"p47"_s);
+        QVERIFY(marker);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        TBalloonHint *balloon = FindBalloonHint(*window);
+        QVERIFY(balloon && balloon->isShowing());
+        QCOMPARE(balloon->text(), u"Kwota wykazana w PIT-36L poz.44 wynosi 2500,00"_s);
+        balloon->click();
+        QCOMPARE(CzytajPole(ctx, u"P47"_s, {}, u"PIT36La"_s), u"2500,00"_s);
     }
 
     void markerClickedTwice()
@@ -433,8 +545,9 @@ private slots:
         TMarkerButton *marker = MarkerOfField(*window, MessageMarkerTag, u"p6a"_s);
         QVERIFY(marker);
         QVERIFY(MarkerOfField(*window, MessageMarkerTag, u"p8a"_s));
-        const QPoint box = window->sheetRect(*window->field(u"p6a"_s)).topLeft();
-        QCOMPARE(marker->geometry(), QRect(box.x() + 10, box.y() - 20, 20, 20));
+        QCOMPARE(marker->geometry().size(), QSize(20, 20));
+        QVERIFY(coversNothingPrinted(*window, marker->geometry()));
+        QVERIFY(marker->geometry().intersects(frameOf(*window, u"p6a"_s)));
         QCOMPARE(marker->text(), u"!"_s);
         QCOMPARE(marker->palette().color(QPalette::ButtonText), QColor(Qt::red));
         QCOMPARE(marker->hint(), u"Uwaga|-1"_s);

@@ -91,11 +91,29 @@ FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(
         group->addAction(button);
     }
     InstallUndoActions(m_window, m_pages->history().stack());
+    // Undo and redo put back a set whose messages were never those of the last check: the form
+    // in front is checked again on the set as it is now, so the panel and its "!" markers
+    // speak of that state.
+    for (const QString &name : {u"ActionCofnij"_s, u"ActionPonow"_s}) {
+        if (auto *step = m_window.findChild<QAction *>(name)) {
+            connect(step, &QAction::triggered, this,
+                    [this] { RunGuarded(m_window.messages(), [this] { recheckActiveForm(); }); });
+        }
+    }
     // What was done on one set cannot be undone on another.
     connect(m_window.FormHis(), &QDialog::accepted, this, [this] { m_pages->history().clear(); });
 }
 
 FormOpening::~FormOpening() = default;
+
+void FormOpening::recheckActiveForm()
+{
+    PageWindow *page = m_pages->activePage();
+    if (!page)
+        return;
+    m_pages->runUserAction([&] { m_pages->checkForm(page->objectName()); }, false);
+    m_window.formChecks().RefreshMarkers();
+}
 
 QMdiSubWindow *FormOpening::findFormWindow(const QString &name) const
 {
@@ -320,6 +338,9 @@ void FormOpening::RemoveActiveForm()
             balloon->CancelHint();
     }
     window->close();
+    // The panel spoke of the form just removed; without a page in front nothing replaces it.
+    if (!m_pages->activePage())
+        m_window.ClearMessages();
     m_window.formChecks().RefreshMarkers();
 }
 

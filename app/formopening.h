@@ -50,6 +50,7 @@ public:
     void SetPageButtons(QChar pageLetter, int pageCount);
 
 private:
+    void recheckActiveForm();
     QMdiSubWindow *openPage(std::unique_ptr<PageWindow> page, const QString &name);
     void openCopy(const QString &section, const QString &mainName);
     QMdiSubWindow *findFormWindow(const QString &name) const;

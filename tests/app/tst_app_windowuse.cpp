@@ -255,6 +255,25 @@ private slots:
         QVERIFY(panelText().contains(u"Brak komunikatów"_s));
     }
 
+    // Undo and redo change the set as an edit does: the panel follows them.
+    void panelFollowsUndoAndRedo()
+    {
+        startWith(u"rbPit37"_s, u"rb6a"_s);
+        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, setPath());
+        trigger(u"ActionPIT37"_s);
+        PageWindow *page = activePage();
+        QVERIFY(panelText().contains(u"Brak komunikatów"_s));
+        QTest::mouseClick(page->sheet(), Qt::LeftButton, {},
+                          page->sheetRect(*page->field(u"p6a"_s)).center());
+        QVERIFY(panelText().contains(u"Poz.6"_s));
+        QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, setPath()), u"[X]"_s);
+        QVERIFY2(panelText().contains(u"Brak komunikatów"_s), qPrintable(panelText()));
+        QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, setPath()), u"[  ]"_s);
+        QVERIFY(panelText().contains(u"Poz.6"_s));
+    }
+
     // F6 shows the panel at a readable height before its links take the focus, also when it
     // was only a sliver, not collapsed.
     void f6ShowsThePanelFirst_data()

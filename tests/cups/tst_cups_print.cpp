@@ -83,6 +83,14 @@ void whenModal(std::function<bool(QWidget *)> act, int timeoutMs = 10000)
     timer->start();
 }
 
+// With FISKALO_PICTURES set, a picture of the window, for a look by eye.
+void picture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("FISKALO_PICTURES");
+    if (!folder.isEmpty() && window)
+        window->grab().save(folder + u'/' + name + u".png"_s);
+}
+
 ProcessRun tool(const QString &program, const QStringList &arguments)
 {
     return runProcess(program, arguments, 30000);
@@ -191,6 +199,7 @@ private slots:
             if (at >= 0) {
                 printers->setCurrentIndex(at);
                 picked = true;
+                picture(dialog, u"cups-print-dialog"_s);
             }
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             if (picked && buttons && buttons->button(QDialogButtonBox::Ok))
@@ -281,6 +290,9 @@ private slots:
             if (!dialog)
                 return false;
             setupShown = true;
+            picture(dialog,
+                    fromPreview ? u"cups-page-setup-from-preview"_s
+                                : u"cups-page-setup-from-main-window"_s);
             if (auto *combo = dialog->findChild<QComboBox *>(u"pageSizeCombo"_s)) {
                 for (int i = 0; i < combo->count(); ++i)
                     sizes += combo->itemText(i) + u'|';
@@ -299,6 +311,7 @@ private slots:
             m_program->mainWindow()->printAction()->trigger();
             TPrevForm *preview = openPreview();
             QVERIFY(preview);
+            picture(preview, u"cups-preview"_s);
             auto *setup = preview->findChild<QPushButton *>(u"spUstawieniaDrukarki"_s);
             QVERIFY(setup);
             QTest::mouseClick(setup, Qt::LeftButton);

@@ -26,6 +26,7 @@
 #include "engine/storage/setfile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -582,8 +583,15 @@ void TFormOkno_glowne::ActionPITMExecute()
 
 void TFormOkno_glowne::showHelpTopic(const QString &topic)
 {
+    // Asked from a modal dialog (the set dialog's "?"), the help belongs to that dialog: a window
+    // outside it would be blocked, and Escape would go to the dialog underneath.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner || owner == m_help)
+        owner = this;
+    if (m_help && m_help->parentWidget() != owner)
+        m_help->setParent(owner, m_help->windowFlags());
     if (!m_help) {
-        m_help = new HelpWindow(m_paths.installDir + u"help"_s, this);
+        m_help = new HelpWindow(m_paths.installDir + u"help"_s, owner);
         m_help->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (!m_help->showTopic(topic)) {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -58,6 +59,12 @@ QPushButton *buttonFor(QAction *action, QWidget *parent)
 
 } // namespace
 
+QString DeleteSetQuestion(const QString &number, const QString &listLine)
+{
+    return u"Czy na pewno chcesz usunąć zestaw nr %1 „%2” z wszystkimi zapisanymi "
+           "formularzami?"_s.arg(number, listLine.trimmed());
+}
+
 TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
     : QDialog(parent), m_session(session), m_messages(messages)
 {
@@ -99,6 +106,11 @@ TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
 
     m_panel1 = new QWidget(this);
     m_panel1->setObjectName(u"Panel1"_s);
+    // Hidden, the panel keeps its place: the list below must not move under the pointer between
+    // the two clicks of a double click (the first one checks "open", which hides the panel).
+    QSizePolicy panelPolicy = m_panel1->sizePolicy();
+    panelPolicy.setRetainSizeWhenHidden(true);
+    m_panel1->setSizePolicy(panelPolicy);
     auto *panelLayout = new QVBoxLayout(m_panel1);
     panelLayout->addWidget(groupHeader(u"Wybór sposobu opodatkowania"_s, m_panel1));
     m_methods = new QButtonGroup(this);
@@ -120,7 +132,8 @@ TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
     auto *header2 = groupHeader(u"Otwórz zestaw"_s, this);
     header2->setObjectName(u"JvGroupHeader2"_s);
     layout->addWidget(header2);
-    m_rbOpen = new QRadioButton(u"Otwórz istniejący zestaw"_s, this);
+    // Its own letter: Alt+O is "&OK", which creates a new set while a kind is checked.
+    m_rbOpen = new QRadioButton(u"Otwórz &istniejący zestaw"_s, this);
     m_rbOpen->setObjectName(u"rbOpen"_s);
     m_kinds->addButton(m_rbOpen);
     layout->addWidget(m_rbOpen);
@@ -128,6 +141,7 @@ TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(u"LB1"_s);
     m_list->setStyleSheet(u"QListWidget { background: white; }"_s);
+    m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
 
     m_action1 = new QAction(u"&OK"_s, this);
@@ -150,8 +164,19 @@ TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
     footer->addWidget(buttonFor(m_action2, this));
     layout->addLayout(footer);
 
-    connect(m_kinds, &QButtonGroup::buttonToggled, this, [this] { updatePanel(); });
+    connect(m_kinds, &QButtonGroup::buttonToggled, this,
+            [this](QAbstractButton *button, bool checked) {
+                updatePanel();
+                // A new set chosen: no line stays selected, so OK does what the dialog shows.
+                if (checked && button != m_rbOpen)
+                    m_list->clearSelection();
+            });
     connect(m_list, &QListWidget::itemClicked, this, [this] { LB1Click(); });
+    // A line selected by keys is a choice as a click is.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_list->selectedItems().isEmpty())
+            LB1Click();
+    });
     connect(m_list, &QListWidget::currentRowChanged, this,
             [this] { m_copiesAction->setEnabled(m_list->currentRow() >= 0); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
@@ -162,7 +187,7 @@ TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
             [this] { guarded([this] { Action1Execute(); }); });
     connect(m_action4, &QAction::triggered, this,
             [this] { guarded([this] { Action4Execute(); }); });
-    connect(m_action2, &QAction::triggered, this, &QDialog::reject);
+    connect(m_action2, &QAction::triggered, this, &TFormHis::reject);
     connect(m_copiesAction, &QAction::triggered, this, [this] { showCopies(); });
 
     updatePanel();
@@ -188,6 +213,43 @@ int TFormHis::exec()
 void TFormHis::FormShow()
 {
     rebuildList();
+}
+
+void TFormHis::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The first focus is where the choice stands, and marked as if reached by Tab: a user of
+    // the keyboard must see where the keys go before pressing one.
+    QWidget *first = m_kinds->checkedButton();
+    if (m_rbOpen->isChecked() || !first)
+        first = m_list;
+    first->setFocus(Qt::TabFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+bool TFormHis::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            // A key that lands on the line already current (the only one, or the last) moves
+            // nothing, so the list would leave it unselected; the line under the mark is the
+            // one chosen.
+            static_cast<QObject *>(m_list)->event(event);
+            if (QListWidgetItem *current = m_list->currentItem(); current && !current->isSelected())
+                current->setSelected(true);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormHis::rebuildList()
@@ -281,8 +343,15 @@ void TFormHis::Action1Execute()
 {
     if (m_rbOpen->isChecked()) {
         const QString fileName = selectedFileName();
-        if (fileName.isEmpty())
+        if (fileName.isEmpty()) {
+            ShowInformation(m_messages,
+                            m_list->count() == 0
+                                ? u"Brak zapisanych zestawów danych do otwarcia.\r\nWybierz rodzaj "
+                                  "zeznania, aby utworzyć nowy zestaw."_s
+                                : u"Zaznacz na liście zestaw danych do otwarcia."_s,
+                            u"Informacja"_s, 0);
             return;
+        }
         if (fileName == m_session.CurrentSetFile()) {
             reject();
             return;
@@ -317,10 +386,11 @@ void TFormHis::Action4Execute()
     const QString fileName = selectedFileName();
     if (m_list->count() == 0 || fileName.isEmpty())
         return;
+    const QString number = m_numbers.at(m_list->currentRow());
+    const QString line = m_list->currentItem()->text();
     m_session.SetCurrentSetFile(QString());
-    const int answer = AskQuestion(
-        m_messages, u"Czy na pewno chcesz usunąć zestaw z wszystkimi zapisanymi formularzami?"_s,
-        u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
+    const int answer = AskQuestion(m_messages, DeleteSetQuestion(number, line), u"&TAK"_s,
+                                   u"&NIE"_s, QString(), u"Informacja"_s);
     if (answer != 1)
         return;
     // The set's last state stays among its copies; without it the set is not deleted.
@@ -347,6 +417,21 @@ void TFormHis::showCopies()
     } else {
         rebuildList();
     }
+}
+
+void TFormHis::reject()
+{
+    // Leaving without a set ends the program: never on a stray Escape or close box unasked.
+    // Without the dialog library nothing can be asked, and the program ends as it always did.
+    if (!m_session.hasOpenSet()) {
+        const int answer = AskQuestion(
+            m_messages,
+            u"Nie otwarto żadnego zestawu danych.\r\nCzy zakończyć pracę z programem?"_s, u"&TAK"_s,
+            u"&NIE"_s, QString(), u"Informacja"_s);
+        if (answer != 1 && answer != -1)
+            return;
+    }
+    QDialog::reject();
 }
 
 void TFormHis::done(int result)

@@ -14,6 +14,9 @@ class QWidget;
 class SetSession;
 class TKLVMessage;
 
+// The delete question: names the set by its number and its list line (name and kind).
+QString DeleteSetQuestion(const QString &number, const QString &listLine);
+
 // The welcome dialog: a new set of a chosen kind, or a stored set to open or delete. Ends with
 // OK when another set is open; closing it while no set is open asks the program to end.
 class TFormHis : public QDialog
@@ -38,12 +41,18 @@ public:
 
     int exec() override;
     void done(int result) override;
+    // With no set open, asks before the program ends; "no" keeps the dialog up.
+    void reject() override;
 
 signals:
     // A "?" button: the help topic of a return kind ("PIT-28", ...).
     void helpRequested(const QString &topic);
     // The dialog closed while no set is open.
     void programEndRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();

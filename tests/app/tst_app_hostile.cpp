@@ -171,7 +171,7 @@ class AppHostileTest : public QObject
         Opened opened;
         if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
             return opened;
-        whenModalIsUp(u"FormHis"_s, [&opened](QWidget *widget) {
+        whenModalIsUp(u"FormHis"_s, [this, &opened](QWidget *widget) {
             auto *dialog = qobject_cast<TFormHis *>(widget);
             const qsizetype row = dialog->setNumbers().indexOf(u"1"_s);
             opened.listed = row >= 0;
@@ -182,8 +182,11 @@ class AppHostileTest : public QObject
                 dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
             }
             opened.dialogStayed = dialog->isVisible();
-            if (opened.dialogStayed)
+            if (opened.dialogStayed) {
+                // Leaving with no set open is asked first; the user ends the program.
+                m_service->queueAnswer(1);
                 dialog->findChild<QPushButton *>(u"Action2Button"_s)->click();
+            }
         });
         QSignalSpy shown(window(), &TFormOkno_glowne::shown);
         window()->resize(1200, 900);
@@ -261,7 +264,7 @@ private slots:
         QVERIFY(opened.listed);
         QVERIFY2(Snapshot::of(path) == before, "listing or opening the set rewrote it");
         if (!usable) {
-            QVERIFY2(m_service->calls().size() == 1 &&
+            QVERIFY2(m_service->calls().size() == (opened.dialogStayed ? 2 : 1) &&
                          m_service->calls().first().text.contains(path),
                      qPrintable(messagesText()));
         }
@@ -311,7 +314,7 @@ private slots:
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(opened.listed && opened.dialogStayed);
         QVERIFY(window()->isEnding());
-        QVERIFY2(m_service->calls().size() == 1 && m_service->calls().first().text.contains(path),
+        QVERIFY2(m_service->calls().size() == 2 && m_service->calls().first().text.contains(path),
                  qPrintable(messagesText()));
     }
 };

@@ -475,11 +475,43 @@ private slots:
     {
         QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
         TFormOkno_glowne *window = m_program->mainWindow();
+        m_messagesService->queueAnswer(1); // "Czy zakończyć pracę z programem?"
         whenModalIsUp(u"FormHis"_s,
                       [](QWidget *dialog) { clickButton(dialog, u"Action2Button"_s); });
         window->show();
         QTRY_VERIFY(window->isEnding());
         QTRY_VERIFY(!window->isVisible());
+    }
+
+    // The set dialog's "?" help takes the focus above the modal dialog; Escape closes the help
+    // and leaves the set dialog (and the program) as they were.
+    void setDialogHelpTakesEscape()
+    {
+        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
+        TFormOkno_glowne *window = m_program->mainWindow();
+        bool helpActive = false, helpClosed = false, dialogStayed = false;
+        whenModalIsUp(u"FormHis"_s, [&](QWidget *dialog) {
+            dialog->findChild<QToolButton *>(u"JvXPButton4"_s)->click();
+            HelpWindow *help = window->helpWindow();
+            QVERIFY(help);
+            // The help is a window of the modal dialog: Qt counts it active with its parent, so
+            // wait for the application's own active window.
+            helpActive = QTest::qWaitFor([help] { return QApplication::activeWindow() == help; });
+            QTest::keyClick(QApplication::focusWindow(), Qt::Key_Escape);
+            QTest::qWait(20);
+            helpClosed = !window->helpWindow() || !window->helpWindow()->isVisible();
+            dialogStayed = dialog->isVisible();
+            dialog->findChild<QRadioButton *>(u"rbPit28"_s)->click();
+            clickButton(dialog, u"Action1Button"_s);
+        });
+        QSignalSpy shown(window, &TFormOkno_glowne::shown);
+        window->show();
+        QVERIFY(shown.wait(5000));
+        QVERIFY(helpActive);
+        QVERIFY(helpClosed);
+        QVERIFY(dialogStayed);
+        QVERIFY(!window->isEnding());
+        QCOMPARE(m_program->session().CurrentSetFile(), u"1.qz5"_s);
     }
 
     void helpTopicsAndSearch()

@@ -7,11 +7,14 @@
 #include "engine/storage/setfile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +24,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString endQuestion =
+    u"Nie otwarto żadnego zestawu danych.\r\nCzy zakończyć pracę z programem?"_s;
 
 QByteArray readBytes(const QString &path)
 {
@@ -117,6 +123,7 @@ private slots:
         writeBytes(m_session->SaveDir() + u"300.qz5"_s, "[MAIN]\r\nPIT=PIT36L\r\n");
         writeBytes(m_session->SaveDir() + u"301.qz5"_s, "[MAIN]\r\nPIT=PIT37\r\n");
         writeBytes(m_session->SaveDir() + u"7.qz5"_s, "[MAIN]\r\nPIT=PIT99\r\n");
+        m_service->queueAnswer(1); // leaving with no set open: end
         whenModalIsUp(u"FormHis"_s,
                       [](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
         m_dialog->exec();
@@ -183,6 +190,8 @@ private slots:
         CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
         CreateNewSet(m_session->SaveDir(), SetKind::PIT28, TaxationMethod::None);
         CreateNewSet(m_session->SaveDir(), SetKind::PIT36, TaxationMethod::None);
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, u"KOWALSKI"_s, m_session->SaveDir() + u"1.qz5"_s);
+        WriteSetKey(u"PIT37a"_s, u"p10"_s, u"JAN"_s, m_session->SaveDir() + u"1.qz5"_s);
         m_session->SetCurrentSetFile(u"3.qz5"_s);
         if (answer < 0)
             m_service->setMissing(true);
@@ -208,8 +217,10 @@ private slots:
         QCOMPARE(m_dialog->exec(), int(QDialog::Accepted));
         if (answer > 0) {
             QCOMPARE(m_service->calls().size(), 1);
+            // The question names the set it deletes: number, name and kind.
             QCOMPARE(m_service->calls().first().text,
-                     u"Czy na pewno chcesz usunąć zestaw z wszystkimi zapisanymi formularzami?"_s);
+                     u"Czy na pewno chcesz usunąć zestaw nr 1 „KOWALSKI JAN (PIT-37)” z wszystkimi "
+                     "zapisanymi formularzami?"_s);
             QCOMPARE(m_service->calls().first().buttons, (QStringList{u"&TAK"_s, u"&NIE"_s}));
         }
         QCOMPARE(firstExists, !deleted);
@@ -232,7 +243,8 @@ private slots:
     {
         CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
         m_session->SetCurrentSetFile(u"1.qz5"_s);
-        m_service->queueAnswer(1);
+        m_service->queueAnswer(1); // delete
+        m_service->queueAnswer(1); // end the program
         QSignalSpy ending(m_dialog.get(), &TFormHis::programEndRequested);
         bool deleteEnabledAfter = true;
         whenModalIsUp(u"FormHis"_s, [&deleteEnabledAfter](QWidget *dialog) {
@@ -247,21 +259,192 @@ private slots:
         QVERIFY(m_dialog->LB1()->count() == 0);
         QVERIFY(m_session->CurrentSetFile().isEmpty());
         QCOMPARE(ending.size(), 1);
+        QCOMPARE(m_service->calls().size(), 2);
+        QCOMPARE(m_service->calls().last().text, endQuestion);
     }
 
     void noSetsAndCancelEndsProgram()
     {
         QSignalSpy ending(m_dialog.get(), &TFormHis::programEndRequested);
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
+        m_service->queueAnswer(1);
+        whenModalIsUp(u"FormHis"_s, [this](QWidget *dialog) {
             QVERIFY(!dialog->findChild<QPushButton *>(u"Action4Button"_s)->isEnabled());
-            // OK with "open" chosen and nothing to open keeps the dialog up.
+            // OK with "open" chosen and nothing to open keeps the dialog up, and says why.
             dialog->findChild<QRadioButton *>(u"rbOpen"_s)->click();
             dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
             QVERIFY(dialog->isVisible());
+            QCOMPARE(m_service->calls().size(), 1);
+            QCOMPARE(m_service->calls().first().request, ScriptedMessageService::Request::Info);
+            QVERIFY(m_service->calls().first().text.startsWith(
+                u"Brak zapisanych zestawów danych do otwarcia."_s));
             dialog->findChild<QPushButton *>(u"Action2Button"_s)->click();
         });
         QCOMPARE(m_dialog->exec(), int(QDialog::Rejected));
         QCOMPARE(ending.size(), 1);
+        QCOMPARE(m_service->calls().size(), 2);
+        QCOMPARE(m_service->calls().last().text, endQuestion);
+    }
+
+    void okWithNoLineSelectedSaysSo()
+    {
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
+        m_session->SetCurrentSetFile(u"1.qz5"_s);
+        bool stayed = false;
+        whenModalIsUp(u"FormHis"_s, [&stayed](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(u"rbOpen"_s)->click();
+            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+            stayed = dialog->isVisible();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        QCOMPARE(m_dialog->exec(), int(QDialog::Rejected));
+        QVERIFY(stayed);
+        QCOMPARE(m_service->calls().size(), 1);
+        QCOMPARE(m_service->calls().first().text,
+                 u"Zaznacz na liście zestaw danych do otwarcia."_s);
+    }
+
+    // Escape, the close box and "&Anuluj" with no set open ask first; only "&TAK" ends.
+    void leavingWithoutASetAsksFirst_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        for (const QString &how : {u"Escape"_s, u"close box"_s, u"Anuluj"_s}) {
+            QTest::newRow(qPrintable(how + u" TAK"_s)) << how << 1;
+            QTest::newRow(qPrintable(how + u" NIE"_s)) << how << 2;
+        }
+        QTest::newRow("no dialog library") << u"Escape"_s << -1;
+    }
+    void leavingWithoutASetAsksFirst()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
+        if (answer < 0)
+            m_service->setMissing(true);
+        else
+            m_service->queueAnswer(answer);
+        QSignalSpy ending(m_dialog.get(), &TFormHis::programEndRequested);
+        bool stayed = false;
+        whenModalIsUp(u"FormHis"_s, [&](QWidget *dialog) {
+            if (how == u"Escape"_s)
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            else if (how == u"close box"_s)
+                dialog->close();
+            else
+                dialog->findChild<QPushButton *>(u"Action2Button"_s)->click();
+            QTest::qWait(20);
+            stayed = dialog->isVisible();
+            if (stayed) {
+                // Kept up: the user goes on and opens the stored set.
+                auto *list = dialog->findChild<QListWidget *>(u"LB1"_s);
+                list->setCurrentRow(0);
+                dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+            }
+        });
+        const int result = m_dialog->exec();
+        QCOMPARE(stayed, answer == 2);
+        QCOMPARE(ending.size(), answer == 2 ? 0 : 1);
+        QCOMPARE(result, answer == 2 ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        if (answer > 0) {
+            QCOMPARE(m_service->calls().size(), 1);
+            QCOMPARE(m_service->calls().first().text, endQuestion);
+            QCOMPARE(m_service->calls().first().buttons, (QStringList{u"&TAK"_s, u"&NIE"_s}));
+        }
+    }
+
+    // The first click of a double click checks "open", which hides the method panel: the list
+    // must stay where it is, so that the second click lands on the same line and opens it.
+    void doubleClickOpensTheSetUnderThePointer()
+    {
+        for (int i = 0; i < 6; ++i)
+            CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);
+        m_session->SetCurrentSetFile(u"6.qz5"_s);
+        QPoint before, after;
+        whenModalIsUp(u"FormHis"_s, [&](QWidget *dialog) {
+            QVERIFY(dialog->findChild<QWidget *>(u"Panel1"_s)->isVisible());
+            auto *list = dialog->findChild<QListWidget *>(u"LB1"_s);
+            const QRect line = list->visualItemRect(list->item(1));
+            const QPoint at = list->viewport()->mapTo(dialog, line.center());
+            before = list->viewport()->mapTo(dialog, line.topLeft());
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, at);
+            QTest::qWait(50);
+            after = list->viewport()->mapTo(dialog, list->visualItemRect(list->item(1)).topLeft());
+            QVERIFY(!dialog->findChild<QWidget *>(u"Panel1"_s)->isVisible());
+            QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {}, at);
+        });
+        QCOMPARE(m_dialog->exec(), int(QDialog::Accepted));
+        QCOMPARE(after, before);
+        QCOMPARE(m_session->CurrentSetFile(), u"2.qz5"_s);
+    }
+
+    // By keys only: Tab to the list, a key selects the (only) line and chooses "open", Enter or
+    // Alt+O opens it; no new set is made.
+    void keyboardOpensAStoredSet_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Down, Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Down, Alt+O") << int(Qt::Key_O) << int(Qt::AltModifier);
+    }
+    void keyboardOpensAStoredSet()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT36L, TaxationMethod::None);
+        bool listReached = false, openChosen = false, selected = false;
+        whenModalIsUp(u"FormHis"_s, [&](QWidget *dialog) {
+            auto *list = dialog->findChild<QListWidget *>(u"LB1"_s);
+            for (int i = 0; i < 12 && QApplication::focusWidget() != list; ++i)
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Tab);
+            listReached = QApplication::focusWidget() == list;
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
+            selected = list->item(0)->isSelected();
+            openChosen = dialog->findChild<QRadioButton *>(u"rbOpen"_s)->isChecked();
+            QTest::keyClick(dialog->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        });
+        QCOMPARE(m_dialog->exec(), int(QDialog::Accepted));
+        QVERIFY(listReached);
+        QVERIFY(selected);
+        QVERIFY(openChosen);
+        QCOMPARE(m_session->CurrentSetFile(), u"1.qz5"_s);
+        QVERIFY(!QFile::exists(m_session->SaveDir() + u"2.qz5"_s));
+    }
+
+    // A kind chosen after a line was selected: the line no longer counts.
+    void choosingAKindDropsTheSelectedLine()
+    {
+        CreateNewSet(m_session->SaveDir(), SetKind::PIT36L, TaxationMethod::None);
+        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
+            auto *list = dialog->findChild<QListWidget *>(u"LB1"_s);
+            list->setCurrentRow(0);
+            QVERIFY(dialog->findChild<QRadioButton *>(u"rbOpen"_s)->isChecked());
+            dialog->findChild<QRadioButton *>(u"rbPit28"_s)->click();
+            QVERIFY(list->selectedItems().isEmpty());
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        m_service->queueAnswer(1);
+        m_dialog->exec();
+    }
+
+    void firstFocusIsVisible()
+    {
+        QWidget *focused = nullptr;
+        QStyle::State state;
+        whenModalIsUp(u"FormHis"_s, [&](QWidget *dialog) {
+            focused = QApplication::focusWidget();
+            if (focused) {
+                QStyleOption option;
+                option.initFrom(focused);
+                state = option.state;
+            }
+            m_service->queueAnswer(1);
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        m_dialog->exec();
+        QCOMPARE(focused, m_dialog->findChild<QWidget *>(u"rbPit36"_s));
+        QVERIFY(state.testFlag(QStyle::State_HasFocus));
+        // What the style needs to draw the focus mark.
+        QVERIFY(state.testFlag(QStyle::State_KeyboardFocusChange));
     }
 
     void helpButtonsNameTheirTopics()
@@ -404,6 +587,7 @@ private slots:
         SetBackups::make(save, u"1.qz5"_s, QDateTime(QDate(2005, 3, 1), QTime(9, 0)));
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"Pomyłka"_s, path);
         m_service->queueAnswer(answer);
+        m_service->queueAnswer(1); // "&NIE" leaves the dialog with no set open: end
         whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
             auto *list = dialog->findChild<QListWidget *>(u"LB1"_s);
             list->setCurrentRow(0);
@@ -421,7 +605,7 @@ private slots:
                 static_cast<QDialog *>(dialog)->reject();
         });
         const int result = m_dialog->exec();
-        QCOMPARE(m_service->calls().size(), 1);
+        QCOMPARE(m_service->calls().size(), answer == 1 ? 1 : 2);
         QVERIFY(m_service->calls().first().text.startsWith(
             u"Czy przywrócić zestaw z kopii z 01.03.2005 09:00:00?"_s));
         if (answer == 1) {

@@ -4,6 +4,10 @@
 
 class TKLVMessage;
 
+// Loads Qt's own Polish texts into application (the standard dialogs); false when the
+// translation files are not installed.
+bool InstallQtPolishTranslations(QCoreApplication &application);
+
 // The application object of the program. An error that no handler of the program caught and
 // that reaches the event loop is shown in the error box, and the program goes on.
 class ZeznikApplication : public QApplication

@@ -78,6 +78,17 @@ bool TakeFlag(QStringList &arguments, const QString &name)
     return arguments.removeAll(name) > 0;
 }
 
+QString PolishCount(qint64 count, const QString &one, const QString &few, const QString &many)
+{
+    const qint64 n = count < 0 ? -count : count;
+    const qint64 lastTwo = n % 100;
+    const qint64 last = n % 10;
+    const QString &noun = n == 1                                     ? one
+        : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? few
+                                                                     : many;
+    return QString::number(count) + QLatin1Char(' ') + noun;
+}
+
 QString TakeOption(QStringList &arguments, const QString &name)
 {
     const qsizetype at = arguments.indexOf(name);

@@ -31,6 +31,9 @@ void CheckSetFile(const QString &path);
 // The same on an object, so that a caller inside a batch reads the file only once.
 void CheckSetFile(SetFile &file);
 
+// A count with its noun in the Polish plural form: 1 zestaw, 2 zestawy, 5 zestawów, 22 zestawy.
+QString PolishCount(qint64 count, const QString &one, const QString &few, const QString &many);
+
 // Removes "--name" from arguments and returns whether it was there.
 bool TakeFlag(QStringList &arguments, const QString &name);
 // Removes "--name VALUE" from arguments and returns VALUE (empty when absent).

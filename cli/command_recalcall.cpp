@@ -119,7 +119,10 @@ int RunRecalcAll(const QString &folder, int jobs)
         anyMessages = anyMessages || set.messages > 0;
         out() << set.number << '\t' << set.displayName << '\t' << set.messages << '\n';
     }
-    out() << "razem\t" << sets.size() << " zestawów\t" << total << '\n';
+    out() << "razem\t"
+          << PolishCount(sets.size(), QStringLiteral("zestaw"), QStringLiteral("zestawy"),
+                         QStringLiteral("zestawów"))
+          << '\t' << total << '\n';
     if (!folderSynced)
         err() << "zeznik-cli: Unable to write to " << QDir::toNativeSeparators(folder) << '\n';
     out().flush();

@@ -142,15 +142,23 @@ void TKLVPodglad::paintPage(QPainter &painter)
     m_pages.at(m_page - 1)->play(painter, QRectF(m_area->rect()));
 }
 
-void TKLVPodglad::areaPressed(QMouseEvent *event)
+void TKLVPodglad::ZoomStep(int direction)
 {
     const auto *at = std::find(std::begin(zoomSteps), std::end(zoomSteps), m_zoom);
-    if (at != std::end(zoomSteps)) {
-        if (event->button() == Qt::LeftButton && at + 1 != std::end(zoomSteps))
-            SetZoom(*(at + 1));
-        else if (event->button() == Qt::RightButton && at != std::begin(zoomSteps))
-            SetZoom(*(at - 1));
-    }
+    if (at == std::end(zoomSteps))
+        return;
+    if (direction > 0 && at + 1 != std::end(zoomSteps))
+        SetZoom(*(at + 1));
+    else if (direction < 0 && at != std::begin(zoomSteps))
+        SetZoom(*(at - 1));
+}
+
+void TKLVPodglad::areaPressed(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        ZoomStep(1);
+    else if (event->button() == Qt::RightButton)
+        ZoomStep(-1);
     if (m_mouseDown)
         m_mouseDown(event);
 }

@@ -45,6 +45,9 @@ public:
     void NextPage();
     void PreviousPage();
     void SetZoom(int zoom);
+    // One step along the mouse's zooms (50 to 200): up for a positive direction, else down; a
+    // zoom outside the steps, or at their end, stays.
+    void ZoomStep(int direction);
     // Pictures from .. to (1-based) as one job on the device; the job ends even after an error.
     void PrintPictures(int from, int to, PrinterDevice &device, TPrinterOrientation orientation);
 

@@ -5,15 +5,20 @@
 #include "engine/print/klvrep.h"
 #include "engine/print/pagetoreport.h"
 #include "engine/print/pdfexport.h"
+#include "engine/storage/setfile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -37,11 +42,50 @@ QToolButton *pictureButton(const QString &name, QStyle::StandardPixmap icon, con
     button->setObjectName(name);
     button->setIcon(QApplication::style()->standardIcon(icon));
     button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
+// File names take no path separators nor characters that file systems refuse.
+QString fileNameSafe(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = u'_';
+    }
+    return text.simplified();
+}
+
 } // namespace
+
+QString SuggestedPdfName(const QString &setPath)
+{
+    // The list line of the set, "KOWALSKI JAN (PIT-37)", as a file name: "KOWALSKI JAN PIT-37.pdf".
+    QString name = SetDisplayName(setPath);
+    name.remove(u'(').remove(u')');
+    name = fileNameSafe(name);
+    if (name.startsWith(u"bez nazwy"_s))
+        name = u"Zestaw %1"_s.arg(QFileInfo(setPath).completeBaseName()) + name.mid(9);
+    name = fileNameSafe(name);
+    if (name.isEmpty())
+        name = u"Zeznanie"_s;
+    return name + u".pdf"_s;
+}
+
+void ShowPageSetup(QWidget *parent)
+{
+    QPageSetupDialog dialog(&RunPrinter(), parent);
+    dialog.setObjectName(u"PageSetupDialog"_s);
+    dialog.setWindowTitle(u"Ustawienia drukarki"_s);
+    dialog.exec();
+}
+
+QString PdfFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
 
 TPrevForm::TPrevForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
@@ -55,8 +99,7 @@ TPrevForm::TPrevForm(QWidget *parent)
     m_zoomButton->setObjectName(u"spbzoom"_s);
     m_zoomButton->setText(u"%"_s);
     m_zoomButton->setIcon(QIcon(MagnifierCursor(u"LUPA"_s).pixmap()));
-    m_zoomButton->setToolTip(u"powiększenie"_s);
-    m_zoomButton->setFocusPolicy(Qt::NoFocus);
+    m_zoomButton->setToolTip(u"powiększenie (Ctrl++ / Ctrl+−)"_s);
     m_zoomMenu = new QMenu(this);
     m_zoomMenu->setObjectName(u"ZoomMenu"_s);
     for (int zoom : {200, 150, 100, 75, 50}) {
@@ -78,11 +121,15 @@ TPrevForm::TPrevForm(QWidget *parent)
     // The printer's paper and margins can be changed here too, before "Drukuj ...".
     auto *setup = new QPushButton(u"Ustawienia drukarki..."_s);
     setup->setObjectName(u"spUstawieniaDrukarki"_s);
-    connect(setup, &QPushButton::clicked, this, [this] { ShowPrinterSetup(this); });
+    connect(setup, &QPushButton::clicked, this, [this] { ShowPageSetup(this); });
     auto *exit = new QPushButton(u"Wyjście"_s);
     exit->setObjectName(u"SpeedButton1"_s);
+    m_print->setToolTip(u"Drukuj (Ctrl+P)"_s);
+    m_savePdf->setToolTip(u"Zapisz jako dokument PDF (Ctrl+S)"_s);
+    exit->setToolTip(u"Zamknij podgląd (Esc)"_s);
+    // Every control is reached by Tab, and Enter presses the focused button as Space does.
     for (QPushButton *button : {m_print, m_savePdf, setup, exit})
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(true);
 
     auto *top = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{m_zoomButton, first, previous, next, last,
@@ -128,6 +175,29 @@ TPrevForm::TPrevForm(QWidget *parent)
     connect(m_savePdf, &QPushButton::clicked, this, &TPrevForm::savePdfClicked);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     setFocusPolicy(Qt::StrongFocus);
+
+    QWidget *order[] = {m_zoomButton, first,     previous, next, last,
+                        m_print,      m_savePdf, setup,    exit, m_control};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    const auto shortcut = [this](const QString &name, QList<QKeySequence> keys, auto slot) {
+        auto *action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    shortcut(u"actionPrint"_s, {QKeySequence(Qt::CTRL | Qt::Key_P)}, [this] { printClicked(); });
+    shortcut(u"actionSavePdf"_s, {QKeySequence(Qt::CTRL | Qt::Key_S)},
+             [this] { savePdfClicked(); });
+    // Ctrl++ needs Shift on most keyboards; Ctrl+= is the same key without it.
+    shortcut(u"actionZoomIn"_s,
+             {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+             [this] { m_control->ZoomStep(1); });
+    shortcut(u"actionZoomOut"_s, {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+             [this] { m_control->ZoomStep(-1); });
 }
 
 TPrevForm::~TPrevForm() = default;
@@ -230,11 +300,17 @@ bool TPrevForm::savePdf(const QString &fileName, QString *error)
 
 void TPrevForm::savePdfClicked()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, u"Zapisz PDF"_s, folder, u"Dokument PDF (*.pdf)"_s);
-    if (fileName.isEmpty())
+    QFileDialog dialog(this, u"Zapisz PDF"_s, PdfFolder(), u"Dokument PDF (*.pdf)"_s);
+    dialog.setObjectName(u"SavePdfDialog"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension still gives a PDF file that opens as one.
+    dialog.setDefaultSuffix(u"pdf"_s);
+    dialog.selectFile(m_pdfName.isEmpty() ? u"Zeznanie.pdf"_s : m_pdfName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    QString fileName = dialog.selectedFiles().constFirst();
+    if (!fileName.endsWith(u".pdf"_s, Qt::CaseInsensitive))
+        fileName += u".pdf"_s;
     QString error;
     if (!savePdf(fileName, &error))
         QMessageBox::warning(this, u"Informacja"_s, error);

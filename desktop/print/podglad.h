@@ -3,6 +3,7 @@
 // "Podgląd wydruku": the pages of a print run one at a time, with zoom, page buttons and keys,
 // printing ("Drukuj ...") and saving as PDF ("Zapisz PDF…").
 
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +41,10 @@ public:
     // The same pages laid out again into a PDF file; false with the reason.
     bool savePdf(const QString &fileName, QString *error);
 
+    // The name "Zapisz PDF…" proposes ("KOWALSKI JAN PIT-37.pdf").
+    void setPdfName(const QString &fileName) { m_pdfName = fileName; }
+    QString pdfName() const { return m_pdfName; }
+
     // Where printing goes when not to the program's printer (tests).
     void setPrinterDevice(PrinterDevice *device) { m_device = device; }
 
@@ -66,4 +71,14 @@ private:
     // The printer object of this preview's run: pages laid out again for print or PDF use it.
     std::unique_ptr<TKLVPrinter> m_printer;
     int m_printMode = 0;
+    QString m_pdfName;
 };
+
+// The PDF name for the set at setPath: its person and kind ("KOWALSKI JAN PIT-37.pdf"), or the
+// set's number for a set without a name ("Zestaw 3 PIT-37.pdf").
+QString SuggestedPdfName(const QString &setPath);
+// "Ustawienia drukarki" (the main window's and the preview's): the page set-up of the run's
+// printer, with an OK; a print dialog there would offer a "Drukuj" that prints nothing.
+void ShowPageSetup(QWidget *parent);
+// Where a PDF is proposed: the user's documents folder, or home when there is none.
+QString PdfFolder();

@@ -98,6 +98,7 @@ TPrevForm *RunPrintAction(const PrintActionContext &context)
         return nullptr;
     }
     auto *preview = new TPrevForm;
+    preview->setPdfName(SuggestedPdfName(context.setPath));
     preview->addPages(list);
     preview->Start(0);
     preview->showMaximized();

@@ -1,5 +1,6 @@
 #include "desktop/print/printactions.h"
 
+#include "desktop/print/podglad.h"
 #include "desktop/print/systemprinter.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@ void ConnectPrintActions(QAction *print, QAction *printSetup, QWidget *mainWindo
         QObject::connect(print, &QAction::triggered, mainWindow,
                          [run, contextOf] { run([&contextOf] { RunPrintAction(contextOf()); }); });
     if (printSetup)
-        QObject::connect(printSetup, &QAction::triggered, mainWindow, [run, mainWindow] {
-            run([mainWindow] { ShowPrinterSetup(mainWindow); });
-        });
+        QObject::connect(printSetup, &QAction::triggered, mainWindow,
+                         [run, mainWindow] { run([mainWindow] { ShowPageSetup(mainWindow); }); });
 }

@@ -85,6 +85,37 @@ private slots:
             QCOMPARE(fields.at(2).toLongLong(), messages);
         }
         QCOMPARE(lines.last(), u"razem\t%1 zestawów\t%2"_s.arg(Count).arg(total).toUtf8());
+        static_assert(Count % 10 < 2 || Count % 10 > 4, "the expected line says \"zestawów\"");
+    }
+
+    // The count of sets takes its Polish plural form.
+    void setCountInPolish_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("1") << 1 << u"1 zestaw"_s;
+        QTest::newRow("2") << 2 << u"2 zestawy"_s;
+        QTest::newRow("4") << 4 << u"4 zestawy"_s;
+        QTest::newRow("5") << 5 << u"5 zestawów"_s;
+        QTest::newRow("12") << 12 << u"12 zestawów"_s;
+        QTest::newRow("22") << 22 << u"22 zestawy"_s;
+    }
+    void setCountInPolish()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, counted);
+        const QString folder = m_dir.filePath(u"count%1"_s.arg(count));
+        QVERIFY(QDir().mkpath(folder + u"/SAVE"_s));
+        for (int n = 1; n <= count; ++n) {
+            QFile set(folder + u"/SAVE/%1.qz5"_s.arg(n));
+            QVERIFY(set.open(QIODevice::WriteOnly));
+            set.write("[MAIN]\r\nPIT=PIT37\r\nVER=05\r\n");
+        }
+        const ProcessRun all = cli({u"recalc"_s, u"--all"_s, folder + u"/SAVE"_s});
+        const QList<QByteArray> lines = all.outBytes.trimmed().split('\n');
+        QCOMPARE(lines.size(), count + 1);
+        QVERIFY2(lines.last().startsWith(u"razem\t%1\t"_s.arg(counted).toUtf8()),
+                 lines.last().constData());
     }
 
     // A set that cannot be read gives status 2 and a dash; the sets after it are still done.
@@ -119,7 +150,7 @@ private slots:
             0);
         const ProcessRun all = cli({u"recalc"_s, u"--all"_s, folder + u"/SAVE"_s});
         QCOMPARE(all.status, 0);
-        QCOMPARE(all.outBytes, QByteArray("1\tbez nazwy (PIT-37)\t0\nrazem\t1 zestawów\t0\n"));
+        QCOMPARE(all.outBytes, QByteArray("1\tbez nazwy (PIT-37)\t0\nrazem\t1 zestaw\t0\n"));
     }
 
     // The batch leaves the folder's sync to one call after its last rename; a kill at any moment

@@ -1,3 +1,4 @@
+#include "app/zeznikapplication.h"
 #include "desktop/pages/pagewindow.h"
 #include "desktop/print/klvpodglad.h"
 #include "desktop/print/podglad.h"
@@ -18,8 +19,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -27,6 +31,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -671,12 +676,183 @@ private slots:
         QCOMPARE(m_service->calls().size(), 1);
         QCOMPARE(seen, u"Wybierz formularze"_s);
         bool setupShown = false;
+        QStringList setupButtons;
+        bool pageSetup = false;
         onNextDialog([&](QDialog *dialog) {
             setupShown = dialog->parentWidget() == &window;
+            pageSetup = qobject_cast<QPageSetupDialog *>(dialog) != nullptr;
+            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && qobject_cast<QPushButton *>(button))
+                    setupButtons.append(button->text().remove(u'&'));
+            }
             dialog->reject();
         });
         setup.trigger();
         QVERIFY(setupShown);
+        // A page set-up with OK, not a print dialog whose "Drukuj" prints nothing.
+        QVERIFY(pageSetup);
+        QVERIFY2(setupButtons.contains(u"OK"_s), qPrintable(setupButtons.join(u',')));
+        QVERIFY2(!setupButtons.contains(u"Drukuj"_s) && !setupButtons.contains(u"Print"_s),
+                 qPrintable(setupButtons.join(u',')));
+    }
+
+    // The program's application loads Qt's Polish texts: the standard dialogs speak Polish.
+    void standardDialogsSpeakPolish()
+    {
+        QStringList buttons;
+        QString lookIn;
+        onNextDialog([&](QDialog *dialog) {
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->isVisible())
+                    buttons.append(button->text().remove(u'&'));
+            }
+            if (auto *label = dialog->findChild<QLabel *>(u"lookInLabel"_s))
+                lookIn = label->text();
+            dialog->reject();
+        });
+        QFileDialog files(nullptr, u"Zapisz PDF"_s, m_dir->path());
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        files.exec();
+        QVERIFY2(buttons.contains(u"Zachowaj"_s) && buttons.contains(u"Anuluj"_s) &&
+                     !buttons.contains(u"Save"_s),
+                 qPrintable(buttons.join(u',')));
+        QVERIFY2(!lookIn.contains(u"Look in"_s), qPrintable(lookIn));
+    }
+
+    // "Zapisz PDF…" proposes the person's name and kind in the documents folder (home when
+    // there is none), and a name typed without ".pdf" still gives a PDF file.
+    void savePdfProposesANameAndAddsTheExtension_data()
+    {
+        QTest::addColumn<bool>("documentsFolder");
+        QTest::newRow("Documents") << true;
+        QTest::newRow("home only") << false;
+    }
+    void savePdfProposesANameAndAddsTheExtension()
+    {
+        QFETCH(bool, documentsFolder);
+        const QString home = m_dir->path() + u"/home"_s;
+        QVERIFY(QDir().mkpath(home));
+        if (documentsFolder)
+            QVERIFY(QDir().mkpath(home + u"/Documents"_s));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + u"/.config"_s).toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        const QString folder = documentsFolder ? home + u"/Documents"_s : home;
+
+        const QString set = newSet(u"PIT37"_s);
+        WriteSetKey(u"PIT37a"_s, u"P9"_s, u"KOWALSKI"_s, set);
+        WriteSetKey(u"PIT37a"_s, u"p10"_s, u"JAN"_s, set);
+        m_service->queueAnswer(2);
+        confirmSelection();
+        QPointer<TPrevForm> form = RunPrintAction(context(set, u"PIT37"_s));
+        QVERIFY(form);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QString proposedName, proposedFolder;
+        onNextDialog([&](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            QVERIFY(files);
+            proposedFolder = files->directory().absolutePath();
+            auto *name = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            proposedName = name->text();
+            name->selectAll();
+            QTest::keyClicks(name, u"zeznanie"_s);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(proposedName, u"KOWALSKI JAN PIT-37.pdf"_s);
+        QCOMPARE(proposedFolder, folder);
+        QFile written(folder + u"/zeznanie.pdf"_s);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(pdfPageCount(written.readAll()), 3);
+        QVERIFY(!QFile::exists(folder + u"/zeznanie"_s));
+    }
+
+    void suggestedPdfNames_data()
+    {
+        QTest::addColumn<QByteArray>("set");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PIT-37") << QByteArray("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP9=KOWALSKI\r\n"
+                                              "p10=JAN\r\n")
+                                << u"KOWALSKI JAN PIT-37.pdf"_s;
+        QTest::newRow("no name") << QByteArray("[MAIN]\r\nPIT=PIT36L\r\n")
+                                 << u"Zestaw 3 PIT-36L.pdf"_s;
+        QTest::newRow("separators") << QByteArray("[MAIN]\r\nPIT=PIT28\r\n[PIT28a]\r\n"
+                                                  "P6=../ETC/NOWAK\r\n")
+                                    << u".._ETC_NOWAK PIT-28.pdf"_s;
+    }
+    void suggestedPdfNames()
+    {
+        QFETCH(QByteArray, set);
+        QFETCH(QString, name);
+        const QString path = m_dir->path() + u"/3.qz5"_s;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(set);
+        file.close();
+        QCOMPARE(SuggestedPdfName(path), name);
+    }
+
+    // Every control of the preview is in the Tab order, and the keys print, save and zoom.
+    void previewByKeyboard()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, m_list,
+                      m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(m_list);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QStringList reached;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : static_cast<QWidget *>(form),
+                            Qt::Key_Tab);
+            if (QWidget *focus = QApplication::focusWidget();
+                focus && !reached.contains(focus->objectName()))
+                reached.append(focus->objectName());
+        }
+        for (const QString &name :
+             {u"spbzoom"_s, u"spDrukuj"_s, u"spZapiszPdf"_s, u"SpeedButton1"_s})
+            QVERIFY2(reached.contains(name), qPrintable(reached.join(u',')));
+
+        QCOMPARE(form->control()->zoom(), 75);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(form->control()->zoom(), 100);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(form->control()->zoom(), 150);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(form->control()->zoom(), 75);
+
+        bool printDialog = false;
+        onNextDialog([&](QDialog *dialog) {
+            printDialog = qobject_cast<QPrintDialog *>(dialog) != nullptr;
+            dialog->reject();
+        });
+        QTest::keyClick(form, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(printDialog);
+
+        // Enter presses the focused button: "Wyjście" closes the preview.
+        form->findChild<QPushButton *>(u"SpeedButton1"_s)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(!form);
+    }
+
+    void escapeClosesThePreview()
+    {
+        const QString set = newSet(u"PIT37"_s);
+        BuildPrintRun(StoredForms(FormMaskForKind(u"PIT37"), set), set, m_list,
+                      m_dir->path() + u'/', {});
+        QPointer<TPrevForm> form = preview(m_list);
+        form->findChild<QPushButton *>(u"spDrukuj"_s)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->findChild<QPushButton *>(u"spDrukuj"_s), Qt::Key_Escape);
+        QTRY_VERIFY(!form);
     }
 
     void printerSetupWorksOnTheRunsPrinter()
@@ -696,5 +872,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(PrintUiTest)
+int main(int argc, char **argv)
+{
+    // The program's own application object, with what it loads at start.
+    ZeznikApplication application(argc, argv);
+    PrintUiTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_print_ui.moc"

@@ -3,6 +3,7 @@
 #include "engine/pages/pagedefinition.h"
 #include "engine/pages/pagefields.h"
 #include "engine/print/klvrep.h"
+#include "engine/storage/attachmententries.h"
 #include "engine/storage/setfile.h"
 
 #include <QDir>
@@ -100,9 +101,18 @@ std::array<bool, FormKindCount> StoredForms(const FormMask &mask, const QString 
 {
     std::array<bool, FormKindCount> checked{};
     const QStringList sections = SetFileSections(setPath);
+    SetFile file(setPath);
     for (int i = 0; i < FormKindCount; ++i) {
         const QString &name = NazwyGlowne()[size_t(i)];
-        checked[size_t(i)] = mask[size_t(i)] != 0 && sections.contains(name, Qt::CaseInsensitive);
+        // An attachment opened but never filled is not offered: any filled copy of it is.
+        bool filled = false;
+        for (const QString &section : sections) {
+            if ((section.compare(name, Qt::CaseInsensitive) == 0 ||
+                 (name == u"PITBa"_s && section.startsWith(u"PITBa_"_s, Qt::CaseInsensitive))) &&
+                !AttachmentIsUnfilled(file, section))
+                filled = true;
+        }
+        checked[size_t(i)] = mask[size_t(i)] != 0 && filled;
     }
     return checked;
 }
@@ -117,7 +127,9 @@ QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKind
             continue;
         QStringList sections{QString::fromUtf16(row.section)};
         if (index == IndeksNazwyGlownej(u"PITBa")) {
-            const QStringList copies = ListFormCopies(u"PITBa"_s, u'_', setPath);
+            QStringList copies = ListFormCopies(u"PITBa"_s, u'_', setPath);
+            SetFile file(setPath);
+            copies.removeIf([&](const QString &copy) { return AttachmentIsUnfilled(file, copy); });
             if (!copies.isEmpty())
                 sections = copies;
         }

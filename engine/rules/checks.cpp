@@ -4,6 +4,7 @@
 #include "engine/forms/catalogue.h"
 #include "engine/forms/fieldvalues.h"
 #include "engine/forms/setcontext.h"
+#include "engine/storage/attachmententries.h"
 #include "engine/storage/setfile.h"
 
 #include <QHash>
@@ -205,8 +206,23 @@ QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &insta
     // A box that several forms read is named once, by the first check that read it.
     QSet<QString> named;
     withAccess(ctx, access, [&] {
+        // An attachment whose page was opened but never filled is still recalculated, as before,
+        // but it is no filed attachment: its messages (a missing tax number...) are not the
+        // return's. Judged before the recalculation writes its computed boxes.
+        QSet<QString> unfilled;
+        for (const QString &instance : instances) {
+            if (AttachmentIsUnfilled(ctx.file(), instance))
+                unfilled.insert(instance);
+        }
         ctx.clearUnreadableAmounts();
         RecalculateInstances(ctx, instances, [&](const QString &instance) {
+            if (unfilled.contains(instance)) {
+                ctx.clearUnreadableAmounts();
+                ::MessageList none;
+                none.reset();
+                results.append({instance, none});
+                return;
+            }
             addUnreadableAmountMessages(ctx, &named);
             results.append({instance, ctx.MessageList()});
         });

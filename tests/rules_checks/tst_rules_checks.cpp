@@ -3,6 +3,7 @@
 #include "engine/forms/fieldvalues.h"
 #include "engine/forms/setcontext.h"
 #include "engine/messages/messagelist.h"
+#include "engine/print/printrun.h"
 #include "engine/rules/checks.h"
 #include "engine/storage/programstate.h"
 #include "engine/storage/setfile.h"
@@ -341,6 +342,53 @@ private slots:
         QVERIFY(CheckForm(ctx, u"PIT37a"_s));
         QCOMPARE(ctx.MessageList().lines(), QStringList{NoMessagesHeader()});
         QCOMPARE(CheckReturn(ctx), CleanSummary);
+    }
+
+    // What the PIT/B page stores when it is opened and left without typing.
+    static QString openedPitB()
+    {
+        QStringList keys;
+        for (int i = 1; i <= 23; ++i) {
+            QString value;
+            if (i == 2)
+                value = u"2004"_s;
+            else if (i == 3)
+                value = u"1"_s;
+            else if (QList<int>{10, 11, 12, 16, 17, 18, 20}.contains(i))
+                value = u"0,00"_s;
+            keys.append(u"P%1=%2"_s.arg(i).arg(value));
+        }
+        return keys.join(u';');
+    }
+
+    void unfilledAttachmentIsNotTheReturns_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("opened, nothing typed") << QString() << false;
+        QTest::newRow("a name typed") << u"P4=KOWALSKI"_s << true;
+        QTest::newRow("an amount typed") << u"P10=100,00"_s << true;
+        QTest::newRow("the year changed") << u"P2=2003"_s << true;
+    }
+    void unfilledAttachmentIsNotTheReturns()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, checked);
+        QString pitB = openedPitB();
+        if (!typed.isEmpty())
+            pitB += u';' + typed;
+        makeSet(u"PIT36"_s, 1,
+                {{u"PIT36a"_s, u"P8a=[X];P9=KOWALSKI;P1=1234563218"_s}, {u"PITBa"_s, pitB}});
+        const QString summary = CheckReturn(ctx);
+        QCOMPARE(summary.contains(u"PIT/B, Poz.1. Nie podano numeru NIP"_s), checked);
+        // The CLI's check of every form says the same.
+        const ProcessRun run = cli({u"check"_s, m_path});
+        QCOMPARE(run.out.contains(u"Nie podano numeru NIP"_s), checked);
+        // Nor is it offered for printing until something is typed into it.
+        const std::array<bool, FormKindCount> printed =
+            StoredForms(FormMaskForKind(SetKind::PIT36), m_path);
+        QCOMPARE(printed[size_t(IndeksNazwyGlownej(u"PITBa"))], checked);
+        QVERIFY(printed[size_t(IndeksNazwyGlownej(u"PIT36a"))]);
     }
 
     void cliRecalcCleanSet()

@@ -172,6 +172,14 @@ class Page:
         self._section_top = None     # top of the open section's grey strip
         self._started = False
         self.footer_y = None
+        self.spread = 0              # pixels each stretchable row gets beyond its need
+        self.stretchable = 0         # rows that take a share of the sheet's free height
+
+    def _grow(self, h):
+        """A row's height with its share of the sheet's free height: the paper forms fill a
+        sheet by giving rows and tables their height, not by leaving its foot empty."""
+        self.stretchable += 1
+        return h + self.spread
 
     def _name(self, prefix):
         self.counters[prefix] = self.counters.get(prefix, 0) + 1
@@ -441,7 +449,7 @@ class Page:
         desc_w = INNER - columns * width
         lines = wrap(wording, font, desc_w - 8)
         inline = compact and len(lines) * font.line() + 2 * ROW_PAD <= COMPACT_H
-        h = COMPACT_H if inline else max(ROW_H, len(lines) * font.line() + 2 * ROW_PAD)
+        h = self._grow(COMPACT_H if inline else max(ROW_H, len(lines) * font.line() + 2 * ROW_PAD))
         self.cell(INDENT, y, desc_w, h)
         self.paragraph(INDENT + 4, y + ROW_PAD, desc_w - 8, wording, font)
         if len(numbers) == 1 and columns > 1:
@@ -466,6 +474,7 @@ class Page:
         caption[, grey]); the last fraction may be None for the rest. A number with no field
         in the inventory must be marked grey (the office fills it)."""
         y = self.y
+        h = self._grow(h)
         total = x1 - x0
         x = x0
         for i, c in enumerate(cells):
@@ -544,7 +553,7 @@ class Page:
             num_w = CAPTION.size("%d." % (r + 1))[0]
             text_w = source_w - 8 - num_w - 3
             lines = wrap(wording, row_font, text_w)
-            h = max(least, BOX_H, len(lines) * row_font.line() + 2 * ROW_PAD)
+            h = self._grow(max(least, BOX_H, len(lines) * row_font.line() + 2 * ROW_PAD))
             self.cell(INDENT, y, source_w, h, grey=True)
             self.text(INDENT + 3, y + ROW_PAD, "%d." % (r + 1), SUB)
             self.paragraph(INDENT + 6 + num_w, y + ROW_PAD, text_w, wording, row_font)
@@ -593,7 +602,9 @@ class Page:
                 self.text(x + w // 2, y + 2, "abcdefghijk"[i], CAPTION, align="center")
                 x += w
             y += lh
+        row_h = h
         for r, numbers in enumerate(rows):
+            h = self._grow(row_h)
             if numbered:
                 self.cell(x0, y, num_w, h, grey=True)
                 self.text(x0 + 4, y + ROW_PAD, "%d." % (r + 1), SUB)
@@ -797,7 +808,35 @@ def sheet(name):
     return register
 
 
+# The most a row grows to fill its sheet: more, and a row of one line would stand alone in a box
+# taller than the paper ever prints.
+MAX_SPREAD = 18
+
+
+def content_bottom(p):
+    return max(e.y + e.h for e in p.elements)
+
+
+def blank_share(p):
+    """The share of the printable sheet (A4 less 5 mm on each side) below the content."""
+    usable = SHEET_H - 2 * SHEET_MARGIN
+    return max(0.0, (SHEET_H - SHEET_MARGIN - content_bottom(p)) / float(usable))
+
+
 def make(name):
     p = Page(name)
     SHEETS[name](p)
+    # a second pass gives the rows the free height of the sheet, evenly
+    free = SHEET_H - SHEET_MARGIN - content_bottom(p)
+    if p.stretchable and free > p.stretchable:
+        spread = min(MAX_SPREAD, free // p.stretchable)
+        q = Page(name)
+        q.spread = spread
+        SHEETS[name](q)
+        while content_bottom(q) > SHEET_H - SHEET_MARGIN and spread > 0:
+            spread -= 1
+            q = Page(name)
+            q.spread = spread
+            SHEETS[name](q)
+        p = q
     return p

@@ -13,7 +13,10 @@ problem or a fault of the layout fails the run.
             project build folder BUILD and measures every label text that the size table
             textsizes.txt does not hold yet
 --missing   also lists the pages of the catalogue that no description covers yet
---totals    counts what the committed definitions hold (labels, shapes, fields, ...)"""
+--totals    counts what the committed definitions hold (labels, shapes, fields, ...)
+--capacity  the capacity table (needs --measure BUILD's helper, built in BUILD): for every field the
+            widest value of its kind that it shows whole on the screen and in print, and a last
+            line counting the fields that cannot show their column's largest value"""
 
 import argparse
 import glob
@@ -69,6 +72,66 @@ def measure(keys, canvas_keys, build):
                     for i, key in enumerate(canvas_keys)})
 
 
+# The largest value a box's column must show: 13 integer digits in the boxes of the value
+# columns, 10 in the narrow cells of the many-column tables (9 999 999 999,99 everywhere), four
+# digits in a whole-number box (a year, a count).
+WIDE_BOX = 90
+CAPACITY_CANVASES = (canvas.SCREEN,) + canvas.DPIS
+LONG_TEXT = "GĄSIOROWSKA-ŁĘCKA PRZYBYSZEWSKA ŻÓŁKIEWSKA WĘGRZYN-JAŚKIEWICZ"
+
+
+def required_digits(kind, width):
+    if kind == kit.AMOUNT_KIND:
+        return 13 if width >= WIDE_BOX else 10
+    return 4
+
+
+def capacity(pages, build):
+    """Lines of the capacity table; the last one counts the boxes short of their column."""
+    queries, rows = [], []
+    for page in pages:
+        for e in page.elements:
+            if e.kind != "field" or e.auto:
+                continue
+            kind = page.inventory[e.name].kind
+            numeric = kind in (kit.AMOUNT_KIND, kit.NUMBER_KIND)
+            if numeric:
+                values = ["9" * n + (",99" if kind == kit.AMOUNT_KIND else "") for n in range(1, 17)]
+            else:
+                values = [LONG_TEXT[:n] for n in range(1, len(LONG_TEXT) + 1)]
+            first = len(queries)
+            for v in values:
+                for dpi in CAPACITY_CANVASES:
+                    queries.append("FIT\t%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n" % (
+                        dpi, e.font.name, -e.font.height, int(e.font.bold), int(e.font.italic),
+                        e.w, e.h, int(numeric), v))
+            rows.append((page.name, e, kind, numeric, len(values), first))
+    answers = helper(build, "".join(queries))
+    lines, short = [], 0
+    for name, e, kind, numeric, count, first in rows:
+        fits = 0
+        for i in range(count):
+            block = answers[first + i * len(CAPACITY_CANVASES):first + (i + 1) * len(CAPACITY_CANVASES)]
+            if all(a.split()[0] == "1" for a in block):
+                fits = i + 1
+            else:
+                break
+        font = "%d%s" % (e.font.height, " bold" if e.font.bold else "")
+        if numeric:
+            need = required_digits(kind, e.w)
+            mark = "" if fits >= need else "   SHORT"
+            short += 1 if fits < need else 0
+            lines.append("%-8s %-6s %-6s %3dx%-2d %-9s %2d digits (its column: %d)%s"
+                         % (name, e.name, "amount" if kind == kit.AMOUNT_KIND else "number",
+                            e.w, e.h, font, fits, need, mark))
+        else:
+            lines.append("%-8s %-6s %-6s %3dx%-2d %-9s %2d characters of a long name%s"
+                         % (name, e.name, "text", e.w, e.h, font, fits,
+                            "" if fits == count else " (then marked)"))
+    lines.append("%d of %d fields cannot show their column's largest value" % (short, len(rows)))
+    return lines
+
+
 def build_pages(names):
     pages, failures = [], []
     for name in names:
@@ -108,6 +171,7 @@ def main():
     ap.add_argument("--measure", metavar="BUILD", help="build folder for the measuring helper")
     ap.add_argument("--missing", action="store_true")
     ap.add_argument("--totals", action="store_true")
+    ap.add_argument("--capacity", action="store_true")
     args = ap.parse_args()
     load_descriptions()
     unknown = [n for n in args.pages if n not in kit.SHEETS]
@@ -158,6 +222,11 @@ def main():
                                               "; not yet: " + " ".join(absent) if absent else ""))
     if args.totals:
         print(totals(args.out))
+    if args.capacity:
+        if not args.measure:
+            print("--capacity needs --measure BUILD", file=sys.stderr)
+            return 2
+        print("\n".join(capacity(pages, args.measure)))
     # a definition written with estimated sizes puts its labels a pixel or two off
     estimated = bool(metrics.missing or canvas.missing) and args.check
     return 1 if stale or failures or problems or estimated else 0

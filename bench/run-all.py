@@ -256,12 +256,13 @@ def register(out):
     one = find(rf"register on 1 worker\s+{NUMBER} ms", out, "register on one worker")
     speedup = find(rf"register, 1 worker / all cores \(speed-up\): {NUMBER}", out,
                    "register speed-up")
-    target = find(rf"register on all cores / 1 s target: {NUMBER}", out, "register target")
+    window = find(rf"register window shown\s+{NUMBER} ms", out, "register window")
+    target = find(rf"register window shown / 1 s target: {NUMBER}", out, "register target")
     return [
         row(f"Register of {count:.0f} sets read and checked ({cores:.0f} cores)", ms(all_cores),
             "the same on 1 worker", ms(one), times(speedup), "1 worker ÷ all cores (time)"),
-        row("… against the one second a user may wait", ms(all_cores), "1 s", "1000 ms",
-            times(target), "register ÷ 1 s; target ≤ 1"),
+        row("… the register window built and shown", ms(window), "the one second a user may wait",
+            "1000 ms", times(target), "window ÷ 1 s; target ≤ 1"),
     ]
 
 

@@ -10,6 +10,7 @@
 #include "app/messagepanel.h"
 #include "app/zeznikapplication.h"
 #include "desktop/sets/unitHistoria.h"
+#include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -66,6 +67,24 @@ int main(int argc, char *argv[])
                 window->action(u"ActionTestBierz"_s)->trigger();
                 QTimer::singleShot(700, window, [window, &shots] {
                     shots.shot(u"6-page-with-form-toolbar"_s);
+                    // A few more sets of other people, for the register of the folder.
+                    const QString save = shots.program().session().SaveDir();
+                    WriteSetKey(u"PIT37a"_s, u"P9"_s, u"KOWALSKI"_s, save + u"1.qz5"_s);
+                    WriteSetKey(u"PIT37a"_s, u"p10"_s, u"JAN"_s, save + u"1.qz5"_s);
+                    const QString joint =
+                        CreateNewSet(save, SetKind::PIT36, TaxationMethod::JointWithSpouse);
+                    for (const auto &[key, value] :
+                         {std::pair{u"P1"_s, u"526-025-09-95"_s}, {u"P9"_s, u"ŻÓŁTOWSKA"_s},
+                          {u"p10"_s, u"MAŁGORZATA"_s}, {u"P8a"_s, u"[X]"_s}})
+                        WriteSetKey(u"PIT36a"_s, key, value, save + joint);
+                    const QString flat = CreateNewSet(save, SetKind::PIT36L, TaxationMethod::None);
+                    WriteSetKey(u"PIT36La"_s, u"P7"_s, u"NOWAK"_s, save + flat);
+                    WriteSetKey(u"PIT36La"_s, u"P47"_s, u"1200,00"_s, save + flat);
+                    whenModal([&shots](QWidget *registerWindow) {
+                        shots.shot(u"7-register"_s);
+                        registerWindow->close();
+                    });
+                    window->action(u"ActionRegister"_s)->trigger();
                     window->close();
                 });
             });

@@ -1,11 +1,12 @@
 // The register of a folder of generated sets: every set read and checked in memory on every core,
-// against the same on one worker, and the time against the one second a user may wait for the
-// window of a large office (10 000 sets).
+// against the same on one worker, and the register window shown against the one second a user
+// may wait for it in a large office (10 000 sets).
 
 #include "bench/common/measuring.h"
+#include "desktop/register/setregisterwindow.h"
 #include "engine/rules/setregister.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const bool quick = app.arguments().contains(u"--quick"_s);
     const int count = quick ? 40 : 10000;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -50,6 +51,12 @@ int main(int argc, char *argv[])
     const int runs = quick ? 1 : 5;
     const double all = bench::median(bench::measure(runs, [&] { read(cores); }));
     const double one = bench::median(bench::measure(quick ? 1 : 1, [&] { read(1); }));
+    // What the user waits for: the window built, the rows sorted and measured, and shown.
+    const double window = bench::median(bench::measure(quick ? 1 : 3, [&] {
+        SetRegisterWindow shown(save);
+        shown.show();
+        QApplication::processEvents();
+    }));
     if (listed != count) {
         std::fprintf(stderr, "listed %lld of %d sets\n", qlonglong(listed), count);
         return 1;
@@ -59,6 +66,7 @@ int main(int argc, char *argv[])
     std::printf("register on all cores  %.1f ms\n", all);
     std::printf("register on 1 worker   %.1f ms\n", one);
     std::printf("register, 1 worker / all cores (speed-up): %.2f\n", one / all);
-    std::printf("register on all cores / 1 s target: %.2f\n", all / 1000.0);
+    std::printf("register window shown  %.1f ms\n", window);
+    std::printf("register window shown / 1 s target: %.2f\n", window / 1000.0);
     return 0;
 }

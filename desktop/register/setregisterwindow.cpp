@@ -147,7 +147,7 @@ SetRegisterWindow::SetRegisterWindow(const QString &saveDir, QWidget *parent)
 {
     setObjectName(u"SetRegister"_s);
     setWindowTitle(u"Rejestr zestawów"_s);
-    resize(980, 560);
+    resize(1100, 560);
 
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(SetRegisterModel::SortRole);
@@ -159,9 +159,13 @@ SetRegisterWindow::SetRegisterWindow(const QString &saveDir, QWidget *parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->horizontalHeader()->setSectionResizeMode(SetRegisterModel::NameColumn,
-                                                      QHeaderView::Stretch);
+    m_table->setWordWrap(false);
+    // Each column as wide as its head and its lines (the first few hundred are measured, so a
+    // large office's register opens as fast as a small one's); the names take what is left.
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(SetRegisterModel::NameColumn, QHeaderView::Stretch);
+    header->setResizeContentsPrecision(300);
     connect(m_table, &QTableView::doubleClicked, this, [this] { openCurrent(); });
 
     m_filter->setObjectName(u"RegisterFilter"_s);

@@ -178,8 +178,18 @@ int RunPdf(const ProgramState &program, QStringList arguments)
     std::atomic<size_t> next{0};
     const auto print = [&] {
         for (size_t at = next++; at < work.size(); at = next++) {
-            if (work[at].setFile)
+            if (!work[at].setFile)
+                continue;
+            // An exception leaving a worker would end the process with the other sets half-way.
+            try {
                 printSet(work[at].path, work[at].target, work[at].checked, work[at].report);
+            } catch (const std::exception &error) {
+                work[at].report.err += u"zeznik-cli: "_s + work[at].path + u": "_s +
+                    QString::fromLocal8Bit(error.what()) + u'\n';
+            } catch (...) {
+                work[at].report.err +=
+                    u"zeznik-cli: "_s + work[at].path + u": unexpected failure\n"_s;
+            }
         }
     };
     const int workers = int(std::max<size_t>(1, std::min<size_t>(size_t(jobs), work.size())));

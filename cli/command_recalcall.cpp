@@ -74,6 +74,12 @@ void recalculate(SetResult &set, const std::shared_ptr<const LeftoverCopies> &co
         set.problem = error.message();
     } catch (const SetFileWriteError &error) {
         set.problem = QString::fromUtf8(error.what());
+    } catch (const std::exception &error) {
+        // An exception leaving a worker thread would end the whole process, and with it the
+        // other workers' sets half-way: whatever one set throws is that set's problem alone.
+        set.problem = u"%1: %2"_s.arg(set.path, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        set.problem = u"%1: unexpected failure"_s.arg(set.path);
     }
 }
 

@@ -111,9 +111,8 @@ int FormPage::spreadSource() const
         return -1;
     // The spouse's PIT/M carries the spouse's identification, from its own section; spreading
     // the taxpayer's PIT/M from there would blank the return's boxes while that one is unstored.
-    const int ownPosition = IndeksNazwyGlownej(m_window.objectName());
-    if (m_behaviour->spreadIndex >= 0 && ownPosition == 12)
-        return ownPosition;
+    if (m_behaviour->spreadIndex >= 0 && IsSpouseCopy(m_window.objectName()))
+        return IndeksNazwyGlownej(m_window.objectName());
     return m_behaviour->spreadIndex;
 }
 

@@ -38,7 +38,9 @@ const RecalculationRow table[] = {
 
 const RecalculationRow *rowFor(QStringView firstPageName)
 {
-    const QStringView name = firstPageName == u"PITMa_M" ? QStringView(u"PITMa") : firstPageName;
+    // A kind that shows another's pages (the spouse's PIT/M) runs that one's entry.
+    const FormKind *kind = FindFormKind(firstPageName);
+    const QStringView name = kind && kind->spouseCopy ? QStringView(kind->pagesOf) : firstPageName;
     for (const RecalculationRow &row : table) {
         if (QStringView(row.firstPageName) == name)
             return &row;
@@ -62,7 +64,7 @@ RecalculationEntry RecalculationEntryFor(QStringView firstPageName)
 void RecalculateInstances(SetContext &ctx, const QStringList &instances,
                           const std::function<void(const QString &instanceName)> &done)
 {
-    // "PITMa_M" cuts to "PITMa": the spouse's PIT/M runs the PIT/M entry on its own section.
+    // "PITMa_M" cuts to "PITMa": the spouse's copy runs its form's entry on its own section.
     std::vector<std::pair<const QString *, const RecalculationRow *>> runs;
     runs.reserve(size_t(instances.size()));
     for (const QString &instance : instances) {

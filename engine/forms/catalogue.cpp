@@ -37,11 +37,41 @@ constexpr PageInfo pageTable[] = {
     {u"PIT28Bb", u"TPIT28Bb", u"Formularz (2/2): PIT-28B", u"PIT_28B_2/2", 54, 28, u"49-102"},
 };
 
-// Rows of the set-kind table, flags in NazwyGlowne order.
-constexpr FormMask maskPit28 = {1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0};
-constexpr FormMask maskPit36 = {0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1};
-constexpr FormMask maskPit36L = {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
-constexpr FormMask maskPit37 = {0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
+using namespace Admits;
+
+// The form kinds in NazwyGlowne order: the first four are the returns, a set holds exactly one.
+constexpr FormKind formKinds[FormKindCount] = {
+    {u"PIT28a", u"PIT28a", PIT28, 0, false},
+    {u"PIT36a", u"PIT36a", PIT36, 3, false},
+    {u"PIT36La", u"PIT36La", PIT36L, 4, false},
+    {u"PIT37a", u"PIT37a", PIT37, 5, false},
+    {u"PITBa", u"PITBa", PIT36 | PIT36L, 6, false},
+    {u"PITDa", u"PITDa", PIT28 | PIT36 | PIT37, 7, false},
+    {u"PITMa", u"PITMa", PIT36, 8, false},
+    {u"PITOa", u"PITOa", PIT28 | PIT36 | PIT37, 10, false},
+    {u"PITZa", u"PITZa", PIT36 | PIT36L, 11, false},
+    {u"PIT2Ka", u"PIT2Ka", PIT28 | PIT36 | PIT37, 12, false},
+    {u"PIT28Aa", u"PIT28Aa", PIT28, 1, false},
+    {u"PIT28Ba", u"PIT28Ba", PIT28, 2, false},
+    {u"PITMa_M", u"PITMa", PIT36, 9, true},
+};
+
+unsigned admitsBit(SetKind kind)
+{
+    switch (kind) {
+    case SetKind::PIT28:
+        return Admits::PIT28;
+    case SetKind::PIT36:
+        return Admits::PIT36;
+    case SetKind::PIT36L:
+        return Admits::PIT36L;
+    case SetKind::PIT37:
+        return Admits::PIT37;
+    case SetKind::None:
+        break;
+    }
+    return 0;
+}
 
 // The form code of a page name: the page name without its final page letter.
 QStringView formCode(QStringView pageName)
@@ -51,14 +81,52 @@ QStringView formCode(QStringView pageName)
 
 } // namespace
 
+std::span<const FormKind> FormKinds()
+{
+    return formKinds;
+}
+
 const std::array<QString, FormKindCount> &NazwyGlowne()
 {
-    static const std::array<QString, FormKindCount> names = {
-        u"PIT28a"_s,  u"PIT36a"_s,  u"PIT36La"_s, u"PIT37a"_s, u"PITBa"_s,
-        u"PITDa"_s,   u"PITMa"_s,   u"PITOa"_s,   u"PITZa"_s,  u"PIT2Ka"_s,
-        u"PIT28Aa"_s, u"PIT28Ba"_s, u"PITMa_M"_s,
-    };
+    static const std::array<QString, FormKindCount> names = [] {
+        std::array<QString, FormKindCount> list;
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i] = QString::fromUtf16(formKinds[i].mainName);
+        return list;
+    }();
     return names;
+}
+
+const FormKind *FindFormKind(QStringView name)
+{
+    // The whole name first, so that "PITMa_M" is the spouse's copy and not a copy of PIT/M.
+    int index = IndeksNazwyGlownej(name);
+    if (index < 0) {
+        const qsizetype cut = name.indexOf(u'_');
+        if (cut >= 0)
+            index = IndeksNazwyGlownej(name.left(cut));
+    }
+    return index < 0 ? nullptr : &formKinds[index];
+}
+
+QString PagesOfInstance(QStringView instanceName)
+{
+    const FormKind *kind = FindFormKind(instanceName);
+    return kind ? QString::fromUtf16(kind->pagesOf) : QString();
+}
+
+bool IsSpouseCopy(QStringView instanceName)
+{
+    const int index = IndeksNazwyGlownej(instanceName);
+    return index >= 0 && formKinds[index].spouseCopy;
+}
+
+QStringList CheckOrder()
+{
+    QStringList order(FormKindCount);
+    for (const FormKind &kind : formKinds)
+        order[kind.checkRank] = QString::fromUtf16(kind.mainName);
+    return order;
 }
 
 int IndeksNazwyGlownej(QStringView name)
@@ -120,19 +188,11 @@ QList<const PageInfo *> PagesOfForm(QStringView mainPageName)
 
 FormMask FormMaskForKind(SetKind kind)
 {
-    switch (kind) {
-    case SetKind::PIT28:
-        return maskPit28;
-    case SetKind::PIT36:
-        return maskPit36;
-    case SetKind::PIT36L:
-        return maskPit36L;
-    case SetKind::PIT37:
-        return maskPit37;
-    case SetKind::None:
-        break;
-    }
-    return FormMask{};
+    FormMask mask{};
+    const unsigned bit = admitsBit(kind);
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = (formKinds[i].admittedBy & bit) != 0 ? 1 : 0;
+    return mask;
 }
 
 FormMask FormMaskForKind(QStringView kindName)

@@ -13,6 +13,39 @@
 
 constexpr int FormKindCount = 13;
 
+// The set kinds that admit a form kind, as bits.
+namespace Admits {
+constexpr unsigned PIT28 = 1, PIT36 = 2, PIT36L = 4, PIT37 = 8;
+} // namespace Admits
+
+// One form kind, the one place that describes it. Adding a form is one row here (in the place
+// its index is to have) plus its pages below and its own units: the main page names, the set
+// kinds' masks, the whole-return check order, the spouse's copy and the corpus tool's tables
+// are all read from this table.
+struct FormKind
+{
+    const char16_t *mainName; // its entry of NazwyGlowne ("PIT37a", "PITMa_M")
+    // The main page whose pages it shows and whose recalculation it runs: itself, or for the
+    // spouse's copy the taxpayer's form ("PITMa").
+    const char16_t *pagesOf;
+    unsigned admittedBy; // Admits bits of the set kinds whose sets may hold it
+    int checkRank; // its place in the whole-return check, 0 first
+    bool spouseCopy; // the spouse's copy of another kind, with the spouse's data
+};
+
+// The thirteen kinds in NazwyGlowne order.
+std::span<const FormKind> FormKinds();
+// The row of a main page name ("PITMa_M" its own), or of a form instance's name ("PITBa_2" gives
+// PIT/B's row); nullptr when none.
+const FormKind *FindFormKind(QStringView name);
+// The main page whose pages and recalculation an instance uses: "PITBa_2" and "PITMa_M" give
+// "PITBa" and "PITMa"; empty for a name of no form kind.
+QString PagesOfInstance(QStringView instanceName);
+// Whether the instance is the spouse's copy of a form ("PITMa_M").
+bool IsSpouseCopy(QStringView instanceName);
+// The main page names in the order of the whole-return check.
+QStringList CheckOrder();
+
 // The main page names, in the order that indices, masks and identification tables use.
 const std::array<QString, FormKindCount> &NazwyGlowne();
 

@@ -170,9 +170,7 @@ bool CheckForm(SetContext &ctx, const QString &instanceName, SetFileAccess acces
 
 const QStringList &CheckReturnOrder()
 {
-    static const QStringList names{
-        u"PIT28a"_s, u"PIT28Aa"_s, u"PIT28Ba"_s, u"PIT36a"_s, u"PIT36La"_s, u"PIT37a"_s, u"PITBa"_s,
-        u"PITDa"_s,  u"PITMa"_s,   u"PITMa_M"_s, u"PITOa"_s,  u"PITZa"_s,   u"PIT2Ka"_s};
+    static const QStringList names = CheckOrder();
     return names;
 }
 

@@ -26,6 +26,47 @@ class CalcHelpersTest : public QObject
     }
 
 private slots:
+    void formKindTableGivesTheCatalogueTables_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<int>>("mask");
+        // The masks as the set dialog has always set them, one flag per NazwyGlowne entry.
+        QTest::newRow("PIT28") << u"PIT28"_s << QList<int>{1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0};
+        QTest::newRow("PIT36") << u"PIT36"_s << QList<int>{0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1};
+        QTest::newRow("PIT36L") << u"PIT36L"_s << QList<int>{0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
+        QTest::newRow("PIT37") << u"PIT37"_s << QList<int>{0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
+        QTest::newRow("no kind") << u"PIT99"_s << QList<int>(FormKindCount, 0);
+    }
+    void formKindTableGivesTheCatalogueTables()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<int>, mask);
+        const FormMask derived = FormMaskForKind(kind);
+        QCOMPARE(QList<int>(derived.begin(), derived.end()), mask);
+
+        QCOMPARE(qsizetype(FormKinds().size()), qsizetype(FormKindCount));
+        for (int i = 0; i < FormKindCount; ++i)
+            QCOMPARE(NazwyGlowne()[size_t(i)], QString::fromUtf16(FormKinds()[size_t(i)].mainName));
+        QCOMPARE(CheckOrder(),
+                 QStringList({u"PIT28a"_s, u"PIT28Aa"_s, u"PIT28Ba"_s, u"PIT36a"_s, u"PIT36La"_s,
+                              u"PIT37a"_s, u"PITBa"_s, u"PITDa"_s, u"PITMa"_s, u"PITMa_M"_s,
+                              u"PITOa"_s, u"PITZa"_s, u"PIT2Ka"_s}));
+        // Every kind recalculates; the spouse's copy through its form's entry.
+        for (const FormKind &row : FormKinds())
+            QVERIFY2(RecalculationEntryFor(row.mainName),
+                     qPrintable(QString::fromUtf16(row.mainName)));
+        QVERIFY(RecalculationEntryFor(u"PITMa_M") == RecalculationEntryFor(u"PITMa"));
+        QCOMPARE(PagesOfInstance(u"PITMa_M"), u"PITMa"_s);
+        QCOMPARE(PagesOfInstance(u"PITBa_2"), u"PITBa"_s);
+        QCOMPARE(PagesOfInstance(u"PIT37a"), u"PIT37a"_s);
+        QCOMPARE(PagesOfInstance(u"PITXa"), QString());
+        QVERIFY(IsSpouseCopy(u"PITMa_M"));
+        QVERIFY(!IsSpouseCopy(u"PITMa"));
+        QVERIFY(!IsSpouseCopy(u"PITBa_1"));
+        QCOMPARE(FindFormKind(u"PITMa_M"), &FormKinds()[12]);
+        QCOMPARE(FindFormKind(u"PITBa_3"), &FormKinds()[4]);
+    }
+
     void init()
     {
         QVERIFY(m_dir.isValid());

@@ -27,13 +27,26 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CATALOGUE = os.path.join(HERE, '..', '..', 'engine', 'forms', 'catalogue.cpp')
 
 KINDS = ['PIT28', 'PIT36', 'PIT36L', 'PIT37']
-MAIN_FORM = {'PIT28': 'PIT28a', 'PIT36': 'PIT36a', 'PIT36L': 'PIT36La', 'PIT37': 'PIT37a'}
-ATTACHMENTS = {
-    'PIT28': ['PITDa', 'PITOa', 'PIT2Ka', 'PIT28Aa', 'PIT28Ba'],
-    'PIT36': ['PITBa', 'PITDa', 'PITMa', 'PITOa', 'PITZa', 'PIT2Ka', 'PITMa_M'],
-    'PIT36L': ['PITBa', 'PITZa'],
-    'PIT37': ['PITDa', 'PITOa', 'PIT2Ka'],
-}
+
+
+def form_kinds():
+    """The catalogue's form-kind table, in NazwyGlowne order: (main name, the main page whose
+    pages it shows, the set kinds that admit it)."""
+    text = open(CATALOGUE, encoding='utf-8').read()
+    table = text[text.index('constexpr FormKind formKinds'):]
+    table = table[:table.index('};')]
+    rows = []
+    for name, pages_of, admitted in re.findall(
+            r'\{u"(\w+)", u"(\w+)", ([A-Z0-9 |]+), [0-9]+, (?:true|false)\}', table):
+        rows.append((name, pages_of, [kind.strip() for kind in admitted.split('|')]))
+    return rows
+
+
+# The first four kinds are the returns; every other kind a set admits is an attachment, in
+# NazwyGlowne order.
+MAIN_FORM = {admitted[0]: name for name, _, admitted in form_kinds()[:4]}
+ATTACHMENTS = {kind: [name for name, _, admitted in form_kinds()[4:] if kind in admitted]
+               for kind in KINDS}
 SURNAMES = ['Kowalski', 'Żółtowska', 'Nowak', 'Wiśniewski', 'Łęcka', '', 'Zając']
 NAMES = ['Jan', 'Anna', 'Grzegorz', 'Małgorzata', '', 'Świętosław']
 
@@ -58,7 +71,9 @@ def page_fields():
         for run in numbers.split(','):
             bounds = [int(b) for b in run.strip().split('-')]
             fields.extend(range(bounds[0], bounds[-1] + 1))
-    forms['PITMa_M'] = forms['PITMa']
+    for name, pages_of, _ in form_kinds():
+        if name != pages_of:
+            forms[name] = forms[pages_of]
     return forms
 
 

@@ -111,6 +111,11 @@ installed)
     [ "$("$cli" --dir "$sets" new PIT37 --method 1)" = 1.qz5 ] || fail "new PIT37 from the package"
     "$cli" --dir "$sets" set 1 PIT37a P9 Kowalska
     "$cli" --dir "$sets" list | grep -q "^1	Kowalska" || fail "list from the package: $("$cli" --dir "$sets" list)"
+    # Without --dir an installed zeznik-cli works on the user's data folder, as zeznik does.
+    cli_home="$work/cli-home"
+    [ "$(env -u FISKALO_DIR -u XDG_DATA_HOME HOME="$cli_home" "$cli" new PIT28)" = 1.qz5 ] ||
+        fail "new PIT28 without --dir"
+    [ -f "$cli_home/.local/share/fiskalo/SAVE/1.qz5" ] || fail "the installed zeznik-cli did not use ~/.local/share/fiskalo"
     # The page definitions come from the package, not from the source tree it was built in.
     "$cli" --dir "$sets" pdf 1 -o "$work/1.pdf" || fail "pdf from the package"
     [ -s "$work/1.pdf" ] || fail "no PDF from the package"

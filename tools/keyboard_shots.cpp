@@ -1,7 +1,7 @@
 // Pictures of a PIT-37 filled by keyboard only, for a look by eye: a new set made in the set
 // dialog, the first page with the keyboard on its first box, a tax number typed straight into it,
 // the method's check box reached by Tab, then page 2 with an amount box opened by Enter (its text
-// selected), the amount typed over it and stored. Keys go where the keyboard is, as QTest sends
+// selected), the amount typed over it and stored, and the page zoomed to 150 % by Ctrl++. Keys go where the keyboard is, as QTest sends
 // them to the focused widget.
 // Meant for an X server of its own:  xvfb-run -s "-screen 0 1280x1000x24" keyboard-shots OUT
 #include "programshots.h"
@@ -82,6 +82,15 @@ int main(int argc, char *argv[])
             press(Qt::Key_Return);
             QTest::qWait(300);
             shots.shot(u"6-amount-stored"_s);
+            // Ctrl++ twice: the page at 150 %, its editor opened on the zoomed box.
+            press(Qt::Key_Equal, Qt::ControlModifier);
+            press(Qt::Key_Equal, Qt::ControlModifier);
+            press(Qt::Key_Tab);
+            press(Qt::Key_Return);
+            QTest::qWait(300);
+            shots.shot(u"7-page-at-150-percent"_s);
+            press(Qt::Key_Escape);
+            press(Qt::Key_Return);
             window->close();
         });
     });

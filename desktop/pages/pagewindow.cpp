@@ -14,9 +14,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +84,8 @@ void PageSheet::paintEvent(QPaintEvent *event)
         Colors::toQColor(m_window->page().colorProperty(u"Color"_s, Colors::clBtnFace)));
     if (const TKLVBand *band = m_window->page().band()) {
         painter.save();
+        const qreal scale = m_window->zoom() / 100.0;
+        painter.scale(scale, scale);
         painter.translate(band->Left, band->Top);
         band->paint(painter);
         painter.restore();
@@ -197,6 +201,7 @@ PageWindow::PageWindow(std::unique_ptr<TPageForm> page, const QString &windowNam
                  m_page->integerProperty(u"VertScrollBar.Range"_s, 0));
     if (const TKLVBand *band = m_page->band())
         extent = extent.expandedTo(QSize(band->Left + band->Width, band->Top + band->Height));
+    m_extent = extent;
     m_sheet->setFixedSize(extent);
 
     m_scroll = new QScrollArea(this);
@@ -215,11 +220,77 @@ PageWindow::PageWindow(std::unique_ptr<TPageForm> page, const QString &windowNam
     layout->addWidget(m_scroll);
 
     InstallPageAccessibility();
+    // The zoom keys while the page has the keyboard; every page follows the one zoom.
+    const auto zoomKey = [this](const QKeySequence &keys, void (PageZoom::*step)()) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, &PageZoom::instance(), step);
+    };
+    zoomKey(QKeySequence(Qt::CTRL | Qt::Key_Plus), &PageZoom::zoomIn);
+    zoomKey(QKeySequence(Qt::CTRL | Qt::Key_Equal), &PageZoom::zoomIn);
+    zoomKey(QKeySequence(Qt::CTRL | Qt::Key_Minus), &PageZoom::zoomOut);
+    zoomKey(QKeySequence(Qt::CTRL | Qt::Key_0), &PageZoom::reset);
+    connect(&PageZoom::instance(), &PageZoom::changed, this, &PageWindow::setZoom);
+
     const QString click = PageClickHandler(m_page->Name);
     if (!click.isEmpty())
         setHandler(click, [this](TKLVEditField &field) { clickField(field); });
     if (const TKLVEditDefinition *definition = m_page->editor())
         buildEditor(*definition);
+    setZoom(PageZoom::instance().percent());
+}
+
+PageZoom &PageZoom::instance()
+{
+    static PageZoom zoom;
+    return zoom;
+}
+
+void PageZoom::setPercent(int percent)
+{
+    const int clamped = std::clamp(percent, Smallest, Largest);
+    if (clamped == m_percent)
+        return;
+    m_percent = clamped;
+    emit changed(clamped);
+}
+
+void PageWindow::setZoom(int percent)
+{
+    percent = std::clamp(percent, PageZoom::Smallest, PageZoom::Largest);
+    const int was = m_zoom;
+    m_zoom = percent;
+    const qreal scale = percent / 100.0;
+    m_sheet->setFixedSize(
+        QSize(qRound(m_extent.width() * scale), qRound(m_extent.height() * scale)));
+    if (m_editor) {
+        QFont font = m_editorFont;
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, qRound(font.pixelSize() * scale)));
+        else if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * scale);
+        m_editor->setFont(font);
+        if (TKLVEditField *open = field(m_currentField)) {
+            const QRect at = sheetRect(*open);
+            m_editor->setGeometry(at.left(), at.top(), at.width(), qRound(m_editorHeight * scale));
+        } else {
+            m_editor->resize(m_editor->width(), qRound(m_editorHeight * scale));
+        }
+    }
+    if (was != percent) {
+        // The markers on the sheet keep their place beside their boxes; a balloon pointing at
+        // the old place goes.
+        const qreal ratio = qreal(percent) / was;
+        for (QWidget *child : m_sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child == m_editor)
+                continue;
+            child->move(qRound(child->x() * ratio), qRound(child->y() * ratio));
+        }
+        for (QWidget *balloon : findChildren<QWidget *>(u"BH"_s, Qt::FindDirectChildrenOnly))
+            balloon->hide();
+    }
+    m_sheet->update();
+    ensureFocusVisible();
 }
 
 PageWindow::~PageWindow()
@@ -254,6 +325,7 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     if (const TKLVBand *band = m_page->band())
         bounds.translate(band->Left, band->Top);
     m_editor->setGeometry(bounds);
+    m_editorHeight = bounds.height();
     if (definition.textProperty(u"BorderStyle"_s) == u"bsNone"_s)
         m_editor->setFrame(false);
     const QString charCase = definition.textProperty(u"CharCase"_s);
@@ -265,7 +337,8 @@ void PageWindow::buildEditor(const TKLVEditDefinition &definition)
     const TFont font = ownFont
         ? definition.font()
         : (m_page->band() ? m_page->band()->effectiveFont() : m_page->font());
-    m_editor->setFont(ScreenFont(font));
+    m_editorFont = ScreenFont(font);
+    m_editor->setFont(m_editorFont);
     m_editor->setColorOnFocus(
         Colors::toQColor(definition.colorProperty(u"ColorOnFocus"_s, Colors::clWhite)));
     m_editor->setColorOnNotFocus(
@@ -320,7 +393,13 @@ QRect PageWindow::sheetRect(const TControlBase &element) const
     QRect rect = element.boundsRect();
     if (const TKLVBand *band = m_page->band())
         rect.translate(band->Left, band->Top);
-    return rect;
+    if (m_zoom == 100)
+        return rect;
+    const qreal scale = m_zoom / 100.0;
+    const int left = qRound(rect.left() * scale);
+    const int top = qRound(rect.top() * scale);
+    return QRect(left, top, qRound((rect.left() + rect.width()) * scale) - left,
+                 qRound((rect.top() + rect.height()) * scale) - top);
 }
 
 TKLVControl *PageWindow::elementAt(const QPoint &sheetPoint) const
@@ -366,16 +445,19 @@ TKLVEditField *PageWindow::fieldForClick(const QPoint &point) const
     // The frame of a box is drawn as a shape around its caption and its value; the value is a
     // strip at the bottom. The smallest such frame under the point that holds exactly one box
     // gives the click to that box. Frames of whole parts hold many boxes and take none.
-    constexpr int HighestBoxFrame = 80;
+    const int HighestBoxFrame = 80 * m_zoom / 100;
     const TKLVShape *frame = nullptr;
     for (const auto &child : band->children()) {
         auto *shape = dynamic_cast<const TKLVShape *>(child.get());
-        if (!shape || !shape->visible || shape->Height > HighestBoxFrame)
+        if (!shape || !shape->visible)
             continue;
         const QRect rect = sheetRect(*shape);
+        if (rect.height() > HighestBoxFrame)
+            continue;
         if (!rect.contains(point))
             continue;
-        if (!frame || rect.width() * rect.height() < frame->Width * frame->Height)
+        if (!frame ||
+            rect.width() * rect.height() < sheetRect(*frame).width() * sheetRect(*frame).height())
             frame = shape;
     }
     if (!frame)
@@ -618,7 +700,7 @@ void PageWindow::clickField(TKLVEditField &clicked)
     if (!m_editor)
         return;
     const QRect at = sheetRect(clicked);
-    m_editor->setGeometry(at.left(), at.top(), clicked.Width, m_editor->height());
+    m_editor->setGeometry(at.left(), at.top(), at.width(), m_editor->height());
     m_editor->setText(clicked.caption());
     // The text stands where the box shows it: amounts stay right-aligned while they are typed.
     switch (clicked.Alignment) {

@@ -6,6 +6,7 @@
 
 #include "engine/pages/elements.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -17,6 +18,35 @@ class QKeyEvent;
 class QScrollArea;
 class TKLVEdit;
 class PageWindow;
+
+// The user's zoom of the pages, one for all of them: 75 to 200 %. Every page window follows it;
+// the main window keeps it in its settings and offers the keys (Ctrl++, Ctrl+-, Ctrl+0, which
+// the page windows also take while they have the keyboard).
+class PageZoom : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Smallest = 75;
+    static constexpr int Largest = 200;
+    static constexpr int Step = 25;
+
+    static PageZoom &instance();
+    int percent() const { return m_percent; }
+
+public slots:
+    // Clamped into 75..200 %.
+    void setPercent(int percent);
+    void zoomIn() { setPercent(m_percent + Step); }
+    void zoomOut() { setPercent(m_percent - Step); }
+    void reset() { setPercent(100); }
+
+signals:
+    void changed(int percent);
+
+private:
+    int m_percent = 100;
+};
 
 // The painted sheet inside the scroll area.
 class PageSheet : public QWidget
@@ -70,10 +100,15 @@ public:
     TKLVEditField *highlightedField() const { return m_highlighted; }
     TKLVEditField *field(const QString &name) const;
 
-    // The topmost visible element at a point of the sheet, in band coordinates.
+    // The topmost visible element at a point of the sheet (in the sheet's pixels, zoomed).
     TKLVControl *elementAt(const QPoint &sheetPoint) const;
-    // Where an element lies on the sheet.
+    // Where an element lies on the sheet, in the sheet's pixels at the page's zoom.
     QRect sheetRect(const TControlBase &element) const;
+
+    // The page's zoom in per cent (100: the form's own size); the sheet, the editor and the
+    // markers on the sheet follow it.
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
 
     // The page's own handlers, by the names the definition binds. The field-click handler is
     // installed under the page's click-handler name; a later setHandler replaces it.
@@ -161,6 +196,10 @@ private:
     ActionRunner m_runAction;
     TKLVEditField *m_focusField = nullptr;
     int m_definitionMaxLength = 0;
+    int m_zoom = 100;
+    QSize m_extent; // the sheet's size at 100 %
+    QFont m_editorFont; // the editor's font at 100 %
+    int m_editorHeight = 18;
     bool m_exiting = false;
     bool m_hintsBound = true;
 };

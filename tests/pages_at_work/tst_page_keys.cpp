@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -104,6 +105,9 @@ private slots:
     void comingBackKeepsTheBoxLastUsed();
     void accessibleTreeReadsEveryOpenBox();
     void accessibleFocusFollowsTheKeyboard();
+    void zoomedPageDrawsValuesInsideTheirBoxes_data();
+    void zoomedPageDrawsValuesInsideTheirBoxes();
+    void zoomKeysAndTheEditorFollow();
 };
 
 void PageKeysTest::init()
@@ -136,6 +140,7 @@ void PageKeysTest::cleanup()
 {
     m_area.reset();
     m_pages.reset();
+    PageZoom::instance().reset();
 }
 
 void PageKeysTest::typedTextReplacesTheBox_data()
@@ -511,6 +516,111 @@ void PageKeysTest::accessibleFocusFollowsTheKeyboard()
     QTRY_COMPARE(QApplication::focusWidget(), page->editor());
     QCOMPARE(sheet->focusChild()->object(), page->editor());
     QVERIFY(page->editor()->accessibleName().startsWith(u"poz. 7, "_s));
+}
+
+namespace {
+
+// Where a page paints differently with a box's value than without it, in device pixels.
+QRect paintedValue(PageWindow &page, const QString &box, const QString &value, qreal ratio)
+{
+    const auto render = [&](const QString &text) {
+        page.field(box)->setCaption(text);
+        QImage image(page.sheet()->size() * ratio, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        page.sheet()->render(&image);
+        return image;
+    };
+    const QImage with = render(value);
+    const QImage without = render(QString());
+    QRect changed;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+void PageKeysTest::zoomedPageDrawsValuesInsideTheirBoxes_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("100 % at ratio 1") << 100 << 1.0;
+    QTest::newRow("100 % at ratio 2") << 100 << 2.0;
+    QTest::newRow("150 % at ratio 1") << 150 << 1.0;
+    QTest::newRow("150 % at ratio 2") << 150 << 2.0;
+    QTest::newRow("200 % at ratio 2") << 200 << 2.0;
+    QTest::newRow("75 % at ratio 2") << 75 << 2.0;
+}
+
+void PageKeysTest::zoomedPageDrawsValuesInsideTheirBoxes()
+{
+    QFETCH(int, zoom);
+    QFETCH(qreal, ratio);
+    makeSet(u"PIT37"_s, 1);
+    PageWindow *page = open(u"PIT37b"_s, u"PIT37a"_s);
+    QVERIFY(page);
+    const QSize atFull = page->sheet()->size();
+    PageZoom::instance().setPercent(zoom);
+    QCOMPARE(page->zoom(), zoom);
+    QCOMPARE(page->sheet()->width(), qRound(atFull.width() * zoom / 100.0));
+    for (const QString &box : {u"p33"_s, u"p91"_s, u"p35"_s}) {
+        const QRect inBox = page->sheetRect(*page->field(box));
+        const QRect devicePixels(inBox.topLeft() * ratio, inBox.size() * ratio);
+        const QRect painted = paintedValue(*page, box, u"98765,43"_s, ratio);
+        QVERIFY2(!painted.isEmpty(), qPrintable(box));
+        QVERIFY2(devicePixels.adjusted(-1, -1, 1, 1).contains(painted),
+                 qPrintable(box + u" painted outside its box"_s));
+        // The value fills its box as much at any zoom: about the zoom's share of the sheet.
+        QVERIFY(painted.height() >= devicePixels.height() / 3);
+    }
+    // A click on the zoomed box opens it, and the editor lies over it.
+    const QRect income = page->sheetRect(*page->field(u"p33"_s));
+    QTest::mouseClick(page->sheet(), Qt::LeftButton, {}, income.center());
+    QCOMPARE(page->currentField(), u"p33"_s);
+    QCOMPARE(page->editor()->geometry().topLeft(), income.topLeft());
+    QCOMPARE(page->editor()->width(), income.width());
+}
+
+void PageKeysTest::zoomKeysAndTheEditorFollow()
+{
+    makeSet(u"PIT37"_s, 1);
+    PageWindow *page = open(u"PIT37b"_s, u"PIT37a"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), page->sheet());
+    const int fontAtFull = page->editor()->font().pixelSize();
+    QWidget marker(page->sheet());
+    marker.setGeometry(100, 60, 20, 20);
+    marker.show();
+    key(Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(PageZoom::instance().percent(), 125);
+    QCOMPARE(page->zoom(), 125);
+    QCOMPARE(marker.pos(), QPoint(125, 75));
+    key(Qt::Key_Equal, Qt::ControlModifier);
+    key(Qt::Key_Equal, Qt::ControlModifier);
+    key(Qt::Key_Equal, Qt::ControlModifier);
+    key(Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(page->zoom(), 200); // no larger than 200 %
+    key(Qt::Key_Return);
+    QCOMPARE(page->currentField(), u"p33"_s);
+    if (fontAtFull > 0)
+        QCOMPARE(page->editor()->font().pixelSize(), fontAtFull * 2);
+    QCOMPARE(page->editor()->height(), 36);
+    // The zoom changes while the box is open: the editor stays over it.
+    key(Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(page->zoom(), 100);
+    QCOMPARE(page->editor()->geometry().topLeft(),
+             page->sheetRect(*page->field(u"p33"_s)).topLeft());
+    QCOMPARE(page->editor()->height(), 18);
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(page->zoom(), 75); // no smaller than 75 %
+    // A page opened now takes the zoom in force.
+    PageWindow *other = open(u"PITOa"_s, u"PITOa"_s);
+    QCOMPARE(other->zoom(), 75);
 }
 
 QTEST_MAIN(PageKeysTest)

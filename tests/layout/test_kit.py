@@ -88,12 +88,19 @@ class Lint(unittest.TestCase):
         self.assertTrue(any("overlaps" in m for m in lint.lint(p)))
 
     def test_caption_without_room_in_its_cell_is_found(self):
+        # the cell holds the caption as the screen draws it, not as the print canvas does
         p = Page("PIT2Kb")
-        w, _ = kit.CAPTION.size("Liczba załączników")
-        p.cell(100, 100, w + 4, 20)
-        p.text(101, 102, "Liczba załączników")
+        w, _ = kit.SUB.size("Liczba załączników")
+        p.cell(100, 100, w + 1, 20)
+        p.text(101, 102, "Liczba załączników", kit.SUB)
         p.footer("PIT/2K", 2, 2)
-        self.assertTrue(any("runs past its cell" in m for m in lint.lint(p)))
+        self.assertTrue(any("runs past its cell in print" in m for m in lint.lint(p)))
+        # with the room the print canvas needs, the cell is clean
+        q = Page("PIT2Kb")
+        q.cell(100, 100, kit.widest("Liczba załączników", kit.SUB) + 2, 20)
+        q.text(101, 102, "Liczba załączników", kit.SUB)
+        q.footer("PIT/2K", 2, 2)
+        self.assertFalse(any("runs past its cell" in m for m in lint.lint(q)))
 
     def test_partly_overlapping_boxes_are_found(self):
         p = Page("PIT2Kb")

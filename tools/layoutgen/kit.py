@@ -102,8 +102,21 @@ VALUE = Font(-16, bold=True)              # values of edit fields
 NARROW_VALUE = Font(-15, bold=True)       # values in narrow table cells
 
 
+def widest(text, font):
+    """The widest a line of text is drawn, in design pixels: on the screen or on the print
+    canvas at the printer resolutions, from the fonts' own glyph advances (each rounded as a
+    hinted renderer rounds it); the lint checks the result against the painter's measure."""
+    name = font.name
+    px = -font.height
+    w = metrics.line_width(text, name, px, font.bold, font.italic)
+    for dpi in canvas.DPIS:
+        dev = canvas.device_pixels(font.height, dpi)
+        w = max(w, canvas.design(metrics.line_width(text, name, dev, font.bold, font.italic), dpi))
+    return w
+
+
 def wrap(text, font, width):
-    """Lines of text broken at blanks to fit width with the print canvas's room to spare."""
+    """Lines of text broken at blanks to fit width on the screen and on the print canvas."""
     lines, line = [], ""
     words = []
     for word in text.split(" "):
@@ -114,7 +127,7 @@ def wrap(text, font, width):
             words.append(word)
     for word in words:
         candidate = (line + " " + word) if line else word
-        if line and font.estimate(candidate)[0] * ROOM > width:
+        if line and widest(candidate, font) + 1 > width:
             lines.append(line)
             line = word
         else:

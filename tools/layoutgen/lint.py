@@ -1,7 +1,7 @@
 """The lint pass over a laid-out page: what a reviewer would otherwise find on the picture."""
 
 import canvas
-from kit import BAND_WIDTH, LEAST_ROOM, ROOM, SHEET_H, SHEET_MARGIN, SHEET_W, wrap
+from kit import BAND_WIDTH, SHEET_H, SHEET_MARGIN, SHEET_W, wrap
 
 
 def _intersect(a, b):
@@ -71,24 +71,17 @@ def lint(page):
         # the width the print canvas may need, and where it extends from
         if e.kind == "label" and not e.auto:
             if e.wrapped:
-                lines = len(wrap(e.text, e.font, e.w))
+                lines = sum(len(wrap(part, e.font, e.w)) for part in e.text.split("\n"))
                 if lines * e.font.line() > e.h:
                     problems.append("%s is clipped: %d lines need %d pixels, it has %d"
                                     % (_describe(e), lines, lines * e.font.line(), e.h))
-            elif e.font.estimate(e.text)[0] * ROOM > e.w:
+            elif e.font.estimate(e.text)[0] > e.w:
                 problems.append("%s is clipped at its width %d" % (_describe(e), e.w))
             if e.h < e.font.line():
                 problems.append("%s is lower than its font's line" % _describe(e))
             left, right = e.x, e.x + e.w
-        elif e.kind == "label":
-            extra = max(int(e.w * (ROOM - 1) + 0.999), LEAST_ROOM)
-            if e.align == "right":
-                left, right = e.x - extra, e.x + e.w
-            elif e.align == "center":
-                left, right = e.x - (extra + 1) // 2, e.x + e.w + (extra + 1) // 2
-            else:
-                left, right = e.x, e.x + e.w + extra
         else:
+            # what the print canvas needs beyond the screen is measured below (_print_canvas)
             left, right = e.x, e.x + e.w
         cell = _cell_of(e, cells)
         if cell is None:

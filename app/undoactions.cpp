@@ -3,6 +3,9 @@
 #include "UnitOkno_glowne.h"
 #include "zeznikapplication.h"
 
+#include "desktop/pages/setactionhistory.h"
+#include "desktop/sets/messageservice.h"
+
 #include <QAction>
 #include <QMenuBar>
 #include <QToolBar>
@@ -27,6 +30,17 @@ void InstallUndoActions(TFormOkno_glowne &window, QUndoStack &stack)
                      [&window, &stack] { RunGuarded(window.messages(), [&] { stack.undo(); }); });
     QObject::connect(redo, &QAction::triggered, &window,
                      [&window, &stack] { RunGuarded(window.messages(), [&] { stack.redo(); }); });
+
+    // The stack belongs to the set's action history, which says when a step left keys alone.
+    if (auto *history = qobject_cast<SetActionHistory *>(stack.parent())) {
+        QObject::connect(
+            history, &SetActionHistory::keysLeftAlone, &window, [&window](const QStringList &keys) {
+                ShowInformation(window.messages(),
+                                u"Te pola zmieniono w międzyczasie poza programem, więc "
+                                "zostały tak, jak są teraz: %1."_s.arg(keys.join(u", "_s)),
+                                u"Informacja"_s, 0);
+            });
+    }
 
     QMenu *menu = window.ActionMainMenuBar1()->addMenu(u"&Edycja"_s);
     menu->addAction(undo);

@@ -6,7 +6,10 @@
 #include "engine/storage/setfile.h"
 #include "engine/storage/setfilelock.h"
 
+#include <optional>
+
 #include <QFile>
+#include <QStringList>
 #include <QUndoStack>
 
 using namespace Qt::StringLiterals;
@@ -19,38 +22,111 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// One action's change of the set file, as the file's whole content before and after it.
+// One key an action changed: its value before and after (none: the key was not there).
+struct KeyChange
+{
+    QString section;
+    QString key;
+    std::optional<QString> before;
+    std::optional<QString> after;
+};
+
+QList<KeyChange> changesBetween(const IniDocument &before, const IniDocument &after)
+{
+    QList<KeyChange> changes;
+    QStringList sections = before.sectionNames();
+    for (const QString &name : after.sectionNames()) {
+        if (!before.hasSection(name))
+            sections.append(name);
+    }
+    for (const QString &section : std::as_const(sections)) {
+        QStringList keys;
+        for (const auto &entry : before.entries(section))
+            keys.append(entry.first);
+        for (const auto &entry : after.entries(section)) {
+            if (!before.value(section, entry.first))
+                keys.append(entry.first);
+        }
+        for (const QString &key : std::as_const(keys)) {
+            const std::optional<QString> was = before.value(section, key);
+            const std::optional<QString> is = after.value(section, key);
+            if (was != is)
+                changes.append({section, key, was, is});
+        }
+    }
+    return changes;
+}
+
+// One action's change of the set file. Taking it back (or doing it again) touches only the keys
+// the action changed, and only where they still hold what the action left: what another writer
+// (zeznik-cli, another program) changed meanwhile stays, and the user is told which keys were
+// left alone. When nobody else wrote the file, it gets its exact bytes from before (or after).
 class SetFileChange : public QUndoCommand
 {
 public:
-    SetFileChange(QString path, QByteArray before, QByteArray after, std::function<void()> reload)
+    SetFileChange(QString path, QByteArray before, QByteArray after, std::function<void()> reload,
+                  std::function<void(const QStringList &)> leftAlone)
         : m_path(std::move(path)), m_before(std::move(before)), m_after(std::move(after)),
-          m_reload(std::move(reload))
+          m_reload(std::move(reload)), m_leftAlone(std::move(leftAlone))
     { }
 
-    void undo() override { put(m_before); }
+    void undo() override { put(m_after, m_before); }
     void redo() override
     {
         // Pushing the change runs redo once: the action itself has already written the file.
         if (m_pushed)
-            put(m_after);
+            put(m_before, m_after);
         m_pushed = true;
     }
 
 private:
-    void put(const QByteArray &bytes)
+    void put(const QByteArray &from, const QByteArray &to)
     {
+        QStringList conflicts;
         {
             const SetFileLock lock(m_path);
-            IniFileIo::saveBytes(m_path, bytes);
+            const QByteArray current = fileBytes(m_path);
+            if (current == from) {
+                IniFileIo::saveBytes(m_path, to);
+            } else {
+                const IniDocument fromDocument = IniDocument::parse(from);
+                const IniDocument toDocument = IniDocument::parse(to);
+                IniDocument document = IniDocument::parse(current);
+                bool changed = false;
+                for (const KeyChange &change : changesBetween(fromDocument, toDocument)) {
+                    const std::optional<QString> now = document.value(change.section, change.key);
+                    if (now != change.before) {
+                        conflicts.append(change.section + u' ' + change.key);
+                        continue;
+                    }
+                    if (change.after)
+                        document.setValue(change.section, change.key, *change.after);
+                    else
+                        document.removeKey(change.section, change.key);
+                    changed = true;
+                }
+                // A form the step takes out goes once nothing of another writer is left in it.
+                for (const QString &section : fromDocument.sectionNames()) {
+                    if (!toDocument.hasSection(section) && document.hasSection(section) &&
+                        document.entries(section).isEmpty()) {
+                        document.eraseSection(section);
+                        changed = true;
+                    }
+                }
+                if (changed)
+                    IniFileIo::save(m_path, document);
+            }
         }
         m_reload();
+        if (!conflicts.isEmpty() && m_leftAlone)
+            m_leftAlone(conflicts);
     }
 
     QString m_path;
     QByteArray m_before;
     QByteArray m_after;
     std::function<void()> m_reload;
+    std::function<void(const QStringList &)> m_leftAlone;
     bool m_pushed = false;
 };
 
@@ -97,7 +173,9 @@ void SetActionHistory::run(const std::function<void()> &action, bool undoable)
         return;
     QByteArray after = fileBytes(path);
     if (after != before)
-        m_stack->push(new SetFileChange(path, before, std::move(after), m_reload));
+        m_stack->push(
+            new SetFileChange(path, before, std::move(after), m_reload,
+                              [this](const QStringList &keys) { Q_EMIT keysLeftAlone(keys); }));
 }
 
 void SetActionHistory::clear()

@@ -2,10 +2,12 @@
 
 // The user's actions on the open set: each runs inside one batch on the set file (parsed once,
 // written once, atomically), and those that change the file can be taken back and done again.
-// Undo puts the file back to its exact bytes from before the action; the open pages then reload.
+// Undo and redo change only the keys the action changed, where they still hold what it left (the
+// file's exact bytes come back when nobody else wrote it meanwhile); the open pages then reload.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +37,10 @@ public:
     QUndoStack &stack() const { return *m_stack; }
     // Another set is open: what was done on the last one cannot be undone on this one.
     void clear();
+
+signals:
+    // An undo or a redo left these keys ("PIT37a P20") as another writer had changed them.
+    void keysLeftAlone(const QStringList &keys);
 
 private:
     std::function<SetContext &()> m_context;

@@ -274,6 +274,21 @@ bool IniDocument::setValue(const QString &sectionName, const QString &key, const
     return true;
 }
 
+bool IniDocument::removeKey(QStringView sectionName, QStringView key)
+{
+    Section *section = findSection(sectionName);
+    if (!section)
+        return false;
+    const auto it = section->keyIndex.find(key.trimmed());
+    if (it == section->keyIndex.end())
+        return false;
+    section->lines.removeAt(it->second);
+    section->keyIndex.clear();
+    for (qsizetype i = 0; i < section->lines.size(); ++i)
+        section->index(i);
+    return true;
+}
+
 bool IniDocument::eraseSection(QStringView sectionName)
 {
     const QStringView key = sectionName.trimmed();

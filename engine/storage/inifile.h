@@ -31,6 +31,8 @@ public:
     // Returns whether the document changed.
     bool setValue(const QString &section, const QString &key, const QString &value);
     bool eraseSection(QStringView section);
+    // Removes the key's line (the first of that name); returns whether there was one.
+    bool removeKey(QStringView section, QStringView key);
 
     static QString readerValue(QStringView rawValue);
 

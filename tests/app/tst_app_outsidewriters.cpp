@@ -1,0 +1,139 @@
+#include "app/UnitOkno_glowne.h"
+#include "app/processlauncher.h"
+#include "app/startup.h"
+#include "desktop/editor/klvedit.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/sets/setsession.h"
+#include "engine/storage/setfile.h"
+#include "tests/support/processrun.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "appfixture.h"
+#include "nolauncher.h"
+#include "programinfolder.h"
+
+using namespace Qt::StringLiterals;
+
+// The program and zeznik-cli on one set at once: what the command line writes while a page is
+// open is neither undone by "Cofnij" nor overwritten by the page's next store.
+class AppOutsideWritersTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedMessageService> m_service;
+    NoLauncher m_launcher;
+    std::unique_ptr<ZeznikProgram> m_program;
+
+    TFormOkno_glowne *window() const { return m_program->mainWindow(); }
+    QString setPath() const { return m_program->session().SetFilePath(); }
+    QString stored(const QString &section, const QString &key) const
+    {
+        return ReadSetKey(section, key, u"<missing>"_s, setPath());
+    }
+    void trigger(const QString &action) { window()->action(action)->trigger(); }
+    QAction *action(const QString &name) const { return window()->findChild<QAction *>(name); }
+    PageWindow *activePage() const
+    {
+        return PageArea::pageOf(window()->MdiArea()->activeSubWindow());
+    }
+    static bool type(PageWindow &page, const QString &field, const QString &text)
+    {
+        QTest::mouseClick(page.sheet(), Qt::LeftButton, {},
+                          page.sheetRect(*page.field(field)).center());
+        if (!page.editor()->isVisible() || page.currentField() != field)
+            return false;
+        if (!QTest::qWaitFor([&] { return page.editor()->hasFocus(); }))
+            return false;
+        page.editor()->selectAll();
+        QTest::keyClicks(page.editor(), text);
+        QTest::keyClick(page.editor(), Qt::Key_Tab);
+        return true;
+    }
+    // zeznik-cli set, as another program would do it while the window is open.
+    void outside(const QString &section, const QString &key, const QString &value)
+    {
+        const ProcessRun run =
+            runProcess(zeznikCliProgram(), {u"set"_s, setPath(), section, key, value}, 30000);
+        QVERIFY2(run.finished && run.status == 0, qPrintable(run.err));
+    }
+
+    void startWithPit37()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_service = std::make_unique<ScriptedMessageService>();
+        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
+        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
+        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
+            dialog->findChild<QRadioButton *>(u"rb6a"_s)->click();
+            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+        });
+        QSignalSpy shown(window(), &TFormOkno_glowne::shown);
+        window()->resize(1200, 900);
+        window()->show();
+        QVERIFY(shown.wait(5000));
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        trigger(u"ActionPIT37"_s);
+        QVERIFY(activePage());
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_program.reset();
+        m_dir.reset();
+    }
+
+    void undoLeavesOutsideValues()
+    {
+        startWithPit37();
+        PageWindow *page = activePage();
+        const QString before = stored(u"PIT37a"_s, u"P13"_s);
+        QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
+        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
+        outside(u"PIT37a"_s, u"XOUT2"_s, u"afterB"_s);
+        outside(u"PITOa"_s, u"P11"_s, u"456,00"_s);
+        outside(u"PIT37a"_s, u"P20"_s, u"POCZTA_OUT"_s);
+        action(u"ActionCofnij"_s)->trigger();
+        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), before);
+        QCOMPARE(stored(u"PIT37a"_s, u"XOUT2"_s), u"afterB"_s);
+        QCOMPARE(stored(u"PITOa"_s, u"P11"_s), u"456,00"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"P20"_s), u"POCZTA_OUT"_s);
+        // The page shows the set as it now is.
+        QCOMPARE(activePage()->field(u"p20"_s)->caption(), u"POCZTA_OUT"_s);
+        action(u"ActionPonow"_s)->trigger();
+        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"P20"_s), u"POCZTA_OUT"_s);
+        QCOMPARE(stored(u"PITOa"_s, u"P11"_s), u"456,00"_s);
+    }
+
+    void undoTellsWhatAnotherWriterChanged()
+    {
+        startWithPit37();
+        PageWindow *page = activePage();
+        QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
+        outside(u"PIT37a"_s, u"P13"_s, u"POWIAT2"_s);
+        const qsizetype calls = m_service->calls().size();
+        action(u"ActionCofnij"_s)->trigger();
+        // The other writer's value stays, and the user learns why the step did not take it back.
+        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), u"POWIAT2"_s);
+        QCOMPARE(m_service->calls().size(), calls + 1);
+        QVERIFY2(m_service->calls().last().text.contains(u"PIT37a P13"_s),
+                 qPrintable(m_service->calls().last().text));
+    }
+};
+
+QTEST_MAIN(AppOutsideWritersTest)
+#include "tst_app_outsidewriters.moc"

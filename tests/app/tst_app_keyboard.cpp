@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +66,16 @@ bool tabUntil(const std::function<bool()> &reached, int limit = 80, bool backwar
         press(Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
     }
     return reached();
+}
+
+// With FISKALO_PICTURES set, the screen as it stands, for a look by eye.
+void picture(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("FISKALO_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(100);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name + u".png"_s);
 }
 
 } // namespace
@@ -200,9 +212,12 @@ private slots:
         QCOMPARE(stored(u"PIT37a"_s, u"P6A"_s), u"[X]"_s);
         QVERIFY(fillBox(u"p9"_s, u"KOWALSKI"_s));
         QVERIFY(fillBox(u"p10"_s, u"JAN"_s));
-        QVERIFY(fillBox(u"p12"_s, u"01-02-1970"_s));
+        QVERIFY(fillBox(u"p11"_s, u"01.02.1970"_s));
+        QVERIFY(fillBox(u"p12"_s, u"MAZOWIECKIE"_s));
         QCOMPARE(stored(u"PIT37a"_s, u"P1"_s), u"1234567890"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"P9"_s), u"KOWALSKI"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"P12"_s), u"MAZOWIECKIE"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"P11"_s), u"01.02.1970"_s);
 
         // An income row on page 2.
         press(Qt::Key_2, Qt::AltModifier);
@@ -210,6 +225,7 @@ private slots:
         QVERIFY(fillBox(u"p33"_s, u"48000"_s));
         QVERIFY(fillBox(u"p37"_s, u"4100"_s));
         QCOMPARE(stored(u"PIT37a"_s, u"P33"_s), u"48000,00"_s);
+        picture(u"keyboard-1-income-row"_s);
 
         // PIT/O with an amount the return carries.
         QVERIFY(openFromMenu(u"ActionPITO"_s));
@@ -236,6 +252,7 @@ private slots:
         TBalloonHint *balloon = FindBalloonHint(*page);
         QTRY_VERIFY(balloon && balloon->isShowing());
         QTRY_VERIFY(balloon->hasFocus() || balloon->isAncestorOf(QApplication::focusWidget()));
+        picture(u"keyboard-2-transfer-balloon"_s);
         press(Qt::Key_Return);
         QTRY_COMPARE(stored(u"PIT37a"_s, u"P91"_s), carried);
 
@@ -252,10 +269,63 @@ private slots:
         }
         press(Qt::Key_Return);
         QTRY_COMPARE(activePage()->pageName(), u"PIT37a"_s);
+        picture(u"keyboard-3-after-show-link"_s);
         QVERIFY(tickBox(u"p8a"_s));
         QCOMPARE(stored(u"PIT37a"_s, u"P8A"_s), u"[X]"_s);
         press(Qt::Key_F5);
         QTRY_VERIFY(window()->ScrollBox1()->markup().contains(u"Brak komunikatów"_s));
+
+        // Printed to PDF from the preview: Ctrl+P, Enter in the form choice, Ctrl+S in the
+        // preview, the file's name typed into the save dialog, Escape leaves the preview.
+        m_service->queueAnswer(2); // "&NIE": no whole-return check first
+        bool formsChosen = false;
+        whenModalIsUp(u"FormPrePrint"_s, [&formsChosen](QWidget *) {
+            formsChosen = true;
+            press(Qt::Key_Return);
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+        QTRY_VERIFY(formsChosen);
+        TPrevForm *preview = nullptr;
+        QTRY_VERIFY((preview = [] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<TPrevForm *>(top); form && form->isVisible())
+                    return form;
+            return static_cast<TPrevForm *>(nullptr);
+        }()));
+        // A new window is made active by the window manager, which the offscreen platform lacks.
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        picture(u"keyboard-4-preview"_s);
+        const QString pdf = m_dir->path() + u"/zeznanie.pdf"_s;
+        bool saveAsked = false;
+        whenModalIsUp(u"SavePdfDialog"_s, [&saveAsked, pdf](QWidget *dialog) {
+            saveAsked = true;
+            auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            if (!name)
+                return;
+            // The dialog gives its name box the keyboard; a user who finds it elsewhere tabs.
+            if (!QTest::qWaitFor([name] { return name->hasFocus(); }, 1000))
+                tabUntil([name] { return name->hasFocus(); }, 20);
+            if (!name->hasFocus())
+                return;
+            press(Qt::Key_A, Qt::ControlModifier);
+            typeKeys(pdf);
+            press(Qt::Key_Return);
+        });
+        press(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(saveAsked);
+        QTRY_VERIFY(QFile::exists(pdf));
+        QFile printed(pdf);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        QVERIFY(printed.read(5) == "%PDF-");
+        // The window manager gives the preview the keyboard back once the save dialog is gone
+        // (the offscreen platform has none to do it).
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!preview->isVisible());
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
 
         // Ctrl+F6 round the windows and back.
         const QString before = activeSub()->objectName();

@@ -5,6 +5,7 @@
 #include "commands.h"
 
 #include "engine/print/klvprinter.h"
+#include "engine/print/klvrep.h"
 #include "engine/print/pdfexport.h"
 #include "engine/print/printrun.h"
 #include "engine/storage/programstate.h"
@@ -174,6 +175,9 @@ int RunPdf(const ProgramState &program, QStringList arguments)
             work.resize(size_t(i));
         }
     }
+    // The definition reader's class table is filled here, before any worker reads it: a run
+    // made on a worker then finds it complete and only reads it.
+    RegisterReportClasses();
     // Each set is taken by exactly one worker, each in a print run of its own.
     std::atomic<size_t> next{0};
     const auto print = [&] {

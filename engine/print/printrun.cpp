@@ -28,8 +28,8 @@ std::unique_ptr<QTemporaryDir> privateFolderIn(const QString &parent)
 
 PrintRun::PrintRun()
 {
-    // The reader's class table is filled here, on the thread that makes the run, so that runs on
-    // other threads only ever read it.
+    // The reader's class table is filled by the first run; runs on other threads after it only
+    // read it (a program starting runs on threads registers the classes first).
     RegisterReportClasses();
     m_private = privateFolderIn(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     if (!m_private)

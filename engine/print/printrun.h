@@ -18,7 +18,8 @@
 class QTemporaryDir;
 
 // One print run: its page list, its printer object and the working folder of its conversions.
-// Nothing of it is shared with another run, so runs can go on side by side on threads.
+// Nothing of it is shared with another run, so runs can go on side by side on threads once the
+// first run (or RegisterReportClasses) has been made on the starting thread.
 class PrintRun
 {
 public:

@@ -4,6 +4,7 @@
 #include "engine/forms/amount.h"
 #include "engine/forms/edittext.h"
 #include "engine/storage/textcodec.h"
+#include "net/makerrequest.h"
 #include "orderform/orderbody.h"
 #include "orderform/products.h"
 #include "orderform/upleasewait.h"
@@ -340,16 +341,9 @@ bool TForm1::postOrder(const QByteArray &body, QByteArray &replyBody)
     if (!m_orderUrl.isValid() || (scheme != u"http"_qs && scheme != u"https"_qs))
         return false;
 
-    QNetworkRequest request(m_orderUrl);
+    QNetworkRequest request = MakerRequest(m_orderUrl, QByteArrayLiteral("KLV UTILHTTP"));
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("KLV UTILHTTP"));
-    request.setRawHeader("Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     QNetworkReply *reply = m_http.post(request, body);
     QEventLoop loop;

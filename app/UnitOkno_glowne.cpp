@@ -557,6 +557,20 @@ void TFormOkno_glowne::ActionRazemOsobnoExecute()
         return;
     }
     auto *form = new TFormRazemOsobno;
+    form->setSetAmounts([this]() -> std::optional<RazemOsobnoWejscie> {
+        if (!m_session.hasOpenSet())
+            return std::nullopt;
+        SetContext &ctx = m_session.context();
+        try {
+            // Only a look: what the recalculation writes is dropped with the batch.
+            SetFileBatch batch(ctx.file());
+            const std::optional<RazemOsobnoWejscie> amounts = RazemOsobnoZZestawu(ctx);
+            batch.discard();
+            return amounts;
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+    });
     QMdiSubWindow *window = m_mdiArea->addSubWindow(
         form,
         Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

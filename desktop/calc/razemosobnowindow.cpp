@@ -92,6 +92,14 @@ TFormRazemOsobno::TFormRazemOsobno(QWidget *parent) : QWidget(parent)
 
     layout->addStretch(1);
     auto *footer = new QHBoxLayout;
+    // The couple's figures as their return has them, to see whether the method they chose pays less.
+    m_fromSet = new QPushButton(u"W&ypełnij z zestawu"_s, this);
+    m_fromSet->setObjectName(u"FromSet"_s);
+    m_fromSet->setToolTip(u"Dochody, odliczenia od dochodu i od podatku podatnika i małżonka z "
+                          "otwartego zeznania PIT-36 lub PIT-37"_s);
+    m_fromSet->hide();
+    connect(m_fromSet, &QPushButton::clicked, this, [this] { fillFromSet(); });
+    footer->addWidget(m_fromSet);
     footer->addStretch(1);
     // The window stands inside the main window, whose "&Zestawy danych" answers Alt+Z.
     auto *finish = new QPushButton(u"Zakoń&cz"_s, this);
@@ -101,6 +109,31 @@ TFormRazemOsobno::TFormRazemOsobno(QWidget *parent) : QWidget(parent)
     layout->addLayout(footer);
 
     setFixedSize(440, 381);
+}
+
+void TFormRazemOsobno::setSetAmounts(SetAmounts source)
+{
+    m_setAmounts = std::move(source);
+    m_fromSet->setVisible(bool(m_setAmounts) && m_setAmounts().has_value());
+}
+
+bool TFormRazemOsobno::fillFromSet()
+{
+    const std::optional<RazemOsobnoWejscie> amounts =
+        m_setAmounts ? m_setAmounts() : std::optional<RazemOsobnoWejscie>();
+    if (!amounts) {
+        // The set open now has no PIT-36 or PIT-37 (another was opened since).
+        m_fromSet->hide();
+        return false;
+    }
+    const std::pair<const char16_t *, Amount> values[] = {
+        {u"Przychod1", amounts->przychod1},       {u"Odliczenia1", amounts->odliczenia1},
+        {u"Odliczenia11", amounts->odliczenia11}, {u"Przychod2", amounts->przychod2},
+        {u"Odliczenia2", amounts->odliczenia2},   {u"Odliczenia22", amounts->odliczenia22},
+    };
+    for (const auto &[name, value] : values)
+        input(QString::fromUtf16(name))->setText(FormatPlain(value));
+    return true;
 }
 
 QLineEdit *TFormRazemOsobno::addInput(const QString &name)

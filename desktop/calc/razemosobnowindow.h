@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/calc/unitRazemosobno.h"
+
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +25,13 @@ public:
 
     void Action1Execute();
 
+    // Where "Wypełnij z zestawu" takes its six amounts from (the open set's return); without one,
+    // or while it gives nothing, the button is not offered.
+    using SetAmounts = std::function<std::optional<RazemOsobnoWejscie>()>;
+    void setSetAmounts(SetAmounts source);
+    // Fills the six inputs from that source; false when it gave nothing.
+    bool fillFromSet();
+
 signals:
     // "Zakoń&cz": the window wants to be closed (by whatever holds it).
     void closeRequested();
@@ -27,4 +39,7 @@ signals:
 private:
     QLineEdit *addInput(const QString &name);
     QLabel *addShown(const QString &name);
+
+    SetAmounts m_setAmounts;
+    class QPushButton *m_fromSet = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class SetContext;
 
 // The joint-or-separate calculator: from the six typed amounts to every value its window shows,
@@ -30,3 +32,10 @@ struct RazemOsobnoWynik
 
 RazemOsobnoWynik PrzeliczRazemOsobno(const RazemOsobnoWejscie &wejscie,
                                      QChar separator = DefaultDecimalSeparator);
+
+// The six amounts from the set's PIT-36 or PIT-37, after its recalculation (in the caller's batch,
+// which may drop what it wrote): each spouse's income, deductions from income (contributions,
+// exempt income and losses where the return has them, PIT/O) and deductions from tax
+// (health contribution, PIT/O). The housing reliefs of PIT/D are joint and left out. Nothing for
+// any other set.
+std::optional<RazemOsobnoWejscie> RazemOsobnoZZestawu(SetContext &ctx);

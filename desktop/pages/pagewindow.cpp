@@ -298,9 +298,12 @@ PageWindow::~PageWindow()
     // The editor reports its exit while it is destroyed; the page is gone by then.
     if (m_editor)
         m_editor->disconnect(this);
-    // The sheet loses the focus after the page is gone; its box is forgotten first.
+    // The sheet (and the editor in it) go while the page is still whole: a sheet left to the base
+    // class's destructor would get its focus-out when this window is no longer a PageWindow.
     m_focusField = nullptr;
     m_highlighted = nullptr;
+    delete m_sheet;
+    m_sheet = nullptr;
 }
 
 std::unique_ptr<PageWindow> PageWindow::fromDefinition(const QString &pageName,

@@ -527,7 +527,11 @@ void TFormOkno_glowne::Action13Execute()
             u"Informacja"_s, 0);
         return;
     }
-    m_launcher.openUrl(url);
+    if (!m_launcher.openUrl(url))
+        ShowInformation(m_messages,
+                        u"Nie można otworzyć strony %1: brak przeglądarki internetowej.\r\n"
+                        "Adres można wpisać w przeglądarce samodzielnie."_s.arg(url.toString()),
+                        u"Informacja"_s, 0);
 }
 
 void TFormOkno_glowne::ActionCalcExecute()

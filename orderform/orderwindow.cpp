@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace {
 
@@ -152,9 +153,11 @@ void TForm1::buildWindow()
     m_sendButton->setObjectName(QStringLiteral("SpeedButton1"));
     m_closeButton = new QPushButton(QStringLiteral("Proszę czekać... 5 s"), this);
     m_closeButton->setObjectName(QStringLiteral("SpeedButton2"));
+    // Both buttons are reached by Tab; Enter presses the focused one (see keyPressEvent). Neither
+    // is a default button, or Enter typed in a contact field would send the order.
     for (QPushButton *button : {m_sendButton, m_closeButton}) {
         button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::StrongFocus);
     }
     m_sendButton->setGeometry(332, 498, 156, 26);
     m_closeButton->setGeometry(492, 498, 156, 26);
@@ -215,6 +218,16 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
         return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The close button itself refuses while the countdown runs.
+        for (QPushButton *button : {m_sendButton, m_closeButton}) {
+            if (button->hasFocus() && button->isEnabled()) {
+                event->accept();
+                button->click();
+                return;
+            }
+        }
     }
     QDialog::keyPressEvent(event);
 }
@@ -335,11 +348,11 @@ void TForm1::enableOtherWindows()
     m_disabledWindows.clear();
 }
 
-bool TForm1::postOrder(const QByteArray &body, QByteArray &replyBody)
+TForm1::PostResult TForm1::postOrder(const QByteArray &body, QByteArray &replyBody)
 {
     const QString scheme = m_orderUrl.scheme().toLower();
     if (!m_orderUrl.isValid() || (scheme != u"http"_qs && scheme != u"https"_qs))
-        return false;
+        return PostResult::Failed;
 
     QNetworkRequest request = MakerRequest(m_orderUrl, QByteArrayLiteral("KLV UTILHTTP"));
     request.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -348,15 +361,30 @@ bool TForm1::postOrder(const QByteArray &body, QByteArray &replyBody)
     QNetworkReply *reply = m_http.post(request, body);
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    // The whole send is limited, not only its silences: a server that trickles must end too.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    bool cancelled = false;
+    const QMetaObject::Connection cancel =
+        connect(m_pleaseWait.get(), &TPleaseWait::cancelRequested, reply, [reply, &cancelled] {
+            cancelled = true;
+            reply->abort();
+        });
+    if (!reply->isFinished()) {
+        deadline.start(std::max(0, m_sendTimeoutMs));
         loop.exec();
+    }
+    disconnect(cancel);
     // A reply with a status carries the server's answer even when the status is an error.
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const bool ok = reply->error() == QNetworkReply::NoError || answered;
+    const bool ok = !cancelled && (reply->error() == QNetworkReply::NoError || answered);
     if (ok)
         replyBody = reply->readAll();
     reply->deleteLater();
-    return ok;
+    if (cancelled)
+        return PostResult::Cancelled;
+    return ok ? PostResult::Delivered : PostResult::Failed;
 }
 
 void TForm1::showMessage(const QString &text)
@@ -393,11 +421,13 @@ void TForm1::SpeedButton1Click()
     order.razem = m_razem->text();
 
     QByteArray reply;
-    const bool delivered = postOrder(BuildOrderBody(order), reply);
+    const PostResult result = postOrder(BuildOrderBody(order), reply);
 
     enableOtherWindows();
     m_pleaseWait->hide();
-    showMessage(delivered && reply.contains("KLV") ? ThankYou : Failure);
+    // Given up by the user: nothing to tell; the order can be sent again or the program started.
+    if (result != PostResult::Cancelled)
+        showMessage(result == PostResult::Delivered && reply.contains("KLV") ? ThankYou : Failure);
     m_sendButton->setEnabled(true);
     m_closeButton->setEnabled(true);
     m_sending = false;

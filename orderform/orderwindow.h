@@ -26,6 +26,9 @@ class TForm1 : public QDialog
 
 public:
     static constexpr int DefaultCountdown = 5;
+    // A send that has not ended by then is given up: a server that never answers must not keep
+    // the program from starting.
+    static constexpr int DefaultSendTimeoutMs = 30000;
 
     // tx01.dll is read from programFolder.
     explicit TForm1(const QString &programFolder, QWidget *parent = nullptr);
@@ -36,6 +39,8 @@ public:
     bool countdownRunning() const { return m_timer.isActive(); }
     // The order endpoint; an empty or non-HTTP address makes every order fail.
     void setOrderUrl(const QUrl &url) { m_orderUrl = url; }
+    void setSendTimeout(int milliseconds) { m_sendTimeoutMs = milliseconds; }
+    int sendTimeout() const { return m_sendTimeoutMs; }
     // Not owned; the window uses its own information boxes when none is set.
     void setMessages(OrderFormMessages *messages) { m_messages = messages; }
 
@@ -79,8 +84,10 @@ private:
     void updatePaymentMethod();
     void disableOtherWindows();
     void enableOtherWindows();
-    // Posts the body and waits while window events keep flowing; false on a transfer error.
-    bool postOrder(const QByteArray &body, QByteArray &reply);
+    enum class PostResult { Delivered, Failed, Cancelled };
+    // Posts the body and waits while window events keep flowing, at most the send time-out, or
+    // until the user cancels in the wait window.
+    PostResult postOrder(const QByteArray &body, QByteArray &reply);
     void showMessage(const QString &text);
 
     QList<Row> m_rows; // index 0 is row 1
@@ -103,6 +110,7 @@ private:
     bool m_pricesShown = false;
     bool m_centred = false;
     bool m_sending = false;
+    int m_sendTimeoutMs = DefaultSendTimeoutMs;
     QUrl m_orderUrl;
     OrderFormMessages *m_messages = nullptr;
     QtOrderFormMessages m_ownMessages;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -25,7 +26,14 @@ TPleaseWait::TPleaseWait(QWidget *parent)
 
     auto *line = new QLabel(QStringLiteral("Trwa przetwarzanie formularza "), this);
     line->setObjectName(QStringLiteral("Label2"));
-    line->setGeometry(16, 50, 318, 20);
+    line->setGeometry(16, 50, 226, 20);
+
+    // A send that hangs can be given up, by a click or by Escape.
+    m_cancel = new QPushButton(QStringLiteral("&Anuluj"), this);
+    m_cancel->setObjectName(QStringLiteral("Anuluj"));
+    m_cancel->setGeometry(254, 52, 80, 26);
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &TPleaseWait::cancelRequested);
 
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &TPleaseWait::Timer1Timer);
@@ -42,6 +50,11 @@ void TPleaseWait::Timer1Timer()
     if (m_dots > 5)
         m_dots = 0;
     m_title->setText(Title + QString(m_dots, u'.'));
+}
+
+void TPleaseWait::reject()
+{
+    emit cancelRequested();
 }
 
 void TPleaseWait::showOver(QWidget *window)
@@ -61,6 +74,7 @@ void TPleaseWait::showEvent(QShowEvent *event)
         move(screen->availableGeometry().center() - rect().center());
     }
     m_timer.start();
+    m_cancel->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TPleaseWait::hideEvent(QHideEvent *event)

@@ -6,10 +6,13 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -145,6 +148,9 @@ QLineEdit *TFormRazemOsobno::addInput(const QString &name)
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"-?\\d{0,12}([,.]\\d{0,2})?"_s), edit));
     edit->setText(u"0"_s);
+    // Entering a box selects its text, so that what is typed replaces the "0" instead of
+    // following it ("050000"); after the mouse press has placed the caret, hence queued.
+    edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this] { Action1Execute(); });
     return edit;
 }
@@ -157,6 +163,38 @@ QLabel *TFormRazemOsobno::addShown(const QString &name)
     label->setFrameShape(QFrame::StyledPanel);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+bool TFormRazemOsobno::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+            QTimer::singleShot(0, edit, [edit = QPointer<QLineEdit>(edit)] {
+                if (edit && edit->hasFocus())
+                    edit->selectAll();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormRazemOsobno::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Escape first empties the box being typed into (back to "0", selected for the next
+    // amount); in an empty box, or elsewhere, it closes the window.
+    auto *edit = qobject_cast<QLineEdit *>(focusWidget());
+    if (edit && edit->parentWidget() == this && !edit->text().isEmpty() && edit->text() != u"0"_s) {
+        edit->setText(u"0"_s);
+        edit->selectAll();
+        event->accept();
+        return;
+    }
+    event->accept();
+    emit closeRequested();
 }
 
 QLineEdit *TFormRazemOsobno::input(const QString &name) const

@@ -36,6 +36,10 @@ signals:
     // "Zakoń&cz": the window wants to be closed (by whatever holds it).
     void closeRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QLineEdit *addInput(const QString &name);
     QLabel *addShown(const QString &name);

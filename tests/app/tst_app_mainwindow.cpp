@@ -46,13 +46,14 @@ public:
                        const QProcessEnvironment &) override
     {
         started.append(program + u' ' + arguments.join(u' '));
-        return true;
+        return !fails;
     }
     bool openUrl(const QUrl &url) override
     {
         opened.append(url);
-        return true;
+        return !fails;
     }
+    bool fails = false; // as when the program (or a browser) is not there
     QStringList started;
     QList<QUrl> opened;
 };
@@ -616,6 +617,37 @@ private slots:
         }
         window->action(u"ActionCalc"_s)->trigger();
         QCOMPARE(m_launcher->started, QStringList{started});
+    }
+
+    // Every start of another program that fails is told: browser, calculator, updater.
+    void failedStartsAreTold_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("browser") << u"Action13"_s << u"Nie można otworzyć strony"_s;
+        QTest::newRow("calculator") << u"ActionCalc"_s << u"Nie można uruchomić kalkulatora"_s;
+        QTest::newRow("updater") << u"Action7"_s << u"Nie można uruchomić programu aktualizacji"_s;
+    }
+    void failedStartsAreTold()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, told);
+        {
+            QSettings settings(m_dir->path() + u"/zeznik.ini"_s, QSettings::IniFormat);
+            settings.setValue(u"Informacje/SerwisInternetowy"_s, u"https://fiskalo.example/"_s);
+            settings.setValue(u"Programy/Kalkulator"_s, u"xcalc"_s);
+        }
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        m_launcher->fails = true;
+        if (action == u"Action7"_s)
+            m_messagesService->queueAnswer(1); // go on with the update
+        window->action(action)->trigger();
+        QCOMPARE(m_launcher->started.size() + m_launcher->opened.size(), 1);
+        const auto &calls = m_messagesService->calls();
+        QVERIFY(!calls.isEmpty());
+        QVERIFY2(calls.last().text.startsWith(told), qPrintable(calls.last().text));
+        QVERIFY(!window->isEnding());
     }
 
     void noCalculatorFoundSaysSo()

@@ -1,6 +1,7 @@
 #include "desktop/calc/razemosobnowindow.h"
 #include "tests/support/keyvalue.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +62,40 @@ private slots:
         }
         for (const auto &[name, text] : keyValueItems(expected))
             QCOMPARE(window.shown(name)->text(), text);
+    }
+
+    // The first box is entered with its "0" selected: typing replaces it. Escape empties the box
+    // typed into, and a second Escape closes the window.
+    void typingReplacesTheZeroAndEscapeEmptiesThenCloses()
+    {
+        TFormRazemOsobno window;
+        QSignalSpy close(&window, &TFormRazemOsobno::closeRequested);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit *first = window.input(u"Przychod1"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QTest::qWait(10);
+        QTest::keyClicks(first, u"50000"_s);
+        QCOMPARE(first->text(), u"50000"_s);
+        QCOMPARE(window.shown(u"Dochod1"_s)->text(), u"50000,00"_s);
+
+        // A click into another box: its "0" goes at the first key too.
+        QLineEdit *spouse = window.input(u"Przychod2"_s);
+        QTest::mouseClick(spouse, Qt::LeftButton, {}, QPoint(spouse->width() - 4, 5));
+        QTest::qWait(10);
+        QTest::keyClicks(spouse, u"1000"_s);
+        QCOMPARE(spouse->text(), u"1000"_s);
+
+        QTest::keyClick(spouse, Qt::Key_Escape);
+        QCOMPARE(spouse->text(), u"0"_s);
+        QCOMPARE(close.size(), 0);
+        QTest::keyClicks(spouse, u"7"_s);
+        QCOMPARE(spouse->text(), u"7"_s);
+        QTest::keyClick(spouse, Qt::Key_Escape);
+        QTest::keyClick(spouse, Qt::Key_Escape);
+        QCOMPARE(close.size(), 1);
+        QCOMPARE(first->text(), u"50000"_s);
     }
 
     void finishAsksToClose()

@@ -15,9 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -106,6 +108,38 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
 };
 
+// A server on 127.0.0.1 that takes connections and requests and never answers.
+class SilentServer : public QTcpServer
+{
+public:
+    SilentServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                m_sockets.append(socket);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    received.append(socket->readAll());
+                    if (onData)
+                        onData();
+                });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/zamow").arg(serverPort())); }
+    // Ends every connection: the last resort of a test whose send would otherwise never end.
+    void hangUp()
+    {
+        close(); // a retried request finds no server either
+        for (QTcpSocket *socket : std::as_const(m_sockets))
+            socket->abort();
+    }
+    QByteArray received;
+    std::function<void()> onData;
+
+private:
+    QList<QTcpSocket *> m_sockets;
+};
+
 // The body's fields in order, values decoded from application/x-www-form-urlencoded, windows-1250.
 QList<QPair<QString, QString>> decodeBody(const QByteArray &body)
 {
@@ -150,6 +184,10 @@ private slots:
     void replyWithoutMarkerFails();
     void refusedConnectionFails();
     void noEndpointFails();
+    void sendToASilentServerTimesOut();
+    void sendCanBeCancelled_data();
+    void sendCanBeCancelled();
+    void leftByKeyboard();
 
 private:
     void setQuantity(int row, const QString &keys);
@@ -647,5 +685,104 @@ void TestOrderForm::noEndpointFails()
     QCOMPARE(m_messages.texts, (QStringList{Failure, Failure}));
 }
 
+// A server that never answers: the send ends at its time-out with the failure message, the
+// buttons come back and the window can be left, so the program starts.
+void TestOrderForm::sendToASilentServerTimesOut()
+{
+    SilentServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QCOMPARE(m_form->sendTimeout(), TForm1::DefaultSendTimeoutMs);
+    m_form->setSendTimeout(300);
+    m_form->setOrderUrl(server.url());
+    stopCountdown();
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"(022)123-45-67"_qs);
+    bool hungUp = false;
+    // Far beyond the time-out; only an endless send gets here.
+    QTimer::singleShot(10000, &server, [&] {
+        hungUp = true;
+        server.hangUp();
+    });
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    QVERIFY(!hungUp);
+    QVERIFY(server.received.startsWith("POST /zamow"));
+    QCOMPARE(m_messages.texts, QStringList{Failure});
+    QVERIFY(!m_form->pleaseWait()->isVisible());
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(sendButton()->isEnabled() && closeButton()->isEnabled());
+    QTest::mouseClick(closeButton(), Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
+}
+
+void TestOrderForm::sendCanBeCancelled_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Anuluj") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestOrderForm::sendCanBeCancelled()
+{
+    QFETCH(bool, byEscape);
+    SilentServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    m_form->setOrderUrl(server.url());
+    stopCountdown();
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"(022)123-45-67"_qs);
+    bool hungUp = false;
+    QTimer::singleShot(10000, &server, [&] {
+        hungUp = true;
+        server.hangUp();
+    });
+    // The user gives up once the request is on its way (the default time-out is far off).
+    bool cancelShown = false;
+    bool cancelled = false;
+    server.onData = [&] {
+        if (std::exchange(cancelled, true))
+            return;
+        TPleaseWait *wait = m_form->pleaseWait();
+        cancelShown = wait->isVisible() && wait->cancelButton()->isVisible() &&
+            wait->cancelButton()->isEnabled();
+        if (byEscape)
+            QTest::keyClick(wait->cancelButton(), Qt::Key_Escape);
+        else
+            QTest::mouseClick(wait->cancelButton(), Qt::LeftButton);
+    };
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    QVERIFY(!hungUp);
+    QVERIFY(cancelShown);
+    QVERIFY(m_messages.texts.isEmpty());
+    QVERIFY(!m_form->pleaseWait()->isVisible());
+    QVERIFY(m_form->isEnabled());
+    QVERIFY(sendButton()->isEnabled() && closeButton()->isEnabled());
+    QTest::mouseClick(closeButton(), Qt::LeftButton);
+    QVERIFY(!m_form->isVisible());
+}
+
+// Both buttons are reached by Tab; Enter presses the focused one, and the close button only
+// once the countdown has ended.
+void TestOrderForm::leftByKeyboard()
+{
+    auto *name = child<QLineEdit>(QStringLiteral("Nazwisko1"));
+    name->setFocus(Qt::OtherFocusReason);
+    QStringList reached;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != closeButton(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget()->objectName());
+    }
+    QVERIFY2(QApplication::focusWidget() == closeButton(), qPrintable(reached.join(u',')));
+    // Enter in a contact field sends nothing.
+    QTest::keyClicks(child<QLineEdit>(QStringLiteral("Telefon1")), u"(022)123-45-67"_qs);
+    QTest::keyClick(child<QLineEdit>(QStringLiteral("Telefon1")), Qt::Key_Return);
+    QVERIFY(m_messages.texts.isEmpty());
+    closeButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(closeButton(), Qt::Key_Return);
+    QVERIFY(m_form->isVisible());
+    stopCountdown();
+    QTest::keyClick(closeButton(), Qt::Key_Return);
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(m_form->result(), int(QDialog::Rejected));
+}
+
 QTEST_MAIN(TestOrderForm)
+
 #include "tst_orderform.moc"

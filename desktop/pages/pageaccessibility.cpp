@@ -109,7 +109,9 @@ QString columnHeading(const PageWindow &window, const TKLVEditField &field,
     const TKLVLabel *best = nullptr;
     int bestDistance = std::numeric_limits<int>::max();
     for (const TKLVLabel *label : labels) {
-        if (isNumberOnly(*label))
+        // Units and answers printed over a box ("zł, gr", "nie") name no column.
+        const QString text = captionText(*label);
+        if (isNumberOnly(*label) || text.size() < 4 || text.contains(u"zł"_s))
             continue;
         const QRect at = rectOf(window, *label);
         const bool overColumn = at.center().x() >= box.left() && at.center().x() <= box.right();
@@ -146,6 +148,17 @@ QString rowCaption(const PageWindow &window, const TKLVEditField &field, const Q
     for (const TKLVLabel *label : row)
         texts << captionText(*label);
     return texts.join(u' ').simplified();
+}
+
+// The row's text of a box numbered without a caption (a table's row, or a line of its own).
+QString rowCaptionOf(const PageWindow &window, const TKLVEditField &field,
+                     const QList<const TKLVLabel *> &labels)
+{
+    const TKLVLabel *number = numberLabelOf(window, field, labels);
+    if (!number || !captionText(*number).isEmpty() || field.Tag == 2)
+        return {};
+    const QRect span = rectOf(window, *number).united(rectOf(window, field));
+    return rowCaption(window, field, span, labels);
 }
 
 // The text printed right beside a check box ("1. indywidualnie").
@@ -190,11 +203,6 @@ QStringList markersOf(const PageWindow &window, const TKLVEditField &field)
             kinds << child->property(MarkerKindProperty).toString();
     }
     return kinds;
-}
-
-bool hasMessage(const PageWindow &window, const TKLVEditField &field)
-{
-    return markersOf(window, field).contains(u"Uwaga"_s);
 }
 
 class PageSheetAccessible;
@@ -278,8 +286,6 @@ public:
             state.checkable = true;
             state.checked = IsChecked(box->caption());
         }
-        // A message about the box: the nearest the platform's states have to "needs a look".
-        state.hasPopup = hasMessage(*window, *box);
         state.offscreen = !m_sheet->visibleRegion().intersects(window->sheetRect(*box));
         return state;
     }
@@ -484,6 +490,9 @@ QString BoxAccessibleName(const PageWindow &window, const TKLVEditField &field)
             caption = caption.isEmpty() ? option : caption + u": "_s + option;
     } else if (caption.isEmpty()) {
         caption = columnHeading(window, field, labels);
+        // A box of its own row without a heading is named by the row's text.
+        if (caption.isEmpty())
+            caption = rowCaptionOf(window, field, labels);
     }
     if (!caption.isEmpty())
         name += u", "_s + caption;
@@ -494,14 +503,10 @@ QString BoxAccessibleDescription(const PageWindow &window, const TKLVEditField &
 {
     const QList<const TKLVLabel *> labels = labelsOf(window);
     QStringList parts;
-    const TKLVLabel *number = numberLabelOf(window, field, labels);
-    if (number && captionText(*number).isEmpty()) {
-        // A box numbered without a caption stands in a table: its row says what it is for.
-        const QRect span = rectOf(window, *number).united(rectOf(window, field));
-        const QString row = rowCaption(window, field, span, labels);
-        if (!row.isEmpty())
-            parts << row;
-    }
+    const QString row = rowCaptionOf(window, field, labels);
+    // The row's text, unless it is the name already.
+    if (!row.isEmpty() && !BoxAccessibleName(window, field).endsWith(row))
+        parts << row;
     if (isLocked(field))
         parts << u"pole zablokowane"_s;
     else if (isComputed(field))

@@ -13,6 +13,7 @@
 #include "engine/storage/setfile.h"
 #include "tests/support/keyvalue.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -396,6 +397,37 @@ private slots:
                 if (other != marker)
                     QVERIFY(!other->geometry().intersects(marker->geometry()));
             }
+        }
+    }
+
+    // A reader finds the "!" of a box: in the box's description, and as the marker itself.
+    void messageMarkerIsReadable()
+    {
+        newSet(u"PIT37"_s);
+        PageWindow *window = openPage(u"PIT37a"_s, u"PIT37a"_s);
+        QVERIFY(window);
+        m_host->rules().MarkMessageFields({u"P6"_s});
+        QAccessibleInterface *sheet = QAccessible::queryAccessibleInterface(window->sheet());
+        QVERIFY(sheet);
+        QAccessibleInterface *box = nullptr;
+        QAccessibleInterface *marker = nullptr;
+        for (int i = 0; i < sheet->childCount(); ++i) {
+            QAccessibleInterface *child = sheet->child(i);
+            if (child->text(QAccessible::Name).startsWith(u"poz. 6a, "_s))
+                box = child;
+            if (child->object() && child->text(QAccessible::Name) == u"Uwaga"_s)
+                marker = child;
+        }
+        QVERIFY(box);
+        QVERIFY(box->text(QAccessible::Description).contains(u"komunikat"_s));
+        QVERIFY(marker);
+        QCOMPARE(marker->role(), QAccessible::Button);
+        QCOMPARE(marker->text(QAccessible::Description), u"poz. 6a"_s);
+        // The other boxes carry no message.
+        for (int i = 0; i < sheet->childCount(); ++i) {
+            QAccessibleInterface *child = sheet->child(i);
+            if (child != box && !child->object())
+                QVERIFY(!child->text(QAccessible::Description).contains(u"komunikat"_s));
         }
     }
 

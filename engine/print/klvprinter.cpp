@@ -42,6 +42,13 @@ void TDrawMetaFile::play(QPainter &painter, const QRectF &target)
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
+    // A picture played on a device of another resolution scales itself by the ratio of the two
+    // (it keeps its size in inches); target already is in the device's pixels.
+    if (const QPaintDevice *device = painter.device()) {
+        const qreal x = qreal(recorded.logicalDpiX()) / device->logicalDpiX();
+        const qreal y = qreal(recorded.logicalDpiY()) / device->logicalDpiY();
+        painter.scale(x, y);
+    }
     painter.drawPicture(0, 0, recorded);
     painter.restore();
 }

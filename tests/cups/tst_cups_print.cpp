@@ -162,8 +162,15 @@ private slots:
         m_dir.reset();
     }
 
+    void filledSetPrintsToTheQueue_data()
+    {
+        QTest::addColumn<int>("printMode");
+        QTest::newRow("reports laid out on the printer") << 0;
+        QTest::newRow("the preview's pictures") << 1;
+    }
     void filledSetPrintsToTheQueue()
     {
+        QFETCH(int, printMode);
         const QString set = m_program->session().SetFilePath();
         WriteSetKey(u"PIT37a"_s, u"P1"_s, u"5260250274"_s, set);
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"KOWALSKA"_s, set);
@@ -182,6 +189,7 @@ private slots:
         m_program->mainWindow()->printAction()->trigger();
         TPrevForm *preview = openPreview();
         QVERIFY(preview);
+        preview->Start(printMode);
 
         // "Drukuj ...": the print dialog, the queue picked in its printer list, "Print".
         QString offered;
@@ -213,48 +221,62 @@ private slots:
         QCOMPARE(RunPrinter().printerName(), queue);
 
         // The three pages of PIT-37 arrive (a job per page, as the program prints a report).
-        QTRY_VERIFY_WITH_TIMEOUT(jobPdfs().size() >= jobsBefore + 3, 60000);
+        // The three pages of PIT-37 arrive: a job per page when each report is laid out again
+        // on the printer, one job of three pages when the preview's pictures are printed.
+        const int expectedJobs = printMode == 0 ? 3 : 1;
+        QTRY_VERIFY_WITH_TIMEOUT(jobPdfs().size() >= jobsBefore + expectedJobs, 60000);
         QTest::qWait(500);
         const QStringList jobs = jobPdfs().mid(jobsBefore);
-        QCOMPARE(jobs.size(), 3);
+        QCOMPARE(jobs.size(), expectedJobs);
 
         QString text;
         QStringList outside;
+        int page = 0;
         for (const QString &job : jobs) {
-            // One A4 page per job.
-            const ProcessRun info = tool(u"pdfinfo"_s, {job});
+            const ProcessRun info = tool(u"pdfinfo"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"9"_s, job});
             QCOMPARE(info.status, 0);
-            QVERIFY2(info.out.contains(QRegularExpression(u"Pages:\\s+1\\n"_s)),
-                     qPrintable(info.out));
             QVERIFY2(info.out.contains(
-                         QRegularExpression(u"Page size:\\s+595(\\.\\d+)? x 842(\\.\\d+)? pts"_s)),
+                         QRegularExpression(u"Pages:\\s+%1\\n"_s.arg(printMode == 0 ? 1 : 3))),
                      qPrintable(info.out));
+            // Every page A4.
+            static const QRegularExpression size(u"Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"_s);
+            int sizes = 0;
+            for (const QRegularExpressionMatch &m : size.globalMatch(info.out)) {
+                ++sizes;
+                QVERIFY2(qAbs(m.captured(1).toDouble() - pageWidth) < 1 &&
+                             qAbs(m.captured(2).toDouble() - pageHeight) < 1,
+                         qPrintable(info.out));
+            }
+            QCOMPARE(sizes, printMode == 0 ? 1 : 3);
             const ProcessRun words = tool(u"pdftotext"_s, {u"-bbox"_s, job, u"-"_s});
             QCOMPARE(words.status, 0);
-            // Every word inside the printer's printable area (pdftotext measures from the top).
+            // pdftotext measures from the top of the page.
             static const QRegularExpression word(
                 u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
-            int count = 0;
-            for (const QRegularExpressionMatch &m : word.globalMatch(words.out)) {
-                ++count;
-                const double xMin = m.captured(1).toDouble(), yMin = m.captured(2).toDouble();
-                const double xMax = m.captured(3).toDouble(), yMax = m.captured(4).toDouble();
-                if (xMin < areaLeft - 0.5 || xMax > areaRight + 0.5 ||
-                    yMin < pageHeight - areaTop - 0.5 || yMax > pageHeight - areaBottom + 0.5)
-                    outside.append(u"%1 at %2,%3-%4,%5 (%6)"_s.arg(
-                        m.captured(5), m.captured(1), m.captured(2), m.captured(3), m.captured(4),
-                        QFileInfo(job).fileName()));
-                // On the paper in any case.
-                QVERIFY(xMin >= 0 && xMax <= pageWidth && yMin >= 0 && yMax <= pageHeight);
+            const QStringList pages = words.out.split(u"<page "_s).mid(1);
+            for (const QString &onePage : pages) {
+                ++page;
+                int count = 0;
+                for (const QRegularExpressionMatch &m : word.globalMatch(onePage)) {
+                    ++count;
+                    const double xMin = m.captured(1).toDouble(), yMin = m.captured(2).toDouble();
+                    const double xMax = m.captured(3).toDouble(), yMax = m.captured(4).toDouble();
+                    if (xMin < areaLeft - 0.5 || xMax > areaRight + 0.5 ||
+                        yMin < pageHeight - areaTop - 0.5 || yMax > pageHeight - areaBottom + 0.5)
+                        outside.append(u"%1 at %2,%3-%4,%5 (page %6)"_s.arg(
+                            m.captured(5), m.captured(1), m.captured(2), m.captured(3),
+                            m.captured(4), QString::number(page)));
+                    // On the paper in any case.
+                    QVERIFY(xMin >= 0 && xMax <= pageWidth && yMin >= 0 && yMax <= pageHeight);
+                }
+                QVERIFY2(count > 20, qPrintable(job + u": hardly any text"_s));
+                // The page's foot line ("PIT-37 2/3") made it onto the paper, in order.
+                if (!onePage.contains(u">%1/3</word>"_s.arg(page)))
+                    outside.append(u"the foot line %1/3 is missing"_s.arg(page));
             }
-            QVERIFY2(count > 20, qPrintable(job + u": hardly any text"_s));
-            // The page's foot line ("PIT-37 2/3") made it onto the paper.
-            const int page = int(jobs.indexOf(job)) + 1;
-            if (!words.out.contains(u">%1/3</word>"_s.arg(page)))
-                outside.append(u"the foot line %1/3 is missing (%2)"_s.arg(page).arg(
-                    QFileInfo(job).fileName()));
             text += tool(u"pdftotext"_s, {u"-layout"_s, job, u"-"_s}).out;
         }
+        QCOMPARE(page, 3);
         // Every word inside the printer's printable area, and nothing lost off the paper: a page
         // designed to the paper's edges drawn from the printable area's corner would run past
         // the area on the right and lose its foot line.

@@ -195,7 +195,7 @@ private slots:
         startWith(u"rbPit37"_s, u"rb6a"_s);
         trigger(u"ActionPIT37"_s);
         QVERIFY(fill({u"PIT37a:p1=1234567890"_s, u"PIT37a:p8a="_s, u"PIT37a:p9=KOWALSKI"_s,
-                      u"PIT37a:p10=JAN"_s, u"PIT37a:p12=01-02-1970"_s, u"PIT37a:p15=MAZOWIECKIE"_s,
+                      u"PIT37a:p10=JAN"_s, u"PIT37a:p11=01.02.1970"_s, u"PIT37a:p12=MAZOWIECKIE"_s,
                       u"PIT37b:p33=48000"_s, u"PIT37b:p34=1234,5"_s, u"PIT37b:p37=4100"_s,
                       u"PIT37b:p87=6000"_s, u"PIT37c:p102=2100"_s}));
         QCOMPARE(stored(u"PIT37a"_s, u"P35"_s), u"46765,50"_s);

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -181,6 +183,27 @@ private slots:
         QCOMPARE(QDir(cache() + u"/zeznik-cli"_s)
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
+    }
+
+    void readOnlyProgramFolderStillPrints()
+    {
+        // The folder given by --dir made read-only, as an installed copy's folder is: the PDF is
+        // written to the writable output folder all the same. (The superuser writes anywhere, so
+        // there the folder-in-the-way case above stands for it.)
+        if (::geteuid() == 0)
+            QSKIP("the superuser can write into a read-only folder");
+        const QString set = filledPit37();
+        const QString outDir = m_dir->path() + u"/out"_s;
+        QVERIFY(QDir().mkpath(outDir));
+        QVERIFY(QDir().mkpath(cache()));
+        const QFile::Permissions before = QFile::permissions(m_dir->path());
+        QVERIFY(QFile::setPermissions(
+            m_dir->path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
+        const ProcessRun r = cli({u"pdf"_s, set, u"-o"_s, outDir + u"/out.pdf"_s});
+        QFile::setPermissions(m_dir->path(), before);
+        QVERIFY2(!r.err.contains(u"Błąd"_s), qPrintable(r.err));
+        QCOMPARE(r.status, 0);
+        QVERIFY(QFileInfo(outDir + u"/out.pdf"_s).size() > 0);
     }
 
     void cacheThatTakesNoFilesIsToldAsSuch()

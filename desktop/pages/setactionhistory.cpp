@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QTimer>
 #include <QUndoStack>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +70,8 @@ public:
         : m_path(std::move(path)), m_before(std::move(before)), m_after(std::move(after)),
           m_reload(std::move(reload)), m_leftAlone(std::move(leftAlone))
     { }
+    // Runs after each step has written the file and the pages have reloaded.
+    std::function<void()> settled;
 
     void undo() override { put(m_after, m_before); }
     void redo() override
@@ -118,6 +121,8 @@ private:
             }
         }
         m_reload();
+        if (settled)
+            settled();
         if (!conflicts.isEmpty() && m_leftAlone)
             m_leftAlone(conflicts);
     }
@@ -138,6 +143,37 @@ SetActionHistory::SetActionHistory(std::function<SetContext &()> context,
       m_stack(new QUndoStack(this))
 {
     m_stack->setUndoLimit(Limit);
+    // While the user does nothing, what another writer puts into the set reaches the pages.
+    m_watch = new QTimer(this);
+    m_watch->setInterval(1000);
+    connect(m_watch, &QTimer::timeout, this, [this] { takeOutsideChanges(); });
+    m_watch->start();
+}
+
+void SetActionHistory::takeOutsideChanges()
+{
+    if (m_depth > 0)
+        return;
+    const QString path = m_context().SetFilePath();
+    if (path.isEmpty())
+        return;
+    const QByteArray bytes = fileBytes(path);
+    if (path != m_knownPath) {
+        // Another set: what it holds now is what the pages were loaded from.
+        m_knownPath = path;
+        m_known = bytes;
+        return;
+    }
+    if (bytes == m_known)
+        return;
+    m_known = bytes;
+    m_reload();
+}
+
+void SetActionHistory::remember(const QString &path, const QByteArray &bytes)
+{
+    m_knownPath = path;
+    m_known = bytes;
 }
 
 SetActionHistory::~SetActionHistory() = default;
@@ -158,6 +194,11 @@ void SetActionHistory::run(const std::function<void()> &action, bool undoable)
     // Held from the first read to the last, so that the bytes kept for undo are this action's.
     const SetFileLock lock(path);
     const QByteArray before = fileBytes(path);
+    // Another writer changed the set since the pages last showed it: they take its values first,
+    // so that the action's store writes what the user changed, not stale screen values over the
+    // newer ones. (The edit being finished is in the editor, not on the page, and stays.)
+    if (path == m_knownPath && before != m_known)
+        m_reload();
     m_depth = 1;
     m_undoable = undoable;
     try {
@@ -169,16 +210,22 @@ void SetActionHistory::run(const std::function<void()> &action, bool undoable)
         throw;
     }
     m_depth = 0;
-    if (!m_undoable)
-        return;
     QByteArray after = fileBytes(path);
-    if (after != before)
-        m_stack->push(
-            new SetFileChange(path, before, std::move(after), m_reload,
-                              [this](const QStringList &keys) { Q_EMIT keysLeftAlone(keys); }));
+    remember(path, after);
+    if (!m_undoable || after == before)
+        return;
+    auto *change =
+        new SetFileChange(path, before, std::move(after), m_reload,
+                          [this](const QStringList &keys) { Q_EMIT keysLeftAlone(keys); });
+    change->settled = [this, path] {
+        remember(path, fileBytes(path));
+    };
+    m_stack->push(change);
 }
 
 void SetActionHistory::clear()
 {
     m_stack->clear();
+    m_knownPath.clear();
+    m_known.clear();
 }

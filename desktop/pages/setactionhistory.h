@@ -5,6 +5,7 @@
 // Undo and redo change only the keys the action changed, where they still hold what it left (the
 // file's exact bytes come back when nobody else wrote it meanwhile); the open pages then reload.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 
 class SetContext;
 
+class QTimer;
 class QUndoStack;
 
 class SetActionHistory : public QObject
@@ -37,15 +39,24 @@ public:
     QUndoStack &stack() const { return *m_stack; }
     // Another set is open: what was done on the last one cannot be undone on this one.
     void clear();
+    // The set changed on disk since the pages last showed it (another writer): they reload.
+    // Runs by itself while the program is idle, and before every action.
+    void takeOutsideChanges();
 
 signals:
     // An undo or a redo left these keys ("PIT37a P20") as another writer had changed them.
     void keysLeftAlone(const QStringList &keys);
 
 private:
+    void remember(const QString &path, const QByteArray &bytes);
+
     std::function<SetContext &()> m_context;
     std::function<void()> m_reload;
     QUndoStack *m_stack;
     int m_depth = 0;
     bool m_undoable = false;
+    // The set as this program last wrote or showed it.
+    QString m_knownPath;
+    QByteArray m_known;
+    QTimer *m_watch = nullptr;
 };

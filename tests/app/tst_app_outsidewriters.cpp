@@ -5,10 +5,13 @@
 #include "desktop/pages/pagearea.h"
 #include "desktop/pages/pagewindow.h"
 #include "desktop/sets/setsession.h"
+#include "engine/storage/setbackups.h"
 #include "engine/storage/setfile.h"
 #include "tests/support/processrun.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -23,6 +26,14 @@
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
 
 // The program and zeznik-cli on one set at once: what the command line writes while a page is
 // open is neither undone by "Cofnij" nor overwritten by the page's next store.
@@ -47,7 +58,8 @@ class AppOutsideWritersTest : public QObject
     {
         return PageArea::pageOf(window()->MdiArea()->activeSubWindow());
     }
-    static bool type(PageWindow &page, const QString &field, const QString &text)
+    static bool type(PageWindow &page, const QString &field, const QString &text,
+                     Qt::Key end = Qt::Key_Return)
     {
         QTest::mouseClick(page.sheet(), Qt::LeftButton, {},
                           page.sheetRect(*page.field(field)).center());
@@ -57,7 +69,7 @@ class AppOutsideWritersTest : public QObject
             return false;
         page.editor()->selectAll();
         QTest::keyClicks(page.editor(), text);
-        QTest::keyClick(page.editor(), Qt::Key_Tab);
+        QTest::keyClick(page.editor(), end);
         return true;
     }
     // zeznik-cli set, as another program would do it while the window is open.
@@ -132,6 +144,109 @@ private slots:
         QCOMPARE(m_service->calls().size(), calls + 1);
         QVERIFY2(m_service->calls().last().text.contains(u"PIT37a P13"_s),
                  qPrintable(m_service->calls().last().text));
+    }
+
+    void storeTakesOutsideValuesFirst()
+    {
+        startWithPit37();
+        PageWindow *page = activePage();
+        QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
+        outside(u"PIT37a"_s, u"P14"_s, u"OUTSIDEGMINA"_s);
+        QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
+        QCOMPARE(stored(u"PIT37a"_s, u"P14"_s), u"OUTSIDEGMINA"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
+        QCOMPARE(page->field(u"p14"_s)->caption(), u"OUTSIDEGMINA"_s);
+    }
+
+    void idlePageShowsOutsideValues()
+    {
+        startWithPit37();
+        PageWindow *page = activePage();
+        QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
+        outside(u"PIT37a"_s, u"P16"_s, u"ULICA_OUT"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(page->field(u"p16"_s)->caption(), u"ULICA_OUT"_s, 10000);
+    }
+
+    void restoreIsNotMixedWithTheScreen()
+    {
+        startWithPit37();
+        PageWindow *page = activePage();
+        QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
+        const QString save = m_program->session().SaveDir();
+        const QString copy = SetBackups::make(save, u"1.qz5"_s);
+        // Tab: the editor stays open on the next box, so closing the page stores it.
+        QVERIFY(type(*page, u"p12"_s, u"MAZOWIECKIE"_s, Qt::Key_Tab));
+        QVERIFY(!page->currentField().isEmpty());
+        SetBackups::restore(save, u"1.qz5"_s, copy);
+        const QByteArray restored = fileBytes(setPath());
+        // The pages are closed as a restore from the set dialog closes them.
+        trigger(u"Action5"_s);
+        QTRY_VERIFY(!activePage());
+        QCOMPARE(stored(u"PIT37a"_s, u"P12"_s), QString());
+        QCOMPARE(stored(u"PIT37a"_s, u"P9"_s), u"KOWALSKI"_s);
+        QCOMPARE(fileBytes(setPath()), restored);
+    }
+
+    // The program and the command line take turns on one set many times: page edits, undo,
+    // redo and outside writes. The boxes the user edits follow the undo history exactly, and
+    // nothing the command line wrote is ever lost.
+    void interleavedWritersLoseNothing()
+    {
+        startWithPit37();
+        PageWindow *page = activePage();
+        QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
+        struct Step
+        {
+            QString key;
+            QString before;
+            QString after;
+        };
+        QList<Step> done;
+        QList<Step> undone;
+        QHash<QString, QString> userKeys{{u"P13"_s, stored(u"PIT37a"_s, u"P13"_s)},
+                                         {u"P15"_s, stored(u"PIT37a"_s, u"P15"_s)}};
+        QHash<QString, QString> outsideKeys;
+        QRandomGenerator random(20050430);
+        for (int round = 0; round < 40; ++round) {
+            const int kind = int(random.bounded(4));
+            if (kind == 0) {
+                const QString key = random.bounded(2) ? u"P13"_s : u"P15"_s;
+                const QString value = u"U%1"_s.arg(round);
+                QVERIFY(type(*page, key.toLower(), value));
+                done.append({key, userKeys.value(key), value});
+                undone.clear();
+                userKeys[key] = value;
+            } else if (kind == 1 && !done.isEmpty()) {
+                action(u"ActionCofnij"_s)->trigger();
+                const Step step = done.takeLast();
+                userKeys[step.key] = step.before;
+                undone.append(step);
+            } else if (kind == 2 && !undone.isEmpty()) {
+                action(u"ActionPonow"_s)->trigger();
+                const Step step = undone.takeLast();
+                userKeys[step.key] = step.after;
+                done.append(step);
+            } else {
+                static const QStringList targets{u"PIT37a P16"_s, u"PIT37a P17"_s, u"PIT37a XOUT"_s,
+                                                 u"PITOa P10"_s};
+                const QString target = targets.at(int(random.bounded(targets.size())));
+                const QString value = u"C%1"_s.arg(round);
+                outside(target.section(u' ', 0, 0), target.section(u' ', 1, 1), value);
+                outsideKeys[target] = value;
+                if (random.bounded(2))
+                    QTest::qWait(1200); // idle long enough for the pages to notice
+            }
+            for (auto it = userKeys.cbegin(); it != userKeys.cend(); ++it) {
+                const QString now = stored(u"PIT37a"_s, it.key());
+                QVERIFY2(now == it.value() || (it.value().isEmpty() && now == u"<missing>"),
+                         qPrintable(u"round %1: %2 is %3, not %4"_s.arg(round).arg(it.key(), now,
+                                                                                   it.value())));
+            }
+            for (auto it = outsideKeys.cbegin(); it != outsideKeys.cend(); ++it)
+                QCOMPARE(stored(it.key().section(u' ', 0, 0), it.key().section(u' ', 1, 1)),
+                         it.value());
+        }
+        QVERIFY(outsideKeys.size() >= 3);
     }
 };
 

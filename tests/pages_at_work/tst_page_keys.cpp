@@ -102,6 +102,8 @@ private slots:
     void tabGoesThroughOpenBoxesAndCheckBoxes();
     void enterF2AndTypingOpenTheFocusedBox();
     void spaceTicksACheckBoxWithItsEffects();
+    void everyCheckBoxIsReachedAndTicked_data();
+    void everyCheckBoxIsReachedAndTicked();
     void comingBackKeepsTheBoxLastUsed();
     void accessibleTreeReadsEveryOpenBox();
     void accessibleFocusFollowsTheKeyboard();
@@ -408,6 +410,51 @@ void PageKeysTest::spaceTicksACheckBoxWithItsEffects()
     keys(u"x"_s);
     QCOMPARE(stored(u"PIT37a"_s, u"P6B"_s), u"[  ]"_s);
     QVERIFY(!page->editor()->isVisible());
+}
+
+void PageKeysTest::everyCheckBoxIsReachedAndTicked_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("cleared");
+    QTest::newRow("PIT-28 p107b") << u"PIT28"_s << u"PIT28c"_s << u"PIT28a"_s << u"p107b"_s
+                                  << QStringList{u"p107a"_s, u"p107c"_s};
+    QTest::newRow("PIT-28 p131a") << u"PIT28"_s << u"PIT28d"_s << u"PIT28a"_s << u"p131a"_s
+                                  << QStringList{u"p131b"_s};
+    QTest::newRow("PIT-28 p132c") << u"PIT28"_s << u"PIT28d"_s << u"PIT28a"_s << u"p132c"_s
+                                  << QStringList{u"p132a"_s, u"p132b"_s};
+    QTest::newRow("PIT-36L p6b") << u"PIT36L"_s << u"PIT36La"_s << u"PIT36La"_s << u"p6b"_s
+                                 << QStringList{u"p6a"_s};
+    QTest::newRow("PIT-36L p19a alone")
+        << u"PIT36L"_s << u"PIT36La"_s << u"PIT36La"_s << u"p19a"_s << QStringList();
+    QTest::newRow("PIT/D p79 alone")
+        << u"PIT36"_s << u"PITDd"_s << u"PITDa"_s << u"p79"_s << QStringList();
+}
+
+void PageKeysTest::everyCheckBoxIsReachedAndTicked()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, page);
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(QStringList, cleared);
+    QString inputs;
+    for (const QString &mate : cleared)
+        inputs += window + u'.' + mate.toUpper() + u"=[X];"_s;
+    makeSet(kind, 1, inputs);
+    PageWindow *shown = open(page, window);
+    QVERIFY(shown);
+    QTRY_COMPARE(QApplication::focusWidget(), shown->sheet());
+    // Only keys: Tab until the box has the focus mark, then Space.
+    for (int i = 0; i < 200 && shown->focusField()->Name != box; ++i)
+        key(Qt::Key_Tab);
+    QCOMPARE(shown->focusField()->Name, box);
+    key(Qt::Key_Space);
+    QCOMPARE(stored(window, box.toUpper()), u"[X]"_s);
+    for (const QString &mate : cleared)
+        QCOMPARE(stored(window, mate.toUpper()), u"[  ]"_s);
 }
 
 void PageKeysTest::comingBackKeepsTheBoxLastUsed()

@@ -176,8 +176,9 @@ TPrevForm::TPrevForm(QWidget *parent)
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     setFocusPolicy(Qt::StrongFocus);
 
-    QWidget *order[] = {m_zoomButton, first,     previous, next, last,
-                        m_print,      m_savePdf, setup,    exit, m_control};
+    // In the order they stand on the bar.
+    QWidget *order[] = {m_zoomButton, first, previous,  next, last,
+                        m_print,      setup, m_savePdf, exit, m_control};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 

@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -694,6 +695,30 @@ private slots:
         QVERIFY2(setupButtons.contains(u"OK"_s), qPrintable(setupButtons.join(u',')));
         QVERIFY2(!setupButtons.contains(u"Drukuj"_s) && !setupButtons.contains(u"Print"_s),
                  qPrintable(setupButtons.join(u',')));
+    }
+
+    // OK in the page set-up keeps what was chosen on the run's printer.
+    void pageSetupOkAppliesToTheRunsPrinter()
+    {
+        QWidget window;
+        QAction print(u"&Drukuj..."_s), setup(u"&Ustawienia drukarki..."_s);
+        ConnectPrintActions(&print, &setup, &window, [&] { return context({}, u"PIT37"_s); });
+        QPrinter &printer = RunPrinter();
+        const QPageLayout before = printer.pageLayout();
+        printer.setPageOrientation(QPageLayout::Portrait);
+        bool chosen = false;
+        onNextDialog([&](QDialog *dialog) {
+            if (auto *landscape = dialog->findChild<QRadioButton *>(u"landscape"_s)) {
+                landscape->click();
+                chosen = true;
+            }
+            dialog->accept();
+        });
+        setup.trigger();
+        const QPageLayout::Orientation after = printer.pageLayout().orientation();
+        printer.setPageLayout(before);
+        QVERIFY(chosen);
+        QCOMPARE(after, QPageLayout::Landscape);
     }
 
     // The program's application loads Qt's Polish texts: the standard dialogs speak Polish.

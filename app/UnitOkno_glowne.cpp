@@ -627,8 +627,8 @@ void TFormOkno_glowne::helpForActivePage()
 {
     QMdiSubWindow *active = m_mdiArea->activeSubWindow();
     QString topic = u"Instrukcja"_s;
-    if (isPageWindow(active) && !HelpTopicForForm(active->objectName()).isEmpty())
-        topic = HelpTopicForForm(active->objectName());
+    if (active && !HelpTopicForWindow(active->objectName()).isEmpty())
+        topic = HelpTopicForWindow(active->objectName());
     showHelpTopic(topic);
 }
 

@@ -188,6 +188,13 @@ QString HelpTopicForForm(const QString &formName)
     return kind < 0 ? QString() : formTopics.at(kind);
 }
 
+QString HelpTopicForWindow(const QString &windowName)
+{
+    if (windowName == u"FormRazemOsobno"_s)
+        return u"RozliczenieWspolne"_s;
+    return HelpTopicForForm(windowName);
+}
+
 HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
     : QDialog(parent), m_helpDir(WithTrailingSeparator(helpDir))
 {

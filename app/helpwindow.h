@@ -23,6 +23,9 @@ QStringList SearchWords(const QString &text);
 // The help topic of a form window or page ("PIT37a", "PITBa_2", "PITMa_M", "PIT36c"): the topic
 // file's name without ".html" ("PIT-37", "PIT-B", "PIT-M"); empty for a name that is no form.
 QString HelpTopicForForm(const QString &formName);
+// The help topic of a window of the main window by its name: a form's, or the comparison
+// window's ("FormRazemOsobno"); empty for any other.
+QString HelpTopicForWindow(const QString &windowName);
 
 // The help: HTML topics of a folder, a contents list and a search over their texts.
 class HelpWindow : public QDialog

@@ -202,6 +202,8 @@ private slots:
         QCOMPARE(HelpTopicForForm(u"FormMainToolbar"_s), QString());
         QCOMPARE(HelpTopicForForm(u"FormRazemOsobno"_s), QString());
         QCOMPARE(HelpTopicForForm(QString()), QString());
+        QCOMPARE(HelpTopicForWindow(u"FormMainToolbar"_s), QString());
+        QCOMPARE(HelpTopicForWindow(u"PITBa_1"_s), u"PIT-B"_s);
     }
 
     // Every link of every topic leads to a topic that exists, and to an anchor that the topic

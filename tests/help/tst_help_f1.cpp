@@ -115,6 +115,21 @@ private slots:
         }
     }
 
+    void f1OnTheComparisonWindowOpensJointFiling()
+    {
+        window()->action(u"ActionRazemOsobno"_s)->trigger();
+        QMdiSubWindow *comparison = window()->MdiArea()->activeSubWindow();
+        QVERIFY(comparison);
+        QCOMPARE(comparison->objectName(), u"FormRazemOsobno"_s);
+        QVERIFY(makeActive(window()));
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !comparison->isAncestorOf(focus))
+            focus = comparison->widget();
+        QTest::keyClick(focus, Qt::Key_F1);
+        QTRY_VERIFY(window()->helpWindow());
+        QCOMPARE(window()->helpWindow()->currentTopic(), u"RozliczenieWspolne"_s);
+    }
+
     void f1WithoutAFormOpensTheStartTopic()
     {
         QVERIFY(makeActive(window()));

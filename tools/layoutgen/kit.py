@@ -368,7 +368,9 @@ class Page:
         elif field_name(number) not in self.inventory:
             raise LayoutError("%s: %s is not in the inventory" % (self.name, field_name(number)))
         elif self.inventory[field_name(number)].kind == CHECK:
-            self.field(number, x + 4, y + h - FIELD_H - 1, 0, align=align, font=font)
+            # a square alone in its box stands in the middle, as in the value columns
+            cw, _ = (font or VALUE).size(self.inventory[field_name(number)].default)
+            self.field(number, x + (w - cw) // 2, y + h - FIELD_H - 1, 0, align=align, font=font)
         else:
             self.field(number, x + 4, y + h - FIELD_H - 1, w - 7, align=align, font=font)
 

@@ -1,7 +1,9 @@
 """The lint pass over a laid-out page: what a reviewer would otherwise find on the picture."""
 
+import re
+
 import canvas
-from kit import BAND_WIDTH, SHEET_H, SHEET_MARGIN, SHEET_W, wrap
+from kit import AMOUNT_KIND, BAND_WIDTH, CHECK_KIND, NUMBER_KIND, TEXT_KIND, SHEET_H, SHEET_MARGIN, SHEET_W, wrap
 
 
 def _intersect(a, b):
@@ -97,6 +99,7 @@ def lint(page):
                                 % (_describe(e), cell.y, cell.y + cell.h - 1, e.y, e.y + e.h))
 
     problems += _print_canvas(texts, cells)
+    problems += _alignment(page, texts, cells)
 
     if page.footer_y is None:
         problems.append("the page has no footer")
@@ -173,4 +176,37 @@ def _print_canvas(texts, cells):
             bl, br = extents[id(b)]
             if al < br and bl < ar:
                 problems.append("%s runs into %s in print" % (_describe(a), _describe(b)))
+    return problems
+
+
+NUMBER_LABEL = re.compile(r"^\d+[a-z]?\.$")
+
+
+def _alignment(page, texts, cells):
+    """Fields set as their kind is set everywhere: amounts and whole numbers against the right
+    edge (a year may stand in the middle), texts from the left, a square to mark that is alone in
+    its box in the box's middle."""
+    problems = []
+    labels = [e for e in texts if e.kind == "label"]
+    for e in texts:
+        if e.kind != "field" or e.name not in page.inventory:
+            continue
+        kind = page.inventory[e.name].kind
+        if kind == AMOUNT_KIND and e.align != "right":
+            problems.append("%s is an amount set %s, not against the right edge" % (_describe(e), e.align or "left"))
+        elif kind == NUMBER_KIND and e.align not in ("right", "center"):
+            problems.append("%s is a whole number set %s" % (_describe(e), e.align or "left"))
+        elif kind == TEXT_KIND and e.align == "right":
+            problems.append("%s is a text set against the right edge" % _describe(e))
+        elif kind == CHECK_KIND:
+            cell = _cell_of(e, cells)
+            if cell is None:
+                continue
+            beside = [l for l in labels if _cell_of(l, cells) is cell and not NUMBER_LABEL.match(l.text)]
+            if beside:
+                continue  # an option with its caption beside the square
+            middle = cell.x + cell.w / 2.0
+            if abs(e.x + e.w / 2.0 - middle) > 3:
+                problems.append("%s stands at %d in its box %d..%d, not in the middle"
+                                % (_describe(e), e.x, cell.x, cell.x + cell.w))
     return problems

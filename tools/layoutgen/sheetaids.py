@@ -123,12 +123,12 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
 
 def header(p, caption=nip("podatnika")):
     """The first row of an attachment: the taxpayer's tax number (box 1) and the tax year (box 2,
-    a text field, set to the right like the other sheets' years)."""
+    a text field, set in the middle as the title blocks set their years)."""
     y = p.y
     mid = LEFT + WIDTH * 3 // 4
     p.grid([(None, 1, caption)], x0=LEFT, x1=mid)
     p.at(y)
-    p.grid([(None, 2, "Rok")], x0=mid, x1=RIGHT, align="right")
+    p.grid([(None, 2, "Rok")], x0=mid, x1=RIGHT, align="center")
     return p.y
 
 

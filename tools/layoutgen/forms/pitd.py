@@ -253,6 +253,9 @@ def pitdd(p):
     p.section(continued(D_TITLE))
     p.subsection(D3_TITLE)
     rows(p, D3)
+    # No D.4 here: the box numbers run on from 77 (the last of D.3) to 78 (the first of D.5), so
+    # a D.4 of the sheet has no box of its own, and its wording is not among what the program
+    # knows of the form; a heading would be invented. The jump is the sheet's numbering.
     p.subsection(D5_TITLE)
     p.checks(None, D5_KINDS_CAPTION, D5_KINDS, per_line=1, label=D5_KINDS_CAPTION)
     rows(p, D5)

@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -322,8 +323,10 @@ private slots:
         // (the offscreen platform has none to do it).
         preview->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(preview));
+        const QPointer<TPrevForm> shownPreview(preview);
         press(Qt::Key_Escape);
-        QTRY_VERIFY(!preview->isVisible());
+        // Escape closes the preview, and a closed preview is deleted.
+        QTRY_VERIFY(!shownPreview || !shownPreview->isVisible());
         window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window()));
 

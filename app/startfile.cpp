@@ -55,6 +55,23 @@ QString copyIn(const QString &saveDir, const QByteArray &bytes)
     throw SetFileWriteError(QDir::toNativeSeparators(saveDir));
 }
 
+// The set of the SAVE folder whose bytes are these, or empty. Only plain files of the names
+// the set dialog lists are read.
+QString unchangedCopyOf(const QString &saveDir, const QByteArray &bytes)
+{
+    const QStringList files = QDir(saveDir).entryList({u"*.qz5"_s}, QDir::Files, QDir::Name);
+    for (const QString &fileName : files) {
+        const QFileInfo info(saveDir + fileName);
+        if (!isSetName(fileName) || info.isSymLink() || !info.isFile() ||
+            info.size() != bytes.size())
+            continue;
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+            return fileName;
+    }
+    return {};
+}
+
 } // namespace
 
 bool OpenStartFile(const QString &path, SetSession &session, TFormHis &dialog,
@@ -80,6 +97,17 @@ bool OpenStartFile(const QString &path, SetSession &session, TFormHis &dialog,
              u"Plik %1 nie zawiera rodzaju zeznania (PIT-28, PIT-36, PIT-36L lub "
              "PIT-37)."_s.arg(shown));
         return false;
+    }
+    // The same file opened again (a second double click on an attachment) opens the copy it
+    // made, as long as that copy is still as it was; a changed copy is the user's work and the
+    // file comes in as a new set.
+    if (const QString same = unchangedCopyOf(session.SaveDir(), bytes); !same.isEmpty()) {
+        if (!dialog.openStoredSet(same))
+            return false;
+        tell(messages,
+             u"Plik %1 jest już w folderze zestawów jako zestaw danych %2; otwarto "
+             "ten zestaw."_s.arg(shown, QDir::toNativeSeparators(session.SaveDir() + same)));
+        return true;
     }
     QString fileName;
     try {

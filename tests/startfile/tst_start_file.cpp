@@ -146,6 +146,33 @@ private slots:
         QCOMPARE(readBytes(outside), pit36Set);
     }
 
+    void sameFileAgainOpensItsUnchangedCopy()
+    {
+        const QString outside = m_dir->path() + u"/Pobrane/zeznanie.qz5"_s;
+        QVERIFY(writeBytes(outside, pit36Set));
+        startWith(outside);
+        QCOMPARE(m_program->session().CurrentSetFile(), u"1.qz5"_s);
+        m_program.reset();
+
+        // Opened again with the copy as it was: the copy, no second one.
+        m_service.clear();
+        startWith(outside);
+        QVERIFY(!m_dialogSeen);
+        QCOMPARE(m_program->session().CurrentSetFile(), u"1.qz5"_s);
+        QVERIFY(!QFileInfo::exists(save(u"2.qz5"_s)));
+        QVERIFY2(informationTexts().value(0).contains(u"jest już w folderze zestawów"_s),
+                 qPrintable(informationTexts().join(u" | "_s)));
+
+        // Once the copy holds the user's work, the file comes in as a set of its own.
+        WriteSetKey(u"PIT36a"_s, u"P9"_s, u"Nowakowski"_s, save(u"1.qz5"_s));
+        m_program.reset();
+        m_service.clear();
+        startWith(outside);
+        QCOMPARE(m_program->session().CurrentSetFile(), u"2.qz5"_s);
+        QCOMPARE(readBytes(save(u"2.qz5"_s)), pit36Set);
+        QCOMPARE(ReadSetKey(u"PIT36a"_s, u"P9"_s, {}, save(u"1.qz5"_s)), u"Nowakowski"_s);
+    }
+
     void relativePathOfTheSaveFolderOpensInPlace()
     {
         QVERIFY(writeBytes(save(u"1.qz5"_s), pit37Set));

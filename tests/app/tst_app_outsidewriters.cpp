@@ -187,6 +187,25 @@ private slots:
         QCOMPARE(fileBytes(setPath()), restored);
     }
 
+    // The form check names a box whose text is no amount; with FISKALO_PICTURES set, the window
+    // as it then looks is kept for a look by eye.
+    void unreadableAmountIsNamedOnScreen()
+    {
+        startWithPit37();
+        trigger(u"Action_b"_s);
+        PageWindow *page = activePage();
+        outside(u"PIT37a"_s, u"P33"_s, u"1.000,00"_s);
+        QVERIFY(type(*page, u"p34"_s, u"100"_s));
+        trigger(u"ActionTestBierz"_s);
+        QTRY_VERIFY(m_program->session().context().MessageList().text().contains(
+            u"PIT-37, Poz.33. Wpisany tekst nie jest kwotą"_s));
+        const QString folder = qEnvironmentVariable("FISKALO_PICTURES");
+        if (!folder.isEmpty()) {
+            QTest::qWait(300);
+            window()->grab().save(folder + u"/kwota-nieczytelna.png"_s);
+        }
+    }
+
     // The program and the command line take turns on one set many times: page edits, undo,
     // redo and outside writes. The boxes the user edits follow the undo history exactly, and
     // nothing the command line wrote is ever lost.

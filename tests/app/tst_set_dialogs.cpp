@@ -564,6 +564,8 @@ private slots:
         QVERIFY(!(dialog.list()->item(0)->flags() & Qt::ItemIsEnabled));
         QCOMPARE(dialog.list()->item(1)->text(), u"Kopia z 01.03.2005 09:00:00"_s);
         QCOMPARE(dialog.copies(), (QStringList{QString(), good}));
+        if (const QString folder = qEnvironmentVariable("FISKALO_PICTURES"); !folder.isEmpty())
+            dialog.grab().save(folder + u"/kopie-uszkodzona.png"_s);
         const QByteArray before = readBytes(save + u"1.qz5"_s);
         dialog.list()->setCurrentRow(0);
         dialog.restoreAction()->trigger();

@@ -84,6 +84,11 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
         }
     });
 
+    // The pages come back at the zoom the user left them at (PageZoom keeps it within 75..200 %).
+    PageZoom::instance().setPercent(m_settings.pageZoom());
+    connect(&PageZoom::instance(), &PageZoom::changed, this,
+            [this](int percent) { m_settings.setPageZoom(percent); });
+
     buildMenus();
     buildToolbarWindow();
     m_formHis = new TFormHis(m_session, m_messages, this);

@@ -59,3 +59,15 @@ void ZeznikSettings::setPanelHeight(int height) const
     QSettings settings(m_fileName, QSettings::IniFormat);
     settings.setValue(u"Okno/WysokoscKomunikatow"_s, height);
 }
+
+int ZeznikSettings::pageZoom() const
+{
+    const QSettings settings(m_fileName, QSettings::IniFormat);
+    return settings.value(u"Okno/Powiekszenie"_s, 100).toInt();
+}
+
+void ZeznikSettings::setPageZoom(int percent) const
+{
+    QSettings settings(m_fileName, QSettings::IniFormat);
+    settings.setValue(u"Okno/Powiekszenie"_s, percent);
+}

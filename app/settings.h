@@ -24,6 +24,10 @@ public:
     // Kept in the file at once: the object holds nothing but the file's name.
     void setPanelHeight(int height) const;
 
+    // The pages' zoom in per cent as the user left it; 100 when never set.
+    int pageZoom() const;
+    void setPageZoom(int percent) const;
+
     static QString defaultFileName();
 
 private:

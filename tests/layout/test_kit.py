@@ -152,6 +152,66 @@ class Lint(unittest.TestCase):
         p.text(INDENT, p.y + 10, "Zbłąkany napis")
         self.assertTrue(any("below the footer" in m for m in lint.lint(p)))
 
+    def test_nothing_within_five_millimetres_of_the_sheet(self):
+        # the first sheets' top line once stood 6 pixels (1.5 mm) from the paper's edge
+        p = Page("PIT2Kb")
+        p.text(kit.LEFT, 6, "Pola jasne wypełnia podatnik")
+        p.footer("PIT/2K", 2, 2)
+        self.assertTrue(any("outside A4" in m for m in lint.lint(p)))
+        # and a band taller than A4 is no room: the sheet ends at 1122 pixels
+        q = Page("PIT36d")
+        q.text(kit.LEFT, 1095, "Pouczenie")
+        q.at(1060)
+        q.footer("PIT-36", 4, 4)
+        self.assertTrue(any("outside A4" in m for m in lint.lint(q)))
+
+    def test_field_lower_than_its_font_is_found(self):
+        p = Page("PIT37b")
+        p.section("D. ODLICZENIA OD DOCHODU")
+        p.field(87, INDENT + 4, p.y + 4, 140, h=12)
+        p.at(p.y + 20)
+        p.footer("PIT-37", 2, 3)
+        self.assertTrue(any("its font's line" in m for m in lint.lint(p)))
+
+    def test_fields_are_set_as_their_kind(self):
+        p = Page("PIT37b")
+        p.section("D. ODLICZENIA OD DOCHODU")
+        p.cell(INDENT, p.y, 150, kit.BOX_H)
+        p.field(87, INDENT + 4, p.y + 12, 140, align="left")
+        p.at(p.y + kit.BOX_H)
+        p.footer("PIT-37", 2, 3)
+        self.assertTrue(any("not against the right edge" in m for m in lint.lint(p)))
+
+    def test_lone_square_stands_in_the_middle_of_its_box(self):
+        p = Page("PIT36La")
+        p.section("C. INFORMACJE DODATKOWE")
+        y = p.y
+        p.cell(RIGHT - kit.COL, y, kit.COL, kit.BOX_H)
+        p.text(RIGHT - kit.COL + 3, y + 2, "19.")
+        p.field("19a", RIGHT - kit.COL + 4, y + 14, 0)
+        p.at(y + kit.BOX_H)
+        p.footer("PIT-36L", 1, 4)
+        self.assertTrue(any("not in the middle" in m for m in lint.lint(p)))
+        # the kit's own box puts it there
+        q = Page("PIT36La")
+        q.section("C. INFORMACJE DODATKOWE")
+        q.value_box(RIGHT - kit.COL, q.y, kit.COL, kit.BOX_H, "19a", label="19")
+        q.at(q.y + kit.BOX_H)
+        q.footer("PIT-36L", 1, 4)
+        self.assertFalse(any("not in the middle" in m for m in lint.lint(q)))
+
+    def test_rows_share_the_free_height_of_the_sheet(self):
+        import layoutgen
+        if "PITZb" not in kit.SHEETS:
+            layoutgen.load_descriptions()
+        p = kit.make("PITZb")
+        self.assertGreater(p.spread, 0)
+        bare = Page("PITZb")
+        kit.SHEETS["PITZb"](bare)
+        self.assertLess(kit.blank_share(p), kit.blank_share(bare))
+        self.assertLessEqual(kit.content_bottom(p), kit.SHEET_H - kit.SHEET_MARGIN)
+        self.assertLessEqual(p.spread, kit.MAX_SPREAD)
+
     def test_a_clean_block_passes(self):
         p = Page("PIT37b")
         p.section("D. ODLICZENIA OD DOCHODU")

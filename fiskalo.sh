@@ -2,6 +2,7 @@
 # One entry point for a fresh Debian 12 machine:
 #   ./fiskalo.sh run    install what is missing, build, start the program
 #   ./fiskalo.sh test   install what is missing, build, run every test
+#   ./fiskalo.sh deb    install what is missing, build, make BUILD_DIR/package/fiskalo_*.deb
 # FISKALO_SANITIZE=1 builds with the address and undefined-behaviour sanitizers, FISKALO_WERROR=1
 # treats warnings as errors, FISKALO_BUILD_DIR names the build folder (default: build).
 # Extra arguments after "run" are passed to the program.
@@ -68,8 +69,13 @@ case "$cmd" in
         cd "$build_dir"
         ctest --output-on-failure -j "$(nproc)" "$@"
         ;;
+    deb)
+        install_missing
+        build
+        cmake --build "$build_dir" --target deb
+        ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|deb" >&2
         exit 2
         ;;
 esac

@@ -123,6 +123,21 @@ QString foldAlternations(QString stem)
     return stem;
 }
 
+// The word with its Polish letters written as the plain ones that stand for them when a
+// keyboard has none (przeniesc for przenieść, malzonek for małżonek).
+QString withoutPolishLetters(const QString &word)
+{
+    static const QString polish = u"ąćęłńóśźż"_s;
+    static const QString plain = u"acelnoszz"_s;
+    QString text = word.toLower();
+    for (QChar &c : text) {
+        const qsizetype at = polish.indexOf(c);
+        if (at >= 0)
+            c = plain.at(at);
+    }
+    return text;
+}
+
 bool isConsonant(QChar letter)
 {
     return !u"aąeęioóuy"_s.contains(letter);
@@ -227,6 +242,9 @@ HelpWindow::HelpWindow(const QString &helpDir, QWidget *parent)
             const QString stem = PolishStem(word);
             if (!entry.stems.contains(stem))
                 entry.stems.insert(stem, word);
+            const QString plain = withoutPolishLetters(word);
+            if (plain != word && !entry.plainWords.contains(plain))
+                entry.plainWords.insert(plain, word);
         }
         m_index.insert(topic, entry);
     }
@@ -330,6 +348,15 @@ QString HelpWindow::formIn(const Topic &topic, const QString &word) const
         if (wordMatches(wanted, it.key()))
             return it.value();
     }
+    // A word typed without its Polish letters finds the words that have them, as typed or as
+    // the beginning of a longer form.
+    const QString plain = word.toLower();
+    if (plain != withoutPolishLetters(plain))
+        return {};
+    for (auto it = topic.plainWords.cbegin(); it != topic.plainWords.cend(); ++it) {
+        if (it.key() == plain || (plain.size() >= 4 && it.key().startsWith(plain)))
+            return it.value();
+    }
     return {};
 }
 
@@ -353,8 +380,15 @@ QStringList HelpWindow::search(const QString &words) const
         const QStringList titleWords = SearchWords(entry.title);
         const bool titled = std::all_of(wanted.cbegin(), wanted.cend(), [&](const QString &w) {
             const QString stem = PolishStem(w);
-            return std::any_of(titleWords.cbegin(), titleWords.cend(),
-                               [&](const QString &t) { return wordMatches(stem, PolishStem(t)); });
+            const QString plain = w.toLower();
+            const bool typedPlain = plain == withoutPolishLetters(plain);
+            return std::any_of(titleWords.cbegin(), titleWords.cend(), [&](const QString &t) {
+                if (wordMatches(stem, PolishStem(t)))
+                    return true;
+                const QString plainTitle = withoutPolishLetters(t);
+                return typedPlain &&
+                    (plainTitle == plain || (plain.size() >= 4 && plainTitle.startsWith(plain)));
+            });
         });
         (titled ? inTitle : inText).append(topic);
     }

@@ -60,6 +60,9 @@ private:
         QString plainText;
         // Stem -> the first form of it in the text, for finding it on the page.
         QHash<QString, QString> stems;
+        // The words with Polish letters written without them -> the word, for a search typed
+        // on a keyboard without them.
+        QHash<QString, QString> plainWords;
     };
 
     void fillContents(const QStringList &topics);

@@ -123,6 +123,11 @@ private slots:
         QTest::newRow("PIT/B") << u"PIT/B"_s << u"PIT-B"_s;
         QTest::newRow("wydruku") << u"wydruku"_s << u"Drukowanie"_s;
         QTest::newRow("zeznik-cli") << u"zeznik-cli"_s << u"WierszPolecen"_s;
+        // Typed on a keyboard without Polish letters.
+        QTest::newRow("przeniesc kwote") << u"przeniesc kwote"_s << u"Przenoszenie"_s;
+        QTest::newRow("wspolne rozliczenie malzonkow")
+            << u"wspolne rozliczenie malzonkow"_s << u"RozliczenieWspolne"_s;
+        QTest::newRow("cofniecie") << u"cofniecie"_s << u"Cofanie"_s;
     }
     void searchFindsOtherFormsOfTheWord()
     {

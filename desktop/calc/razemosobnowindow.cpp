@@ -165,8 +165,22 @@ QLabel *TFormRazemOsobno::addShown(const QString &name)
     return label;
 }
 
+namespace {
+// Alt+Z, the letter of "Zakończ" that a user reaches for; the window's own caption marks C,
+// since the main window's "&Zestawy danych" holds Z everywhere else.
+bool isFinishKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Z && event->modifiers() == Qt::AltModifier;
+}
+} // namespace
+
 bool TFormRazemOsobno::eventFilter(QObject *watched, QEvent *event)
 {
+    // A box would take the key as typing (and refuse the letter); it finishes the window.
+    if (event->type() == QEvent::KeyPress && isFinishKey(static_cast<QKeyEvent *>(event))) {
+        emit closeRequested();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn) {
         if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
             QTimer::singleShot(0, edit, [edit = QPointer<QLineEdit>(edit)] {
@@ -178,8 +192,24 @@ bool TFormRazemOsobno::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool TFormRazemOsobno::event(QEvent *event)
+{
+    // Asked before any shortcut of the main window: with the focus in this window, Alt+Z is its
+    // own and never opens "Zestawy danych" (whose Enter would make a new set and close every form).
+    if (event->type() == QEvent::ShortcutOverride && isFinishKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void TFormRazemOsobno::keyPressEvent(QKeyEvent *event)
 {
+    if (isFinishKey(event)) {
+        event->accept();
+        emit closeRequested();
+        return;
+    }
     if (event->key() != Qt::Key_Escape) {
         QWidget::keyPressEvent(event);
         return;

@@ -619,6 +619,37 @@ private slots:
         QCOMPARE(m_launcher->started, QStringList{started});
     }
 
+    // In the comparison window Alt+Z finishes it (never "Zestawy danych" of the main window), and
+    // Escape closes it from a box with nothing typed.
+    void comparisonWindowKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Alt+Z") << int(Qt::Key_Z) << int(Qt::AltModifier);
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void comparisonWindowKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
+        QVERIFY(window);
+        QVERIFY(makeActive(window));
+        window->action(u"ActionRazemOsobno"_s)->trigger();
+        QMdiSubWindow *comparison = window->findSubWindow(u"FormRazemOsobno"_s);
+        QVERIFY(comparison);
+        auto *first = comparison->widget()->findChild<QLineEdit *>(u"Przychod1"_s);
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QSignalSpy sets(window->action(u"Action20"_s), &QAction::triggered);
+        // Should the set dialog come up after all, it is closed, and the test fails on the spy.
+        whenModalIsUp(u"FormHis"_s,
+                      [](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+        QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!window->findSubWindow(u"FormRazemOsobno"_s));
+        QCOMPARE(sets.size(), 0);
+    }
+
     // Every start of another program that fails is told: browser, calculator, updater.
     void failedStartsAreTold_data()
     {

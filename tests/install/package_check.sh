@@ -69,6 +69,8 @@ contents)
     for library in libqt6widgets6 libqt6printsupport6 libqt6network6 libarchive13 libc6; do
         grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
     done
+    # Named by hand: without Qt's Polish texts the file and print dialogs would speak English.
+    grep -q "qt6-translations-l10n" <<<"$depends" || fail "Depends lacks qt6-translations-l10n"
     # The PNG sizes really are those sizes.
     extract
     for size in 16 32 48 128 256; do

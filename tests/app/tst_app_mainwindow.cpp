@@ -14,6 +14,7 @@
 #include "engine/storage/setfile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +33,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "appfixture.h"
 #include "tests/support/filesizelimit.h"
@@ -648,6 +651,36 @@ private slots:
         QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_VERIFY(!window->findSubWindow(u"FormRazemOsobno"_s));
         QCOMPARE(sets.size(), 0);
+    }
+
+    // A machine without a browser is seen as such (the desktop's opener would fail unseen).
+    void browserPresenceIsSeen()
+    {
+        const QString bin = m_dir->path() + u"/bin"_s;
+        QVERIFY(QDir().mkpath(bin));
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        const bool hadBrowser = qEnvironmentVariableIsSet("BROWSER");
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            if (hadBrowser)
+                qputenv("BROWSER", browser);
+        });
+        qputenv("PATH", bin.toLocal8Bit());
+        qunsetenv("BROWSER");
+        QVERIFY(!WebBrowserAvailable());
+        DesktopProcessLauncher launcher;
+        QVERIFY(!launcher.openUrl(QUrl(u"https://fiskalo.example/"_s)));
+
+        QFile fake(bin + u"/x-www-browser"_s);
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write("#!/bin/sh\nexit 0\n");
+        fake.close();
+        QVERIFY(fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(WebBrowserAvailable());
+        QVERIFY(fake.remove());
+        qputenv("BROWSER", "somebrowser");
+        QVERIFY(WebBrowserAvailable());
     }
 
     // Every start of another program that fails is told: browser, calculator, updater.

@@ -278,6 +278,26 @@ private slots:
         }
     }
 
+    // The keys the start topic promises for the help window itself.
+    void helpWindowKeys()
+    {
+        HelpWindow help(helpDir);
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        help.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&help));
+        QTest::keyClick(&help, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(help.contents()->hasFocus());
+        QTest::keyClick(&help, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(help.searchBox()->hasFocus());
+        QVERIFY(help.showTopic(u"PIT-B"_s));
+        QVERIFY(help.showTopic(u"PIT-D"_s));
+        QTest::keyClick(help.searchBox(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(help.currentTopic(), u"PIT-B"_s);
+        QTest::keyClick(help.searchBox(), Qt::Key_Escape);
+        QTRY_VERIFY(!help.isVisible());
+    }
+
     void backReturnsToThePreviousTopic()
     {
         HelpWindow help(helpDir);

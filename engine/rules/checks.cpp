@@ -1,5 +1,7 @@
 #include "checks.h"
 
+#include "checkdigits.h"
+
 #include "engine/calc/recalculation.h"
 #include "engine/forms/catalogue.h"
 #include "engine/forms/fieldvalues.h"
@@ -161,6 +163,7 @@ bool CheckForm(SetContext &ctx, const QString &instanceName, SetFileAccess acces
             ctx.clearUnreadableAmounts();
             entry(ctx, instanceName);
             addUnreadableAmountMessages(ctx);
+            AddCheckDigitMessages(ctx, instanceName);
         });
     }
     if (afterCheck)
@@ -222,6 +225,7 @@ QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &insta
                 return;
             }
             addUnreadableAmountMessages(ctx, &named);
+            AddCheckDigitMessages(ctx, instance);
             results.append({instance, ctx.MessageList()});
         });
     });

@@ -208,14 +208,14 @@ private slots:
         QTRY_VERIFY(activePage()->focusField());
 
         // Identification, taxation method and purpose.
-        QVERIFY(fillBox(u"p1"_s, u"1234567890"_s));
+        QVERIFY(fillBox(u"p1"_s, u"1234563218"_s));
         QVERIFY(tickBox(u"p6a"_s));
         QCOMPARE(stored(u"PIT37a"_s, u"P6A"_s), u"[X]"_s);
         QVERIFY(fillBox(u"p9"_s, u"KOWALSKI"_s));
         QVERIFY(fillBox(u"p10"_s, u"JAN"_s));
         QVERIFY(fillBox(u"p11"_s, u"01.02.1970"_s));
         QVERIFY(fillBox(u"p12"_s, u"MAZOWIECKIE"_s));
-        QCOMPARE(stored(u"PIT37a"_s, u"P1"_s), u"1234567890"_s);
+        QCOMPARE(stored(u"PIT37a"_s, u"P1"_s), u"1234563218"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"P9"_s), u"KOWALSKI"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"P12"_s), u"MAZOWIECKIE"_s);
         QCOMPARE(stored(u"PIT37a"_s, u"P11"_s), u"01.02.1970"_s);

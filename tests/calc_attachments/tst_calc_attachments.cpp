@@ -773,9 +773,9 @@ private slots:
 
         QTest::newRow("PIT-36 with two PIT/B copies, both PIT/M and PIT/Z")
             << u"PIT36"_s << 2
-            << u"PIT36a.p1=111; PIT36a.p2=222; PIT36a.p8a=[X]; "
-               "PITBa.p1=111; PITBa.p10=10000,00; PITBa.p11=4000,00; PITBa.p42=100,01; "
-               "PITBa_1.p1=111; PITBa_1.p20=50; PITBa_1.p24=8000,00; PITBa_1.p26=2000,00; "
+            << u"PIT36a.p1=1234563218; PIT36a.p2=5260250995; PIT36a.p8a=[X]; "
+               "PITBa.p1=1234563218; PITBa.p10=10000,00; PITBa.p11=4000,00; PITBa.p42=100,01; "
+               "PITBa_1.p1=1234563218; PITBa_1.p20=50; PITBa_1.p24=8000,00; PITBa_1.p26=2000,00; "
                "PITMa.p9=1000,01; PITMa.p13=200,01; PITMa.p28a=[X]; PITMa.p28b=[  ]; "
                "PITMa_M.p19=300,00; PITMa_M.p28a=[  ]; PITMa_M.p28b=[  ]; "
                "PITZa.p6=14000,00; PITZa.p7=5000,00; PITZa.p24=1000,00; PITZa.p28=1500,00"_s

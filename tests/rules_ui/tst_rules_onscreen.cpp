@@ -692,7 +692,7 @@ private slots:
     void checkOfTheFormInFront()
     {
         // Neither the taxation method nor the purpose is chosen: two messages.
-        newSet(u"PIT37"_s, {u"PIT37a/p1=1234567890"_s});
+        newSet(u"PIT37"_s, {u"PIT37a/p1=1234563218"_s});
         QVERIFY(CheckForm(ctx, u"PIT37a"_s));
         QCOMPARE(ctx.MessageList().count(), 2);
         PageWindow *window = openPage(u"PIT37a"_s, u"PIT37a"_s);
@@ -753,7 +753,7 @@ private slots:
 
     void wholeReturnWithMessages()
     {
-        newSet(u"PIT37"_s, {u"PIT37a/p1=1"_s});
+        newSet(u"PIT37"_s, {u"PIT37a/p1=1234563218"_s});
         QString shown;
         QTimer::singleShot(0, this, [&] {
             if (auto *window =

@@ -1,0 +1,94 @@
+// A mistyped tax number in the real main window: the form check names it in the panel, marks its
+// box, and the message's link opens that box.
+#include "app/UnitOkno_glowne.h"
+#include "app/messagepanel.h"
+#include "app/startup.h"
+#include "desktop/editor/klvedit.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/rules/pagemarkerbuttons.h"
+#include "desktop/rules/unitPreDrukujKom.h"
+#include "desktop/sets/qtmessageservice.h"
+#include "desktop/sets/setsession.h"
+#include "engine/storage/setfile.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "appfixture.h"
+#include "nolauncher.h"
+#include "programinfolder.h"
+
+using namespace Qt::StringLiterals;
+
+class AppCheckDigitsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mistypedNumberIsNamedAndItsLinkOpensTheBox()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ScriptedMessageService service;
+        NoLauncher launcher;
+        std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
+        QVERIFY(program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
+        TFormOkno_glowne *window = program->mainWindow();
+        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
+            dialog->findChild<QRadioButton *>(u"rb6a"_s)->click();
+            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+        });
+        QSignalSpy shown(window, &TFormOkno_glowne::shown);
+        window->resize(1200, 900);
+        window->show();
+        QVERIFY(shown.wait(5000));
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const QString set = program->session().SetFilePath();
+        // Typed with the last two digits swapped: 123-456-32-18 is the valid number.
+        WriteSetKey(u"PIT37a"_s, u"P1"_s, u"123-456-32-81"_s, set);
+        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, set);
+
+        window->action(u"ActionPIT37"_s)->trigger();
+        const auto activePage = [window] {
+            return PageArea::pageOf(window->MdiArea()->activeSubWindow());
+        };
+        QVERIFY(activePage());
+        QTest::keyClick(window, Qt::Key_F5);
+        const QString panel = window->ScrollBox1()->markup();
+        QVERIFY2(panel.contains(u"PIT-37, Poz.1. Numer Identyfikacji Podatkowej podatnika jest "
+                                "błędny"_s),
+                 qPrintable(panel));
+        QVERIFY(panel.contains(u"<link=PIT37a#P1>"_s));
+        QVERIFY(MarkerOfField(*activePage(), MessageMarkerTag, u"p1"_s));
+
+        // From another page of the form, the link brings page a back with box 1 open.
+        window->action(u"ActionPITO"_s)->trigger();
+        emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37a#P1"_s);
+        PageWindow *page = activePage();
+        QVERIFY(page);
+        QCOMPARE(page->pageName(), u"PIT37a"_s);
+        QCOMPARE(page->currentField(), u"p1"_s);
+        QCOMPARE(page->editor()->text(), u"123-456-32-81"_s);
+
+        // Corrected in the box, the message goes with the next check.
+        page->editor()->setText(u"123-456-32-18"_s);
+        QTest::keyClick(page->editor(), Qt::Key_Return);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P1"_s, {}, set), u"123-456-32-18"_s);
+        QTest::keyClick(window, Qt::Key_F5);
+        QVERIFY(!window->ScrollBox1()->markup().contains(u"Numer Identyfikacji Podatkowej"_s));
+    }
+};
+
+QTEST_MAIN(AppCheckDigitsTest)
+#include "tst_app_checkdigits.moc"

@@ -22,6 +22,19 @@ Amount PodatekWgSkali(Amount base)
     return tax > Amount() ? tax : Amount();
 }
 
+Amount JedenProcentPodatku(Amount taxDue)
+{
+    if (taxDue <= Amount())
+        return {};
+    const std::int64_t grosze = taxDue.scaled(1, 100).units() / 100;
+    return Amount::fromGrosze(grosze);
+}
+
+Amount UlgaWykorzystana(Amount claimed, Amount available)
+{
+    return Amount::max(Amount(), Amount::min(claimed, available));
+}
+
 int ZeznanieZbioru(SetContext &ctx)
 {
     const FormMask &mask = ctx.SetFormMask();

@@ -13,6 +13,13 @@
 // Tax by the 2004 scale for a base in złoty; never below 0.
 Amount PodatekWgSkali(Amount base);
 
+// The most the 1 % for a public-benefit organisation may take from a tax due: 1 % of it in whole
+// grosze (never rounded up, as the form says "nie więcej niż 1 %"); 0 for no tax.
+Amount JedenProcentPodatku(Amount taxDue);
+// What this year may use of a relief: what is claimed, at most what is available, never below 0
+// (no income leaves nothing to deduct from, and a deduction is never negative).
+Amount UlgaWykorzystana(Amount claimed, Amount available);
+
 // The open set's main return (a MainReturn position) by its form mask; MainReturn::None for none.
 int ZeznanieZbioru(SetContext &ctx);
 // The box of p6a..p6c marked first in a PIT-36 or PIT-37, None when none is (and for a PIT-36L

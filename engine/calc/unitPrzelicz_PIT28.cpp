@@ -54,6 +54,11 @@ const QString C4 =
     "<br><color=clNavy>Odliczana kwota nie może przekroczyć kwoty ryczałtu z poz.96 pomniejszonej "
     "o kwotę z poz.97. (<link=popraw#%s#PIT28c#P98>POPRAW</link>, "
     "<link=PIT28c#P98>POKAŻ >>></link>)<br><br>"_s;
+const QString C5 =
+    u"<color=clRed><b>PIT-28, Poz.103. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+    "organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.103 nie może przekroczyć "
+    "1 procent kwoty z poz.102 (<link=popraw#%s#PIT28c#P103>POPRAW</link>, "
+    "<link=PIT28c#P103>POKAŻ >>></link>)<br><br>"_s;
 
 } // namespace
 
@@ -154,15 +159,24 @@ void Przelicz_PIT28(SetContext &ctx, const QString &instanceName)
     if (FieldAmount(ctx, 98) > FieldAmount(ctx, 96) - FieldAmount(ctx, 97))
         ctx.MessageList().add(C4, FormatPlain(ctx, FieldAmount(ctx, 96) - FieldAmount(ctx, 97)));
 
-    WriteAmount(ctx, 100,
-                Amount::min(FieldAmount(ctx, 99),
-                            FieldAmount(ctx, 96) - (FieldAmount(ctx, 97) + FieldAmount(ctx, 98))));
+    WriteAmount(
+        ctx, 100,
+        UlgaWykorzystana(FieldAmount(ctx, 99),
+                         FieldAmount(ctx, 96) - (FieldAmount(ctx, 97) + FieldAmount(ctx, 98))));
     WriteAmount(ctx, 101, FieldAmount(ctx, 99) - FieldAmount(ctx, 100));
+    // Deductions above the lump sum leave nothing due, never less: the housing relief no longer
+    // goes negative to bring it back to zero.
     ZapiszPole(ctx, FieldName(102),
-               FormatTensOfGrosze(
-                   ctx,
-                   FieldAmount(ctx, 96) -
-                       (FieldAmount(ctx, 97) + FieldAmount(ctx, 98) + FieldAmount(ctx, 100))));
+               FormatTensOfGrosze(ctx,
+                                  Amount::max(Amount(),
+                                              FieldAmount(ctx, 96) -
+                                                  (FieldAmount(ctx, 97) + FieldAmount(ctx, 98) +
+                                                   FieldAmount(ctx, 100)))));
+    {
+        const Amount onePercent = JedenProcentPodatku(FieldAmount(ctx, 102));
+        if (FieldAmount(ctx, 103) > onePercent)
+            ctx.MessageList().add(C5, FormatPlain(ctx, onePercent));
+    }
     WriteAmount(ctx, 104, FieldAmount(ctx, 102) - FieldAmount(ctx, 103));
 
     if (zwolnienie == Pit28Exemption::Marked) {

@@ -123,6 +123,11 @@ const QString C24 =
     "organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.181 nie może przekroczyć "
     "kwoty z poz.180 (<link=popraw#%s#PIT36d#P181>POPRAW</link>, "
     "<link=PIT36d#P181>POKAŻ >>></link>)<br><br>"_s;
+const QString C25 =
+    u"<color=clRed><b>PIT-36, Poz.181. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+    "organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.181 nie może przekroczyć "
+    "1 procent kwoty z poz.180 (<link=popraw#%s#PIT36d#P181>POPRAW</link>, "
+    "<link=PIT36d#P181>POKAŻ >>></link>)<br><br>"_s;
 
 // One income table (taxpayer or spouse): the income/loss rows, the pension row whose income is
 // its revenue text as entered, and the four totals.
@@ -297,10 +302,10 @@ void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
     if (joint)
         AddMessageIf(ctx, SumOfFields(ctx, {138, 141, 146, 148}) > FieldAmount(ctx, 136), C18);
 
-    WriteAmount(
-        ctx, 143,
-        Amount::min(FieldAmount(ctx, 142),
-                    SumOfFields(ctx, {135, 136}) - SumOfFields(ctx, {137, 138, 139, 140, 141})));
+    WriteAmount(ctx, 143,
+                UlgaWykorzystana(FieldAmount(ctx, 142),
+                                 SumOfFields(ctx, {135, 136}) -
+                                     SumOfFields(ctx, {137, 138, 139, 140, 141})));
     WriteAmount(ctx, 144, FieldAmount(ctx, 142) - FieldAmount(ctx, 143));
     WriteAmount(ctx, 161,
                 SumOfFields(ctx, {135, 136}) -
@@ -353,8 +358,12 @@ void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
     AddMessageIf(ctx, SumOfFields(ctx, {170, 171, 172, 173}) > FieldAmount(ctx, 169), C23);
     WriteAmount(ctx, 177, FieldAmount(ctx, 169) - SumOfFields(ctx, {170, 171, 172, 173, 175}));
     ZapiszPole(ctx, FieldName(180), FormatTensOfGrosze(ctx, SumOfFields(ctx, {177, 178, 179})));
-    AddMessageIf(ctx, FieldAmount(ctx, 181) > FieldAmount(ctx, 180), C24,
-                 FormatPlain(ctx, FieldAmount(ctx, 180)));
+    if (FieldAmount(ctx, 181) > FieldAmount(ctx, 180)) {
+        ctx.MessageList().add(C24, FormatPlain(ctx, FieldAmount(ctx, 180)));
+    } else {
+        const Amount onePercent = JedenProcentPodatku(FieldAmount(ctx, 180));
+        AddMessageIf(ctx, FieldAmount(ctx, 181) > onePercent, C25, FormatPlain(ctx, onePercent));
+    }
     WriteAmount(ctx, 182, FieldAmount(ctx, 180) - FieldAmount(ctx, 181));
     WriteAmount(ctx, 183, SumOfFields(ctx, {81, 124, 127, 128}));
 

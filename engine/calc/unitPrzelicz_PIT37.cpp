@@ -57,6 +57,11 @@ const QString C12 =
     "organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może przekroczyć "
     "kwoty z poz.110 (<link=popraw#%s#PIT37c#P111>POPRAW</link>, "
     "<link=PIT37c#P111>POKAŻ >>></link>)<br><br>"_s;
+const QString C13 =
+    u"<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz "
+    "organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może przekroczyć "
+    "1 procent kwoty z poz.110 (<link=popraw#%s#PIT37c#P111>POPRAW</link>, "
+    "<link=PIT37c#P111>POKAŻ >>></link>)<br><br>"_s;
 
 // Income table of one column set: rows 1-5 and the totals of row 6.
 struct IncomeColumns
@@ -178,8 +183,12 @@ void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
     WriteAmount(ctx, 109, FieldAmount(ctx, 107) - FieldAmount(ctx, 108));
     ZapiszPole(ctx, FieldName(110),
                FormatTensOfGrosze(ctx, FieldAmount(ctx, 106) - FieldAmount(ctx, 108)));
-    AddMessageIf(ctx, FieldAmount(ctx, 111) > FieldAmount(ctx, 110), C12,
-                 FormatPlain(ctx, FieldAmount(ctx, 110)));
+    if (FieldAmount(ctx, 111) > FieldAmount(ctx, 110)) {
+        ctx.MessageList().add(C12, FormatPlain(ctx, FieldAmount(ctx, 110)));
+    } else {
+        const Amount onePercent = JedenProcentPodatku(FieldAmount(ctx, 110));
+        AddMessageIf(ctx, FieldAmount(ctx, 111) > onePercent, C13, FormatPlain(ctx, onePercent));
+    }
     WriteAmount(ctx, 112, FieldAmount(ctx, 110) - FieldAmount(ctx, 111));
     WriteAmount(ctx, 113, FieldAmount(ctx, 59) + FieldAmount(ctx, 86));
 

@@ -73,6 +73,20 @@ const QStringList &RulesPIT28()
         u"PIT-28/A poz.%s wynosi %s#Kwota wykazana w załączniku PIT-28/B poz.%s wynosi %s",
         u"Przeniesienie|PIT28a#P48#PIT28Aa#P22#+#PIT28Ba#P102##Kwota wykazana w załączniku "
         u"PIT-28/A poz.%s wynosi %s#Kwota wykazana w załączniku PIT-28/B poz.%s wynosi %s",
+        // Row 2 ("na podstawie załącznika PIT-28/B") is the attachment's row 1 over both
+        // partnerships, as row 5 takes its row 2.
+        u"Przeniesienie|PIT28a#P26#PIT28Ba#P91##Kwota wykazana w załączniku PIT-28/B poz.%s wynosi "
+        u"%s",
+        u"Przeniesienie|PIT28a#P27#PIT28Ba#P92##Kwota wykazana w załączniku PIT-28/B poz.%s wynosi "
+        u"%s",
+        u"Przeniesienie|PIT28a#P28#PIT28Ba#P93##Kwota wykazana w załączniku PIT-28/B poz.%s wynosi "
+        u"%s",
+        u"Przeniesienie|PIT28a#P29#PIT28Ba#P94##Kwota wykazana w załączniku PIT-28/B poz.%s wynosi "
+        u"%s",
+        u"Przeniesienie|PIT28a#P30#PIT28Ba#P95##Kwota wykazana w załączniku PIT-28/B poz.%s wynosi "
+        u"%s",
+        u"Przeniesienie|PIT28a#P31#PIT28Ba#P96##Kwota wykazana w załączniku PIT-28/B poz.%s wynosi "
+        u"%s",
     });
     return rules;
 }

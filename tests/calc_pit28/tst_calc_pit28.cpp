@@ -75,6 +75,19 @@ private slots:
                            u"p96=3000,00"_s,   u"p102=3000,00"_s,  u"p104=3000,00"_s,
                            u"p109=500,00"_s,   u"p110=0,00"_s}
             << QStringList{};
+        // The health contribution above the lump sum leaves no room for a housing relief that
+        // was not even claimed: nothing is used, nothing carried to later years.
+        QTest::newRow("housing relief never negative")
+            << QStringList{u"p19=100000,00"_s, u"p97=6548,72"_s}
+            << QStringList{u"p96=3000,00"_s, u"p100=0,00"_s, u"p101=0,00"_s}
+            << QStringList{u"PIT-28, Poz.97."_s, u"PIT-28, Poz.98."_s};
+        QTest::newRow("1 % above its limit")
+            << QStringList{u"p19=100000,00"_s, u"p103=30,01"_s}
+            << QStringList{u"p102=3000,00"_s, u"p104=2969,99"_s}
+            << QStringList{u"Kwota z poz.103 nie może przekroczyć 1 procent kwoty z poz.102 "
+                           "(<link=popraw#30#PIT28c#P103>"_s};
+        QTest::newRow("1 % at its limit") << QStringList{u"p19=100000,00"_s, u"p103=30,00"_s}
+                                          << QStringList{u"p104=2970,00"_s} << QStringList{};
         QTest::newRow("advances above the lump sum are overpaid")
             << QStringList{u"p19=100000,00"_s, u"p108=3100,00"_s}
             << QStringList{u"p109=0,00"_s, u"p110=100,00"_s} << QStringList{};
@@ -132,18 +145,18 @@ private slots:
             << QStringList{};
         QTest::newRow("health contribution above the lump sum")
             << QStringList{u"p19=10000,00"_s, u"p97=350,00"_s}
-            << QStringList{u"p96=300,00"_s, u"p100=-50,00"_s, u"p102=0,00"_s}
+            << QStringList{u"p96=300,00"_s, u"p100=0,00"_s, u"p101=0,00"_s, u"p102=0,00"_s}
             << QStringList{u"popraw#300#PIT28c#P97"_s, u"popraw#-50#PIT28c#P98"_s};
         QTest::newRow("PIT/O deductions above what the contribution leaves")
             << QStringList{u"p19=10000,00"_s, u"p97=100,00"_s, u"p98=250,00"_s, u"p99=80,00"_s}
-            << QStringList{u"p100=-50,00"_s, u"p101=130,00"_s, u"p102=0,00"_s}
+            << QStringList{u"p100=0,00"_s, u"p101=80,00"_s, u"p102=0,00"_s}
             << QStringList{u"popraw#200#PIT28c#P98"_s};
         QTest::newRow("housing relief from the lump sum and the 1 % reduction")
             << QStringList{u"p19=10000,00"_s, u"p97=100,00"_s, u"p99=150,44"_s,
                            u"p103=10,00"_s,   u"p95=0,49"_s,   u"p106=5,00"_s}
             << QStringList{u"p96=300,49"_s, u"p100=150,44"_s, u"p101=0,00"_s,
                            u"p102=50,10"_s, u"p104=40,10"_s,  u"p109=45,10"_s}
-            << QStringList{};
+            << QStringList{u"1 procent kwoty z poz.102 (<link=popraw#0,5#PIT28c#P103>"_s};
         QTest::newRow("every rate of row 4 taxed at its own percentage")
             << QStringList{u"p19=100,00"_s, u"p20=3,00"_s, u"p21=1,00"_s,
                            u"p22=10,00"_s,  u"p23=1,00"_s, u"p24=1,00"_s}

@@ -43,6 +43,8 @@ const QHash<QString, QString> MessagesPIT37 =
          u"<color=clRed><b>PIT-37, Poz.104. Odliczenia od podatku - wykazane w załączniku PIT/O</b><br><color=clNavy>Suma odliczanych kwot nie może przekroczyć podatku z poz.101 pomniejszonego o sumę kwot z poz.102 i 103. (<link=popraw#%s#PIT37c#P104>POPRAW</link>, <link=PIT37c#P104>POKAŻ >>></link>)<br><br>"_s},
         {u"C12"_s,
          u"<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może przekroczyć kwoty z poz.110 (<link=popraw#%s#PIT37c#P111>POPRAW</link>, <link=PIT37c#P111>POKAŻ >>></link>)<br><br>"_s},
+        {u"C13"_s,
+         u"<color=clRed><b>PIT-37, Poz.111. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.111 nie może przekroczyć 1 procent kwoty z poz.110 (<link=popraw#%s#PIT37c#P111>POPRAW</link>, <link=PIT37c#P111>POKAŻ >>></link>)<br><br>"_s},
 };
 
 // The return's messages exactly as the form instructions word them.
@@ -95,6 +97,8 @@ const QHash<QString, QString> MessagesPIT36 = {
      u"<color=clRed><b>PIT-36, I. ODLICZENIA OD PODATKU</b><br><color=clNavy>Suma odliczeń nie może przekroczyć kwoty podatku wykazanej w poz.169. (<link=PIT36d#P170>POKAŻ >>></link>)<br><br>"_s},
     {u"C24"_s,
      u"<color=clRed><b>PIT-36, Poz.181. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.181 nie może przekroczyć kwoty z poz.180 (<link=popraw#%s#PIT36d#P181>POPRAW</link>, <link=PIT36d#P181>POKAŻ >>></link>)<br><br>"_s},
+    {u"C25"_s,
+     u"<color=clRed><b>PIT-36, Poz.181. Kwota 1 procent zmniejszenia z tytułu wpłaty na rzecz organizacji pożytku publicznego</b><br><color=clNavy>Kwota z poz.181 nie może przekroczyć 1 procent kwoty z poz.180 (<link=popraw#%s#PIT36d#P181>POPRAW</link>, <link=PIT36d#P181>POKAŻ >>></link>)<br><br>"_s},
 };
 
 QByteArray fileBytes(const QString &path)
@@ -246,8 +250,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QCOMPARE(MessagesPIT37.size(), 12);
-        QCOMPARE(MessagesPIT36.size(), 24);
+        QCOMPARE(MessagesPIT37.size(), 13);
+        QCOMPARE(MessagesPIT36.size(), 25);
         QCOMPARE(PolaMalzonka_PIT36().size(), 63);
     }
 
@@ -379,6 +383,13 @@ void CalcReturnsTest::addPit37MessageRows()
                         << false;
     row("C12 over") << 1 << p8 + u"P100=123,45;P111=123,51"_s << u"C12"_s << u"123,5"_s << true;
     row("C12 at limit") << 1 << p8 + u"P100=123,45;P111=123,50"_s << u"C12"_s << QString() << false;
+    // The form's own words: "nie więcej niż 1 %" of box 110, in whole grosze.
+    row("C13 over 1 %") << 1 << p8 + u"P100=6299;P111=500"_s << u"C13"_s << u"62,99"_s << true;
+    row("C13 a grosz over") << 1 << p8 + u"P100=6299,50;P111=63,00"_s << u"C13"_s << u"62,99"_s
+                            << true;
+    row("C13 at 1 %") << 1 << p8 + u"P100=6299,50;P111=62,99"_s << u"C13"_s << QString() << false;
+    row("C13 not beside C12") << 1 << p8 + u"P100=123,45;P111=123,51"_s << u"C13"_s << QString()
+                              << false;
 }
 
 void CalcReturnsTest::messages_data()
@@ -473,6 +484,12 @@ void CalcReturnsTest::addPit36ValueRows()
     // so the rate is 31,12 %, not 31,13 %.
     row("progression rate quotient ties to even")
         << 1 << u"P8a=[X];P47=100000;P162=35296"_s << u"p164=100000;p165=31120,00"_s;
+    // No income: the contributions leave nothing to deduct the housing expenses from, and
+    // nothing was spent, so nothing is used this year and nothing is carried to later years.
+    row("housing relief never negative")
+        << 1 << u"P8a=[X];P133=1820,00"_s << u"p135=-1820,00;p143=0,00;p144=0,00"_s;
+    row("housing relief up to what is left")
+        << 1 << u"P8a=[X];P47=10000;P133=1000;P142=12000"_s << u"p143=9000,00;p144=3000,00"_s;
     row("single parent halves and doubles")
         << 3 << u"P8a=[X];P47=80000;P82=100"_s << u"p161=80000,00;p164=40000;p165=14794,56;p82="_s;
     row("single parent with foreign income")
@@ -617,6 +634,8 @@ void CalcReturnsTest::addPit36MessageRows()
                         << false;
     row("C24 over") << 1 << p8 + u"P166=123,45;P181=123,51"_s << u"C24"_s << u"123,5"_s << true;
     row("C24 at limit") << 1 << p8 + u"P166=123,45;P181=123,50"_s << u"C24"_s << QString() << false;
+    row("C25 over 1 %") << 1 << p8 + u"P166=6299;P181=500"_s << u"C25"_s << u"62,99"_s << true;
+    row("C25 at 1 %") << 1 << p8 + u"P166=6299;P181=62,99"_s << u"C25"_s << QString() << false;
 }
 
 void CalcReturnsTest::pit36InvestmentBonusLimitUsesPreviousP143()

@@ -85,7 +85,7 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("count");
-        QTest::newRow("PIT-28") << u"PIT28a"_s << 25;
+        QTest::newRow("PIT-28") << u"PIT28a"_s << 31;
         QTest::newRow("PIT-36") << u"PIT36a"_s << 16;
         QTest::newRow("PIT-36L") << u"PIT36La"_s << 1;
         QTest::newRow("PIT-37") << u"PIT37a"_s << 7;
@@ -330,6 +330,13 @@ private slots:
                                u" | 1,00"_s,
                            u"P34 transfer | Przenieś | "_s + PitAText.arg(u"16"_s, u"3,00"_s) +
                                u" | 3,00"_s};
+        QTest::newRow("PIT-28/B row 1 into the partnership row")
+            << u"PIT28"_s << QStringList{u"PIT28Ba/P91=1200,00"_s, u"PIT28Ba/P96=30,00"_s}
+            << u"PIT28a"_s << none
+            << QStringList{u"P26 transfer | Przenieś | "_s + PitBText.arg(u"91"_s, u"1200,00"_s) +
+                               u" | 1200,00"_s,
+                           u"P31 transfer | Przenieś | "_s + PitBText.arg(u"96"_s, u"30,00"_s) +
+                               u" | 30,00"_s};
         QTest::newRow("locked target gets no transfer marker")
             << u"PIT28"_s << QStringList{u"PITOa/P16=120,50"_s, u"PITDa/P28=5,00"_s} << u"PIT28b"_s
             << QStringList{u"p64"_s}

@@ -1,5 +1,5 @@
-// A mistyped tax number in the real main window: the form check names it in the panel, marks its
-// box, and the message's link opens that box.
+// What the form asks for and the checks name, in the real main window: a mistyped tax number
+// (named, marked, its link opening the box) and the 1 % for an organisation above its limit.
 #include "app/UnitOkno_glowne.h"
 #include "app/messagepanel.h"
 #include "app/startup.h"
@@ -28,7 +28,7 @@
 
 using namespace Qt::StringLiterals;
 
-class AppCheckDigitsTest : public QObject
+class AppFormLimitsTest : public QObject
 {
     Q_OBJECT
 
@@ -88,7 +88,48 @@ private slots:
         QTest::keyClick(window, Qt::Key_F5);
         QVERIFY(!window->ScrollBox1()->markup().contains(u"Numer Identyfikacji Podatkowej"_s));
     }
+
+    // The 1 % for an organisation, typed into its box on page 3: more than 1 % of box 110 is
+    // named at once, with the most the box may hold.
+    void onePercentAboveItsLimitIsNamed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ScriptedMessageService service;
+        NoLauncher launcher;
+        std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
+        QVERIFY(program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
+        TFormOkno_glowne *window = program->mainWindow();
+        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
+            dialog->findChild<QRadioButton *>(u"rb6a"_s)->click();
+            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+        });
+        QSignalSpy shown(window, &TFormOkno_glowne::shown);
+        window->resize(1200, 900);
+        window->show();
+        QVERIFY(shown.wait(5000));
+        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const QString set = program->session().SetFilePath();
+        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, set);
+        WriteSetKey(u"PIT37a"_s, u"P100"_s, u"6299,00"_s, set);
+        window->action(u"ActionPIT37"_s)->trigger();
+        emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37c#P111"_s);
+        PageWindow *page = PageArea::pageOf(window->MdiArea()->activeSubWindow());
+        QVERIFY(page);
+        QCOMPARE(page->currentField(), u"p111"_s);
+        page->editor()->setText(u"500,00"_s);
+        QTest::keyClick(page->editor(), Qt::Key_Return);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P110"_s, {}, set), u"6299,00"_s);
+        QTest::keyClick(window, Qt::Key_F5);
+        const QString panel = window->ScrollBox1()->markup();
+        QVERIFY2(panel.contains(u"Kwota z poz.111 nie może przekroczyć 1 procent kwoty z "
+                                "poz.110 (<link=popraw#62,99#PIT37c#P111>"_s),
+                 qPrintable(panel));
+    }
 };
 
-QTEST_MAIN(AppCheckDigitsTest)
-#include "tst_app_checkdigits.moc"
+QTEST_MAIN(AppFormLimitsTest)
+#include "tst_app_formlimits.moc"

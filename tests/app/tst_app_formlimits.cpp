@@ -40,20 +40,9 @@ private slots:
         ScriptedMessageService service;
         NoLauncher launcher;
         std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        QVERIFY(program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        TFormOkno_glowne *window = program->mainWindow();
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-            dialog->findChild<QRadioButton *>(u"rb6a"_s)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window, &TFormOkno_glowne::shown);
-        window->resize(1200, 900);
-        window->show();
-        QVERIFY(shown.wait(5000));
-        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        TFormOkno_glowne *window = StartWithNewSet(
+            *program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s, u"rb6a"_s);
+        QVERIFY(window);
         const QString set = program->session().SetFilePath();
         // Typed with the last two digits swapped: 123-456-32-18 is the valid number.
         WriteSetKey(u"PIT37a"_s, u"P1"_s, u"123-456-32-81"_s, set);
@@ -98,20 +87,9 @@ private slots:
         ScriptedMessageService service;
         NoLauncher launcher;
         std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        QVERIFY(program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        TFormOkno_glowne *window = program->mainWindow();
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-            dialog->findChild<QRadioButton *>(u"rb6a"_s)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window, &TFormOkno_glowne::shown);
-        window->resize(1200, 900);
-        window->show();
-        QVERIFY(shown.wait(5000));
-        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        TFormOkno_glowne *window = StartWithNewSet(
+            *program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s, u"rb6a"_s);
+        QVERIFY(window);
         const QString set = program->session().SetFilePath();
         WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, set);
         WriteSetKey(u"PIT37a"_s, u"P100"_s, u"6299,00"_s, set);

@@ -25,22 +25,9 @@ class AppZoomTest : public QObject
 {
     Q_OBJECT
 
-    TFormOkno_glowne *started(ZeznikProgram &program)
+    static TFormOkno_glowne *started(ZeznikProgram &program)
     {
-        if (!program.start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
-            return nullptr;
-        TFormOkno_glowne *window = program.mainWindow();
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window, &TFormOkno_glowne::shown);
-        window->show();
-        if (!shown.wait(5000) ||
-            !QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
-            return nullptr;
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window) ? window : nullptr;
+        return StartWithNewSet(program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s);
     }
 
 private slots:

@@ -34,17 +34,9 @@ private slots:
         ScriptedMessageService service;
         NoLauncher launcher;
         std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        QVERIFY(program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        TFormOkno_glowne *window = program->mainWindow();
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-            dialog->findChild<QRadioButton *>(u"rb6b"_s)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window, &TFormOkno_glowne::shown);
-        window->show();
-        QVERIFY(shown.wait(5000));
-        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        TFormOkno_glowne *window = StartWithNewSet(
+            *program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s, u"rb6b"_s);
+        QVERIFY(window);
         const QString set = program->session().SetFilePath();
         for (const auto &[key, value] : {std::pair{u"P33"_s, u"50000,00"_s},
                                          {u"P34"_s, u"1227,00"_s},

@@ -35,16 +35,9 @@ private slots:
         ScriptedMessageService service;
         NoLauncher launcher;
         std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        QVERIFY(program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        TFormOkno_glowne *window = program->mainWindow();
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window, &TFormOkno_glowne::shown);
-        window->show();
-        QVERIFY(shown.wait(5000));
-        QVERIFY(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        TFormOkno_glowne *window =
+            StartWithNewSet(*program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s);
+        QVERIFY(window);
         const QString save = program->session().SaveDir();
         QCOMPARE(program->session().CurrentSetFile(), u"1.qz5"_s);
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"ZAJĄC"_s, save + u"1.qz5"_s);

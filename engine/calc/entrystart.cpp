@@ -37,3 +37,16 @@ void AddMessageIf(SetContext &ctx, bool failed, const QString &message, const QS
     if (failed)
         ctx.MessageList().add(message, value);
 }
+
+void CheckOnePercent(SetContext &ctx, int reduction, int taxDue, const QString &overTax,
+                     const QString &overOnePercent)
+{
+    const Amount given = FieldAmount(ctx, reduction);
+    const Amount tax = FieldAmount(ctx, taxDue);
+    if (!overTax.isEmpty() && given > tax) {
+        ctx.MessageList().add(overTax, FormatPlain(ctx, tax));
+        return;
+    }
+    const Amount onePercent = JedenProcentPodatku(tax);
+    AddMessageIf(ctx, given > onePercent, overOnePercent, FormatPlain(ctx, onePercent));
+}

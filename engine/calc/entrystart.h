@@ -19,3 +19,9 @@ TaxationMethod BeginReturnWithMethod(SetContext &ctx, const QString &instanceNam
 
 // Adds the message, its "%s" filled with value, when a check failed.
 void AddMessageIf(SetContext &ctx, bool failed, const QString &message, const QString &value = {});
+
+// The 1 % for a public-benefit organisation (box reduction) against the tax due (box taxDue):
+// more than the tax raises overTax with the tax as its correction (where the return has that
+// message); otherwise more than 1 % of it raises overOnePercent with that 1 %.
+void CheckOnePercent(SetContext &ctx, int reduction, int taxDue, const QString &overTax,
+                     const QString &overOnePercent);

@@ -172,11 +172,8 @@ void Przelicz_PIT28(SetContext &ctx, const QString &instanceName)
                                               FieldAmount(ctx, 96) -
                                                   (FieldAmount(ctx, 97) + FieldAmount(ctx, 98) +
                                                    FieldAmount(ctx, 100)))));
-    {
-        const Amount onePercent = JedenProcentPodatku(FieldAmount(ctx, 102));
-        if (FieldAmount(ctx, 103) > onePercent)
-            ctx.MessageList().add(C5, FormatPlain(ctx, onePercent));
-    }
+    // PIT-28 has no message of its own for more than the whole lump sum.
+    CheckOnePercent(ctx, 103, 102, {}, C5);
     WriteAmount(ctx, 104, FieldAmount(ctx, 102) - FieldAmount(ctx, 103));
 
     if (zwolnienie == Pit28Exemption::Marked) {

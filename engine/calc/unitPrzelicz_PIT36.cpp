@@ -358,12 +358,7 @@ void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
     AddMessageIf(ctx, SumOfFields(ctx, {170, 171, 172, 173}) > FieldAmount(ctx, 169), C23);
     WriteAmount(ctx, 177, FieldAmount(ctx, 169) - SumOfFields(ctx, {170, 171, 172, 173, 175}));
     ZapiszPole(ctx, FieldName(180), FormatTensOfGrosze(ctx, SumOfFields(ctx, {177, 178, 179})));
-    if (FieldAmount(ctx, 181) > FieldAmount(ctx, 180)) {
-        ctx.MessageList().add(C24, FormatPlain(ctx, FieldAmount(ctx, 180)));
-    } else {
-        const Amount onePercent = JedenProcentPodatku(FieldAmount(ctx, 180));
-        AddMessageIf(ctx, FieldAmount(ctx, 181) > onePercent, C25, FormatPlain(ctx, onePercent));
-    }
+    CheckOnePercent(ctx, 181, 180, C24, C25);
     WriteAmount(ctx, 182, FieldAmount(ctx, 180) - FieldAmount(ctx, 181));
     WriteAmount(ctx, 183, SumOfFields(ctx, {81, 124, 127, 128}));
 

@@ -183,12 +183,7 @@ void Przelicz_PIT37(SetContext &ctx, const QString &instanceName)
     WriteAmount(ctx, 109, FieldAmount(ctx, 107) - FieldAmount(ctx, 108));
     ZapiszPole(ctx, FieldName(110),
                FormatTensOfGrosze(ctx, FieldAmount(ctx, 106) - FieldAmount(ctx, 108)));
-    if (FieldAmount(ctx, 111) > FieldAmount(ctx, 110)) {
-        ctx.MessageList().add(C12, FormatPlain(ctx, FieldAmount(ctx, 110)));
-    } else {
-        const Amount onePercent = JedenProcentPodatku(FieldAmount(ctx, 110));
-        AddMessageIf(ctx, FieldAmount(ctx, 111) > onePercent, C13, FormatPlain(ctx, onePercent));
-    }
+    CheckOnePercent(ctx, 111, 110, C12, C13);
     WriteAmount(ctx, 112, FieldAmount(ctx, 110) - FieldAmount(ctx, 111));
     WriteAmount(ctx, 113, FieldAmount(ctx, 59) + FieldAmount(ctx, 86));
 

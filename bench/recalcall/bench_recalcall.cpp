@@ -3,6 +3,8 @@
 // core, and the floor: the bare durable rewrite of the same files (write, sync, rename, sync the
 // folder) on one thread and on every core. Prints sets per second and the ratios.
 
+#include "bench/common/corpus.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -137,14 +139,8 @@ int main(int argc, char *argv[])
 
     QTemporaryDir work;
     const QString corpus = work.filePath(u"corpus"_s);
-    QProcess generator;
-    generator.start(u"python3"_s,
-                    {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
-                     u"generate"_s, corpus, u"--count"_s, QString::number(count)});
-    if (!generator.waitForFinished(-1) || generator.exitCode() != 0) {
-        std::fprintf(stderr, "the corpus generator failed\n");
+    if (!bench::generateCorpus(corpus, count))
         return 1;
-    }
     const QString sets = corpus + u"/SAVE"_s;
     const auto fresh = [&](const QString &name) {
         const QString dir = work.filePath(name);

@@ -2,6 +2,7 @@
 // against the same on one worker, and the register window shown against the one second a user
 // may wait for it in a large office (10 000 sets).
 
+#include "bench/common/corpus.h"
 #include "bench/common/measuring.h"
 #include "desktop/register/setregisterwindow.h"
 #include "engine/rules/setregister.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -26,14 +26,8 @@ int main(int argc, char *argv[])
 
     QTemporaryDir work;
     const QString corpus = work.filePath(u"corpus"_s);
-    QProcess generator;
-    generator.start(u"python3"_s,
-                    {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
-                     u"generate"_s, corpus, u"--count"_s, QString::number(count)});
-    if (!generator.waitForFinished(-1) || generator.exitCode() != 0) {
-        std::fprintf(stderr, "the corpus generator failed\n");
+    if (!bench::generateCorpus(corpus, count))
         return 1;
-    }
     const QString save = corpus + u"/SAVE/"_s;
 
     qsizetype listed = 0;

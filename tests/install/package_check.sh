@@ -60,9 +60,8 @@ contents)
         grep -qx -- "$path" <<<"$listing" || fail "$path is not in the package"
     done
     # Nothing outside /usr.
-    if grep -v '^/usr' <<<"$listing" | grep -v '^/$' | grep -q .; then
-        fail "files outside /usr: $(grep -v '^/usr' <<<"$listing" | grep -v '^/$')"
-    fi
+    outside=$(grep -v '^/usr' <<<"$listing" | grep -v '^/$' || true)
+    [ -z "$outside" ] || fail "files outside /usr: $outside"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     # Found from the binaries, not written by hand.
@@ -101,18 +100,18 @@ validate)
         warnings=$(zcat "$root/usr/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null)
         [ -z "$warnings" ] || fail "man page $page: $warnings"
     done
-    zcat "$root/usr/share/man/man1/zeznik-cli.1.gz" | grep -q '^\.SH EXIT STATUS' ||
+    grep -q '^\.SH EXIT STATUS' <<<"$(zcat "$root/usr/share/man/man1/zeznik-cli.1.gz")" ||
         fail "the zeznik-cli manual page has no exit status"
     ;;
 installed)
     extract
     cli="$root/usr/bin/zeznik-cli"
     [ -L "$cli" ] || fail "/usr/bin/zeznik-cli is not a command link"
-    "$cli" --version | grep -q "$version" || fail "zeznik-cli --version does not say $version"
+    grep -q "$version" <<<"$("$cli" --version)" || fail "zeznik-cli --version does not say $version"
     sets="$work/sets"
     [ "$("$cli" --dir "$sets" new PIT37 --method 1)" = 1.qz5 ] || fail "new PIT37 from the package"
     "$cli" --dir "$sets" set 1 PIT37a P9 Kowalska
-    "$cli" --dir "$sets" list | grep -q "^1	Kowalska" || fail "list from the package: $("$cli" --dir "$sets" list)"
+    grep -q "^1	Kowalska" <<<"$("$cli" --dir "$sets" list)" || fail "list from the package: $("$cli" --dir "$sets" list)"
     # Without --dir an installed zeznik-cli works on the user's data folder, as zeznik does.
     cli_home="$work/cli-home"
     [ "$(env -u FISKALO_DIR -u XDG_DATA_HOME HOME="$cli_home" "$cli" new PIT28)" = 1.qz5 ] ||
@@ -179,13 +178,19 @@ completion)
         bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _zeznik_cli; printf "%s\n" "${COMPREPLY[@]}"' \
             _ "$root/usr/share/bash-completion/completions/zeznik-cli" "$@"
     }
+    # The offers are taken whole before they are searched: with pipefail, grep -q leaving the
+    # pipe early could fail the writer and so the check, now and then.
     expect() {
         local want=$1; shift
-        complete_words "$@" | grep -qx -- "$want" || fail "completing '$*' does not offer $want: $(complete_words "$@" | tr '\n' ' ')"
+        local offered
+        offered=$(complete_words "$@")
+        grep -qx -- "$want" <<<"$offered" || fail "completing '$*' does not offer $want: $(tr '\n' ' ' <<<"$offered")"
     }
     reject() {
         local unwanted=$1; shift
-        ! complete_words "$@" | grep -qx -- "$unwanted" || fail "completing '$*' offers $unwanted"
+        local offered
+        offered=$(complete_words "$@")
+        ! grep -qx -- "$unwanted" <<<"$offered" || fail "completing '$*' offers $unwanted"
     }
     expect recalc zeznik-cli re
     reject list zeznik-cli re

@@ -48,8 +48,11 @@ build() {
     # The include check reads CMake's code model, asked for before the first configure.
     mkdir -p "$build_dir/.cmake/api/v1/query" && touch "$build_dir/.cmake/api/v1/query/codemodel-v2"
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" >/dev/null
-    cmake --build "$build_dir" -j "$(nproc)"
+    cmake --build "$build_dir" -j "$jobs"
 }
+
+# FISKALO_JOBS keeps a build to a share of the machine when several run at once.
+jobs=${FISKALO_JOBS:-$(nproc)}
 
 cmd=${1:-run}
 shift || true
@@ -67,7 +70,7 @@ case "$cmd" in
         install_missing
         build
         cd "$build_dir"
-        ctest --output-on-failure -j "$(nproc)" "$@"
+        ctest --output-on-failure -j "$jobs" "$@"
         ;;
     deb)
         install_missing

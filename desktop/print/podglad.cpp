@@ -256,7 +256,7 @@ void TPrevForm::printPages(int from, int to, int copies, PrinterDevice &device)
                     QCoreApplication::processEvents();
                 }
                 PrintReport(*reports.at(size_t(page - 1)), printer,
-                            oneJob ? ContinuationOf(page - from, count) : 0);
+                            oneJob ? ContinuationOf(page - from, count) : Continuation::Single);
             }
         } else {
             m_control->setTitle(windowTitle());

@@ -470,6 +470,16 @@ private:
     bool m_pageOpen = false;
 };
 
+bool opensOutput(Continuation continuation)
+{
+    return continuation == Continuation::Single || continuation == Continuation::First;
+}
+
+bool closesOutput(Continuation continuation)
+{
+    return continuation == Continuation::Single || continuation == Continuation::Last;
+}
+
 } // namespace
 
 void BuildPages(TPageForm &form, TKLVPrinter &printer)
@@ -477,18 +487,18 @@ void BuildPages(TPageForm &form, TKLVPrinter &printer)
     ReportRun(form, printer).build();
 }
 
-void PrintReport(TPageForm &form, TKLVPrinter &printer, int continuation)
+void PrintReport(TPageForm &form, TKLVPrinter &printer, Continuation continuation)
 {
     printer.setMode(TKLVPrinter::Mode::Printer);
     if (const TKLVReport *report = form.report()) {
         ApplyReportOrientation(*report, printer);
-        if (continuation == 0 || continuation == 1)
+        if (opensOutput(continuation))
             printer.SetTitle(report->ReportTitle);
     }
-    if (continuation == 2 || continuation == 3)
-        printer.NewPage();
-    else
+    if (opensOutput(continuation))
         printer.BeginDoc();
+    else
+        printer.NewPage();
     printer.UpdateMetrics();
     ResetFields(form);
     try {
@@ -497,21 +507,21 @@ void PrintReport(TPageForm &form, TKLVPrinter &printer, int continuation)
         printer.EndDoc();
         throw;
     }
-    if (continuation == 0 || continuation == 3)
+    if (closesOutput(continuation))
         printer.EndDoc();
 }
 
-void RenderReport(TPageForm &form, TPages &pages, int continuation, TKLVPrinter &printer)
+void RenderReport(TPageForm &form, TPages &pages, Continuation continuation, TKLVPrinter &printer)
 {
     printer.setMode(TKLVPrinter::Mode::Preview);
     if (const TKLVReport *report = form.report())
         ApplyReportOrientation(*report, printer);
     printer.UpdateMetrics();
     printer.setPages(&pages);
-    if (continuation == 2 || continuation == 3)
-        printer.NewPage();
-    else
+    if (opensOutput(continuation))
         printer.BeginDoc();
+    else
+        printer.NewPage();
     ResetFields(form);
     try {
         BuildPages(form, printer);
@@ -520,17 +530,17 @@ void RenderReport(TPageForm &form, TPages &pages, int continuation, TKLVPrinter 
         printer.setPages(nullptr);
         throw;
     }
-    if (continuation == 0 || continuation == 3)
+    if (closesOutput(continuation))
         printer.EndDoc();
     // The list stays its owner's; the printer must not keep pointing into it.
     printer.setPages(nullptr);
 }
 
-int ContinuationOf(int index, int count)
+Continuation ContinuationOf(int index, int count)
 {
     if (count <= 1)
-        return 0;
+        return Continuation::Single;
     if (index == 0)
-        return 1;
-    return index == count - 1 ? 3 : 2;
+        return Continuation::First;
+    return index == count - 1 ? Continuation::Last : Continuation::Middle;
 }

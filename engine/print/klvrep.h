@@ -74,13 +74,18 @@ void ApplyReportOrientation(const TKLVReport &report, TKLVPrinter &printer);
 // Lays the report out on the printer object's current target (BuildPages).
 void BuildPages(TPageForm &form, TKLVPrinter &printer);
 
-// One report, one print job on the printer object's system printer. continuation as for
-// RenderReport lets several reports share one job (a PDF file): 1 opens it, 2 continues it on
-// a new sheet, 3 continues and ends it.
-void PrintReport(TPageForm &form, TKLVPrinter &printer, int continuation = 0);
-// Preview mode: the report's pages appended as pictures to pages. continuation 0 a single
-// report, 1 the first of several (clears pages), 2 one in the middle, 3 the last.
-void RenderReport(TPageForm &form, TPages &pages, int continuation, TKLVPrinter &printer);
+// Where a report stands among several laid out as one continuous output (one page list, one
+// print job): a report of its own, the first (it opens the output), one in the middle (it goes on
+// on a new page) or the last (it goes on and closes the output). The values are the codes the
+// preview's start sequence counts in.
+enum class Continuation : quint8 { Single = 0, First = 1, Middle = 2, Last = 3 };
 
-// The continuation code of report index (0-based) among count reports.
-int ContinuationOf(int index, int count);
+// One report, one print job on the printer object's system printer. A continuation other than
+// Single lets several reports share one job (a PDF file).
+void PrintReport(TPageForm &form, TKLVPrinter &printer,
+                 Continuation continuation = Continuation::Single);
+// Preview mode: the report's pages appended as pictures to pages; First clears pages.
+void RenderReport(TPageForm &form, TPages &pages, Continuation continuation, TKLVPrinter &printer);
+
+// The continuation of report index (0-based) among count reports.
+Continuation ContinuationOf(int index, int count);

@@ -378,7 +378,7 @@ private slots:
         TPageForm &report = *m_list.at(0)->report;
         TKLVPrinter printer;
         TPages pages;
-        RenderReport(report, pages, 0, printer);
+        RenderReport(report, pages, Continuation::Single, printer);
         QCOMPARE(pages.count(), 1);
         auto *printed = dynamic_cast<TKLVField *>(report.findComponent(u"p112"_s));
         QCOMPARE(printed->GetPrintText(), u"1234,56"_s);

@@ -127,7 +127,7 @@ class PrintEngineTest : public QObject
     std::unique_ptr<TKLVPrinter> m_printer;
     TPages m_pages;
 
-    int render(TPageForm &form, int continuation = 0)
+    int render(TPageForm &form, Continuation continuation = Continuation::Single)
     {
         RenderReport(form, m_pages, continuation, *m_printer);
         return m_pages.count();
@@ -388,19 +388,21 @@ private slots:
         for (int i = 0; i < 3; ++i)
             forms.push_back(makeReport(
                 {{u"D"_s, u"klv_Detail"_s, 0, 1000, {}, element(u"f%1"_s.arg(i), 0, 0, 10, 10)}}));
+        const Continuation order[] = {Continuation::First, Continuation::Middle,
+                                      Continuation::Last};
         for (int i = 0; i < 3; ++i)
-            RenderReport(*forms[size_t(i)], m_pages, i + 1, *m_printer);
+            RenderReport(*forms[size_t(i)], m_pages, order[i], *m_printer);
         QCOMPARE(m_pages.count(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(printedBy(u"f%1"_s.arg(i)).value(0).page, i + 1);
             QVERIFY(m_pages.at(i)->isFinished());
             QCOMPARE(m_pages.at(i)->picture().boundingRect().size(), m_pages.at(i)->size());
         }
-        QCOMPARE(ContinuationOf(0, 1), 0);
-        QCOMPARE(ContinuationOf(0, 2), 1);
-        QCOMPARE(ContinuationOf(1, 2), 3);
-        QCOMPARE(ContinuationOf(1, 5), 2);
-        QCOMPARE(ContinuationOf(299, 300), 3);
+        QCOMPARE(ContinuationOf(0, 1), Continuation::Single);
+        QCOMPARE(ContinuationOf(0, 2), Continuation::First);
+        QCOMPARE(ContinuationOf(1, 2), Continuation::Last);
+        QCOMPARE(ContinuationOf(1, 5), Continuation::Middle);
+        QCOMPARE(ContinuationOf(299, 300), Continuation::Last);
     }
 
     void everyBandTypeInItsPlace()

@@ -413,7 +413,7 @@ void TFormOkno_glowne::ShowSetActions()
     }
     const FormMask &mask = m_session.SetFormMask();
     for (int i = 0; i < forms.size(); ++i) {
-        const bool inSet = mask[size_t(i)] == 1;
+        const bool inSet = MaskHolds(mask, i);
         action(forms.at(i))->setVisible(inSet);
         action(forms.at(i))->setEnabled(inSet);
     }

@@ -21,7 +21,7 @@ QString sectionsOfKind(const QString &kindName)
     const FormMask mask = FormMaskForKind(kindName);
     QStringList names{u"MAIN"_s};
     for (int i = 0; i < FormKindCount; ++i) {
-        if (mask[static_cast<std::size_t>(i)] == 1)
+        if (MaskHolds(mask, i))
             names.append(NazwyGlowne()[static_cast<std::size_t>(i)]);
     }
     return names.join(u", "_s);
@@ -78,7 +78,7 @@ QString FormSectionFor(const QString &name, const QString &kindName)
     }
     const int index = IndeksNazwyGlownej(section == u"PITMa_M"_s ? section : main);
     const FormMask mask = FormMaskForKind(kindName);
-    if (section.isEmpty() || index < 0 || mask[static_cast<std::size_t>(index)] != 1)
+    if (section.isEmpty() || !MaskHolds(mask, index))
         throw CliError(u"no form of a %1 set has the section \"%2\"; use one of %3 (a further "
                        "copy of an attachment: NAME_1, NAME_2, ...)"_s.arg(
                            kindName, name, sectionsOfKind(kindName)));

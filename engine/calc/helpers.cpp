@@ -39,7 +39,7 @@ int ZeznanieZbioru(SetContext &ctx)
 {
     const FormMask &mask = ctx.SetFormMask();
     for (int kind = MainReturn::PIT28; kind <= MainReturn::PIT37; ++kind) {
-        if (mask[kind] == 1)
+        if (MaskHolds(mask, kind))
             return kind;
     }
     return MainReturn::None;

@@ -188,10 +188,10 @@ QList<const PageInfo *> PagesOfForm(QStringView mainPageName)
 
 FormMask FormMaskForKind(SetKind kind)
 {
-    FormMask mask{};
+    FormMask mask;
     const unsigned bit = admitsBit(kind);
-    for (size_t i = 0; i < mask.size(); ++i)
-        mask[i] = (formKinds[i].admittedBy & bit) != 0 ? 1 : 0;
+    for (int i = 0; i < FormKindCount; ++i)
+        mask.setFlag(FormFlagAt(i), (formKinds[i].admittedBy & bit) != 0);
     return mask;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/storage/setkind.h"
 
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 
@@ -86,8 +87,25 @@ QString MainPageOf(QStringView pageName);
 // Pages of the form kind with the given main page name, in order a, b, c, d.
 QList<const PageInfo *> PagesOfForm(QStringView mainPageName);
 
-using FormMask = std::array<int, FormKindCount>;
+// The form kinds a set holds: one flag per kind, the kind at position i of NazwyGlowne being
+// FormFlagAt(i). A typed set, so that a mask is never mistaken for a count or an index.
+enum class FormFlag : unsigned {};
+Q_DECLARE_FLAGS(FormMask, FormFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FormMask)
+static_assert(FormKindCount <= 32, "one bit of FormFlag per form kind");
 
-// Flags for a set kind or its name ("PIT28" ...); all zero for None or any other name.
+// The flag of the form kind at position of NazwyGlowne.
+constexpr FormFlag FormFlagAt(int position)
+{
+    return FormFlag(1u << position);
+}
+// Whether the mask holds the form kind at position of NazwyGlowne; false for any position out of
+// range (MainReturn::None among them).
+constexpr bool MaskHolds(FormMask mask, int position)
+{
+    return position >= 0 && position < FormKindCount && mask.testFlag(FormFlagAt(position));
+}
+
+// Flags for a set kind or its name ("PIT28" ...); none for None or any other name.
 FormMask FormMaskForKind(SetKind kind);
 FormMask FormMaskForKind(QStringView kindName);

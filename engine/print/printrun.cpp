@@ -93,7 +93,7 @@ std::array<bool, FormKindCount> PrintableForms(const FormMask &mask)
 {
     std::array<bool, FormKindCount> enabled{};
     for (int i = 0; i < FormKindCount; ++i)
-        enabled[size_t(i)] = mask[size_t(i)] != 0;
+        enabled[size_t(i)] = MaskHolds(mask, i);
     return enabled;
 }
 
@@ -112,7 +112,7 @@ std::array<bool, FormKindCount> StoredForms(const FormMask &mask, const QString 
                 !AttachmentIsUnfilled(file, section))
                 filled = true;
         }
-        checked[size_t(i)] = mask[size_t(i)] != 0 && filled;
+        checked[size_t(i)] = MaskHolds(mask, i) && filled;
     }
     return checked;
 }

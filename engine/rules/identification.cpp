@@ -59,7 +59,7 @@ void SpreadIdentificationInSet(SetContext &ctx, int source)
 {
     const FormMask &mask = ctx.SetFormMask();
     for (int position = 0; position < FormKindCount; ++position) {
-        if (position != source && mask[size_t(position)] == 1)
+        if (position != source && MaskHolds(mask, position))
             CopyIdentification(ctx, source, position, false);
     }
 }

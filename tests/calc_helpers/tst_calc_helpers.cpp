@@ -42,7 +42,11 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QList<int>, mask);
         const FormMask derived = FormMaskForKind(kind);
-        QCOMPARE(QList<int>(derived.begin(), derived.end()), mask);
+        QList<int> flags;
+        for (int i = 0; i < FormKindCount; ++i)
+            flags.append(MaskHolds(derived, i) ? 1 : 0);
+        QCOMPARE(flags, mask);
+        QVERIFY((derived.toInt() >> FormKindCount) == 0);
 
         QCOMPARE(qsizetype(FormKinds().size()), qsizetype(FormKindCount));
         for (int i = 0; i < FormKindCount; ++i)

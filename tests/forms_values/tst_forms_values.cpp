@@ -17,6 +17,20 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(FormMask)
 
+namespace {
+
+// A mask written as it always was: one 0 or 1 per NazwyGlowne entry.
+FormMask maskOf(std::initializer_list<int> flags)
+{
+    FormMask mask;
+    int position = 0;
+    for (const int flag : flags)
+        mask.setFlag(FormFlagAt(position++), flag != 0);
+    return mask;
+}
+
+} // namespace
+
 class FormsValuesTest : public QObject
 {
     Q_OBJECT
@@ -99,10 +113,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<FormMask>("mask");
-        QTest::newRow("PIT28") << u"PIT28"_s << FormMask{1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0};
-        QTest::newRow("PIT36") << u"PIT36"_s << FormMask{0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1};
-        QTest::newRow("PIT36L") << u"PIT36L"_s << FormMask{0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0};
-        QTest::newRow("PIT37") << u"PIT37"_s << FormMask{0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
+        QTest::newRow("PIT28") << u"PIT28"_s << maskOf({1, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0});
+        QTest::newRow("PIT36") << u"PIT36"_s << maskOf({0, 1, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1});
+        QTest::newRow("PIT36L") << u"PIT36L"_s << maskOf({0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0});
+        QTest::newRow("PIT37") << u"PIT37"_s << maskOf({0, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0});
     }
 
     void formMask()

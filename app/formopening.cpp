@@ -13,9 +13,9 @@
 #include "desktop/sets/setsession.h"
 #include "desktop/sets/unitHistoria.h"
 #include "desktop/sets/unitListSave.h"
+#include "engine/editing/editcycle.h"
 #include "engine/forms/catalogue.h"
 #include "engine/forms/setcontext.h"
-#include "engine/rules/checks.h"
 #include "engine/rules/identification.h"
 #include "engine/storage/programstate.h"
 #include "engine/storage/setfile.h"
@@ -77,9 +77,6 @@ FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(
     };
     hooks.context = [this]() -> SetContext & {
         return m_window.session().context();
-    };
-    hooks.recalculate = [this](const QString &instance) {
-        CheckForm(m_window.session().context(), instance);
     };
     m_pages = new PageArea(*m_window.MdiArea(), std::move(hooks), this);
 
@@ -328,7 +325,7 @@ void FormOpening::RemoveActiveForm()
             if (PodzielNazwe(section, u'_', u'1').compare(u"PITBa"_s, Qt::CaseInsensitive) == 0) {
                 const QStringList rest = file.listFormCopies(u"PITBa"_s, u'_');
                 if (!rest.isEmpty())
-                    CheckForm(ctx, rest.first());
+                    EditCycle(ctx).check(rest.first());
             }
         },
         true);

@@ -2,6 +2,7 @@
 #include "commands.h"
 #include "setnames.h"
 
+#include "engine/editing/editcycle.h"
 #include "engine/forms/amount.h"
 #include "engine/forms/setcontext.h"
 #include "engine/storage/inifile.h"
@@ -230,6 +231,8 @@ int RunSet(const ProgramState &program, QStringList arguments)
     const QString path = OpenSetFile(program, arguments.at(0), ctx);
     CheckKeyName(arguments.at(2));
     const QString section = FormSectionFor(arguments.at(1), SetKindName(SetKindOf(path)));
-    WriteSetKey(section, arguments.at(2), arguments.at(3), path);
+    // One key as text, as it stands: the form is not recalculated (recalc and check do that),
+    // so a script can write several inputs before the first recalculation.
+    EditCycle(ctx).commit({section, {}, {{arguments.at(2), arguments.at(3)}}}, EditStep::Store);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "commands.h"
 
 #include "engine/calc/unitRazemosobno.h"
+#include "engine/editing/editcycle.h"
 #include "engine/forms/setcontext.h"
 #include "engine/rules/pagemarkers.h"
 #include "engine/storage/setfile.h"
@@ -108,7 +109,10 @@ int RunTransfer(const ProgramState &program, QStringList arguments)
     OpenSetFile(program, arguments.at(0), ctx);
     const QString page = arguments.at(1);
     const QString window = windowOfPage(page);
-    const std::optional<CarriedTransfer> done = CarryTransfer(ctx, window, page, arguments.at(2));
+    // The whole edit a click on the balloon makes: stored, recalculated, and the identification
+    // spread when the page is one that spreads it.
+    const std::optional<CarriedTransfer> done =
+        EditCycle(ctx).transfer(window, page, arguments.at(2));
     if (!done)
         throw CliError(u"page %1 shows no transfer for %2"_s.arg(page, arguments.at(2)));
     out() << done->field << '=' << done->stored << '\n';

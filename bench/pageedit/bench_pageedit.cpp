@@ -63,13 +63,9 @@ int main(int argc, char **argv)
 
     QMdiArea area;
     area.resize(1000, 800);
-    SetFileAccess access = SetFileAccess::Batched;
     PageAreaHooks hooks;
     hooks.context = [&]() -> SetContext & {
         return ctx;
-    };
-    hooks.recalculate = [&](const QString &name) {
-        CheckForm(ctx, name, access);
     };
     PageArea pages(area, hooks);
     QString error;
@@ -99,7 +95,7 @@ int main(int argc, char **argv)
         const QString text = u"NOWAK%1"_s.arg(round);
         QElapsedTimer clock;
 
-        access = SetFileAccess::Batched;
+        pages.setSetFileAccess(SetFileAccess::Batched);
         surname->setCaption(text);
         int writes = ctx.file().counters().writes;
         clock.start();
@@ -109,7 +105,7 @@ int main(int argc, char **argv)
 
         // The baseline costs hundreds of times more: it is sampled on every tenth round.
         if (round % 10 == 0 || round == rounds - 1) {
-            access = SetFileAccess::PerAccess;
+            pages.setSetFileAccess(SetFileAccess::PerAccess);
             surname->setCaption(text + u"x"_s);
             writes = ctx.file().counters().writes;
             clock.start();

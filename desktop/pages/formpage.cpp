@@ -1,12 +1,13 @@
 #include "desktop/pages/formpage.h"
 
-#include "engine/forms/setcontext.h"
-
 #include "desktop/editor/klvedit.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pageoperations.h"
 #include "desktop/pages/pagewindow.h"
 #include "engine/forms/catalogue.h"
 #include "engine/forms/edittext.h"
 #include "engine/forms/pagebehaviour.h"
+#include "engine/forms/setcontext.h"
 #include "engine/pages/pagefields.h"
 
 using namespace Qt::StringLiterals;
@@ -15,8 +16,8 @@ namespace {
 constexpr int CheckBoxKind = 2;
 } // namespace
 
-FormPage::FormPage(PageWindow &window, FormPageHost &host)
-    : QObject(&window), m_window(window), m_host(host),
+FormPage::FormPage(PageWindow &window, PageArea &area)
+    : QObject(&window), m_window(window), m_area(area),
       m_behaviour(FindPageBehaviour(window.pageName()))
 {
     setObjectName(u"FormPage"_s);
@@ -24,7 +25,7 @@ FormPage::FormPage(PageWindow &window, FormPageHost &host)
     m_window.setEditorKeyDownHandler(
         [this](int &key, Qt::KeyboardModifiers modifiers) { editorKeyDown(key, modifiers); });
     m_window.setActionRunner(
-        [this](const std::function<void()> &action) { m_host.runUserAction(action, true); });
+        [this](const std::function<void()> &action) { m_area.runUserAction(action, true); });
     // FormCreate of PIT37c: its dates are typed as dd-mm-yyyy. Every editor starts with that
     // separator, so the setting the first program kept for the run holds on every page.
     if (m_window.pageName() == u"PIT37c"_s) {
@@ -40,7 +41,7 @@ FormPage *FormPage::of(const PageWindow &window)
 
 void FormPage::activate()
 {
-    if (m_host.pageCreationInProgress())
+    if (m_area.pageCreationInProgress())
         return;
     const bool hasFields = !m_window.page().editFields().isEmpty();
     if (hasFields) {
@@ -48,17 +49,17 @@ void FormPage::activate()
         m_window.setHintsBound(true);
     }
     const QString page = m_window.pageName();
-    m_host.showFormToolbar(true);
-    m_host.setPageButtons(page.back(), int(PagesOfForm(MainPageOf(page)).size()));
+    m_area.showFormToolbar(true);
+    m_area.setPageButtons(page.back(), int(PagesOfForm(MainPageOf(page)).size()));
     // Coming to the front recalculates even when nothing was edited; that is no undoable step.
-    m_host.runUserAction(
+    m_area.runUserAction(
         [&] {
-            m_host.checkForm(m_window.objectName());
+            m_area.checkForm(m_window.objectName());
             if (hasFields)
                 load();
         },
         false);
-    m_host.refreshMarkers();
+    m_area.refreshMarkers();
     // The keyboard comes with the page: on its first open box, or the one last used.
     if (hasFields)
         m_window.focusFirstBox();
@@ -78,42 +79,26 @@ void FormPage::deactivate()
 void FormPage::close()
 {
     commitPendingEdit();
-    m_host.showFormToolbar(false);
+    m_area.showFormToolbar(false);
 }
 
 void FormPage::commitPendingEdit()
 {
     if (m_window.currentField().isEmpty())
         return;
-    m_host.runUserAction([&] { m_window.endEdit(); }, true);
+    m_area.runUserAction([&] { m_window.endEdit(); }, true);
 }
 
 void FormPage::CommitPage()
 {
-    const QString section = m_window.objectName();
-    TransferPageFields(u"SAVE"_s, section, m_window.page(), m_host.context().file());
-    m_host.checkForm(section);
-    if (const int source = spreadSource(); source >= 0)
-        m_host.spreadIdentification(source);
-    m_host.refreshMarkers();
+    m_area.commit({m_window.objectName(), m_window.pageName(), PageFieldTexts(m_window.page())});
     load();
 }
 
 void FormPage::load()
 {
-    TransferPageFields(u"LOAD"_s, m_window.objectName(), m_window.page(), m_host.context().file());
+    TransferPageFields(u"LOAD"_s, m_window.objectName(), m_window.page(), m_area.context().file());
     m_window.sheet()->update();
-}
-
-int FormPage::spreadSource() const
-{
-    if (!m_behaviour)
-        return -1;
-    // The spouse's PIT/M carries the spouse's identification, from its own section; spreading
-    // the taxpayer's PIT/M from there would blank the return's boxes while that one is unstored.
-    if (m_behaviour->spreadIndex >= 0 && IsSpouseCopy(m_window.objectName()))
-        return IndeksNazwyGlownej(m_window.objectName());
-    return m_behaviour->spreadIndex;
 }
 
 void FormPage::editorKeyDown(int &key, Qt::KeyboardModifiers modifiers)

@@ -169,16 +169,22 @@ void PageArea::setPageButtons(QChar pageLetter, int pageCount)
         m_hooks.setPageButtons(pageLetter, pageCount);
 }
 
-void PageArea::checkForm(const QString &windowName)
+void PageArea::commit(const PageEdit &edit)
 {
-    if (m_hooks.recalculate)
-        m_hooks.recalculate(windowName);
+    const EditOutcome outcome = EditCycle(context(), m_access).commit(edit);
+    emit formChecked(edit.windowName);
     SetSpouseFieldAccess(context(), pages());
+    // The spread wrote into the sections of the other forms, which their pages show.
+    if (outcome.spreadSource >= 0)
+        reloadAll();
+    refreshMarkers();
 }
 
-void PageArea::spreadIdentification(int source)
+void PageArea::checkForm(const QString &windowName)
 {
-    SpreadIdentification(context(), source, pages());
+    EditCycle(context(), m_access).check(windowName);
+    emit formChecked(windowName);
+    SetSpouseFieldAccess(context(), pages());
 }
 
 void PageArea::refreshMarkers()

@@ -2,9 +2,11 @@
 
 // The page windows of the main window's MDI area at work: each page window gets its behaviour,
 // comes to the front and is left as the area activates its sub-windows, and every user action on
-// a page runs as one action on the open set, kept for undo.
+// a page runs as one action on the open set, kept for undo. The edits themselves go through the
+// engine's edit cycle; the area shows what it gives back on the open pages.
 
 #include "desktop/pages/formpage.h"
+#include "engine/editing/editcycle.h"
 
 #include <QList>
 #include <QMdiArea>
@@ -17,20 +19,22 @@ class PageWindow;
 class QMdiArea;
 class QMdiSubWindow;
 class SetActionHistory;
+class SetContext;
 
-// What belongs to the main window itself.
+// What belongs to the main window itself: its bars, its flag while a page is built, the
+// panel and markers it draws, and the open set.
 struct PageAreaHooks
 {
     std::function<bool()> pageCreationInProgress;
     std::function<void(bool visible)> showFormToolbar;
     std::function<void(QChar pageLetter, int pageCount)> setPageButtons;
+    // Draws the markers of the page in front and, when wanted, the panel, from the set as the
+    // last edit left it.
     std::function<void()> refreshMarkers;
     std::function<SetContext &()> context;
-    // Recalculates and checks one form instance on the set file.
-    std::function<void(const QString &instanceName)> recalculate;
 };
 
-class PageArea : public QObject, public FormPageHost
+class PageArea : public QObject
 {
     Q_OBJECT
 
@@ -56,15 +60,29 @@ public:
     // Runs the active page's activation steps (opening a form ends with them).
     void activate(PageWindow &page);
 
-    // FormPageHost
-    bool pageCreationInProgress() const override;
-    void showFormToolbar(bool visible) override;
-    void setPageButtons(QChar pageLetter, int pageCount) override;
-    void checkForm(const QString &windowName) override;
-    void spreadIdentification(int source) override;
-    void refreshMarkers() override;
-    SetContext &context() const override;
-    void runUserAction(const std::function<void()> &action, bool undoable) override;
+    // While a page window is being built its activation does nothing.
+    bool pageCreationInProgress() const;
+    // The form toolbar is shown by an active page and hidden when the page closes.
+    void showFormToolbar(bool visible);
+    // One page button per page of the form, the one of pageLetter ('a' ... 'd') checked.
+    void setPageButtons(QChar pageLetter, int pageCount);
+    void refreshMarkers();
+    // The open set's context: its file, mask and messages.
+    SetContext &context() const;
+    // Runs one user action on the set: one batch, one write; undoable ones can be taken back.
+    void runUserAction(const std::function<void()> &action, bool undoable);
+
+    // One store of a page through the edit cycle; the pages then show its outcome: the spouse
+    // boxes opened or locked, every page loaded again after a spread, the markers redrawn.
+    void commit(const PageEdit &edit);
+    // Recalculates and checks a form, then opens or locks the spouse boxes.
+    void checkForm(const QString &windowName);
+    // How the edit cycle reaches the file; the per-access baseline is for the benchmarks.
+    void setSetFileAccess(SetFileAccess access) { m_access = access; }
+
+signals:
+    // A form was recalculated and checked by an edit or an activation.
+    void formChecked(const QString &windowName);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,4 +96,5 @@ private:
     PageAreaHooks m_hooks;
     SetActionHistory *m_history;
     QPointer<PageWindow> m_active;
+    SetFileAccess m_access = SetFileAccess::Batched;
 };

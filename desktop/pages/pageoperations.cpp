@@ -3,7 +3,6 @@
 #include "desktop/pages/pagewindow.h"
 #include "engine/forms/setcontext.h"
 #include "engine/pages/pagefields.h"
-#include "engine/rules/identification.h"
 #include "engine/rules/pagemarkers.h"
 
 #include <QSet>
@@ -41,8 +40,12 @@ void ReloadPages(SetContext &ctx, const QList<PageWindow *> &pages)
     }
 }
 
-void SpreadIdentification(SetContext &ctx, int source, const QList<PageWindow *> &pages)
+QList<FieldText> PageFieldTexts(TPageForm &page)
 {
-    SpreadIdentificationInSet(ctx, source);
-    ReloadPages(ctx, pages);
+    QList<FieldText> fields;
+    const QList<TKLVEditField *> edits = page.editFields();
+    fields.reserve(edits.size());
+    for (const TKLVEditField *field : edits)
+        fields.append({field->Name.toUpper(), field->caption()});
+    return fields;
 }

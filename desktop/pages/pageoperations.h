@@ -1,13 +1,16 @@
 #pragma once
 
 // What the main window does to all of its open pages at once: the spouse boxes opened or locked,
-// identification spread through the set, every page shown again from the set file.
+// every page shown again from the set file; and a page's boxes as the edit cycle stores them.
+
+#include "engine/editing/editcycle.h"
 
 #include <QList>
 #include <QString>
 
 class PageWindow;
 class SetContext;
+class TPageForm;
 
 // Locks the spouse boxes of every page whose form does not take them for the context's set (forbidden
 // cursor, no hint, clicks ignored) and opens them again when it does.
@@ -16,6 +19,6 @@ void SetSpouseFieldAccess(SetContext &ctx, const QList<PageWindow *> &pages);
 // Every page loads its fields from its form's section.
 void ReloadPages(SetContext &ctx, const QList<PageWindow *> &pages);
 
-// The source form kind's identification goes to every other stored form of the set; the open
-// pages then reload.
-void SpreadIdentification(SetContext &ctx, int source, const QList<PageWindow *> &pages);
+// Every edit field of the page with its text, under the upper-cased name it is stored by, in
+// the page's component order (what TransferPageFields "SAVE" writes).
+QList<FieldText> PageFieldTexts(TPageForm &page);

@@ -5,6 +5,7 @@
 #include "desktop/rules/balloonhint.h"
 #include "desktop/rules/pagemarkerbuttons.h"
 #include "desktop/rules/unitPreDrukujKom.h"
+#include "engine/editing/editcycle.h"
 #include "engine/forms/amount.h"
 #include "engine/forms/setcontext.h"
 #include "engine/messages/messagelist.h"
@@ -19,16 +20,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The window's own locked boxes (hint display off) count as well as the set's: a transfer into a
-// box the page would not open could not be carried out.
-QStringList lockedFields(SetContext &ctx, const PageWindow &window)
+// The window's own locked boxes (hint display off): a transfer into a box the page would not open
+// could not be carried out. The set's locked boxes the edit cycle adds itself.
+QStringList closedBoxes(const PageWindow &window)
 {
-    QStringList locked = LockedFieldsOfWindow(ctx, window.objectName());
+    QStringList closed;
     for (const TKLVEditField *field : window.page().editFields()) {
         if (!field->showHint())
-            locked.append(field->Name);
+            closed.append(field->Name);
     }
-    return locked;
+    return closed;
 }
 
 QPoint anchorOf(const PageWindow &window, const TMarkerButton &marker)
@@ -46,19 +47,6 @@ void endEditOf(PageWindow &window)
         editor->hide();
     if (!window.currentField().isEmpty())
         window.endEdit();
-}
-
-// The boxes the show links of the messages name ("PIT37b#P87" names "P87").
-QStringList shownFieldsOf(const MessageList &list)
-{
-    QStringList fields;
-    for (const Message &message : list.messages()) {
-        for (const MessageLink &link : message.links) {
-            if (link.kind == MessageLink::Kind::Show && link.page.startsWith(u"PIT"_s))
-                fields.append(link.field.trimmed());
-        }
-    }
-    return fields;
 }
 
 // The edit in progress ends before a balloon shows, as a click beside it would end it. That
@@ -87,11 +75,17 @@ OnScreenRules::OnScreenRules(RulesScreenHost &host) : m_host(host) { }
 
 void OnScreenRules::RefreshMarkers()
 {
-    MarkRuleFields();
+    PageWindow *window = m_host.activePage();
+    std::optional<PageView> view;
+    if (window)
+        view = markRuleFields(*window);
     if (!m_host.panelRefreshWanted())
         return;
-    m_host.setPanelText(m_host.context().MessageList().text());
-    MarkMessageFields(shownFieldsOf(m_host.context().MessageList()));
+    // Without a page in front the panel still shows the last check's messages.
+    const MessageList &messages = view ? view->messages : m_host.context().MessageList();
+    m_host.setPanelText(messages.text());
+    if (view)
+        MarkMessageFields(view->messageFields);
     m_host.setPanelRefreshWanted(false);
 }
 
@@ -114,22 +108,25 @@ void OnScreenRules::ActionTestZeznExecute()
 
 void OnScreenRules::MarkRuleFields()
 {
-    PageWindow *window = m_host.activePage();
-    if (!window)
-        return;
-    RemoveMarkers(*window, RuleMarkerTag);
-    enableMarkerKeys(*window);
-    const QList<PageMarker> markers =
-        PageMarkers(m_host.context(), window->objectName(), window->pageName(),
-                    lockedFields(m_host.context(), *window));
-    for (const PageMarker &marker : markers) {
+    if (PageWindow *window = m_host.activePage())
+        markRuleFields(*window);
+}
+
+PageView OnScreenRules::markRuleFields(PageWindow &window)
+{
+    // The old markers go first: removing them lets pending events run, which may change the set.
+    RemoveMarkers(window, RuleMarkerTag);
+    enableMarkerKeys(window);
+    PageView view = EditCycle(m_host.context())
+                        .view({window.objectName(), window.pageName(), closedBoxes(window)});
+    for (const PageMarker &marker : view.markers) {
         const std::optional<QRect> bounds =
-            MarkerBoundsNextTo(*window, marker.targetField, RuleMarkerOffset);
+            MarkerBoundsNextTo(window, marker.targetField, RuleMarkerOffset);
         if (!bounds)
             continue;
         const bool transfer = marker.kind == MarkerKind::Transfer;
         TMarkerButton *button = AddMarker(
-            *bounds, *window, RuleMarkerTag,
+            *bounds, window, RuleMarkerTag,
             [this, transfer](TMarkerButton &clicked) {
                 if (transfer)
                     ShowRuleBalloon(clicked);
@@ -137,8 +134,9 @@ void OnScreenRules::MarkRuleFields()
                     ShowInfoBalloon(clicked);
             },
             marker.hint, u"i"_s);
-        button->setFieldName(window->field(marker.targetField)->Name);
+        button->setFieldName(window.field(marker.targetField)->Name);
     }
+    return view;
 }
 
 void OnScreenRules::ShowRuleBalloon(TMarkerButton &clicked)

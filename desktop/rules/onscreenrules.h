@@ -10,6 +10,7 @@
 
 #include <functional>
 
+struct PageView;
 class PageWindow;
 class SetContext;
 class QWidget;
@@ -50,7 +51,7 @@ public:
     explicit OnScreenRules(RulesScreenHost &host);
 
     // The rule markers of the active page, then, when the panel is to be refreshed, the panel
-    // and the message markers.
+    // and the message markers: what the edit cycle says the page shows of the set.
     void RefreshMarkers();
     void MarkRuleFields();
 
@@ -79,6 +80,8 @@ public:
     void enableMarkerKeys(PageWindow &window);
 
 private:
+    // The rule markers of window, drawn from the edit cycle's view of it, which is returned.
+    PageView markRuleFields(PageWindow &window);
     void showBalloon(PageWindow &window, TMarkerButton &marker, const QString &header,
                      const QString &text, bool transfer);
     PageWindow *windowNamed(const QString &name) const;

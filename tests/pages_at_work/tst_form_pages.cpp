@@ -146,11 +146,8 @@ void FormPagesTest::init()
     hooks.context = [this]() -> SetContext & {
         return m_ctx;
     };
-    hooks.recalculate = [this](const QString &name) {
-        ++m_checks;
-        CheckForm(m_ctx, name);
-    };
     m_pages = std::make_unique<PageArea>(*m_area, hooks);
+    connect(m_pages.get(), &PageArea::formChecked, this, [this] { ++m_checks; });
     m_area->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_area.get()));
 }

@@ -129,9 +129,6 @@ void PageKeysTest::init()
     hooks.context = [this]() -> SetContext & {
         return m_ctx;
     };
-    hooks.recalculate = [this](const QString &name) {
-        CheckForm(m_ctx, name);
-    };
     m_pages = std::make_unique<PageArea>(*m_area, hooks);
     m_area->show();
     m_area->activateWindow();

@@ -141,6 +141,14 @@ def recalcall(out):
     floor_every = find(rf"floor, durable rewrite, +[0-9]+ threads\s+{NUMBER} files/s", out,
                        "all-thread floor")
     to_floor = find(rf"batch on all cores / floor on all cores: {NUMBER}", out, "floor ratio")
+    batch_floor_one = find(rf"floor, durable batch, 1 thread\s+{NUMBER} files/s", out,
+                           "one-thread batch floor")
+    batch_floor_every = find(rf"floor, durable batch, +[0-9]+ threads\s+{NUMBER} files/s", out,
+                             "all-thread batch floor")
+    to_batch_floor_one = find(rf"batch on 1 worker / batch floor on 1 thread: {NUMBER}", out,
+                              "one-worker batch floor ratio")
+    to_batch_floor = find(rf"batch on all cores / batch floor on all cores: {NUMBER}", out,
+                          "batch floor ratio")
     to_per_set = find(rf"batch on all cores / process per set: +{NUMBER}", out,
                       "process-per-set ratio")
     scaling = find(rf"batch on all cores / batch on 1 worker: +{NUMBER}", out, "scaling ratio")
@@ -156,6 +164,13 @@ def recalcall(out):
             per_second(floor_every, "files"), times(to_floor), "batch ÷ floor (rates)"),
         row("… on 1 worker", per_second(one, "sets"), "the same floor on 1 thread",
             per_second(floor_one, "files"), times(one / floor_one), "batch ÷ floor (rates)"),
+        row("… against the durable batch floor", per_second(every, "sets"),
+            f"read, write a copy, fdatasync, rename; one folder sync at the end, {cores} threads",
+            per_second(batch_floor_every, "files"), times(to_batch_floor),
+            "batch ÷ batch floor (rates; target: no lower than against the per-file floor before)"),
+        row("… on 1 worker", per_second(one, "sets"), "the same batch floor on 1 thread",
+            per_second(batch_floor_one, "files"), times(to_batch_floor_one),
+            "batch ÷ batch floor (rates; target ≥ 0.8×)"),
         row(f"… {cores} workers against 1", per_second(every, "sets"), "`recalc --all` on 1 worker",
             per_second(one, "sets"), times(scaling), f"{cores} workers ÷ 1 (rates)"),
     ]

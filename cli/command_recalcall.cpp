@@ -5,9 +5,8 @@
 
 #include "engine/forms/setcontext.h"
 #include "engine/rules/checks.h"
-#include "engine/storage/inicopies.h"
-#include "engine/storage/inifile.h"
 #include "engine/storage/setfile.h"
+#include "engine/storage/setfolderwrites.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +20,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The threads that wait for the new copies' syncs while the workers go on: each sync is mostly a
+// wait for the disk, and syncs that wait side by side are served by one commit of the journal.
+constexpr int SyncThreads = 4;
 
 struct SetResult
 {
@@ -55,12 +58,11 @@ QList<SetResult> setsOf(const QString &folder)
 // One set on one worker: its own context, its own batch, nothing shared with the other workers.
 // The check, the recalculation and the display name all work inside that one batch, so the file
 // is read once and written once, and the name shown is that of the file as written.
-void recalculate(SetResult &set, const std::shared_ptr<const LeftoverCopies> &copies)
+void recalculate(SetResult &set, SetFolderWrites &writes)
 {
     try {
         SetContext ctx(set.path);
-        ctx.file().setLeftoverCopies(copies);
-        ctx.file().setFolderSyncedByCaller(true);
+        writes.adopt(ctx.file());
         SetFileBatch batch(ctx.file());
         CheckSetFile(ctx.file());
         ctx.ApplySetKind();
@@ -90,14 +92,12 @@ int RunRecalcAll(const QString &folder, int jobs)
     if (!QFileInfo(folder).isDir())
         throw CliError(u"%1: no such folder"_s.arg(folder));
     QList<SetResult> sets = setsOf(folder);
-    // One read of the folder instead of one at every write: on a thousand sets those reads cost
-    // more than the recalculations, and they hold up the other workers' renames in the folder.
-    const auto copies = std::make_shared<const LeftoverCopies>(LeftoverCopies::inFolder(folder));
+    SetFolderWrites writes(folder, {SyncThreads, IniFileIo::TemporaryCopy::Unnamed});
     // Each set is taken by exactly one worker, so no set is ever written by two.
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
         for (qsizetype at = next++; at < sets.size(); at = next++)
-            recalculate(sets[at], copies);
+            recalculate(sets[at], writes);
     };
     const int workers = int(std::max<qsizetype>(1, std::min<qsizetype>(jobs, sets.size())));
     std::vector<std::thread> threads;
@@ -106,10 +106,15 @@ int RunRecalcAll(const QString &folder, int jobs)
         threads.emplace_back(work);
     for (std::thread &thread : threads)
         thread.join();
-    // Every set was synced before its rename, so each file is whole, old or new, at any moment;
-    // one sync of the folder after the last rename, instead of one per set, makes all the new
-    // names durable before any set is reported done.
-    const bool folderSynced = IniFileIo::SyncFolder(folder);
+    const SetFolderWrites::Result written = writes.finish();
+    const bool folderSynced = written.folderSynced;
+    for (SetResult &set : sets) {
+        const auto failed = written.failedWrites.constFind(set.path);
+        if (set.readable && failed != written.failedWrites.cend()) {
+            set.readable = false;
+            set.problem = *failed;
+        }
+    }
 
     qsizetype total = 0;
     bool anyMessages = false;

@@ -1,7 +1,9 @@
 // A whole folder of generated sets recalculated four ways, each from the same starting files:
 // recalc --all on one worker and on every core, one zeznik-cli recalc process per set on every
-// core, and the floor: the bare durable rewrite of the same files (write, sync, rename, sync the
-// folder) on one thread and on every core. Prints sets per second and the ratios.
+// core, and two floors on one thread and on every core: the bare durable rewrite of each file on
+// its own (write, sync, rename, sync the folder), and the least a durable batch must do (read,
+// write a temporary copy, fdatasync, rename; one folder sync after the last rename). Prints sets
+// per second and the ratios.
 
 #include "bench/common/corpus.h"
 
@@ -59,7 +61,37 @@ bool durableRewrite(const QByteArray &folder, const QString &path)
     return synced;
 }
 
-double floorRun(const QString &folder, int threads)
+// The batch floor's share of one file: the folder is synced once by the caller.
+bool batchRewrite(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".tmp";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
+        ::fdatasync(fd) == 0;
+    ::close(fd);
+    return written && ::rename(temporary.constData(), target.constData()) == 0;
+}
+
+bool syncFolder(const QByteArray &folder)
+{
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return synced;
+}
+
+enum class Floor { PerFile, Batch };
+
+double floorRun(const QString &folder, int threads, Floor floor = Floor::PerFile)
 {
     const QStringList names = QDir(folder).entryList({u"*.qz5"_s}, QDir::Files);
     const QByteArray native = QFile::encodeName(folder);
@@ -71,13 +103,16 @@ double floorRun(const QString &folder, int threads)
     for (int i = 0; i < threads; ++i) {
         workers.emplace_back([&] {
             for (qsizetype at = next++; at < names.size(); at = next++) {
-                if (!durableRewrite(native, folder + u'/' + names[at]))
+                const QString path = folder + u'/' + names[at];
+                if (!(floor == Floor::PerFile ? durableRewrite(native, path) : batchRewrite(path)))
                     ok = false;
             }
         });
     }
     for (std::thread &worker : workers)
         worker.join();
+    if (floor == Floor::Batch && !syncFolder(native))
+        ok = false;
     return ok ? timer.nsecsElapsed() / 1e9 : -1;
 }
 
@@ -153,13 +188,18 @@ int main(int argc, char *argv[])
     const QString perSetDir = fresh(u"perSet"_s);
     const QString floor1Dir = fresh(u"floor1"_s);
     const QString floorAllDir = fresh(u"floorAll"_s);
+    const QString batchFloor1Dir = fresh(u"batchFloor1"_s);
+    const QString batchFloorAllDir = fresh(u"batchFloorAll"_s);
 
     const double batchOne = batchRun(oneDir + u"/SAVE"_s, 1);
     const double batchAll = batchRun(allDir + u"/SAVE"_s, cores);
     const double perSet = processPerSetRun(perSetDir, count, cores);
     const double floorOne = floorRun(floor1Dir + u"/SAVE"_s, 1);
     const double floorAll = floorRun(floorAllDir + u"/SAVE"_s, cores);
-    if (batchOne < 0 || batchAll < 0 || perSet < 0 || floorOne < 0 || floorAll < 0) {
+    const double batchFloorOne = floorRun(batchFloor1Dir + u"/SAVE"_s, 1, Floor::Batch);
+    const double batchFloorAll = floorRun(batchFloorAllDir + u"/SAVE"_s, cores, Floor::Batch);
+    if (batchOne < 0 || batchAll < 0 || perSet < 0 || floorOne < 0 || floorAll < 0 ||
+        batchFloorOne < 0 || batchFloorAll < 0) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
@@ -175,7 +215,13 @@ int main(int argc, char *argv[])
     std::printf("process per set, %2d at once   %8.0f sets/s\n", cores, rate(perSet));
     std::printf("floor, durable rewrite, 1 thread   %8.0f files/s\n", rate(floorOne));
     std::printf("floor, durable rewrite, %2d threads %8.0f files/s\n", cores, rate(floorAll));
+    std::printf("floor, durable batch, 1 thread     %8.0f files/s\n", rate(batchFloorOne));
+    std::printf("floor, durable batch, %2d threads   %8.0f files/s\n", cores, rate(batchFloorAll));
     std::printf("batch on all cores / floor on all cores: %.2f\n", rate(batchAll) / rate(floorAll));
+    std::printf("batch on 1 worker / batch floor on 1 thread: %.2f\n",
+                rate(batchOne) / rate(batchFloorOne));
+    std::printf("batch on all cores / batch floor on all cores: %.2f\n",
+                rate(batchAll) / rate(batchFloorAll));
     std::printf("batch on all cores / process per set:    %.2f\n", rate(batchAll) / rate(perSet));
     std::printf("batch on all cores / batch on 1 worker:  %.2f\n", rate(batchAll) / rate(batchOne));
     std::printf("same files from the batch and from one process per set: %s\n",

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -318,6 +319,33 @@ IniDocument IniFileIo::load(const QString &path)
     return IniDocument::parse(file.readAll());
 }
 
+IniDocument IniFileIo::load(int fd)
+{
+    struct stat info
+    {
+    };
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        return {};
+    // Read from the start whatever the descriptor's position, and to the end even if the file
+    // grew since the size was taken.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return IniDocument::parse(bytes);
+}
+
 bool IniFileIo::SyncFolder(const QString &folder)
 {
     const QByteArray native = QFile::encodeName(folder);
@@ -328,19 +356,85 @@ bool IniFileIo::SyncFolder(const QString &folder)
     return ::close(fd) == 0 && synced;
 }
 
-void IniFileIo::save(const QString &path, const IniDocument &document,
-                     const LeftoverCopies *knownCopies, FolderSync folderSync)
+IniFileIo::CopyMade IniFileIo::save(const QString &path, const IniDocument &document,
+                                    const SaveOptions &options)
 {
-    saveBytes(path, document.serialize(), knownCopies, folderSync);
+    return saveBytes(path, document.serialize(), options);
 }
 
-void IniFileIo::saveBytes(const QString &path, const QByteArray &bytes,
-                          const LeftoverCopies *knownCopies, FolderSync folderSync)
+IniFileIo::CopyMade IniFileIo::saveBytes(const QString &path, const QByteArray &bytes,
+                                         const SaveOptions &options)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const auto fail = [&path] {
-        throw IniWriteError(QDir::toNativeSeparators(path));
-    };
+    const CopyMade made = beginSave(path, bytes, options).finish();
+    // The rename is in place either way, so the file is whole, old or new, whatever happens next;
+    // the folder sync only makes the new name durable. Its result is not a failure of this write
+    // (the profile API never reported it), as it was before.
+    if (options.folderSync == FolderSync::Now)
+        SyncFolder(QFileInfo(path).absolutePath());
+    return made;
+}
+
+namespace {
+
+[[noreturn]] void failToWrite(const QString &path)
+{
+    throw IniWriteError(QDir::toNativeSeparators(path));
+}
+
+QByteArray folderOfNative(const QByteArray &native)
+{
+    const qsizetype slash = native.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : native.left(slash);
+}
+
+// A new named copy "NAME.XXXXXX" beside target, open for writing; -1 when none can be made.
+int createNamedCopy(const QByteArray &target, QByteArray &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.' + randomSuffix();
+        const int fd =
+            ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return -1;
+}
+
+// Gives the unnamed file open as fd the name "NAME.XXXXXX" beside target. Through /proc where it
+// is mounted, otherwise by the descriptor itself (which older kernels allow the privileged only).
+bool nameUnnamedCopy(int fd, const QByteArray &target, QByteArray &name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.' + randomSuffix();
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==
+            0)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
+}
+
+} // namespace
+
+IniFileIo::PendingSave IniFileIo::beginSave(const QString &path, const QByteArray &bytes,
+                                            const SaveOptions &options)
+{
+    PendingSave pending;
+    pending.m_path = path;
+    pending.m_target = QFile::encodeName(path);
+    const QByteArray &native = pending.m_target;
 
     // The new copy replaces the name itself: never written through a link, never over a folder.
     struct stat old
@@ -348,35 +442,94 @@ void IniFileIo::saveBytes(const QString &path, const QByteArray &bytes,
     };
     const bool exists = ::lstat(native.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
-        fail();
-    if (knownCopies && knownCopies->covers(path))
-        knownCopies->removeCopiesOf(path);
+        failToWrite(path);
+    if (options.knownCopies && options.knownCopies->covers(path))
+        options.knownCopies->removeCopiesOf(path);
     else
         LeftoverCopies::of(path).removeCopiesOf(path);
 
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = native + '.' + randomSuffix();
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    0666);
-        if (fd < 0 && errno != EEXIST)
-            fail();
+    // The unnamed copy is made without a turn in the folder's name lock. A file system without
+    // unnamed files refuses it (EOPNOTSUPP, EISDIR or EINVAL), and any other refusal the named
+    // copy meets as well: either way the named copy follows and says what it meets.
+    if (options.copy == TemporaryCopy::Unnamed)
+        pending.m_fd =
+            ::open(folderOfNative(native).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (pending.m_fd < 0)
+        pending.m_fd = createNamedCopy(native, pending.m_named);
+    if (pending.m_fd < 0)
+        failToWrite(path);
+    pending.m_bytes = bytes;
+    const bool written = writeAll(pending.m_fd, bytes) &&
+        (!exists || ::fchmod(pending.m_fd, old.st_mode & 07777) == 0);
+    if (!written) {
+        pending.drop();
+        failToWrite(path);
     }
-    if (fd < 0)
-        fail();
+    return pending;
+}
+
+IniFileIo::PendingSave::PendingSave(PendingSave &&other) noexcept
+    : m_path(std::move(other.m_path)), m_target(std::move(other.m_target)),
+      m_named(std::move(other.m_named)), m_bytes(std::move(other.m_bytes)),
+      m_fd(std::exchange(other.m_fd, -1))
+{
+    other.m_named.clear();
+}
+
+IniFileIo::PendingSave &IniFileIo::PendingSave::operator=(PendingSave &&other) noexcept
+{
+    if (this != &other) {
+        drop();
+        m_path = std::move(other.m_path);
+        m_target = std::move(other.m_target);
+        m_named = std::exchange(other.m_named, {});
+        m_bytes = std::move(other.m_bytes);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+IniFileIo::PendingSave::~PendingSave()
+{
+    drop();
+}
+
+void IniFileIo::PendingSave::drop()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_named.isEmpty())
+        ::unlink(std::exchange(m_named, {}).constData());
+}
+
+IniFileIo::CopyMade IniFileIo::PendingSave::finish()
+{
+    if (m_fd < 0)
+        failToWrite(m_path);
+    bool unnamed = m_named.isEmpty();
     // The data is synced here and the result checked: a failed sync (an I/O error) must not put
     // the new copy in place and report success.
-    bool written = writeAll(fd, bytes) && (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) &&
-        ::fdatasync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.constData(), native.constData()) != 0) {
-        ::unlink(temporary.constData());
-        fail();
+    bool ready = ::fdatasync(m_fd) == 0;
+    if (ready && unnamed && !nameUnnamedCopy(m_fd, m_target, m_named)) {
+        // Written and synced, but this system lets the copy have no name: write it again the
+        // named way.
+        unnamed = false;
+        ::close(std::exchange(m_fd, -1));
+        m_fd = createNamedCopy(m_target, m_named);
+        struct stat old
+        {
+        };
+        const bool exists = ::lstat(m_target.constData(), &old) == 0;
+        ready = m_fd >= 0 && writeAll(m_fd, m_bytes) &&
+            (!exists || ::fchmod(m_fd, old.st_mode & 07777) == 0) && ::fdatasync(m_fd) == 0;
     }
-    // The rename is in place either way, so the file is whole, old or new, whatever happens next;
-    // the folder sync only makes the new name durable. Its result is not a failure of this write
-    // (the profile API never reported it), as it was before.
-    if (folderSync == FolderSync::Now)
-        SyncFolder(QFileInfo(path).absolutePath());
+    if (m_fd >= 0)
+        ready = ::close(std::exchange(m_fd, -1)) == 0 && ready;
+    if (!ready || ::rename(m_named.constData(), m_target.constData()) != 0) {
+        drop();
+        failToWrite(m_path);
+    }
+    m_named.clear();
+    m_bytes = {};
+    return unnamed ? CopyMade::Unnamed : CopyMade::Named;
 }

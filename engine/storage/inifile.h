@@ -93,19 +93,73 @@ namespace IniFileIo {
 // folder and syncs it once after the last (SyncFolder) before it reports any of them written.
 enum class FolderSync { Now, ByCaller };
 
+// Where a save makes the new copy before the copy takes the file's name.
+enum class TemporaryCopy {
+    // An unnamed file of the folder, given a name only once it is written and synced, where the
+    // file system has them (O_TMPFILE); a named one where it has not. Making the copy then takes
+    // no turn in the folder's name lock, which a batch of writers in one folder queue on.
+    Unnamed,
+    // Always the named copy "NAME.XXXXXX", as on a file system without unnamed files.
+    Named,
+};
+
+struct SaveOptions
+{
+    // The copies interrupted writes left, when a caller found them once for the whole folder.
+    const LeftoverCopies *knownCopies = nullptr;
+    FolderSync folderSync = FolderSync::Now;
+    TemporaryCopy copy = TemporaryCopy::Unnamed;
+};
+
+// The kind of copy a write went through in the end.
+enum class CopyMade { Unnamed, Named };
+
+// A write begun by beginSave: the new copy is written but neither synced nor in place. The file
+// on disk is still the old one; finish() makes the new one take its place, the destructor drops
+// an unfinished copy. A batch hands these to other threads, so that its workers go on while the
+// syncs are waited for.
+class PendingSave
+{
+public:
+    PendingSave() = default;
+    PendingSave(PendingSave &&other) noexcept;
+    PendingSave &operator=(PendingSave &&other) noexcept;
+    ~PendingSave();
+
+    const QString &path() const { return m_path; }
+    // Syncs the copy (checked), then gives it the file's name. Throws IniWriteError; the file on
+    // disk is then as it was. Does not sync the folder.
+    CopyMade finish();
+
+private:
+    friend PendingSave beginSave(const QString &, const QByteArray &, const SaveOptions &);
+    void drop();
+
+    QString m_path;
+    QByteArray m_target; // the file's name, encoded
+    QByteArray m_named; // the named copy; empty while the copy has no name
+    QByteArray m_bytes; // kept for a system that turns out to refuse the unnamed copy a name
+    int m_fd = -1;
+};
+
 // A missing or unreadable file reads as an empty document (the profile API's defaults).
 IniDocument load(const QString &path);
-// Writes through a temporary file "NAME.XXXXXX" in the same folder, synced (checked) and renamed
-// over the old file, then syncs the folder so that the new name survives a power cut. Removes the
-// copies that an interrupted write of the same file left: those in knownCopies when it was made
-// from the file's folder, otherwise those a read of the folder finds now. A path that is a link
-// or a folder is not written. Throws IniWriteError; the file on disk is then as it was.
-void save(const QString &path, const IniDocument &document,
-          const LeftoverCopies *knownCopies = nullptr, FolderSync folderSync = FolderSync::Now);
+// The same from a descriptor open on the file (read from its start).
+IniDocument load(int fd);
+// Writes through a temporary copy in the same folder (see TemporaryCopy), synced (checked) and
+// renamed over the old file, then syncs the folder so that the new name survives a power cut.
+// Removes the copies that an interrupted write of the same file left: those in knownCopies when
+// it was made from the file's folder, otherwise those a read of the folder finds now. The new
+// file keeps the old one's permissions; a new one gets those the process creates files with. A
+// path that is a link or a folder is not written. Throws IniWriteError; the file on disk is then
+// as it was.
+CopyMade save(const QString &path, const IniDocument &document, const SaveOptions &options = {});
 // The same for bytes that are already a whole file (a set put back as it was).
-void saveBytes(const QString &path, const QByteArray &bytes,
-               const LeftoverCopies *knownCopies = nullptr,
-               FolderSync folderSync = FolderSync::Now);
+CopyMade saveBytes(const QString &path, const QByteArray &bytes, const SaveOptions &options = {});
+// The first half of saveBytes: checks the path, removes the leftover copies and writes the new
+// copy; its folderSync is not used (the caller syncs the folder after finish()).
+PendingSave beginSave(const QString &path, const QByteArray &bytes,
+                      const SaveOptions &options = {});
 // Makes the names of the files renamed into folder so far survive a power cut; false when the
 // folder cannot be opened or synced.
 bool SyncFolder(const QString &folder);

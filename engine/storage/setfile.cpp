@@ -3,6 +3,7 @@
 #include "programstate.h"
 #include "setbackups.h"
 #include "setfilelock.h"
+#include "setfolderwrites.h"
 
 #include <QDebug>
 #include <QDir>
@@ -28,16 +29,13 @@ void SetFile::setPath(const QString &path)
     m_document = {};
 }
 
-void SetFile::setLeftoverCopies(std::shared_ptr<const LeftoverCopies> copies)
-{
-    m_leftoverCopies = std::move(copies);
-}
-
+// The lock goes with the write: a batch over the folder gives it up once the new copy is in place.
 void SetFile::saveDocument(const IniDocument &document)
 {
-    IniFileIo::save(m_path, document, m_leftoverCopies.get(),
-                    m_folderSyncedByCaller ? IniFileIo::FolderSync::ByCaller
-                                           : IniFileIo::FolderSync::Now);
+    if (m_folderWrites)
+        m_folderWrites->save(m_path, document.serialize(), std::move(m_lock));
+    else
+        IniFileIo::save(m_path, document);
 }
 
 void SetFile::beginBatch()
@@ -68,7 +66,10 @@ const IniDocument &SetFile::document()
 {
     if (!m_loaded) {
         ++m_counters.parses;
-        m_document = IniFileIo::load(m_path);
+        // Under the lock the file is read through the descriptor the lock holds it by, instead
+        // of being opened a second time.
+        const int lockedFd = m_lock ? m_lock->fileDescriptor() : -1;
+        m_document = lockedFd >= 0 ? IniFileIo::load(lockedFd) : IniFileIo::load(m_path);
         m_loaded = m_depth > 0;
     }
     return m_document;

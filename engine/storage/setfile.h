@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-class LeftoverCopies;
 class SetFileLock;
+class SetFolderWrites;
 
 // The stored sets: one INI file per set, numbered N.qz5 in the SAVE folder of the program.
 
@@ -39,14 +39,6 @@ public:
     // Points the object at another file; a batch still open on the old one is dropped.
     void setPath(const QString &path);
 
-    // The copies that interrupted writes left in the set's folder, as a caller that writes many
-    // sets of that folder found them once; this set's writes then remove those of its own
-    // instead of reading the whole folder each time.
-    void setLeftoverCopies(std::shared_ptr<const LeftoverCopies> copies);
-    // For a caller that writes many sets of one folder: this set's writes leave the folder sync to
-    // it (IniFileIo::SyncFolder once after the last write, before any is reported written).
-    void setFolderSyncedByCaller(bool byCaller) { m_folderSyncedByCaller = byCaller; }
-
     bool inBatch() const { return m_depth > 0; }
     SetFileCounters counters() const { return m_counters; }
 
@@ -62,6 +54,7 @@ public:
 
 private:
     friend class SetFileBatch;
+    friend class SetFolderWrites;
     void beginBatch();
     // Only the outermost end writes; a dropped batch forgets its edits.
     void endBatch(bool write);
@@ -79,8 +72,9 @@ private:
     SetFileCounters m_counters;
     // The lock on the set while a batch (or a single write) runs.
     std::shared_ptr<SetFileLock> m_lock;
-    std::shared_ptr<const LeftoverCopies> m_leftoverCopies;
-    bool m_folderSyncedByCaller = false;
+    // The batch over many sets of this folder that this set's writes are part of (see
+    // SetFolderWrites::adopt); without one every write is durable on its own.
+    SetFolderWrites *m_folderWrites = nullptr;
 };
 
 // One batch on a set file: opened by the constructor, written by commit() or the destructor.

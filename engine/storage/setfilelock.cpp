@@ -68,14 +68,15 @@ void hold(const QString &key, int fd)
     held.users = 1;
 }
 
-// Takes the share of a lock this process holds already; true when key was held.
-bool shareHeld(const QString &key)
+// Takes the share of a lock this process holds already; the descriptor it holds the lock by, or
+// -1 when key was not held.
+int shareHeld(const QString &key)
 {
     const auto it = heldLocks().find(key);
     if (it == heldLocks().end())
-        return false;
+        return -1;
     ++it->users;
-    return true;
+    return it->fd;
 }
 
 } // namespace
@@ -92,12 +93,12 @@ SetFileLock::SetFileLock(const QString &path)
         };
         if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
             const QString key = keyOf(opened);
-            bool shared = false;
+            int sharedFd = -1;
             bool taken = false;
             {
                 const QMutexLocker guard(&heldLocksGuard());
-                shared = shareHeld(key);
-                if (!shared) {
+                sharedFd = shareHeld(key);
+                if (sharedFd < 0) {
                     lockExclusive(fd);
                     // The name may have moved on to a new file while we waited: lock that one
                     // instead.
@@ -109,10 +110,11 @@ SetFileLock::SetFileLock(const QString &path)
                         hold(key, fd);
                 }
             }
-            if (shared || taken) {
-                if (shared)
+            if (sharedFd >= 0 || taken) {
+                if (sharedFd >= 0)
                     ::close(fd);
                 m_key = key;
+                m_fd = sharedFd >= 0 ? sharedFd : fd;
                 return;
             }
             ::close(fd);

@@ -19,6 +19,12 @@ public:
     SetFileLock(const SetFileLock &) = delete;
     SetFileLock &operator=(const SetFileLock &) = delete;
 
+    // A descriptor open for reading on the locked file itself, valid while the lock is held; -1
+    // when the lock is on the folder (no file there yet) or none could be taken. It is shared by
+    // the nested users of the lock, so read it by position (pread), never by moving its offset.
+    int fileDescriptor() const { return m_fd; }
+
 private:
     QString m_key;
+    int m_fd = -1;
 };

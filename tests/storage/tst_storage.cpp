@@ -3,6 +3,7 @@
 #include "engine/storage/programstate.h"
 #include "engine/storage/setfile.h"
 #include "engine/storage/setfilelock.h"
+#include "engine/storage/setfolderwrites.h"
 #include "engine/storage/setkind.h"
 #include "engine/storage/textcodec.h"
 
@@ -246,8 +247,7 @@ private slots:
         const QString save = program.SaveDir();
         for (const char *name : {"1.qz5.Ab3dE9", "2.qz5.Xy7zW1", "2.qz5.notmine"})
             writeBytes(save + QLatin1String(name), "[MAIN]\r\nPIT=PIT3");
-        const auto copies =
-            std::make_shared<const LeftoverCopies>(LeftoverCopies::inFolder(program.SaveDir()));
+        SetFolderWrites writes(save, {0, IniFileIo::TemporaryCopy::Unnamed});
         writeBytes(save + u"1.qz5.Later1"_s, "[MAIN]\r\nPIT=PIT3");
         const auto removeAll = qScopeGuard([&] {
             for (const QString &name : QDir(save).entryList({u"?.qz5.*"_s}, QDir::Files))
@@ -256,22 +256,23 @@ private slots:
         });
 
         SetFile first(m_path);
-        first.setLeftoverCopies(copies);
+        writes.adopt(first);
         first.writeKey(u"PIT37a"_s, u"P9"_s, u"Kowalski"_s);
         QVERIFY(!QFile::exists(save + u"1.qz5.Ab3dE9"_s));
         QVERIFY(QFile::exists(save + u"1.qz5.Later1"_s));
         QVERIFY(QFile::exists(save + u"2.qz5.Xy7zW1"_s));
 
         SetFile other(second);
-        other.setLeftoverCopies(copies);
+        writes.adopt(other);
         withSetFileBatch(other, [&] { other.writeKey(u"PIT37a"_s, u"P9"_s, u"Nowak"_s); });
         QVERIFY(!QFile::exists(save + u"2.qz5.Xy7zW1"_s));
         QVERIFY(QFile::exists(save + u"2.qz5.notmine"_s));
+        QVERIFY(writes.finish().folderSynced);
 
         QTemporaryDir elsewhere;
         QVERIFY(elsewhere.isValid());
-        first.setLeftoverCopies(
-            std::make_shared<const LeftoverCopies>(LeftoverCopies::inFolder(elsewhere.path())));
+        SetFolderWrites elsewhereWrites(elsewhere.path(), {0, IniFileIo::TemporaryCopy::Unnamed});
+        elsewhereWrites.adopt(first);
         first.writeKey(u"PIT37a"_s, u"P9"_s, u"Nowak"_s);
         QVERIFY(!QFile::exists(save + u"1.qz5.Later1"_s));
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_path), u"Nowak"_s);

@@ -281,6 +281,24 @@ def register(out):
     ]
 
 
+def explain(out):
+    count = find(r"^([0-9]+) generated sets, [0-9]+ derivations recorded", out, "set count")
+    off = find(rf"recalculation, recording off\s+{NUMBER} sets/s", out, "recording-off rate")
+    on = find(rf"recalculation, recording on\s+{NUMBER} sets/s", out, "recording-on rate")
+    one = find(rf"recalc --all, 1 worker\s+{NUMBER} sets/s", out, "one-worker rate")
+    on_off = find(rf"recording on / recording off \(time\): {NUMBER}", out, "recording ratio")
+    off_cli = find(rf"recording off / recalc --all on 1 worker \(time\): {NUMBER}", out,
+                   "off-path ratio")
+    return [
+        row(f"Recalculation of {count:.0f} sets with the derivations recorded (`explain`)",
+            per_second(on, "sets"), "the same with the recording compiled in and off",
+            per_second(off, "sets"), times(on_off), "on ÷ off (time)"),
+        row("… recording off, in one process, files not written", per_second(off, "sets"),
+            "`zeznik-cli recalc --all` on 1 worker, same sets", per_second(one, "sets"),
+            times(off_cli), "off ÷ recalc --all (time)"),
+    ]
+
+
 # In the order of the table: each benchmark's program in bin/ and the reader of its output.
 BENCHMARKS = [
     ("bench_pageedit", pageedit),
@@ -292,6 +310,7 @@ BENCHMARKS = [
     ("bench_print", printrun),
     ("bench_startup", startup),
     ("bench_register", register),
+    ("bench_explain", explain),
 ]
 
 

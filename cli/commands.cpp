@@ -36,6 +36,11 @@ const CliCommand table[] = {
      "form; "
      "prints FIELD=new value",
      RunTransfer},
+    {"explain", "FILE FORM [BOX] [--json]",
+     "\"Skąd ta kwota?\": how the recalculation computes box BOX of FORM (PIT37a or PIT-37), "
+     "with the boxes and constants it uses and their values; without BOX every computed box of "
+     "the form. The set file is left unchanged",
+     RunExplain},
     {"pdf", "FILE -o OUT.pdf [--forms PIT37,PITO,...] | --all DIR -o OUTDIR [--jobs N]",
      "print the stored forms (by default those the print dialog checks) to one PDF, one A4 page "
      "per form page; with --all every set of DIR to OUTDIR/N.pdf",

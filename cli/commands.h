@@ -31,4 +31,5 @@ int RunCheck(const ProgramState &program, QStringList arguments);
 int RunCompare(const ProgramState &program, QStringList arguments);
 int RunTransfers(const ProgramState &program, QStringList arguments);
 int RunTransfer(const ProgramState &program, QStringList arguments);
+int RunExplain(const ProgramState &program, QStringList arguments);
 int RunPdf(const ProgramState &program, QStringList arguments);

@@ -44,6 +44,10 @@ const QHash<QString, QString> &polishSummaries()
         {u"transfer"_s,
          u"przenosi kwotę znacznika do pola FIELD tak jak kliknięcie dymka, "
          "przelicza i zapisuje formularz; wypisuje FIELD=nowa wartość"_s},
+        {u"explain"_s,
+         u"„Skąd ta kwota?”: jak przeliczenie oblicza pozycję BOX formularza FORM "
+         "(PIT37a albo PIT-37), z pozycjami i stałymi, których używa, i ich wartościami; "
+         "bez BOX każda obliczana pozycja formularza. Plik zestawu pozostaje bez zmian"_s},
         {u"pdf"_s,
          u"drukuje zapisane formularze (domyślnie te, które zaznacza okno wydruku) do "
          "jednego pliku PDF, strona A4 na stronę formularza; z --all każdy zestaw "
@@ -58,20 +62,21 @@ void PrintUsage(QTextStream &stream)
 {
     const bool pl = polish();
     if (pl) {
-        stream << "użycie: zeznik-cli [--dir DIR] POLECENIE ARGUMENTY\n"
-                  "        zeznik-cli --help | --version\n\n"
-                  "Zestawy to DIR/SAVE/N.qz5 (DIR: folder programu albo FISKALO_DIR).\n"
-                  "FILE to ścieżka albo sama nazwa zestawu (3 lub 3.qz5) w folderze SAVE.\n"
-                  "--json przy list, show, get, recalc i check wypisuje jeden obiekt JSON.\n"
-                  "Kody wyjścia: 0 powodzenie, 1 komunikaty (recalc, check) lub nic do "
-                  "wydruku (pdf), 2 błędne dane.\n\n"
-                  "Polecenia:\n";
+        stream
+            << "użycie: zeznik-cli [--dir DIR] POLECENIE ARGUMENTY\n"
+               "        zeznik-cli --help | --version\n\n"
+               "Zestawy to DIR/SAVE/N.qz5 (DIR: folder programu albo FISKALO_DIR).\n"
+               "FILE to ścieżka albo sama nazwa zestawu (3 lub 3.qz5) w folderze SAVE.\n"
+               "--json przy list, show, get, recalc, check i explain wypisuje jeden obiekt JSON.\n"
+               "Kody wyjścia: 0 powodzenie, 1 komunikaty (recalc, check) lub nic do "
+               "wydruku (pdf), 2 błędne dane.\n\n"
+               "Polecenia:\n";
     } else {
         stream << "usage: zeznik-cli [--dir DIR] COMMAND ARGUMENTS\n"
                   "       zeznik-cli --help | --version\n\n"
                   "The sets are DIR/SAVE/N.qz5 (DIR: the program folder, or FISKALO_DIR).\n"
                   "FILE is a path, or a bare set name (3 or 3.qz5) in the SAVE folder.\n"
-                  "--json with list, show, get, recalc and check prints one JSON object.\n"
+                  "--json with list, show, get, recalc, check and explain prints one JSON object.\n"
                   "Exit status: 0 success, 1 messages (recalc, check) or nothing to print "
                   "(pdf), 2 bad input.\n\n"
                   "Commands:\n";

@@ -26,7 +26,7 @@ TaxationMethod BeginReturnWithMethod(SetContext &ctx, const QString &instanceNam
         // First name and date of birth are the spouse's own and are never taken over.
         for (int number : {21, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
             if (CzytajPole(ctx, FieldName(number), {}).isEmpty())
-                ZapiszPole(ctx, FieldName(number), CzytajPole(ctx, FieldName(number - 12), {}));
+                CopyField(ctx, FieldName(number - 12), FieldName(number));
         }
     }
     return method;

@@ -1,6 +1,7 @@
 #include "helpers.h"
 
 #include "engine/forms/catalogue.h"
+#include "engine/forms/derivation.h"
 #include "engine/forms/fieldvalues.h"
 
 #include <utility>
@@ -11,28 +12,34 @@ Amount PodatekWgSkali(Amount base)
 {
     static constexpr Amount firstThreshold = Amount::fromZloty(37024);
     static constexpr Amount secondThreshold = Amount::fromZloty(74048);
-    Amount tax;
+    // A recorded derivation names the scale and the bracket it used.
     if (base <= firstThreshold) {
-        tax = base.scaled(19, 100) - Amount::fromGrosze(53008);
-    } else if (base > secondThreshold) {
-        tax = (base - secondThreshold).scaled(40, 100) + Amount::fromGrosze(1761168);
-    } else {
-        tax = (base - firstThreshold).scaled(30, 100) + Amount::fromGrosze(650448);
+        return DerivationRecorder::named(
+            u"skala 2004 (do 37 024 zł)",
+            Amount::max(base.scaled(19, 100) - Amount::fromGrosze(53008), Amount()));
     }
-    return tax > Amount() ? tax : Amount();
+    if (base > secondThreshold) {
+        return DerivationRecorder::named(u"skala 2004 (ponad 74 048 zł)",
+                                         (base - secondThreshold).scaled(40, 100) +
+                                             Amount::fromGrosze(1761168));
+    }
+    return DerivationRecorder::named(u"skala 2004 (ponad 37 024 zł)",
+                                     (base - firstThreshold).scaled(30, 100) +
+                                         Amount::fromGrosze(650448));
 }
 
 Amount JedenProcentPodatku(Amount taxDue)
 {
     if (taxDue <= Amount())
         return {};
-    const std::int64_t grosze = taxDue.scaled(1, 100).units() / 100;
-    return Amount::fromGrosze(grosze);
+    return DerivationRecorder::named(u"1 % podatku w pełnych groszach",
+                                     taxDue.scaled(1, 100).truncatedToGrosze());
 }
 
 Amount UlgaWykorzystana(Amount claimed, Amount available)
 {
-    return Amount::max(Amount(), Amount::min(claimed, available));
+    return DerivationRecorder::named(u"ulga, nie więcej niż dostępna",
+                                     Amount::max(Amount(), Amount::min(claimed, available)));
 }
 
 int ZeznanieZbioru(SetContext &ctx)
@@ -101,6 +108,15 @@ void DochodLubStrata(SetContext &ctx, const QString &revenue, const QString &cos
         ZapiszPole(ctx, income, FormatAmount(ctx, revenueAmount - costAmount));
         ZapiszPole(ctx, loss, ZeroAmountText());
     }
+}
+
+void CopyField(SetContext &ctx, const QString &source, const QString &target)
+{
+    const QString text = CzytajPole(ctx, source, {});
+    ZapiszPole(ctx, target, text);
+    if (DerivationRecorder *recorder = ctx.derivationRecorder()) [[unlikely]]
+        recorder->noteCopy(ctx.BiezacaSekcja(), target, ctx.BiezacaSekcja(), source, text,
+                           ctx.amountOf(text));
 }
 
 void WypelnijPola(SetContext &ctx, const QStringList &fields, const QString &text)

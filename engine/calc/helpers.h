@@ -36,6 +36,8 @@ Amount SumaPolSekcji(SetContext &ctx, const QStringList &fields, const QString &
 void DochodLubStrata(SetContext &ctx, const QString &revenue, const QString &cost,
                      const QString &income, const QString &loss);
 void WypelnijPola(SetContext &ctx, const QStringList &fields, const QString &text = {});
+// Writes the text of one box of the current section into another as it stands.
+void CopyField(SetContext &ctx, const QString &source, const QString &target);
 
 // "p21" .. "p32" style runs for the field lists.
 QStringList FieldRange(int first, int last);

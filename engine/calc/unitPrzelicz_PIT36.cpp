@@ -145,8 +145,7 @@ void przeliczTabele(SetContext &ctx, const IncomeTable &table)
     const QList<int> &first = table.rows.first();
     DochodLubStrata(ctx, FieldName(first[0]), FieldName(first[1]), FieldName(first[2]),
                     FieldName(first[3]));
-    ZapiszPole(ctx, FieldName(table.pensionIncome),
-               CzytajPole(ctx, FieldName(table.pensionRevenue), {}));
+    CopyField(ctx, FieldName(table.pensionRevenue), FieldName(table.pensionIncome));
     for (qsizetype i = 1; i < table.rows.size(); ++i) {
         const QList<int> &row = table.rows[i];
         DochodLubStrata(ctx, FieldName(row[0]), FieldName(row[1]), FieldName(row[2]),
@@ -159,11 +158,11 @@ void przeliczTabele(SetContext &ctx, const IncomeTable &table)
 // Hundredths of a per cent: the quotient tax ÷ base rounded to the amount unit (ties to even),
 // which in per cent has exactly the two decimals the form's instructions ask for. A zero base
 // has no rate; it is taken as 0.
-std::int64_t progressionRate(Amount tax, Amount base)
+Amount progressionRate(Amount tax, Amount base)
 {
     if (base.isZero())
-        return 0;
-    return tax.dividedBy(base).units();
+        return {};
+    return DerivationRecorder::named(u"stopa: podatek ÷ podstawa", tax.dividedBy(base));
 }
 
 } // namespace
@@ -326,8 +325,8 @@ void Przelicz_PIT36(SetContext &ctx, const QString &instanceName)
             (method == TaxationMethod::Individual ? SumOfFields(ctx, {161, 162})
                                                   : SumOfFields(ctx, {161, 162, 163}).scaled(1, 2))
                 .roundedToZloty();
-        const std::int64_t rate = progressionRate(PodatekWgSkali(base), base);
-        tax = FieldAmount(ctx, 164).scaled(rate, 10000);
+        const Amount rate = progressionRate(PodatekWgSkali(base), base);
+        tax = FieldAmount(ctx, 164).times(rate);
     }
     WriteAmount(ctx, 165, method == TaxationMethod::Individual ? tax : tax + tax);
 

@@ -36,7 +36,7 @@ const QString M1b =
 
 void recalculate(SetContext &ctx, const QString &instanceName)
 {
-    ZapiszPole(ctx, u"p7"_s, CzytajPole(ctx, u"p6"_s, {}));
+    CopyField(ctx, u"p6"_s, u"p7"_s);
 
     DochodLubStrata(ctx, u"p9"_s, u"p10"_s, u"p11"_s, u"p12"_s);
     DochodLubStrata(ctx, u"p14"_s, u"p15"_s, u"p16"_s, u"p17"_s);

@@ -1,5 +1,7 @@
 #include "amount.h"
 
+#include "derivation.h"
+
 #include <limits>
 
 namespace {
@@ -73,16 +75,59 @@ WideInteger DivideHalfAwayFromZero(WideInteger numerator, WideInteger denominato
     return negative ? -rounded : rounded;
 }
 
-Amount Amount::scaled(std::int64_t numerator, std::int64_t denominator) const
+Amount Amount::scaledUnits(std::int64_t numerator, std::int64_t denominator) const
 {
     if (denominator == 0)
         return Amount();
     return saturated(divideTiesToEven(static_cast<Wide>(m_units) * numerator, denominator));
 }
 
+Amount Amount::scaled(std::int64_t numerator, std::int64_t denominator) const
+{
+    const Amount result = scaledUnits(numerator, denominator);
+    if (m_node) [[unlikely]]
+        return derived(OpScaled, *this, Amount(), result, numerator, denominator);
+    return result;
+}
+
+Amount Amount::times(Amount rate) const
+{
+    const Amount result = scaledUnits(rate.m_units, UnitsPerZloty);
+    if (m_node || rate.m_node) [[unlikely]]
+        return derived(OpProduct, *this, rate, result);
+    return result;
+}
+
+Amount Amount::dividedBy(Amount divisor) const
+{
+    const Amount result = scaledUnits(UnitsPerZloty, divisor.m_units);
+    if (m_node || divisor.m_node) [[unlikely]]
+        return derived(OpQuotient, *this, divisor, result);
+    return result;
+}
+
 Amount Amount::roundedTo(std::int64_t step) const
 {
-    return saturated(DivideHalfAwayFromZero(m_units, step) * step);
+    const Amount result = saturated(DivideHalfAwayFromZero(m_units, step) * step);
+    if (m_node) [[unlikely]]
+        return derived(OpRounding, *this, Amount(), result, step);
+    return result;
+}
+
+Amount Amount::truncatedToGrosze() const
+{
+    const Amount result(m_units / 100 * 100);
+    if (m_node) [[unlikely]]
+        return derived(OpTruncation, *this, Amount(), result, 100);
+    return result;
+}
+
+Amount Amount::derived(std::uint8_t op, Amount a, Amount b, Amount result, std::int64_t first,
+                       std::int64_t second)
+{
+    DerivationRecorder *recorder = (a.m_node ? a.m_node : b.m_node)->recorder;
+    return result.withDerivation(
+        recorder->operation(static_cast<DerivationOp>(op), a, b, result, first, second));
 }
 
 bool ParseDecimalText(QStringView text, DecimalText &number, QChar separator)

@@ -8,9 +8,16 @@
 // Products of amounts need more than 64 bits before they are rounded back.
 __extension__ typedef __int128 WideInteger;
 
+struct DerivationNode;
+
 // An amount of money: a signed count of 1/10 000 zł. All arithmetic is on integers; a product or
 // quotient is rounded to the unit, ties to even. Every result saturates at ±MaxZloty whole
 // złoty, so nothing overflows and every written form of every amount reads back.
+//
+// While a recalculation is recorded (engine/forms/derivation.h), an amount read from a box carries
+// the node that says where it came from, and every operation on such an amount records its own
+// node beside its result; an amount without a node (every one when nothing is recorded) only
+// pays a null test for it.
 class Amount
 {
 public:
@@ -43,37 +50,85 @@ public:
 
     constexpr Amount operator+(Amount other) const
     {
-        return saturated(WideInteger(m_units) + other.m_units);
+        const Amount sum = saturated(WideInteger(m_units) + other.m_units);
+        if (m_node || other.m_node) [[unlikely]]
+            return derived(OpSum, *this, other, sum);
+        return sum;
     }
     constexpr Amount operator-(Amount other) const
     {
-        return saturated(WideInteger(m_units) - other.m_units);
+        const Amount difference = saturated(WideInteger(m_units) - other.m_units);
+        if (m_node || other.m_node) [[unlikely]]
+            return derived(OpDifference, *this, other, difference);
+        return difference;
     }
-    constexpr Amount operator-() const { return Amount(-m_units); }
+    constexpr Amount operator-() const
+    {
+        if (m_node) [[unlikely]]
+            return derived(OpNegation, *this, Amount(), Amount(-m_units));
+        return Amount(-m_units);
+    }
     constexpr Amount &operator+=(Amount other) { return *this = *this + other; }
     constexpr Amount &operator-=(Amount other) { return *this = *this - other; }
-    constexpr auto operator<=>(const Amount &) const = default;
+    // Amounts compare by value; where a value came from makes no difference to it.
+    constexpr bool operator==(const Amount &other) const { return m_units == other.m_units; }
+    constexpr auto operator<=>(const Amount &other) const { return m_units <=> other.m_units; }
 
     // this × numerator / denominator, rounded to the unit, ties to even (19 % is scaled(19, 100)).
     Amount scaled(std::int64_t numerator, std::int64_t denominator) const;
     // this × rate, where the rate is itself an amount (3,0 % held as 0,03).
-    Amount times(Amount rate) const { return scaled(rate.m_units, UnitsPerZloty); }
+    Amount times(Amount rate) const;
     // this / divisor as amounts (a share as a fraction), rounded to the unit, ties to even.
-    Amount dividedBy(Amount divisor) const { return scaled(UnitsPerZloty, divisor.m_units); }
+    Amount dividedBy(Amount divisor) const;
 
     // Rounded half away from zero to whole złoty, to grosze, to tens of grosze.
     Amount roundedToZloty() const { return roundedTo(UnitsPerZloty); }
     Amount roundedToGrosze() const { return roundedTo(100); }
     Amount roundedToTensOfGrosze() const { return roundedTo(1000); }
+    // Cut to whole grosze towards zero ("nie więcej niż").
+    Amount truncatedToGrosze() const;
 
-    static Amount min(Amount a, Amount b) { return a < b ? a : b; }
-    static Amount max(Amount a, Amount b) { return a < b ? b : a; }
+    static Amount min(Amount a, Amount b)
+    {
+        const Amount chosen = a < b ? a : b;
+        if (a.m_node || b.m_node) [[unlikely]]
+            return derived(OpMinimum, a, b, chosen);
+        return chosen;
+    }
+    static Amount max(Amount a, Amount b)
+    {
+        const Amount chosen = a < b ? b : a;
+        if (a.m_node || b.m_node) [[unlikely]]
+            return derived(OpMaximum, a, b, chosen);
+        return chosen;
+    }
+
+    // Where the amount came from while a recalculation is recorded; nullptr otherwise.
+    constexpr const DerivationNode *derivation() const { return m_node; }
+    // The same value with the given node (the recorder's leaves and named steps).
+    constexpr Amount withDerivation(const DerivationNode *node) const
+    {
+        Amount amount(m_units);
+        amount.m_node = node;
+        return amount;
+    }
+
+    // The operations a node records, as DerivationOp values (derivation.h names them).
+    static constexpr std::uint8_t OpSum = 2, OpDifference = 3, OpNegation = 4, OpScaled = 5,
+                                  OpProduct = 6, OpQuotient = 7, OpMinimum = 8, OpMaximum = 9,
+                                  OpRounding = 10, OpTruncation = 11;
 
 private:
     constexpr explicit Amount(std::int64_t units) : m_units(units) { }
     Amount roundedTo(std::int64_t step) const;
+    Amount scaledUnits(std::int64_t numerator, std::int64_t denominator) const;
+    // The result with the node of the operation on a and b, made by the recorder of the operand
+    // that has one; parameters are the scale or the rounding step where the operation has them.
+    static Amount derived(std::uint8_t op, Amount a, Amount b, Amount result,
+                          std::int64_t first = 0, std::int64_t second = 0);
 
     std::int64_t m_units = 0;
+    const DerivationNode *m_node = nullptr;
 };
 
 // numerator / denominator to the nearest whole number, half away from zero (0 for a zero

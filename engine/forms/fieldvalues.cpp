@@ -25,6 +25,8 @@ Amount CzytajKwote(SetContext &context, const QString &key, const QString &secti
     if (value == Amount() && context.amountOf(text, Amount::fromUnits(1)) != Amount() &&
         !text.trimmed().isEmpty())
         context.noteUnreadableAmount(sectionOrCurrent(context, section), key.toUpper(), text);
+    if (DerivationRecorder *recorder = context.derivationRecorder()) [[unlikely]]
+        return recorder->box(sectionOrCurrent(context, section), key, value);
     return value;
 }
 
@@ -32,6 +34,8 @@ void ZapiszPole(SetContext &context, const QString &key, const QString &text,
                 const QString &section)
 {
     context.file().writeKey(sectionOrCurrent(context, section), key, text);
+    if (DerivationRecorder *recorder = context.derivationRecorder()) [[unlikely]]
+        recorder->noteWrite(sectionOrCurrent(context, section), key, text);
 }
 
 bool SekcjaIstnieje(SetContext &context, const QString &section)
@@ -54,6 +58,10 @@ void KopiujPola(SetContext &context, bool always, const QString &sourceSection, 
         const QString value =
             CzytajPole(context, u'P' + QString::number(firstSource + s), {}, sourceSection);
         ZapiszPole(context, u'P' + QString::number(firstTarget + t), value, targetSection);
+        if (DerivationRecorder *recorder = context.derivationRecorder()) [[unlikely]]
+            recorder->noteCopy(targetSection, u'P' + QString::number(firstTarget + t),
+                               sourceSection, u'P' + QString::number(firstSource + s), value,
+                               context.amountOf(value));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/forms/amount.h"
 #include "engine/forms/catalogue.h"
+#include "engine/forms/derivation.h"
 #include "engine/messages/messagelist.h"
 #include "engine/storage/setfile.h"
 
@@ -48,6 +49,11 @@ public:
         return KwotaZTekstu(text, defaultValue, m_decimalSeparator);
     }
 
+    // The recorder of the derivations while a recalculation is recorded (box reads and writes and
+    // the written forms of amounts report to it); nullptr, the usual case, records nothing.
+    DerivationRecorder *derivationRecorder() const { return m_derivationRecorder; }
+    void setDerivationRecorder(DerivationRecorder *recorder) { m_derivationRecorder = recorder; }
+
     // Stored boxes that were read as amounts but whose text is none (and so counted as 0), keyed
     // by section and key, as the checks name them. Each box is held once, so the table stays as
     // small as the set however often it is read.
@@ -84,6 +90,7 @@ private:
     ::MessageList m_messages;
     QHash<QString, UnreadableAmount> m_unreadable;
     QStringList m_unreadableOrder;
+    DerivationRecorder *m_derivationRecorder = nullptr;
 };
 
 // Sets the current section for a scope and puts the previous one back however the scope ends.
@@ -104,22 +111,32 @@ private:
     QString m_saved;
 };
 
-// The written forms of a computed amount with the context's separator.
+// The written forms of a computed amount with the context's separator. A recording context
+// learns which amount, rounded to which step, each text stands for.
+inline QString NotedFormat(const SetContext &context, Amount amount, QString text,
+                           std::int64_t step)
+{
+    if (DerivationRecorder *recorder = context.derivationRecorder()) [[unlikely]]
+        recorder->noteFormatted(text, amount, step);
+    return text;
+}
 inline QString FormatAmount(const SetContext &context, Amount amount)
 {
-    return FormatAmount(amount, context.decimalSeparator());
+    return NotedFormat(context, amount, FormatAmount(amount, context.decimalSeparator()), 100);
 }
 inline QString FormatWholeZloty(const SetContext &context, Amount amount)
 {
-    return FormatWholeZloty(amount, context.decimalSeparator());
+    return NotedFormat(context, amount, FormatWholeZloty(amount, context.decimalSeparator()),
+                       Amount::UnitsPerZloty);
 }
 inline QString FormatTensOfGrosze(const SetContext &context, Amount amount)
 {
-    return FormatTensOfGrosze(amount, context.decimalSeparator());
+    return NotedFormat(context, amount, FormatTensOfGrosze(amount, context.decimalSeparator()),
+                       1000);
 }
 inline QString FormatSum(const SetContext &context, Amount amount)
 {
-    return FormatSum(amount, context.decimalSeparator());
+    return NotedFormat(context, amount, FormatSum(amount, context.decimalSeparator()), 100);
 }
 inline QString FormatPlain(const SetContext &context, Amount amount)
 {

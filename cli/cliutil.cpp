@@ -53,13 +53,15 @@ void CheckSetFile(const QString &path)
 void CheckSetFile(SetFile &file)
 {
     const QString &path = file.path();
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw CliError(u"%1: no such set file"_s.arg(path));
-    QFile readable(path);
-    if (!info.isFile() || !readable.open(QIODevice::ReadOnly))
-        throw CliError(u"%1: cannot read the file"_s.arg(path));
-    readable.close();
+    // A set locked through its open file is there and readable; no need to look again.
+    if (!file.lockedOpenForReading()) {
+        const QFileInfo info(path);
+        if (!info.exists())
+            throw CliError(u"%1: no such set file"_s.arg(path));
+        QFile readable(path);
+        if (!info.isFile() || !readable.open(QIODevice::ReadOnly))
+            throw CliError(u"%1: cannot read the file"_s.arg(path));
+    }
     if (SetKindOf(file) == SetKind::None)
         throw CliError(u"%1: not a set file (no set kind in [MAIN] PIT)"_s.arg(path));
 }

@@ -26,7 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Cli = QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli");
+// --cli PATH measures another build's zeznik-cli (an earlier commit's) against the same floors.
+QString Cli = QStringLiteral(FISKALO_BINARY_DIR "/bin/zeznik-cli");
 
 bool copyFolder(const QString &from, const QString &to)
 {
@@ -169,6 +170,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const bool quick = app.arguments().contains(u"--quick"_s);
+    if (const qsizetype at = app.arguments().indexOf(u"--cli"_s);
+        at >= 0 && at + 1 < app.arguments().size())
+        Cli = app.arguments().at(at + 1);
     const int count = quick ? 40 : 1000;
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
 
@@ -183,33 +187,68 @@ int main(int argc, char *argv[])
         return dir;
     };
 
-    const QString oneDir = fresh(u"batch1"_s);
-    const QString allDir = fresh(u"batchAll"_s);
+    // Every run allocates new inodes and frees old ones, and a file system (ext4 without a
+    // journal, for one) may make later allocations dearer by what earlier runs freed: the ways
+    // are run in one order and then in the mirrored one, each on a fresh copy, and each figure
+    // is the mean of its two runs, so that a drift along the runs weighs on every way alike.
+    enum Way { BatchOne, BatchAll, FloorOne, FloorAll, BatchFloorOne, BatchFloorAll, Ways };
+    const auto runWay = [&](Way way, const QString &dir) {
+        const QString save = dir + u"/SAVE"_s;
+        switch (way) {
+        case BatchOne:
+            return batchRun(save, 1);
+        case BatchAll:
+            return batchRun(save, cores);
+        case FloorOne:
+            return floorRun(save, 1);
+        case FloorAll:
+            return floorRun(save, cores);
+        case BatchFloorOne:
+            return floorRun(save, 1, Floor::Batch);
+        case BatchFloorAll:
+        case Ways:
+            break;
+        }
+        return floorRun(save, cores, Floor::Batch);
+    };
+    double seconds[Ways] = {};
+    bool failed = false;
+    const auto measure = [&](Way way, int round) {
+        const QString dir = fresh(u"way%1-%2"_s.arg(int(way)).arg(round));
+        const double took = runWay(way, dir);
+        failed = failed || took < 0;
+        seconds[way] += took / 2;
+        // The first round's batch folders are kept for the comparison of the files.
+        if (round > 0 || (way != BatchOne && way != BatchAll))
+            QDir(dir).removeRecursively();
+    };
+    for (int way = 0; way < Ways; ++way)
+        measure(Way(way), 0);
     const QString perSetDir = fresh(u"perSet"_s);
-    const QString floor1Dir = fresh(u"floor1"_s);
-    const QString floorAllDir = fresh(u"floorAll"_s);
-    const QString batchFloor1Dir = fresh(u"batchFloor1"_s);
-    const QString batchFloorAllDir = fresh(u"batchFloorAll"_s);
-
-    const double batchOne = batchRun(oneDir + u"/SAVE"_s, 1);
-    const double batchAll = batchRun(allDir + u"/SAVE"_s, cores);
     const double perSet = processPerSetRun(perSetDir, count, cores);
-    const double floorOne = floorRun(floor1Dir + u"/SAVE"_s, 1);
-    const double floorAll = floorRun(floorAllDir + u"/SAVE"_s, cores);
-    const double batchFloorOne = floorRun(batchFloor1Dir + u"/SAVE"_s, 1, Floor::Batch);
-    const double batchFloorAll = floorRun(batchFloorAllDir + u"/SAVE"_s, cores, Floor::Batch);
-    if (batchOne < 0 || batchAll < 0 || perSet < 0 || floorOne < 0 || floorAll < 0 ||
-        batchFloorOne < 0 || batchFloorAll < 0) {
+    for (int way = Ways - 1; way >= 0; --way)
+        measure(Way(way), 1);
+    const double batchOne = seconds[BatchOne];
+    const double batchAll = seconds[BatchAll];
+    const double floorOne = seconds[FloorOne];
+    const double floorAll = seconds[FloorAll];
+    const double batchFloorOne = seconds[BatchFloorOne];
+    const double batchFloorAll = seconds[BatchFloorAll];
+    if (failed || perSet < 0) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
+    const QString oneDir = work.filePath(u"way%1-0"_s.arg(int(BatchOne)));
+    const QString allDir = work.filePath(u"way%1-0"_s.arg(int(BatchAll)));
     const bool same = folderBytes(oneDir + u"/SAVE"_s) == folderBytes(allDir + u"/SAVE"_s) &&
         folderBytes(allDir + u"/SAVE"_s) == folderBytes(perSetDir + u"/SAVE"_s);
 
     const auto rate = [count](double seconds) {
         return count / seconds;
     };
-    std::printf("%d generated sets, %d cores\n", count, cores);
+    std::printf("%d generated sets, %d cores; each figure but the process per set the mean of two "
+                "runs in mirrored order\n",
+                count, cores);
     std::printf("recalc --all, 1 worker        %8.0f sets/s\n", rate(batchOne));
     std::printf("recalc --all, %2d workers      %8.0f sets/s\n", cores, rate(batchAll));
     std::printf("process per set, %2d at once   %8.0f sets/s\n", cores, rate(perSet));

@@ -341,6 +341,9 @@ IniDocument IniFileIo::load(int fd)
         if (n == 0)
             break;
         done += n;
+        // A regular file reads short only at its end.
+        if (done < bytes.size())
+            break;
     }
     bytes.truncate(done);
     return IniDocument::parse(bytes);

@@ -38,6 +38,11 @@ void SetFile::saveDocument(const IniDocument &document)
         IniFileIo::save(m_path, document);
 }
 
+bool SetFile::lockedOpenForReading() const
+{
+    return m_lock && m_lock->fileDescriptor() >= 0;
+}
+
 void SetFile::beginBatch()
 {
     // Held from the batch's start to its end, so that no other writer's update falls between

@@ -40,6 +40,9 @@ public:
     void setPath(const QString &path);
 
     bool inBatch() const { return m_depth > 0; }
+    // Whether the set is locked (in a batch) through the file itself: a regular file is there
+    // and was opened for reading, so a check that it exists and can be read has its answer.
+    bool lockedOpenForReading() const;
     SetFileCounters counters() const { return m_counters; }
 
     void eraseSection(const QString &mode, const QString &section);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLockFile>
 #include <QSaveFile>
 
@@ -18,17 +19,25 @@ QString PageDefinitionText(const TPageForm &page)
 
 QString CutSpans(QString text, const QString &start, const QString &end)
 {
+    // One pass over the text: removing a span and searching on from where it was is the same as
+    // searching on from the span's end in the text as it stood, so the kept pieces are copied
+    // once instead of the rest of the text moving down at every cut.
+    qsizetype at = text.indexOf(start);
+    if (at < 0)
+        return text;
+    QString kept;
+    kept.reserve(text.size());
     qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(start, from);
-        if (at < 0)
-            return text;
+    while (at >= 0) {
         const qsizetype stop = text.indexOf(end, at + start.size());
         if (stop < 0)
-            return text;
-        text.remove(at, stop + end.size() - at);
-        from = at;
+            break;
+        kept.append(QStringView(text).sliced(from, at - from));
+        from = stop + end.size();
+        at = text.indexOf(start, from);
     }
+    kept.append(QStringView(text).sliced(from));
+    return kept;
 }
 
 QString ReportDefinitionText(QString text, const QString &pageName)
@@ -64,14 +73,15 @@ QString TemporaryReportPath(const QString &workFolder)
     return QDir(workFolder).filePath(u"all.r76"_s);
 }
 
-LoadedReport LoadReport(const QString &path, QString *readerError)
+namespace {
+
+// The report form read from the definition reader's input; readerError gets the reader's message
+// when the text cannot be read. An empty result without a message means no report component.
+LoadedReport readReport(const QByteArray &bytes, QString *readerError)
 {
     RegisterReportClasses();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     DefinitionError error;
-    std::unique_ptr<TPageForm> form = ReadPageDefinitionText(file.readAll(), {}, &error);
+    std::unique_ptr<TPageForm> form = ReadPageDefinitionText(bytes, {}, &error);
     if (!form) {
         if (readerError)
             *readerError = error.message;
@@ -87,61 +97,88 @@ LoadedReport LoadReport(const QString &path, QString *readerError)
     return {std::shared_ptr<TPageForm>(std::move(form)), found};
 }
 
-bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &workFolder,
-                  const ConversionMessages &messages, int lockWait)
+// Keeps the text of a conversion that failed in the working folder, where the message about it
+// points. A second program converting in the same folder is waited for, so neither overwrites
+// the other's file. Shows the message the failure calls for.
+void keepFailedConversion(const QByteArray &bytes, const QString &workFolder,
+                          const ConversionMessages &messages, int lockWait)
 {
-    const QString text = ReportDefinitionText(PageDefinitionText(page), page.Name);
     const QString path = TemporaryReportPath(workFolder);
-    // One name for every conversion in the folder: a second run given the same folder waits, so
-    // neither reads the other's page. A run's own private folder never has to wait.
-    QLockFile lock(path + u".lock"_s);
-    lock.setStaleLockTime(30000);
+    const auto damaged = [&] {
+        if (messages.information)
+            messages.information(
+                u"Błąd: Plik jest uszkodzony %1"_s.arg(QDir::toNativeSeparators(path)),
+                u"Informacja"_s);
+    };
     const auto cannotWrite = [&] {
         // Not a damaged file: the working folder would not take it (read-only, full, gone).
         if (messages.information)
             messages.information(u"Błąd: Nie można zapisać pliku roboczego wydruku %1"_s.arg(
                                      QDir::toNativeSeparators(path)),
                                  u"Informacja"_s);
-        return true;
     };
+    QLockFile lock(path + u".lock"_s);
+    lock.setStaleLockTime(30000);
     if (!lock.tryLock(lockWait)) {
         if (lock.error() != QLockFile::LockFailedError)
-            return cannotWrite();
-        if (messages.information)
-            messages.information(
-                u"Błąd: Plik jest uszkodzony %1"_s.arg(QDir::toNativeSeparators(path)),
-                u"Informacja"_s);
-        return true;
+            cannotWrite();
+        else
+            damaged();
+        return;
     }
     QFile::remove(path);
     // Written whole under a temporary name and renamed into place, so the file is never seen
     // half-written and a link planted under its name is replaced, not followed.
     QSaveFile out(path);
     bool written = out.open(QIODevice::WriteOnly);
-    if (written) {
-        const QByteArray bytes = TextCodec::toWindows1250(text);
+    if (written)
         written = out.write(bytes) == bytes.size() && out.commit();
-    }
     if (!written) {
         out.cancelWriting();
-        return cannotWrite();
+        cannotWrite();
+        return;
     }
+    damaged();
+}
 
+} // namespace
+
+LoadedReport LoadReport(const QString &path, QString *readerError)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return readReport(file.readAll(), readerError);
+}
+
+bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &workFolder,
+                  const ConversionMessages &messages, int lockWait)
+{
+    // The reader gets the text exactly as it would come back from the working file (in its
+    // encoding, so a character the file cannot hold reads back as the file would give it), but
+    // straight from memory: a conversion that succeeds touches no disk at all.
+    const QByteArray bytes =
+        TextCodec::toWindows1250(ReportDefinitionText(PageDefinitionText(page), page.Name));
     QString readerError;
-    LoadedReport loaded = LoadReport(path, &readerError);
+    LoadedReport loaded = readReport(bytes, &readerError);
     if (!loaded.form) {
         if (!readerError.isEmpty() && messages.readerError)
             messages.readerError(readerError);
-        if (messages.information)
-            messages.information(
-                u"Błąd: Plik jest uszkodzony %1"_s.arg(QDir::toNativeSeparators(path)),
-                u"Informacja"_s);
+        keepFailedConversion(bytes, workFolder, messages, lockWait);
         return true;
     }
-    QFile::remove(path);
     SetFieldsTransparent(*loaded.form, true);
-    for (TKLVEditField *field : page.editFields())
-        AddFieldValue(*loaded.form, field->Name, field->caption());
+    // Each value goes to the first report field of its name, without regard to case.
+    QHash<QString, TKLVField *> fields;
+    for (TComponent *component : loaded.form->components()) {
+        auto *field = dynamic_cast<TKLVField *>(component);
+        if (field && !fields.contains(field->Name.toCaseFolded()))
+            fields.insert(field->Name.toCaseFolded(), field);
+    }
+    for (TKLVEditField *field : page.editFields()) {
+        if (TKLVField *target = fields.value(field->Name.toCaseFolded()))
+            target->addValue(field->caption());
+    }
     list.forgetCurrent();
     list.current()->report = loaded.form;
     return true;

@@ -2,7 +2,8 @@
 
 // Turning a filled form page into a report: the page written out as definition text, edited
 // into a plain report definition (no events, no editor, edit fields as report fields), read
-// back through a temporary file and given the page's field values.
+// back and given the page's field values. The text is read back from memory; only a text that
+// does not read is written to the working folder, for a look at what went wrong.
 
 #include "engine/storage/danelist.h"
 
@@ -39,7 +40,7 @@ QString CutSpans(QString text, const QString &start, const QString &end);
 // conversion, before the text is written out).
 QString ReportDefinitionText(QString text, const QString &pageName);
 
-// The temporary file of a conversion in a print run's working folder.
+// The file a failed conversion leaves in a print run's working folder.
 QString TemporaryReportPath(const QString &workFolder);
 
 struct LoadedReport
@@ -51,12 +52,12 @@ struct LoadedReport
 // be read; an empty result without a message means no file or no report component.
 LoadedReport LoadReport(const QString &path, QString *readerError);
 
-// How long a conversion waits by default for another run's conversion in a shared working folder.
+// How long a failed conversion waits by default for another one in a shared working folder.
 inline constexpr int DefaultConversionLockWait = 10000;
 
-// Converts the page into one more entry at the end of list, through the temporary file in
-// workFolder. A conversion waits up to lockWait milliseconds for another one in the same folder;
-// a wait in vain fails it like a damaged file. A failure shows its message and adds nothing; the
-// run goes on either way, so the result is always true.
+// Converts the page into one more entry at the end of list. A conversion that fails keeps its
+// text in workFolder, waiting up to lockWait milliseconds for another program's failed
+// conversion in the same folder (a wait in vain leaves the other's file as it is). A failure
+// shows its message and adds nothing; the run goes on either way, so the result is always true.
 bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &workFolder,
                   const ConversionMessages &messages, int lockWait = DefaultConversionLockWait);

@@ -44,6 +44,16 @@ struct Shown
     }
 };
 
+// Gives the page an element of a class the reader does not know, so its conversion fails.
+void spoil(TPageForm &page)
+{
+    struct Unknown : TKLVLabel
+    {
+        QString className() const override { return u"TNieznany"_s; }
+    };
+    page.band()->addChild(std::make_unique<Unknown>())->Name = u"x1"_s;
+}
+
 QStringList fieldNames(const TPageForm &form)
 {
     QStringList names;
@@ -212,11 +222,12 @@ private slots:
         QVERIFY(text.startsWith(u"object PIT37abak: TPIT37abak"_s));
     }
 
-    void twoConversionsLeaveNoTemporaryFile()
+    void conversionsThatSucceedWriteNoFile()
     {
         auto a = page(u"PIT37a"_s), b = page(u"PIT37b"_s);
         QVERIFY(a && b);
-        // A file of that name from an earlier run does not disturb the conversion.
+        // A file of that name from an earlier failed run neither disturbs the conversion nor is
+        // touched by it: a conversion that succeeds writes nothing at all.
         QFile stale(tempFile());
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("left over");
@@ -226,7 +237,9 @@ private slots:
         QCOMPARE(m_list.count(), 2);
         QCOMPARE(m_list.at(0)->report->Name, u"PIT37abak"_s);
         QCOMPARE(m_list.at(1)->report->Name, u"PIT37bbak"_s);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(tempFile()).fileName()});
+        QCOMPARE(readBytes(tempFile()), QByteArray("left over"));
     }
 
     void damagedDefinitionShowsTheMessageAndAddsNothing()
@@ -234,11 +247,7 @@ private slots:
         auto source = page(u"PIT37c"_s);
         QVERIFY(source);
         // A class the reader does not know: its own message, then the damaged-file message.
-        struct Unknown : TKLVLabel
-        {
-            QString className() const override { return u"TNieznany"_s; }
-        };
-        source->band()->addChild(std::make_unique<Unknown>())->Name = u"x1"_s;
+        spoil(*source);
         PageToReport(*source, m_list, programDir(), m_shown.sink());
         QCOMPARE(m_list.count(), 0);
         QCOMPARE(m_shown.errors.size(), 1);
@@ -265,28 +274,52 @@ private slots:
         QVERIFY(m_shown.information.at(0).startsWith(u"Informacja: Błąd: Plik jest uszkodzony "_s));
     }
 
-    void conversionThatCannotWriteLeavesNothing()
+    void fullDiskStopsNoConversion()
     {
-        // The disk fills half-way through the temporary file: no half-written file is left, no
-        // entry is added, and the damaged-file message is shown.
+        // A disk that takes no more than 4 KiB: the page converts all the same, from memory.
         auto source = page(u"PIT37c"_s);
         QVERIFY(source);
         {
             FileSizeLimit limit(4096);
             PageToReport(*source, m_list, programDir(), m_shown.sink());
         }
-        QCOMPARE(m_list.count(), 0);
-        QCOMPARE(m_shown.information.size(), 1);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        // With room again the same page converts.
-        PageToReport(*source, m_list, programDir(), m_shown.sink());
         QCOMPARE(m_list.count(), 1);
+        QCOMPARE(m_shown.information, QStringList());
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void failedConversionThatCannotBeKeptLeavesNothing()
+    {
+        // The disk fills half-way through the text a failed conversion keeps: no half-written
+        // file is left, no entry is added, and the message says the file could not be written.
+        auto source = page(u"PIT37c"_s);
+        QVERIFY(source);
+        spoil(*source);
+        {
+            FileSizeLimit limit(4096);
+            PageToReport(*source, m_list, programDir(), m_shown.sink());
+        }
+        QCOMPARE(m_list.count(), 0);
+        QCOMPARE(m_shown.errors.size(), 1);
+        QCOMPARE(m_shown.information.size(), 1);
+        QVERIFY2(m_shown.information.at(0).startsWith(
+                     u"Informacja: Błąd: Nie można zapisać pliku roboczego wydruku "_s),
+                 qPrintable(m_shown.information.at(0)));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // With room again the text is kept whole and the message points at it.
+        PageToReport(*source, m_list, programDir(), m_shown.sink());
+        QCOMPARE(m_list.count(), 0);
+        QCOMPARE(m_shown.information.value(1),
+                 u"Informacja: Błąd: Plik jest uszkodzony "_s +
+                     QDir::toNativeSeparators(tempFile()));
+        QVERIFY(readBytes(tempFile()).trimmed().endsWith("end"));
     }
 
     void folderThatTakesNoFileIsToldAsSuch()
     {
         // A working folder that cannot be written (here: a plain file stands where the folder
-        // should be) is a write failure, not a damaged file.
+        // should be) does not stop a conversion; one that fails cannot keep its text there, and
+        // that is a write failure, not a damaged file.
         auto source = page(u"PIT37c"_s);
         QVERIFY(source);
         const QString blocked = m_dir->filePath(u"plik"_s);
@@ -294,7 +327,11 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         PageToReport(*source, m_list, blocked + u'/', m_shown.sink(), 200);
-        QCOMPARE(m_list.count(), 0);
+        QCOMPARE(m_list.count(), 1);
+        QCOMPARE(m_shown.information, QStringList());
+        spoil(*source);
+        PageToReport(*source, m_list, blocked + u'/', m_shown.sink(), 200);
+        QCOMPARE(m_list.count(), 1);
         QCOMPARE(m_shown.information.size(), 1);
         QVERIFY2(m_shown.information.at(0).startsWith(
                      u"Informacja: Błąd: Nie można zapisać pliku roboczego wydruku "_s),
@@ -344,9 +381,11 @@ private slots:
         QCOMPARE(m_shown.information, QStringList());
     }
 
-    void conversionWaitsForAnotherProgramsConversion()
+    void failedConversionWaitsForAnotherProgramsFile()
     {
-        // Another program of the folder is converting: after the wait, nothing is read or written.
+        // Another program of the folder is keeping its failed conversion: a conversion that
+        // succeeds does not wait for it; one that fails waits, and after the wait in vain leaves
+        // the other's file as it is.
         auto source = page(u"PIT37c"_s);
         QVERIFY(source);
         QLockFile other(tempFile() + u".lock"_s);
@@ -356,15 +395,18 @@ private slots:
         theirs.write("their page");
         theirs.close();
         PageToReport(*source, m_list, programDir(), m_shown.sink(), 200);
-        QCOMPARE(m_list.count(), 0);
-        QCOMPARE(m_shown.information.size(), 1);
-        QCOMPARE(readBytes(tempFile()), QByteArray("their page"));
-        // Once they are done the conversion goes ahead and leaves nothing behind.
-        other.unlock();
-        QFile::remove(tempFile());
+        QCOMPARE(m_list.count(), 1);
+        QCOMPARE(m_shown.information, QStringList());
+        spoil(*source);
         PageToReport(*source, m_list, programDir(), m_shown.sink(), 200);
         QCOMPARE(m_list.count(), 1);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(m_shown.information.size(), 1);
+        QCOMPARE(readBytes(tempFile()), QByteArray("their page"));
+        // Once they are done the failed text replaces theirs.
+        other.unlock();
+        PageToReport(*source, m_list, programDir(), m_shown.sink(), 200);
+        QCOMPARE(m_shown.information.size(), 2);
+        QVERIFY(readBytes(tempFile()).startsWith("object PIT37cbak: TPIT37cbak"));
     }
 
     void reportPrintsThePageValues()

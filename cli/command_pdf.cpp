@@ -77,13 +77,17 @@ std::array<bool, FormKindCount> chosenForms(const QString &list, const FormMask 
 // One set in a print run of its own; report.pages is the number of pages written, 0 when the set
 // had none to print. Touches nothing another worker uses, so sets can print side by side.
 void printSet(const QString &setPath, const QString &output,
-              const std::array<bool, FormKindCount> &checked, SetReport &report)
+              const std::array<bool, FormKindCount> &checked, SetReport &report,
+              int pageWorkers = DefaultPageWorkers())
 {
     PrintRun run;
-    BuildPrintRun(checked, setPath, run, collectedMessages(setPath, report));
+    run.setPageWorkers(pageWorkers);
+    // Each page is laid out into the file as soon as it is made, while the next ones are made.
+    PdfReportWriter pdf(output, SetDisplayName(setPath), run.printer());
+    BuildPrintRun(checked, setPath, run, collectedMessages(setPath, report), {},
+                  [&pdf](TPageForm &page) { pdf.add(page); });
     QString error;
-    const bool written = WriteReportsToPdf(ReportsOf(run.pages()), output, SetDisplayName(setPath),
-                                           run.printer(), &error);
+    const bool written = pdf.finish(&error);
     const int pages = run.pages().count();
     if (!written) {
         report.err += u"zeznik-cli: "_s + setPath + u": "_s + error + u'\n';
@@ -186,7 +190,8 @@ int RunPdf(const ProgramState &program, QStringList arguments)
                 continue;
             // An exception leaving a worker would end the process with the other sets half-way.
             try {
-                printSet(work[at].path, work[at].target, work[at].checked, work[at].report);
+                // The sets share the cores already: each makes its pages one after the other.
+                printSet(work[at].path, work[at].target, work[at].checked, work[at].report, 1);
             } catch (const std::exception &error) {
                 work[at].report.err += u"zeznik-cli: "_s + work[at].path + u": "_s +
                     QString::fromLocal8Bit(error.what()) + u'\n';

@@ -151,21 +151,18 @@ LoadedReport LoadReport(const QString &path, QString *readerError)
     return readReport(file.readAll(), readerError);
 }
 
-bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &workFolder,
-                  const ConversionMessages &messages, int lockWait)
+PageConversion ConvertPage(const TPageForm &page)
 {
     // The reader gets the text exactly as it would come back from the working file (in its
     // encoding, so a character the file cannot hold reads back as the file would give it), but
     // straight from memory: a conversion that succeeds touches no disk at all.
-    const QByteArray bytes =
+    PageConversion conversion;
+    QByteArray bytes =
         TextCodec::toWindows1250(ReportDefinitionText(PageDefinitionText(page), page.Name));
-    QString readerError;
-    LoadedReport loaded = readReport(bytes, &readerError);
+    LoadedReport loaded = readReport(bytes, &conversion.readerError);
     if (!loaded.form) {
-        if (!readerError.isEmpty() && messages.readerError)
-            messages.readerError(readerError);
-        keepFailedConversion(bytes, workFolder, messages, lockWait);
-        return true;
+        conversion.text = std::move(bytes);
+        return conversion;
     }
     SetFieldsTransparent(*loaded.form, true);
     // Each value goes to the first report field of its name, without regard to case.
@@ -179,7 +176,26 @@ bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &work
         if (TKLVField *target = fields.value(field->Name.toCaseFolded()))
             target->addValue(field->caption());
     }
+    conversion.form = std::move(loaded.form);
+    return conversion;
+}
+
+void TakeConversion(PageConversion conversion, TLista_Stron &list, const QString &workFolder,
+                    const ConversionMessages &messages, int lockWait)
+{
+    if (!conversion.form) {
+        if (!conversion.readerError.isEmpty() && messages.readerError)
+            messages.readerError(conversion.readerError);
+        keepFailedConversion(conversion.text, workFolder, messages, lockWait);
+        return;
+    }
     list.forgetCurrent();
-    list.current()->report = loaded.form;
+    list.current()->report = std::move(conversion.form);
+}
+
+bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &workFolder,
+                  const ConversionMessages &messages, int lockWait)
+{
+    TakeConversion(ConvertPage(page), list, workFolder, messages, lockWait);
     return true;
 }

@@ -61,3 +61,19 @@ inline constexpr int DefaultConversionLockWait = 10000;
 // shows its message and adds nothing; the run goes on either way, so the result is always true.
 bool PageToReport(const TPageForm &page, TLista_Stron &list, const QString &workFolder,
                   const ConversionMessages &messages, int lockWait = DefaultConversionLockWait);
+
+// The same in two steps, so that the pages of a run can be converted side by side on threads and
+// still be told and listed in their order: ConvertPage touches nothing but the page and what it
+// makes (no file, no message, no list), and TakeConversion then does the rest on the run's own
+// thread.
+struct PageConversion
+{
+    std::shared_ptr<TPageForm> form; // the report form with the page's values; empty on failure
+    QByteArray text; // the report text a failed conversion keeps
+    QString readerError; // the reader's message, when it had one
+};
+PageConversion ConvertPage(const TPageForm &page);
+// A conversion that succeeded becomes one more entry at the end of list; one that failed keeps
+// its text in workFolder and shows its messages, as PageToReport does.
+void TakeConversion(PageConversion conversion, TLista_Stron &list, const QString &workFolder,
+                    const ConversionMessages &messages, int lockWait = DefaultConversionLockWait);

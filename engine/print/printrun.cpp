@@ -10,6 +10,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -141,35 +147,100 @@ QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKind
     return run;
 }
 
+namespace {
+
+// One page of a run made and converted: what its definition reader said when the page could not
+// be built, or its conversion. Touches nothing another page's making uses.
+struct MadePage
+{
+    QString definitionError;
+    bool built = false;
+    PageConversion conversion;
+};
+
+MadePage makePage(const QString &pageName, const QString &section, const QString &setPath)
+{
+    MadePage made;
+    DefinitionError error;
+    std::unique_ptr<TPageForm> page = LoadPage(pageName, &error);
+    if (!page) {
+        made.definitionError = error.message;
+        return made;
+    }
+    made.built = true;
+    TransferPageFields(u"LOAD"_s, section, *page, setPath);
+    made.conversion = ConvertPage(*page);
+    return made;
+}
+
+} // namespace
+
+int DefaultPageWorkers()
+{
+    // A run has a few dozen pages at most; past four workers the pages are made faster than the
+    // layout that follows can take them.
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
                   TLista_Stron &list, const QString &workFolder, const ConversionMessages &messages,
-                  const std::function<void(int done, int total)> &progress, int lockWait)
+                  const std::function<void(int done, int total)> &progress, int lockWait,
+                  int pageWorkers, const ConvertedPage &converted)
 {
     list.clear();
     const QList<std::pair<QString, QString>> run = PrintRunPages(checked, setPath);
-    int done = 0;
-    for (const auto &[pageName, section] : run) {
+    const int total = int(run.size());
+    // Pages are made side by side, but told, kept and listed here, in their order, exactly as
+    // one after the other: the run's messages, its failed files and its list come out the same.
+    std::vector<std::promise<MadePage>> promises(size_t(run.size()));
+    std::vector<std::future<MadePage>> made;
+    made.reserve(promises.size());
+    for (std::promise<MadePage> &promise : promises)
+        made.push_back(promise.get_future());
+    const int workers = std::min(std::max(1, pageWorkers), total);
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype at = next++; at < run.size(); at = next++) {
+            try {
+                promises[size_t(at)].set_value(
+                    makePage(run.at(at).first, run.at(at).second, setPath));
+            } catch (...) {
+                promises[size_t(at)].set_exception(std::current_exception());
+            }
+        }
+    };
+    std::vector<std::jthread> threads;
+    if (workers > 1) {
+        // The definition folder is looked up once here, before any worker asks for it.
+        DefinitionDirectory();
+        threads.reserve(size_t(workers));
+        for (int i = 0; i < workers; ++i)
+            threads.emplace_back(work);
+    }
+    for (int done = 0; done < total; ++done) {
         if (progress)
-            progress(done, int(run.size()));
-        ++done;
-        DefinitionError error;
-        std::unique_ptr<TPageForm> page = LoadPage(pageName, &error);
-        if (!page) {
+            progress(done, total);
+        MadePage page = threads.empty() ? makePage(run.at(done).first, run.at(done).second, setPath)
+                                        : made[size_t(done)].get();
+        if (!page.built) {
             if (messages.readerError)
-                messages.readerError(error.message);
+                messages.readerError(page.definitionError);
             continue;
         }
-        TransferPageFields(u"LOAD"_s, section, *page, setPath);
-        PageToReport(*page, list, workFolder, messages, lockWait);
+        const bool converts = bool(page.conversion.form);
+        TakeConversion(std::move(page.conversion), list, workFolder, messages, lockWait);
+        if (converts && converted)
+            converted(*list.at(list.count() - 1)->report);
     }
     if (progress)
-        progress(done, int(run.size()));
+        progress(total, total);
     return list.count();
 }
 
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
                   PrintRun &run, const ConversionMessages &messages,
-                  const std::function<void(int done, int total)> &progress)
+                  const std::function<void(int done, int total)> &progress,
+                  const ConvertedPage &converted)
 {
     if (run.workFolder().isEmpty()) {
         run.pages().clear();
@@ -180,5 +251,5 @@ int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString 
         return 0;
     }
     return BuildPrintRun(checked, setPath, run.pages(), run.workFolder(), messages, progress,
-                         run.lockWait());
+                         run.lockWait(), run.pageWorkers(), converted);
 }

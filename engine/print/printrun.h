@@ -11,11 +11,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 
 class QTemporaryDir;
+
+// How many pages a run makes side by side when nothing else says: the cores, up to four.
+int DefaultPageWorkers();
 
 // One print run: its page list, its printer object and the working folder of its conversions.
 // Nothing of it is shared with another run, so runs can go on side by side on threads once the
@@ -39,11 +43,16 @@ public:
     // Where the conversions write their temporary file; empty when no folder could be made.
     const QString &workFolder() const { return m_workFolder; }
     int lockWait() const { return m_lockWait; }
+    // How many pages the run makes side by side (DefaultPageWorkers() unless set); a batch that
+    // already prints one set per core makes each set's pages one after the other.
+    int pageWorkers() const { return m_pageWorkers; }
+    void setPageWorkers(int workers) { m_pageWorkers = std::max(1, workers); }
 
 private:
     std::unique_ptr<QTemporaryDir> m_private;
     QString m_workFolder;
     int m_lockWait = DefaultConversionLockWait;
+    int m_pageWorkers = DefaultPageWorkers();
     TLista_Stron m_pages;
     TKLVPrinter m_printer;
 };
@@ -74,16 +83,24 @@ std::array<bool, FormKindCount> StoredForms(const FormMask &mask, const QString 
 QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKindCount> &checked,
                                                  const QString &setPath);
 
-// Empties list, then creates every page of the run, loads it from the set and converts it
-// through workFolder. A page whose definition cannot be built shows the reader's message and is
-// left out, as a failed conversion is. progress, when given, hears (pages done, pages in all)
-// before each page and after the last. Returns the number of pages converted.
+// Hears each report as it joins the list, on the calling thread, in the run's order.
+using ConvertedPage = std::function<void(TPageForm &report)>;
+
+// Empties list, then creates every page of the run, loads it from the set and converts it; a
+// failed conversion keeps its text in workFolder. A page whose definition cannot be built shows
+// the reader's message and is left out, as a failed conversion is. Pages are made on up to
+// pageWorkers threads; the messages, the progress, the list and converted come on the calling
+// thread, in the run's order, as with one, so converted can lay a page out while the next ones
+// are made. progress, when given, hears (pages done, pages in all) before each page and after
+// the last. Returns the number of pages converted.
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
                   TLista_Stron &list, const QString &workFolder, const ConversionMessages &messages,
                   const std::function<void(int done, int total)> &progress = {},
-                  int lockWait = DefaultConversionLockWait);
-// The same into the run's page list and working folder. A run without a working folder shows
-// that once and converts nothing.
+                  int lockWait = DefaultConversionLockWait, int pageWorkers = 1,
+                  const ConvertedPage &converted = {});
+// The same into the run's page list and working folder, on the run's page workers. A run without
+// a working folder shows that once and converts nothing.
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
                   PrintRun &run, const ConversionMessages &messages,
-                  const std::function<void(int done, int total)> &progress = {});
+                  const std::function<void(int done, int total)> &progress = {},
+                  const ConvertedPage &converted = {});

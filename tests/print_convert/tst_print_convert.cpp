@@ -3,6 +3,7 @@
 #include "engine/pages/pagefields.h"
 #include "engine/print/klvrep.h"
 #include "engine/print/pagetoreport.h"
+#include "engine/print/pdfexport.h"
 #include "engine/print/printrun.h"
 #include "engine/storage/setfile.h"
 #include "engine/storage/textcodec.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,31 @@ void spoil(TPageForm &page)
         QString className() const override { return u"TNieznany"_s; }
     };
     page.band()->addChild(std::make_unique<Unknown>())->Name = u"x1"_s;
+}
+
+// Everything a print run's list holds, as text: each report's name and every field's values.
+QStringList describe(const TLista_Stron &list)
+{
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i) {
+        const TPageForm &report = *list.at(i)->report;
+        lines << report.Name;
+        for (TComponent *c : report.components()) {
+            if (auto *field = dynamic_cast<TKLVField *>(c))
+                lines << u"  "_s + field->Name + u'=' + field->values().join(u'|');
+        }
+    }
+    return lines;
+}
+
+// A document's bytes with its creation time (to the second) taken out.
+QByteArray pdfBytes(const QString &path)
+{
+    QByteArray bytes = readBytes(path);
+    const qsizetype at = bytes.indexOf("/CreationDate (D:");
+    if (at >= 0)
+        bytes.remove(at, bytes.indexOf(')', at) - at);
+    return bytes;
 }
 
 QStringList fieldNames(const TPageForm &form)
@@ -613,6 +640,78 @@ private slots:
             firsts << f->values().value(0);
         }
         QCOMPARE(firsts, QStringList({u"a"_s, u"b"_s, u"c"_s}));
+    }
+
+    void pagesMadeSideBySideComeOutAsOneAfterTheOther()
+    {
+        // A PIT-36 set with two PIT/B copies, printed from a definition folder that lacks two
+        // pages: on four workers the run lists the same reports with the same values, tells the
+        // same messages and progress in the same order, and lays out the same document.
+        const QString set = newSet(u"PIT36"_s, 2);
+        WriteSetKey(u"PIT36a"_s, u"P9"_s, u"WIŚNIEWSKA"_s, set);
+        WriteSetKey(u"PITBa"_s, u"P1"_s, u"pierwsza"_s, set);
+        WriteSetKey(u"PITBa_1"_s, u"P1"_s, u"druga"_s, set);
+        WriteSetKey(u"PITMa_M"_s, u"P9"_s, u"MAŁŻONEK"_s, set);
+        const QString definitions = m_dir->filePath(u"definitions"_s);
+        QVERIFY(QDir().mkpath(definitions));
+        for (const QString &name : {u"PIT36a"_s, u"PIT36c"_s, u"PITBa"_s, u"PITBb"_s, u"PITMa"_s})
+            QVERIFY(QFile::copy(DefinitionPath(name), definitions + u'/' + name + u".txt"_s));
+        std::array<bool, FormKindCount> checked{};
+        for (const char16_t *name : {u"PIT36a", u"PITBa", u"PITMa_M"})
+            checked[size_t(IndeksNazwyGlownej(name))] = true;
+        qputenv("FISKALO_DEFINITIONS", QFile::encodeName(definitions));
+        struct Outcome
+        {
+            QStringList list, told;
+            QByteArray pdf;
+        };
+        const auto print = [&](int workers) {
+            Outcome outcome;
+            TLista_Stron list;
+            TKLVPrinter printer;
+            const QString pdf = m_dir->filePath(u"run%1.pdf"_s.arg(workers));
+            PdfReportWriter writer(pdf, u"zestaw"_s, printer);
+            const ConversionMessages messages{
+                [&](const QString &m) { outcome.told << u"error: "_s + m; },
+                [&](const QString &t, const QString &) {
+                    outcome.told << u"info: "_s + t;
+                }};
+            BuildPrintRun(
+                checked, set, list, programDir(), messages,
+                [&](int done, int total) { outcome.told << u"%1/%2"_s.arg(done).arg(total); },
+                DefaultConversionLockWait, workers,
+                [&](TPageForm &report) {
+                    outcome.told << u"converted "_s + report.Name;
+                    writer.add(report);
+                });
+            QString error;
+            if (!writer.finish(&error))
+                outcome.told << u"not written: "_s + error;
+            outcome.list = describe(list);
+            outcome.pdf = pdfBytes(pdf);
+            // Laid out from the finished list in one go, the document is the same again.
+            const QString whole = m_dir->filePath(u"whole%1.pdf"_s.arg(workers));
+            if (!WriteReportsToPdf(list, whole, u"zestaw"_s, printer, &error) ||
+                pdfBytes(whole) != outcome.pdf)
+                outcome.told << u"whole list differs"_s;
+            return outcome;
+        };
+        const Outcome one = print(1);
+        const Outcome four = print(4);
+        qunsetenv("FISKALO_DEFINITIONS");
+        // Seven pages converted (PIT36a, PIT36c, two pages of each PIT/B copy, the spouse's PIT/M), two told
+        // missing, in the run's order.
+        QCOMPARE(one.list.count(u"PIT36abak"_s), 1);
+        QCOMPARE(one.told.filter(u"converted "_s).size(), 7);
+        QCOMPARE(one.told.filter(u"error: "_s).size(), 2);
+        QVERIFY(one.told.indexOf(QRegularExpression(u"error: .*PIT36b.txt"_s)) <
+                one.told.indexOf(u"converted PIT36cbak"_s));
+        QVERIFY(!one.told.contains(u"whole list differs"_s));
+        QVERIFY(one.list.contains(u"  p1=druga"_s));
+        QVERIFY(one.pdf.startsWith("%PDF"));
+        QCOMPARE(four.told, one.told);
+        QCOMPARE(four.list, one.list);
+        QVERIFY(four.pdf == one.pdf);
     }
 
     void missingDefinitionIsReportedAndLeftOut()

@@ -16,6 +16,7 @@
 #include "zeznikapplication.h"
 
 #include "desktop/calc/razemosobnowindow.h"
+#include "desktop/pages/pagearea.h"
 #include "desktop/pages/pagewindow.h"
 #include "desktop/sets/messageservice.h"
 #include "desktop/sets/setsession.h"
@@ -92,11 +93,11 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     buildMenus();
     buildToolbarWindow();
     m_formHis = new TFormHis(m_session, m_messages, this);
-    m_formOpening = new FormOpening(*this);
-    m_formChecks = new FormChecks(*this);
-    m_messageLinks = new MessageLinks(*this);
+    m_formOpening = new FormOpening(*this, *this, *this, *this, this);
+    m_formChecks = new FormChecks(*this, *this, *this, *this, this);
+    m_messageLinks = new MessageLinks(*this, this);
     connectActions();
-    ConnectPrinting(*this);
+    ConnectPrinting(printAction(), printSetupAction(), *this, *this);
     ShowSetActions();
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateFormActions(); });
@@ -125,6 +126,26 @@ TFormOkno_glowne::~TFormOkno_glowne()
 QMenuBar *TFormOkno_glowne::ActionMainMenuBar1() const
 {
     return menuBar();
+}
+
+void TFormOkno_glowne::refreshMarkers()
+{
+    m_formChecks->RefreshMarkers();
+}
+
+void TFormOkno_glowne::followLink(const QString &parameter)
+{
+    m_formChecks->followLink(parameter);
+}
+
+void TFormOkno_glowne::showPage(int pageIndex)
+{
+    m_formOpening->ShowPage(pageIndex);
+}
+
+void TFormOkno_glowne::runUserAction(const std::function<void()> &action)
+{
+    m_formOpening->pages().runUserAction(action, true);
 }
 
 void TFormOkno_glowne::buildMenus()

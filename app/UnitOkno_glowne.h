@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindowparts.h"
 #include "programpaths.h"
 
 #include <QHash>
@@ -26,7 +27,11 @@ class ZeznikSettings;
 
 // The main window: an MDI frame for the form pages, the main menu, the form toolbar, the toolbar
 // window and the message panel at the bottom.
-class TFormOkno_glowne : public QMainWindow
+class TFormOkno_glowne : public QMainWindow,
+                         public SetHost,
+                         public PageFrame,
+                         public PanelHost,
+                         public FormSteps
 {
     Q_OBJECT
 
@@ -37,53 +42,53 @@ public:
     ~TFormOkno_glowne() override;
 
     // Every action by its name ("Action2", "ActionPIT37", ...); nullptr for an unknown name.
-    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QAction *action(const QString &name) const override { return m_actions.value(name); }
     QAction *printAction() const { return action(QStringLiteral("Action2")); }
     QAction *printSetupAction() const { return action(QStringLiteral("FilePrintSetup1")); }
 
-    QMdiArea *MdiArea() const { return m_mdiArea; }
-    QToolBar *ActionToolBarFormularz01() const { return m_formToolbar; }
-    QMenuBar *ActionMainMenuBar1() const;
-    MessagePanel *ScrollBox1() const { return m_panel; }
-    PanelSplitter *JvNetscapeSplitter1() const { return m_splitter; }
+    QMdiArea *MdiArea() const override { return m_mdiArea; }
+    QToolBar *ActionToolBarFormularz01() const override { return m_formToolbar; }
+    QMenuBar *ActionMainMenuBar1() const override;
+    MessagePanel *ScrollBox1() const override { return m_panel; }
+    PanelSplitter *JvNetscapeSplitter1() const override { return m_splitter; }
     TFormMainToolbar *FormMainToolbar() const { return m_toolbar; }
-    QMdiSubWindow *toolbarSubWindow() const { return m_toolbarWindow; }
-    TFormHis *FormHis() const { return m_formHis; }
+    QMdiSubWindow *toolbarSubWindow() const override { return m_toolbarWindow; }
+    TFormHis *FormHis() const override { return m_formHis; }
     QMenu *pmPITM() const { return m_pmPITM; }
 
-    SetSession &session() { return m_session; }
-    TKLVMessage &messages() { return m_messages; }
+    SetSession &session() override { return m_session; }
+    TKLVMessage &messages() override { return m_messages; }
     const ProgramPaths &paths() const { return m_paths; }
     FormOpening &formOpening() { return *m_formOpening; }
     FormChecks &formChecks() { return *m_formChecks; }
     MessageLinks &messageLinks() { return *m_messageLinks; }
 
-    bool PanelRefreshWanted() const { return m_panelRefreshWanted; }
-    void setPanelRefreshWanted(bool wanted) { m_panelRefreshWanted = wanted; }
-    bool PageCreationInProgress() const { return m_pageCreationInProgress; }
-    void setPageCreationInProgress(bool busy) { m_pageCreationInProgress = busy; }
+    bool PanelRefreshWanted() const override { return m_panelRefreshWanted; }
+    void setPanelRefreshWanted(bool wanted) override { m_panelRefreshWanted = wanted; }
+    bool PageCreationInProgress() const override { return m_pageCreationInProgress; }
+    void setPageCreationInProgress(bool busy) override { m_pageCreationInProgress = busy; }
 
     // The MDI child of that name (a form instance, "FormRazemOsobno", "FormMainToolbar").
     QMdiSubWindow *findSubWindow(const QString &name) const;
-    bool isPageWindow(const QMdiSubWindow *window) const;
+    bool isPageWindow(const QMdiSubWindow *window) const override;
     // Puts a page window (a widget named after its form instance) into the frame and shows it.
     QMdiSubWindow *addPageWindow(QWidget *page);
 
     // The set file the program was started with: FormShow opens it instead of the set dialog.
     void setStartFile(const QString &path) { m_startFile = path; }
 
-    void ShowSetActions();
-    void ClearMessages();
+    void ShowSetActions() override;
+    void ClearMessages() override;
     // The form toolbar stays where it is whichever window is active, so that nothing under the
     // pointer moves when the Menu window or a page comes to the front; what needs a page in
     // front is disabled while none is.
-    void updateFormActions();
+    void updateFormActions() override;
     // Every page window's title names its form, its copy and whose it is.
-    void updateWindowTitles();
+    void updateWindowTitles() override;
     // The title of a page window as updateWindowTitles sets it.
     QString pageWindowTitle(const QMdiSubWindow &window) const;
     // The panel at a height its messages can be read at (three lines at least).
-    void showPanelReadable();
+    void showPanelReadable() override;
     // The height the panel starts at and comes back to: the user's last one, three lines at least.
     int readablePanelHeight() const;
     QMenu *formMenu() const { return m_formMenu; }
@@ -103,6 +108,14 @@ public:
     // The help window at a topic ("Instrukcja", "PIT-37", ...).
     void showHelpTopic(const QString &topic);
     HelpWindow *helpWindow() const;
+
+    // PageFrame
+    QWidget &frameWidget() override { return *this; }
+    // FormSteps: handed to the helper that does each.
+    void refreshMarkers() override;
+    void followLink(const QString &parameter) override;
+    void showPage(int pageIndex) override;
+    void runUserAction(const std::function<void()> &action) override;
 
     // True once the program has been asked to end (no set open, update, close).
     bool isEnding() const { return m_ending; }

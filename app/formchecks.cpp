@@ -1,10 +1,12 @@
 #include "formchecks.h"
 
-#include "UnitOkno_glowne.h"
+#include "mainwindowparts.h"
 #include "mainwindowrules.h"
 
-FormChecks::FormChecks(TFormOkno_glowne &window)
-    : QObject(&window), m_window(window), m_rules(std::make_unique<MainWindowRules>(window))
+FormChecks::FormChecks(PageFrame &frame, PanelHost &panel, SetHost &set, FormSteps &steps,
+                       QObject *parent)
+    : QObject(parent), m_frame(frame), m_panel(panel),
+      m_rules(std::make_unique<MainWindowRules>(frame, panel, set, steps))
 { }
 
 FormChecks::~FormChecks() = default;
@@ -14,7 +16,7 @@ void FormChecks::CheckCurrentForm()
     rules().ActionTestBierzExecute();
     // Asked for, the messages are shown where they can be read, also after a link closed the panel.
     if (m_rules->activePage())
-        m_window.showPanelReadable();
+        m_panel.showPanelReadable();
 }
 
 void FormChecks::CheckReturn()
@@ -28,9 +30,9 @@ void FormChecks::RefreshMarkers()
     // check, so that they never speak of a state the set has left (no "Brak komunikatów" beside
     // a form whose last change brought an error).
     if (m_rules->activePage())
-        m_window.setPanelRefreshWanted(true);
+        m_panel.setPanelRefreshWanted(true);
     rules().RefreshMarkers();
-    m_window.updateWindowTitles();
+    m_frame.updateWindowTitles();
 }
 
 void FormChecks::followLink(const QString &parameter)

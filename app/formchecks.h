@@ -4,9 +4,12 @@
 
 #include <memory>
 
+class FormSteps;
 class MainWindowRules;
 class OnScreenRules;
-class TFormOkno_glowne;
+class PageFrame;
+class PanelHost;
+class SetHost;
 
 // The checks of the open set as the main window offers them, and the panel's and markers' refresh.
 class FormChecks : public QObject
@@ -14,7 +17,7 @@ class FormChecks : public QObject
     Q_OBJECT
 
 public:
-    explicit FormChecks(TFormOkno_glowne &window);
+    FormChecks(PageFrame &frame, PanelHost &panel, SetHost &set, FormSteps &steps, QObject *parent);
     ~FormChecks() override;
 
     // ActionTestBierz: the active form's messages.
@@ -29,6 +32,7 @@ public:
     OnScreenRules &rules();
 
 private:
-    TFormOkno_glowne &m_window;
+    PageFrame &m_frame;
+    PanelHost &m_panel;
     std::unique_ptr<MainWindowRules> m_rules;
 };

@@ -1,7 +1,6 @@
 #include "formopening.h"
 
-#include "UnitOkno_glowne.h"
-#include "formchecks.h"
+#include "mainwindowparts.h"
 #include "undoactions.h"
 #include "zeznikapplication.h"
 
@@ -58,47 +57,49 @@ QStringList storedCopies(const QString &mainName, SetFile &file)
 
 } // namespace
 
-FormOpening::FormOpening(TFormOkno_glowne &window) : QObject(&window), m_window(window)
+FormOpening::FormOpening(PageFrame &frame, PanelHost &panel, SetHost &set, FormSteps &steps,
+                         QObject *parent)
+    : QObject(parent), m_frame(frame), m_panel(panel), m_set(set), m_steps(steps)
 {
     PageAreaHooks hooks;
     hooks.pageCreationInProgress = [this] {
-        return m_window.PageCreationInProgress();
+        return m_frame.PageCreationInProgress();
     };
     // The bar itself stays put (a bar that came and went moved the whole frame under the
     // pointer); what a page in front offers is enabled with it.
     hooks.showFormToolbar = [this](bool) {
-        m_window.updateFormActions();
+        m_frame.updateFormActions();
     };
     hooks.setPageButtons = [this](QChar letter, int count) {
         SetPageButtons(letter, count);
     };
     hooks.refreshMarkers = [this] {
-        m_window.formChecks().RefreshMarkers();
+        m_steps.refreshMarkers();
     };
     hooks.context = [this]() -> SetContext & {
-        return m_window.session().context();
+        return m_set.session().context();
     };
-    m_pages = new PageArea(*m_window.MdiArea(), std::move(hooks), this);
+    m_pages = new PageArea(*m_frame.MdiArea(), std::move(hooks), this);
 
     auto *group = new QActionGroup(this);
     group->setExclusive(true);
     for (int i = 0; i < 5; ++i) {
-        QAction *button = m_window.action(pageButtonName(i));
+        QAction *button = m_frame.action(pageButtonName(i));
         button->setCheckable(true);
         group->addAction(button);
     }
-    InstallUndoActions(m_window, m_pages->history().stack());
+    InstallUndoActions(m_frame, m_set, m_pages->history().stack());
     // Undo and redo put back a set whose messages were never those of the last check: the form
     // in front is checked again on the set as it is now, so the panel and its "!" markers
     // speak of that state.
     for (const QString &name : {u"ActionCofnij"_s, u"ActionPonow"_s}) {
-        if (auto *step = m_window.findChild<QAction *>(name)) {
+        if (auto *step = m_frame.frameWidget().findChild<QAction *>(name)) {
             connect(step, &QAction::triggered, this,
-                    [this] { RunGuarded(m_window.messages(), [this] { recheckActiveForm(); }); });
+                    [this] { RunGuarded(m_set.messages(), [this] { recheckActiveForm(); }); });
         }
     }
     // What was done on one set cannot be undone on another.
-    connect(m_window.FormHis(), &QDialog::accepted, this, [this] { m_pages->history().clear(); });
+    connect(m_set.FormHis(), &QDialog::accepted, this, [this] { m_pages->history().clear(); });
 }
 
 FormOpening::~FormOpening() = default;
@@ -109,12 +110,12 @@ void FormOpening::recheckActiveForm()
     if (!page)
         return;
     m_pages->runUserAction([&] { m_pages->checkForm(page->objectName()); }, false);
-    m_window.formChecks().RefreshMarkers();
+    m_steps.refreshMarkers();
 }
 
 QMdiSubWindow *FormOpening::findFormWindow(const QString &name) const
 {
-    const QList<QMdiSubWindow *> windows = m_window.MdiArea()->subWindowList();
+    const QList<QMdiSubWindow *> windows = m_frame.MdiArea()->subWindowList();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         if ((*it)->objectName() == name)
             return *it;
@@ -124,19 +125,19 @@ QMdiSubWindow *FormOpening::findFormWindow(const QString &name) const
 
 void FormOpening::OpenFormKind(int kindIndex)
 {
-    if (kindIndex < 0 || kindIndex >= FormKindCount || !m_window.session().hasOpenSet())
+    if (kindIndex < 0 || kindIndex >= FormKindCount || !m_set.session().hasOpenSet())
         return;
     const QString name = NazwyGlowne()[size_t(kindIndex)];
     if (kindIndex != PitBPosition) {
         if (QMdiSubWindow *open = findFormWindow(name)) {
-            m_window.MdiArea()->setActiveSubWindow(open);
+            m_frame.MdiArea()->setActiveSubWindow(open);
             return;
         }
     }
     if (kindIndex >= FirstAttachment) {
         m_pages->runUserAction(
             [&] {
-                CopyIdentification(m_window.session().context(), MainReturn::None, kindIndex, true);
+                CopyIdentification(m_set.session().context(), MainReturn::None, kindIndex, true);
             },
             false);
     }
@@ -145,16 +146,16 @@ void FormOpening::OpenFormKind(int kindIndex)
 
 void FormOpening::OpenFormKind(const QString &mainName)
 {
-    const QString path = m_window.session().SetFilePath();
-    const QStringList copies = storedCopies(mainName, m_window.session().context().file());
+    const QString path = m_set.session().SetFilePath();
+    const QStringList copies = storedCopies(mainName, m_set.session().context().file());
     if (copies.isEmpty()) {
         openPage(CreatePageWindow(mainName), mainName);
         return;
     }
     int answer = 2;
     if (mainName == u"PITBa"_s)
-        answer = AskQuestion(m_window.messages(), PitBQuestion, u"Nowy"_s, u"Wczytaj"_s,
-                             u"Anuluj"_s, u"Informacja"_s);
+        answer = AskQuestion(m_set.messages(), PitBQuestion, u"Nowy"_s, u"Wczytaj"_s, u"Anuluj"_s,
+                             u"Informacja"_s);
     if (answer == 1) {
         std::unique_ptr<PageWindow> page = CreatePageWindow(u"PITBa"_s);
         if (!page)
@@ -182,7 +183,7 @@ void FormOpening::OpenFormKind(const QString &mainName)
             [this](const QString &section, const QString &basePage) {
                 openCopy(section, basePage);
             },
-            &m_window);
+            &m_frame.frameWidget());
         return;
     }
     for (const QString &copy : copies)
@@ -198,7 +199,7 @@ void FormOpening::openCopy(const QString &section, const QString &mainName)
                                                : PodzielNazwe(mainName, u'_', u'1')),
                           section);
     if (window)
-        m_window.MdiArea()->setActiveSubWindow(window);
+        m_frame.MdiArea()->setActiveSubWindow(window);
 }
 
 QMdiSubWindow *FormOpening::openPage(std::unique_ptr<PageWindow> page, const QString &name)
@@ -215,7 +216,7 @@ QMdiSubWindow *FormOpening::openPage(std::unique_ptr<PageWindow> page, const QSt
     m_pages->runUserAction(
         [&] {
             window->show();
-            m_window.MdiArea()->setActiveSubWindow(window);
+            m_frame.MdiArea()->setActiveSubWindow(window);
         },
         false);
     return window;
@@ -228,12 +229,12 @@ std::unique_ptr<PageWindow> FormOpening::CreatePageWindow(const QString &name)
         pageName = u"PITMa"_s;
     if (!FindPage(pageName))
         return nullptr;
-    m_window.setPageCreationInProgress(true);
+    m_frame.setPageCreationInProgress(true);
     QString error;
     std::unique_ptr<PageWindow> page = PageWindow::fromDefinition(pageName, pageName, &error);
-    m_window.setPageCreationInProgress(false);
+    m_frame.setPageCreationInProgress(false);
     if (!page)
-        ShowInformation(m_window.messages(), error, u"Informacja"_s, 0);
+        ShowInformation(m_set.messages(), error, u"Informacja"_s, 0);
     return page;
 }
 
@@ -241,8 +242,8 @@ void FormOpening::PlacePageWindow(QMdiSubWindow &window)
 {
     // The frame's own room already leaves out the bars, the splitter and the message panel; the
     // form toolbar keeps its place, so that room is the same once the page is in front.
-    QMdiArea &area = *m_window.MdiArea();
-    const int left = m_window.toolbarSubWindow() ? m_window.toolbarSubWindow()->width() : 0;
+    QMdiArea &area = *m_frame.MdiArea();
+    const int left = m_frame.toolbarSubWindow() ? m_frame.toolbarSubWindow()->width() : 0;
     const int width = (window.widget() ? window.widget()->width() : window.width()) +
         window.width() - window.contentsRect().width();
     // The frame is scrolled as far as it is, and a window wider than what is left of the
@@ -257,13 +258,13 @@ void FormOpening::PlacePageWindow(QMdiSubWindow &window)
 void FormOpening::SetPageButtons(QChar pageLetter, int pageCount)
 {
     for (int i = 0; i < 5; ++i) {
-        QAction *button = m_window.action(pageButtonName(i));
+        QAction *button = m_frame.action(pageButtonName(i));
         button->setVisible(i < pageCount);
         button->setChecked(QChar(u'a' + i) == pageLetter.toLower());
     }
     if (pageLetter.toLower() < u'a' || pageLetter.toLower() > u'e') {
         for (int i = 0; i < 5; ++i)
-            m_window.action(pageButtonName(i))->setChecked(false);
+            m_frame.action(pageButtonName(i))->setChecked(false);
     }
     QApplication::processEvents();
 }
@@ -275,7 +276,7 @@ void FormOpening::ShowPage(int pageIndex)
 
 void FormOpening::ShowNeighbourPage(int step)
 {
-    const PageWindow *page = PageArea::pageOf(m_window.MdiArea()->activeSubWindow());
+    const PageWindow *page = PageArea::pageOf(m_frame.MdiArea()->activeSubWindow());
     if (!page)
         return;
     const int index = page->pageName().back().unicode() - u'a' + step;
@@ -286,7 +287,7 @@ void FormOpening::ShowNeighbourPage(int step)
 
 void FormOpening::ShowPage(QChar pageLetter)
 {
-    QMdiSubWindow *window = m_window.MdiArea()->activeSubWindow();
+    QMdiSubWindow *window = m_frame.MdiArea()->activeSubWindow();
     PageWindow *page = PageArea::pageOf(window);
     if (!page)
         return;
@@ -305,16 +306,16 @@ void FormOpening::ShowPage(QChar pageLetter)
 
 void FormOpening::RemoveActiveForm()
 {
-    QMdiSubWindow *window = m_window.MdiArea()->activeSubWindow();
-    if (!m_window.isPageWindow(window))
+    QMdiSubWindow *window = m_frame.MdiArea()->activeSubWindow();
+    if (!m_frame.isPageWindow(window))
         return;
     const int answer =
-        AskQuestion(m_window.messages(), u"Czy na pewno chcesz usunąć formularz z zestawu?"_s,
+        AskQuestion(m_set.messages(), u"Czy na pewno chcesz usunąć formularz z zestawu?"_s,
                     u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
     if (answer != 1)
         return;
     const QString section = window->objectName();
-    SetContext &ctx = m_window.session().context();
+    SetContext &ctx = m_set.session().context();
     SetFile &file = ctx.file();
     m_pages->runUserAction(
         [&] {
@@ -337,29 +338,29 @@ void FormOpening::RemoveActiveForm()
     window->close();
     // The panel spoke of the form just removed; without a page in front nothing replaces it.
     if (!m_pages->activePage())
-        m_window.ClearMessages();
-    m_window.formChecks().RefreshMarkers();
+        m_panel.ClearMessages();
+    m_steps.refreshMarkers();
 }
 
 void FormOpening::CloseActivePage()
 {
-    QMdiSubWindow *active = m_window.MdiArea()->activeSubWindow();
-    if (!active || !m_window.isPageWindow(active))
+    QMdiSubWindow *active = m_frame.MdiArea()->activeSubWindow();
+    if (!active || !m_frame.isPageWindow(active))
         return;
     active->close();
-    m_window.ClearMessages();
-    m_window.formChecks().RefreshMarkers();
+    m_panel.ClearMessages();
+    m_steps.refreshMarkers();
 }
 
 void FormOpening::CloseAllPages()
 {
-    const QList<QMdiSubWindow *> windows = m_window.MdiArea()->subWindowList();
+    const QList<QMdiSubWindow *> windows = m_frame.MdiArea()->subWindowList();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         const QString name = (*it)->objectName();
         if (name != u"FormMainToolbar"_s && name != u"FormRazemOsobno"_s)
             (*it)->close();
     }
-    m_window.ShowSetActions();
-    m_window.ClearMessages();
-    m_window.formChecks().RefreshMarkers();
+    m_frame.ShowSetActions();
+    m_panel.ClearMessages();
+    m_steps.refreshMarkers();
 }

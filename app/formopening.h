@@ -5,10 +5,13 @@
 
 #include <memory>
 
+class FormSteps;
 class PageArea;
+class PageFrame;
 class PageWindow;
+class PanelHost;
 class QMdiSubWindow;
-class TFormOkno_glowne;
+class SetHost;
 
 // Opening forms and moving between their pages: what the form actions of the main window and of
 // its toolbar window hand their work to. The page windows it opens work through one PageArea on
@@ -18,7 +21,8 @@ class FormOpening : public QObject
     Q_OBJECT
 
 public:
-    explicit FormOpening(TFormOkno_glowne &window);
+    FormOpening(PageFrame &frame, PanelHost &panel, SetHost &set, FormSteps &steps,
+                QObject *parent);
     ~FormOpening() override;
 
     PageArea &pages() const { return *m_pages; }
@@ -55,6 +59,9 @@ private:
     void openCopy(const QString &section, const QString &mainName);
     QMdiSubWindow *findFormWindow(const QString &name) const;
 
-    TFormOkno_glowne &m_window;
+    PageFrame &m_frame;
+    PanelHost &m_panel;
+    SetHost &m_set;
+    FormSteps &m_steps;
     PageArea *m_pages;
 };

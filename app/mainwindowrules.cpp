@@ -1,10 +1,8 @@
 #include "mainwindowrules.h"
 
-#include "UnitOkno_glowne.h"
-#include "formopening.h"
+#include "mainwindowparts.h"
 #include "messagepanel.h"
 
-#include "desktop/pages/pagearea.h"
 #include "desktop/pages/pagewindow.h"
 #include "desktop/sets/setsession.h"
 #include "engine/forms/setcontext.h"
@@ -27,17 +25,19 @@ PageWindow *pageOf(const QMdiSubWindow *window)
 
 } // namespace
 
-MainWindowRules::MainWindowRules(TFormOkno_glowne &window) : m_window(window), m_rules(*this)
+MainWindowRules::MainWindowRules(PageFrame &frame, PanelHost &panel, SetHost &set, FormSteps &steps)
+    : m_frame(frame), m_panel(panel), m_set(set), m_steps(steps), m_rules(*this)
 {
-    auto *panelKey = new QShortcut(QKeySequence(Qt::Key_F6), &m_window);
-    QObject::connect(panelKey, &QShortcut::activated, &m_window, [this] { focusPanel(); });
+    QWidget &window = m_frame.frameWidget();
+    auto *panelKey = new QShortcut(QKeySequence(Qt::Key_F6), &window);
+    QObject::connect(panelKey, &QShortcut::activated, &window, [this] { focusPanel(); });
 }
 
 QList<PageWindow *> MainWindowRules::pageWindows() const
 {
     QList<PageWindow *> pages;
-    for (QMdiSubWindow *window : m_window.MdiArea()->subWindowList(QMdiArea::StackingOrder)) {
-        if (PageWindow *page = pageOf(window); page && m_window.isPageWindow(window))
+    for (QMdiSubWindow *window : m_frame.MdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+        if (PageWindow *page = pageOf(window); page && m_frame.isPageWindow(window))
             pages.append(page);
     }
     return pages;
@@ -45,15 +45,15 @@ QList<PageWindow *> MainWindowRules::pageWindows() const
 
 PageWindow *MainWindowRules::activePage() const
 {
-    QMdiSubWindow *active = m_window.MdiArea()->activeSubWindow();
-    return m_window.isPageWindow(active) ? pageOf(active) : nullptr;
+    QMdiSubWindow *active = m_frame.MdiArea()->activeSubWindow();
+    return m_frame.isPageWindow(active) ? pageOf(active) : nullptr;
 }
 
 void MainWindowRules::bringToFront(PageWindow &page)
 {
-    for (QMdiSubWindow *window : m_window.MdiArea()->subWindowList()) {
+    for (QMdiSubWindow *window : m_frame.MdiArea()->subWindowList()) {
         if (window->widget() == &page)
-            m_window.MdiArea()->setActiveSubWindow(window);
+            m_frame.MdiArea()->setActiveSubWindow(window);
     }
 }
 
@@ -62,44 +62,44 @@ PageWindow *MainWindowRules::showPage(PageWindow &page, QChar letter)
     bringToFront(page);
     const int index = letter.unicode() - u'a';
     if (page.pageName().back() != letter)
-        m_window.formOpening().ShowPage(index);
+        m_steps.showPage(index);
     return activePage();
 }
 
 SetContext &MainWindowRules::context()
 {
-    return m_window.session().context();
+    return m_set.session().context();
 }
 
 void MainWindowRules::runUserAction(const std::function<void()> &action)
 {
     // A transfer is a user action like typing: one batch, one write, one step to undo.
-    m_window.formOpening().pages().runUserAction(action, true);
+    m_steps.runUserAction(action);
 }
 
 bool MainWindowRules::panelRefreshWanted() const
 {
-    return m_window.PanelRefreshWanted();
+    return m_panel.PanelRefreshWanted();
 }
 
 void MainWindowRules::setPanelRefreshWanted(bool wanted)
 {
-    m_window.setPanelRefreshWanted(wanted);
+    m_panel.setPanelRefreshWanted(wanted);
 }
 
 void MainWindowRules::setPanelText(const QString &markup)
 {
-    MessagePanel *panel = m_window.ScrollBox1();
+    MessagePanel *panel = m_panel.ScrollBox1();
     const bool news = markup != panel->markup();
     panel->setMarkup(markup);
     // Messages the user has not seen yet bring the panel up, also after a link closed it.
-    if (news && !m_followingLink && m_window.session().context().MessageList().count() > 0)
-        m_window.showPanelReadable();
+    if (news && !m_followingLink && m_set.session().context().MessageList().count() > 0)
+        m_panel.showPanelReadable();
 }
 
 void MainWindowRules::setPanelHeight(int height)
 {
-    PanelSplitter *splitter = m_window.JvNetscapeSplitter1();
+    PanelSplitter *splitter = m_panel.JvNetscapeSplitter1();
     const QList<int> sizes = splitter->sizes();
     int total = 0;
     for (int size : sizes)
@@ -109,19 +109,19 @@ void MainWindowRules::setPanelHeight(int height)
 
 void MainWindowRules::collapsePanel()
 {
-    m_window.JvNetscapeSplitter1()->collapsePanel();
+    m_panel.JvNetscapeSplitter1()->collapsePanel();
 }
 
 QWidget *MainWindowRules::dialogParent() const
 {
-    return &m_window;
+    return &m_frame.frameWidget();
 }
 
 void MainWindowRules::focusPanel()
 {
     // The links are shown before they take the focus: a key that follows them blind is no use.
-    m_window.showPanelReadable();
-    QLabel *label = m_window.ScrollBox1()->LinkLabel();
+    m_panel.showPanelReadable();
+    QLabel *label = m_panel.ScrollBox1()->LinkLabel();
     label->setFocus(Qt::ShortcutFocusReason);
 }
 

@@ -2,13 +2,16 @@
 
 #include "desktop/rules/onscreenrules.h"
 
-class TFormOkno_glowne;
+class FormSteps;
+class PageFrame;
+class PanelHost;
+class SetHost;
 
 // The rules on screen in the main window: its page windows, its form pages, its message panel.
 class MainWindowRules final : public RulesScreenHost
 {
 public:
-    explicit MainWindowRules(TFormOkno_glowne &window);
+    MainWindowRules(PageFrame &frame, PanelHost &panel, SetHost &set, FormSteps &steps);
 
     OnScreenRules &rules() { return m_rules; }
 
@@ -33,7 +36,10 @@ public:
     void followLink(const QString &parameter);
 
 private:
-    TFormOkno_glowne &m_window;
+    PageFrame &m_frame;
+    PanelHost &m_panel;
+    SetHost &m_set;
+    FormSteps &m_steps;
     OnScreenRules m_rules;
     bool m_followingLink = false;
 };

@@ -1,12 +1,11 @@
 #include "messagelinks.h"
 
-#include "UnitOkno_glowne.h"
-#include "formchecks.h"
+#include "mainwindowparts.h"
 
-MessageLinks::MessageLinks(TFormOkno_glowne &window) : QObject(&window), m_window(window) { }
+MessageLinks::MessageLinks(FormSteps &steps, QObject *parent) : QObject(parent), m_steps(steps) { }
 
 void MessageLinks::LinkLabelLinkClick(const QString &parameter)
 {
     m_lastLink = parameter;
-    m_window.formChecks().followLink(parameter);
+    m_steps.followLink(parameter);
 }

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class TFormOkno_glowne;
+class FormSteps;
 
 // What a click on a link of the message panel does: show a box ("page#field") or correct it
 // ("popraw#value#page#field").
@@ -11,13 +11,13 @@ class MessageLinks : public QObject
     Q_OBJECT
 
 public:
-    explicit MessageLinks(TFormOkno_glowne &window);
+    MessageLinks(FormSteps &steps, QObject *parent);
 
     void LinkLabelLinkClick(const QString &parameter);
     // The parameter of the last link clicked.
     const QString &lastLink() const { return m_lastLink; }
 
 private:
-    TFormOkno_glowne &m_window;
+    FormSteps &m_steps;
     QString m_lastLink;
 };

@@ -1,6 +1,6 @@
 #include "printing.h"
 
-#include "UnitOkno_glowne.h"
+#include "mainwindowparts.h"
 #include "zeznikapplication.h"
 
 #include "desktop/print/printactions.h"
@@ -8,24 +8,24 @@
 #include "engine/rules/checks.h"
 #include "engine/storage/programstate.h"
 
-void ConnectPrinting(TFormOkno_glowne &window)
+void ConnectPrinting(QAction *print, QAction *printSetup, PageFrame &frame, SetHost &set)
 {
-    const auto contextOf = [&window] {
-        SetSession &session = window.session();
+    const auto contextOf = [&frame, &set] {
+        SetSession &session = set.session();
         PrintActionContext context;
-        context.mainWindow = &window;
-        context.messages = &window.messages();
+        context.mainWindow = &frame.frameWidget();
+        context.messages = &set.messages();
         context.setPath = session.SetFilePath();
         context.formMask = session.SetFormMask();
         context.checkReturn = [&session] {
             return CheckReturn(session.context());
         };
-        context.setPageCreationInProgress = [&window](bool busy) {
-            window.setPageCreationInProgress(busy);
+        context.setPageCreationInProgress = [&frame](bool busy) {
+            frame.setPageCreationInProgress(busy);
         };
         return context;
     };
     ConnectPrintActions(
-        window.printAction(), window.printSetupAction(), &window, contextOf,
-        [&window](const std::function<void()> &work) { RunGuarded(window.messages(), work); });
+        print, printSetup, &frame.frameWidget(), contextOf,
+        [&set](const std::function<void()> &work) { RunGuarded(set.messages(), work); });
 }

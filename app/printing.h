@@ -1,7 +1,9 @@
 #pragma once
 
-class TFormOkno_glowne;
+class PageFrame;
+class QAction;
+class SetHost;
 
 // "&Drukuj..." and "&Ustawienia drukarki..." of the main window, bound to the print flow on the
 // open set.
-void ConnectPrinting(TFormOkno_glowne &window);
+void ConnectPrinting(QAction *print, QAction *printSetup, PageFrame &frame, SetHost &set);

@@ -1,6 +1,6 @@
 #include "undoactions.h"
 
-#include "UnitOkno_glowne.h"
+#include "mainwindowparts.h"
 #include "zeznikapplication.h"
 
 #include "desktop/pages/setactionhistory.h"
@@ -13,8 +13,9 @@
 
 using namespace Qt::StringLiterals;
 
-void InstallUndoActions(TFormOkno_glowne &window, QUndoStack &stack)
+void InstallUndoActions(PageFrame &frame, SetHost &set, QUndoStack &stack)
 {
+    QWidget &window = frame.frameWidget();
     auto *undo = new QAction(u"Cofnij"_s, &window);
     undo->setObjectName(u"ActionCofnij"_s);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -27,25 +28,25 @@ void InstallUndoActions(TFormOkno_glowne &window, QUndoStack &stack)
     QObject::connect(&stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     // A set that cannot be written back reaches the user as every other failed write does.
     QObject::connect(undo, &QAction::triggered, &window,
-                     [&window, &stack] { RunGuarded(window.messages(), [&] { stack.undo(); }); });
+                     [&set, &stack] { RunGuarded(set.messages(), [&] { stack.undo(); }); });
     QObject::connect(redo, &QAction::triggered, &window,
-                     [&window, &stack] { RunGuarded(window.messages(), [&] { stack.redo(); }); });
+                     [&set, &stack] { RunGuarded(set.messages(), [&] { stack.redo(); }); });
 
     // The stack belongs to the set's action history, which says when a step left keys alone.
     if (auto *history = qobject_cast<SetActionHistory *>(stack.parent())) {
         QObject::connect(
-            history, &SetActionHistory::keysLeftAlone, &window, [&window](const QStringList &keys) {
-                ShowInformation(window.messages(),
+            history, &SetActionHistory::keysLeftAlone, &window, [&set](const QStringList &keys) {
+                ShowInformation(set.messages(),
                                 u"Te pola zmieniono w międzyczasie poza programem, więc "
                                 "zostały tak, jak są teraz: %1."_s.arg(keys.join(u", "_s)),
                                 u"Informacja"_s, 0);
             });
     }
 
-    QMenu *menu = window.ActionMainMenuBar1()->addMenu(u"&Edycja"_s);
+    QMenu *menu = frame.ActionMainMenuBar1()->addMenu(u"&Edycja"_s);
     menu->addAction(undo);
     menu->addAction(redo);
-    QToolBar *toolbar = window.ActionToolBarFormularz01();
+    QToolBar *toolbar = frame.ActionToolBarFormularz01();
     toolbar->addSeparator();
     toolbar->addAction(undo);
     toolbar->addAction(redo);

@@ -1,8 +1,9 @@
 #pragma once
 
+class PageFrame;
 class QUndoStack;
-class TFormOkno_glowne;
+class SetHost;
 
 // "Cofnij" (Ctrl+Z) and "Ponów" (Ctrl+Y) on the form toolbar and in the main menu, taking whole
 // user actions on the open set back and doing them again.
-void InstallUndoActions(TFormOkno_glowne &window, QUndoStack &stack);
+void InstallUndoActions(PageFrame &frame, SetHost &set, QUndoStack &stack);

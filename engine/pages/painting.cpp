@@ -129,71 +129,16 @@ QSize MeasureText(const QFont &font, const QString &text, bool wordWrap, int wra
     return metrics.boundingRect(area, flags, measured).size();
 }
 
-namespace {
-
-// The narrow face of the same family: the first step when a value is too wide.
-QString narrowFamily(const QString &family)
-{
-    if (family == u"Liberation Sans"_s)
-        return u"Liberation Sans Narrow"_s;
-    return family;
-}
-
-QFont sized(const QFont &font, const QString &family, int pixels)
-{
-    QFont f(font);
-    f.setFamily(family);
-    f.setPixelSize(std::max(1, pixels));
-    return f;
-}
-
-// The sizes tried, largest first: the own face down to 85 % of its size, then the narrow face
-// from the full size down to the floor.
-QList<QFont> candidateFonts(const QFont &font, double scale)
-{
-    const int full = font.pixelSize() > 0 ? font.pixelSize() : 12;
-    const int floor = std::min(full, std::max(1, int(std::lround(ValueFloorPixels * scale))));
-    const int step = std::max(1, int(std::lround(scale * 0.5)));
-    QList<QFont> fonts;
-    const QString family = font.family();
-    const int ownLeast = std::max(floor, int(std::ceil(full * 0.85)));
-    for (int px = full; px >= ownLeast; px -= step)
-        fonts << sized(font, family, px);
-    const QString narrow = narrowFamily(family);
-    if (narrow != family) {
-        for (int px = full; px > floor; px -= step)
-            fonts << sized(font, narrow, px);
-        fonts << sized(font, narrow, floor);
-    } else if (fonts.isEmpty() || fonts.last().pixelSize() != floor) {
-        for (int px = ownLeast - step; px > floor; px -= step)
-            fonts << sized(font, family, px);
-        fonts << sized(font, family, floor);
-    }
-    return fonts;
-}
-
-} // namespace
-
 FittedValue FitValue(const QFont &font, const QString &text, const QSize &box, bool wrapAllowed,
                      bool numeric, double scale)
 {
-    const QList<QFont> fonts = candidateFonts(font, scale);
-    // One line: the value's width within the box, the line's height within the box's height.
-    for (const QFont &f : fonts) {
-        const QFontMetrics m(f);
-        if (m.height() > box.height() && &f != &fonts.last())
-            continue;
-        if (MeasureText(f, text, false, 0).width() <= box.width())
-            return {f, false, false};
-    }
-    if (!numeric && wrapAllowed) {
-        for (const QFont &f : fonts) {
-            const QSize size = MeasureText(f, text, true, box.width());
-            if (size.width() <= box.width() && size.height() <= box.height())
-                return {f, true, false};
-        }
-    }
-    return {fonts.last(), false, true};
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : 12;
+    const ValueFit fit = FitValueText(ValueFaceOf(font.family(), font.bold(), font.italic()),
+                                      pixels, text, box, wrapAllowed, numeric, scale);
+    QFont drawn(font);
+    drawn.setFamily(ValueFaceFamily(fit.face));
+    drawn.setPixelSize(fit.pixels);
+    return {drawn, fit.wrap, fit.lines, fit.overflows};
 }
 
 namespace {
@@ -240,9 +185,24 @@ void drawFieldValue(QPainter &painter, const TKLVLabel &label, const QRect &rect
         flags |= Qt::AlignVCenter;
     else
         flags |= printCanvas ? verticalFlag(label.Layout) : int(Qt::AlignTop);
-    if (fit.wrap || label.WordWrap)
-        flags |= Qt::TextWordWrap;
-    if (!fit.overflows) {
+    if (fit.wrap) {
+        // The lines as the fitting broke them, so that what the page shows is what was measured.
+        const ValueFace face = ValueFaceOf(fit.font.family(), fit.font.bold(), fit.font.italic());
+        const int line = ValueLineHeight(face, fit.font.pixelSize());
+        const int block = int(fit.lines.size()) * line;
+        int top = rect.top();
+        if (flags & Qt::AlignVCenter)
+            top += (rect.height() - block) / 2;
+        else if (flags & Qt::AlignBottom)
+            top += rect.height() - block;
+        painter.setClipRect(rect, Qt::IntersectClip);
+        for (const QString &shown : fit.lines) {
+            painter.drawText(QRect(rect.left(), top, rect.width(), line),
+                             horizontalFlag(label.Alignment) | Qt::AlignTop | Qt::TextDontClip,
+                             shown);
+            top += line;
+        }
+    } else if (!fit.overflows) {
         painter.setClipRect(rect, Qt::IntersectClip);
         painter.drawText(rect, flags, text);
     } else if (numeric) {
@@ -273,8 +233,10 @@ bool FieldValueFits(const TKLVField &field, const QString &text)
     if (!fitsField(field))
         return true;
     const bool numeric = isNumeric(field);
-    return !FitValue(ScreenFont(field.effectiveFont()), text, QSize(field.Width, field.Height),
-                     !numeric, numeric, 1.0)
+    const TFont font = field.effectiveFont();
+    return !FitValueText(ValueFaceOf(MapFontFamily(font.name), font.bold, font.italic),
+                         std::max(1, std::abs(font.height)), text, QSize(field.Width, field.Height),
+                         !numeric, numeric, 1.0)
                 .overflows;
 }
 

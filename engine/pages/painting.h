@@ -4,8 +4,11 @@
 
 #include "engine/pages/elements.h"
 
+#include "engine/forms/valuefit.h"
+
 #include <QFont>
 #include <QSize>
+#include <QStringList>
 
 class QPainter;
 
@@ -26,24 +29,21 @@ QSize MeasureText(const QFont &font, const QString &text, bool wordWrap, int wra
 void DrawLabelText(QPainter &painter, const TKLVLabel &label, const QRect &rect,
                    const QString &text, const QFont &font, bool printCanvas);
 
-// A field's value fitted into its box. A value on a tax form must never read as another number,
-// so a value wider than its box is drawn in a narrower face and then a smaller size down to a
-// readable floor; a text may then wrap; what still does not fit is marked (and an amount is drawn
-// whole across the box's edge rather than cut).
+// A field's value fitted into its box (engine/forms/valuefit.h: the one measure the page and the
+// form checks decide with): the font it is drawn in, and with wrap the lines.
 struct FittedValue
 {
     QFont font;
     bool wrap = false;
+    QStringList lines;
     bool overflows = false;
 };
-// The smallest value size in pixels at 96 per inch (about 7 points): still read without doubt.
-inline constexpr int ValueFloorPixels = 9;
 // Fits text into a box of size box (device pixels); scale is device pixels per design pixel.
 // numeric: an amount or a whole number, which never wraps.
 FittedValue FitValue(const QFont &font, const QString &text, const QSize &box, bool wrapAllowed,
                      bool numeric, double scale);
-// Whether a field's value fits its box on the screen without being marked (for the messages
-// that tell the user a box overflows).
+// Whether a field's value fits its box on the screen without being marked (the form checks say
+// so for every box that does not).
 bool FieldValueFits(const TKLVField &field, const QString &text);
 
 void DrawShape(QPainter &painter, TKLVShapeType shape, const QRect &rect, const TPen &pen,

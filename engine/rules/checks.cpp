@@ -1,6 +1,7 @@
 #include "checks.h"
 
 #include "checkdigits.h"
+#include "overflowcheck.h"
 
 #include "engine/calc/recalculation.h"
 #include "engine/forms/catalogue.h"
@@ -164,6 +165,7 @@ bool CheckForm(SetContext &ctx, const QString &instanceName, SetFileAccess acces
             entry(ctx, instanceName);
             addUnreadableAmountMessages(ctx);
             AddCheckDigitMessages(ctx, instanceName);
+            AddOverflowMessages(ctx, instanceName);
         });
     }
     if (afterCheck)
@@ -226,6 +228,7 @@ QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &insta
             }
             addUnreadableAmountMessages(ctx, &named);
             AddCheckDigitMessages(ctx, instance);
+            AddOverflowMessages(ctx, instance);
             results.append({instance, ctx.MessageList()});
         });
     });

@@ -123,7 +123,11 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
 
 def header(p, caption=nip("podatnika")):
     """The first row of an attachment: the taxpayer's tax number (box 1) and the tax year (box 2,
-    a text field, set in the middle as the title blocks set their years)."""
+    a text field, set in the middle as the title blocks set their years). The year belongs in
+    the tax-number row: the attachments number it 2, right after the tax number and before the
+    title block, and PIT/B, PIT/M and PIT/Z (their HEADER rows) set it beside the tax number in
+    the same row; PIT-28/A and PIT-28/B, which have no attachment number, give it the row's last
+    quarter."""
     y = p.y
     mid = LEFT + WIDTH * 3 // 4
     p.grid([(None, 1, caption)], x0=LEFT, x1=mid)

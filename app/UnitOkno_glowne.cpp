@@ -514,11 +514,11 @@ void TFormOkno_glowne::openSetOfFolder(const QString &fileName)
 
 void TFormOkno_glowne::Action7Execute()
 {
-    const int answer = AskQuestion(
+    const QuestionAnswer answer = AskQuestion(
         m_messages,
         u"Przy aktualizacji programu konieczne jest jego wyłączenie.\r\nCzy kontynuować aktualizację?"_s,
         u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
-    if (answer != 1)
+    if (answer != QuestionAnswer::First)
         return;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The updater works on the folder this run works on.

@@ -152,11 +152,12 @@ void FormOpening::OpenFormKind(const QString &mainName)
         openPage(CreatePageWindow(mainName), mainName);
         return;
     }
-    int answer = 2;
+    // Without the question the stored copies are loaded, as "Wczytaj" does.
+    QuestionAnswer answer = QuestionAnswer::Second;
     if (mainName == u"PITBa"_s)
         answer = AskQuestion(m_set.messages(), PitBQuestion, u"Nowy"_s, u"Wczytaj"_s, u"Anuluj"_s,
                              u"Informacja"_s);
-    if (answer == 1) {
+    if (answer == QuestionAnswer::First) {
         std::unique_ptr<PageWindow> page = CreatePageWindow(u"PITBa"_s);
         if (!page)
             return;
@@ -175,7 +176,7 @@ void FormOpening::OpenFormKind(const QString &mainName)
         openPage(std::move(page), candidate);
         return;
     }
-    if (answer != 2)
+    if (answer != QuestionAnswer::Second)
         return;
     if (mainName == u"PITBa"_s && copies.size() >= 2) {
         TFormHis02::showCopies(
@@ -309,10 +310,10 @@ void FormOpening::RemoveActiveForm()
     QMdiSubWindow *window = m_frame.MdiArea()->activeSubWindow();
     if (!m_frame.isPageWindow(window))
         return;
-    const int answer =
+    const QuestionAnswer answer =
         AskQuestion(m_set.messages(), u"Czy na pewno chcesz usunąć formularz z zestawu?"_s,
                     u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
-    if (answer != 1)
+    if (answer != QuestionAnswer::First)
         return;
     const QString section = window->objectName();
     SetContext &ctx = m_set.session().context();

@@ -52,10 +52,10 @@ private:
 TPrevForm *RunPrintAction(const PrintActionContext &context)
 {
     TKLVMessage &messages = *context.messages;
-    const int answer = AskQuestion(
+    const QuestionAnswer answer = AskQuestion(
         messages, u"Czy chcesz sprawdzić całość zeznania (deklarację główną i załączniki)?"_s,
         u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
-    if (answer == 1) {
+    if (answer == QuestionAnswer::First) {
         TFormPrePrintKom check(context.mainWindow);
         check.setText(QString());
         check.setText(context.checkReturn ? context.checkReturn() : QString());

@@ -86,10 +86,10 @@ void ShowInformation(TKLVMessage &messages, const QString &text, const QString &
     messages.ShowInfo(caption, text, MessageKind::Information, number);
 }
 
-int AskQuestion(TKLVMessage &messages, const QString &text, const QString &button1,
-                const QString &button2, const QString &button3, const QString &caption)
+QuestionAnswer AskQuestion(TKLVMessage &messages, const QString &text, const QString &button1,
+                           const QString &button2, const QString &button3, const QString &caption)
 {
-    return messages.ShowChoose(caption, text, button1, button2, button3);
+    return QuestionAnswer(messages.ShowChoose(caption, text, button1, button2, button3));
 }
 
 void ScriptedMessageService::record(Call call)

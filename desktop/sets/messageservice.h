@@ -81,9 +81,14 @@ private:
 // ShowInfo with kind "i".
 void ShowInformation(TKLVMessage &messages, const QString &text, const QString &caption,
                      int number);
-// ShowChoose; returns the 1-based button number, -1 when the dialog service is missing.
-int AskQuestion(TKLVMessage &messages, const QString &text, const QString &button1,
-                const QString &button2, const QString &button3, const QString &caption);
+// The answer to a question: the button chosen, by its place among the captions, or Unavailable
+// when the dialog service is missing (nothing was asked). A service that answers with another
+// number gives that number, which is none of the buttons.
+enum class QuestionAnswer : int { Unavailable = -1, First = 1, Second = 2, Third = 3 };
+
+// ShowChoose, its button number as a QuestionAnswer.
+QuestionAnswer AskQuestion(TKLVMessage &messages, const QString &text, const QString &button1,
+                           const QString &button2, const QString &button3, const QString &caption);
 
 // A service for tests: records every request, answers questions from a queue (an empty queue
 // answers like a box closed without choosing: the last button), and can play "library missing".

@@ -82,12 +82,12 @@ void SetCopiesDialog::restoreSelected()
     if (row < 0 || row >= m_copies.size() || m_copies.at(row).isEmpty())
         return;
     const QString copy = m_copies.at(row);
-    const int answer = AskQuestion(
+    const QuestionAnswer answer = AskQuestion(
         m_messages,
         u"Czy przywrócić zestaw z kopii z %1?\r\nObecny stan zestawu zostanie zachowany jako "
         "kopia."_s.arg(shownTime(copy)),
         u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
-    if (answer != 1)
+    if (answer != QuestionAnswer::First)
         return;
     try {
         SetBackups::restore(m_saveDir, m_setFileName, copy);

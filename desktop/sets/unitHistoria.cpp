@@ -389,9 +389,9 @@ void TFormHis::Action4Execute()
     const QString number = m_numbers.at(m_list->currentRow());
     const QString line = m_list->currentItem()->text();
     m_session.SetCurrentSetFile(QString());
-    const int answer = AskQuestion(m_messages, DeleteSetQuestion(number, line), u"&TAK"_s,
-                                   u"&NIE"_s, QString(), u"Informacja"_s);
-    if (answer != 1)
+    const QuestionAnswer answer = AskQuestion(m_messages, DeleteSetQuestion(number, line),
+                                              u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s);
+    if (answer != QuestionAnswer::First)
         return;
     // The set's last state stays among its copies; without it the set is not deleted.
     try {
@@ -424,11 +424,11 @@ void TFormHis::reject()
     // Leaving without a set ends the program: never on a stray Escape or close box unasked.
     // Without the dialog library nothing can be asked, and the program ends as it always did.
     if (!m_session.hasOpenSet()) {
-        const int answer = AskQuestion(
+        const QuestionAnswer answer = AskQuestion(
             m_messages,
             u"Nie otwarto żadnego zestawu danych.\r\nCzy zakończyć pracę z programem?"_s, u"&TAK"_s,
             u"&NIE"_s, QString(), u"Informacja"_s);
-        if (answer != 1 && answer != -1)
+        if (answer != QuestionAnswer::First && answer != QuestionAnswer::Unavailable)
             return;
     }
     QDialog::reject();

@@ -88,9 +88,9 @@ private slots:
         TKLVMessage messages(service);
         ShowInformation(messages, u"Wersja 1"_s, u"Informacja"_s, 0);
         service.queueAnswer(3);
-        const int answer = AskQuestion(messages, u"Pytanie"_s, u"Nowy"_s, u"Wczytaj"_s, u"Anuluj"_s,
-                                       u"Informacja"_s);
-        QCOMPARE(answer, 3);
+        const QuestionAnswer answer = AskQuestion(messages, u"Pytanie"_s, u"Nowy"_s, u"Wczytaj"_s,
+                                                  u"Anuluj"_s, u"Informacja"_s);
+        QCOMPARE(answer, QuestionAnswer::Third);
         QCOMPARE(service.calls().size(), 2);
         const auto &info = service.calls().at(0);
         QCOMPARE(info.request, ScriptedMessageService::Request::Info);
@@ -112,7 +112,7 @@ private slots:
         TKLVMessage messages(service);
         QCOMPARE(AskQuestion(messages, u"Czy kontynuować?"_s, u"&TAK"_s, u"&NIE"_s, QString(),
                              u"Informacja"_s),
-                 -1);
+                 QuestionAnswer::Unavailable);
         ShowInformation(messages, u"Tekst"_s, u"Informacja"_s, 0);
         messages.AddInfo(u"linia"_s);
         QCOMPARE(messages.ShowChooseALL(u"c"_s, u"t"_s, u"a"_s, u"b"_s, QString()), -1);
@@ -127,8 +127,9 @@ private slots:
         ScriptedMessageService service;
         TKLVMessage messages(service);
         QCOMPARE(AskQuestion(messages, u"?"_s, u"&TAK"_s, u"&NIE"_s, QString(), u"Informacja"_s),
-                 2);
-        QCOMPARE(AskQuestion(messages, u"?"_s, u"a"_s, u"b"_s, u"c"_s, u"Informacja"_s), 3);
+                 QuestionAnswer::Second);
+        QCOMPARE(AskQuestion(messages, u"?"_s, u"a"_s, u"b"_s, u"c"_s, u"Informacja"_s),
+                 QuestionAnswer::Third);
     }
 
     void errorBoxTexts_data()

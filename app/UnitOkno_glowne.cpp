@@ -18,6 +18,7 @@
 #include "desktop/calc/razemosobnowindow.h"
 #include "desktop/pages/pagearea.h"
 #include "desktop/pages/pagewindow.h"
+#include "desktop/rules/derivationballoon.h"
 #include "desktop/sets/messageservice.h"
 #include "desktop/sets/setsession.h"
 #include "desktop/sets/unitHistoria.h"
@@ -104,6 +105,13 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     connect(m_panel, &MessagePanel::LinkLabelLinkClick, this, [this](const QString &parameter) {
         RunGuarded(m_messages, [&] { m_messageLinks->LinkLabelLinkClick(parameter); });
     });
+    // "Skąd ta kwota?": a box's derivation in a balloon whose links are the panel's links.
+    new DerivationBalloons(
+        *m_mdiArea, [this]() -> SetContext & { return m_session.context(); },
+        [this](const QString &link) {
+            RunGuarded(m_messages, [&] { m_messageLinks->LinkLabelLinkClick(link); });
+        },
+        this);
     connect(m_formHis, &TFormHis::helpRequested, this, &TFormOkno_glowne::showHelpTopic);
     connect(m_formHis, &TFormHis::programEndRequested, this, &TFormOkno_glowne::endProgram);
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);

@@ -157,6 +157,10 @@ void PageSheet::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_window->sheetClicked(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        if (TKLVEditField *field = m_window->fieldForClick(event->position().toPoint()))
+            emit m_window->derivationRequested(field);
+    }
     event->accept();
 }
 
@@ -663,6 +667,11 @@ bool PageWindow::sheetKey(QKeyEvent *event)
         if (!m_focusField)
             return false;
         openFocusedBox();
+        return true;
+    case Qt::Key_F9:
+        if (!m_focusField)
+            return false;
+        emit derivationRequested(m_focusField);
         return true;
     default:
         break;

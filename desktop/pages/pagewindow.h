@@ -163,6 +163,8 @@ public:
 signals:
     // The focused box changed (also when the editor opens on a box).
     void focusFieldChanged(TKLVEditField *field);
+    // "Skąd ta kwota?" is asked for a box: a right click on it, or F9 on the focused box.
+    void derivationRequested(TKLVEditField *field);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

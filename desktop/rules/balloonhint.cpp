@@ -82,6 +82,13 @@ TBalloonHint::TBalloonHint(QWidget *window)
     layout->addWidget(m_header, 0, 1, Qt::AlignVCenter);
     layout->addWidget(m_close, 0, 2, Qt::AlignTop | Qt::AlignRight);
     layout->addWidget(m_text, 1, 1, 1, 2);
+    connect(m_text, &QLabel::linkActivated, this, [this](const QString &link) {
+        // The balloon goes first: the link may bring another page to the front.
+        const std::function<void(const QString &)> onLink = m_onLink;
+        CancelHint();
+        if (onLink)
+            onLink(link);
+    });
     hide();
 }
 
@@ -98,6 +105,12 @@ void TBalloonHint::ActivateHint(const QPoint &anchor, const QString &header, con
     m_anchor = anchor;
     m_header->setText(header);
     m_header->setVisible(!header.isEmpty());
+    m_onLink = {};
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(false);
+    m_text->setMinimumWidth(0);
+    m_text->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_text->setText(withLineBreaks(text));
     adjustSize();
     place();
@@ -106,6 +119,32 @@ void TBalloonHint::ActivateHint(const QPoint &anchor, const QString &header, con
     // Enter carries the transfer and Escape closes, so the balloon takes the keys while it shows.
     setFocus(Qt::OtherFocusReason);
     m_clock->start(DisplayTime, [this] { CancelHint(); });
+}
+
+void TBalloonHint::ActivateLinkedHint(const QPoint &anchor, const QString &header,
+                                      const QString &markup,
+                                      std::function<void(const QString &link)> onLink,
+                                      int milliseconds)
+{
+    m_clock->stop();
+    m_anchor = anchor;
+    m_header->setText(header);
+    m_header->setVisible(!header.isEmpty());
+    m_onLink = std::move(onLink);
+    m_text->setTextFormat(Qt::RichText);
+    m_text->setWordWrap(true);
+    // A derivation is read at the width of the balloon, not at that of its longest word.
+    m_text->setMinimumWidth(
+        std::min(m_text->maximumWidth(), m_text->fontMetrics().horizontalAdvance(markup) / 2));
+    m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_text->setText(markup);
+    adjustSize();
+    place();
+    show();
+    raise();
+    setFocus(Qt::OtherFocusReason);
+    m_clock->start(milliseconds, [this] { CancelHint(); });
 }
 
 void TBalloonHint::CancelHint()

@@ -37,6 +37,11 @@ public:
 
     // Shows the balloon with its point at anchor (window coordinates), timed anew.
     void ActivateHint(const QPoint &anchor, const QString &header, const QString &text);
+    // The same with rich text whose links run onLink (a derivation's boxes), shown for
+    // milliseconds; the next ActivateHint shows plain text again.
+    void ActivateLinkedHint(const QPoint &anchor, const QString &header, const QString &markup,
+                            std::function<void(const QString &link)> onLink,
+                            int milliseconds = DisplayTime);
     void CancelHint();
     bool isShowing() const { return isVisible(); }
 
@@ -48,6 +53,7 @@ public:
 
     QString header() const;
     QString text() const;
+    QLabel *textLabel() const { return m_text; }
     QPoint anchor() const { return m_anchor; }
     // Where the tail's point lies in the window: on the anchor.
     QPoint tailPoint() const { return pos() + QPoint(m_tailX, m_pointsUp ? 0 : height() - 1); }
@@ -67,6 +73,7 @@ private:
     QToolButton *m_close;
     std::unique_ptr<BalloonClock> m_clock;
     std::function<void()> m_onClick;
+    std::function<void(const QString &)> m_onLink;
     QPoint m_anchor;
     int m_tailX = 0;
     bool m_pointsUp = true;

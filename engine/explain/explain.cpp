@@ -6,6 +6,7 @@
 #include "engine/storage/setfile.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -421,7 +422,14 @@ QString DerivationText(const DerivationRecord &record, QChar separator)
 
 QString DerivationMarkup(const DerivationRecord &record, QChar separator)
 {
-    return textLine(record, separator, true);
+    // An amount is never broken across lines: its thousands are held together.
+    static const QRegularExpression thousands(u"(\\d) (\\d{3})"_s);
+    QString markup = textLine(record, separator, true);
+    for (qsizetype before = -1; before != markup.size();) {
+        before = markup.size();
+        markup.replace(thousands, u"\\1&nbsp;\\2"_s);
+    }
+    return markup;
 }
 
 QJsonObject DerivationJson(const DerivationRecord &record, QChar separator)

@@ -4,8 +4,13 @@
 #include "orderformloader.h"
 #include "zeznikapplication.h"
 
+#include "desktop/pages/pagewindow.h"
+#include "engine/forms/catalogue.h"
+
 #include <QHelpEvent>
+#include <QImage>
 #include <QProxyStyle>
+#include <QTimer>
 #include <QToolTip>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +44,62 @@ public:
         QToolTip::showText(help->globalPos(), widget->toolTip(), widget, {}, 30000);
         return true;
     }
+};
+
+// What the first page a user opens would otherwise pay for, done while the program waits for
+// the user after the set dialog: every page's definition read and parsed, one step at a time,
+// and then a page of the set's return made and painted off screen, which brings in the page
+// fonts and their glyphs. Each step is a few milliseconds at most, so a click in between waits
+// for no more than that; nothing of it is shown and nothing touches the set.
+class PageWarmUp : public QObject
+{
+public:
+    explicit PageWarmUp(TFormOkno_glowne &window) : QObject(&window), m_window(window)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &PageWarmUp::step);
+        m_timer.start(0);
+    }
+
+private:
+    void step()
+    {
+        const std::span<const PageInfo> pages = Pages();
+        if (m_window.isEnding()) {
+            finish();
+        } else if (m_next < pages.size()) {
+            PageWindow::definitions().preload(pages[m_next++].nameText());
+        } else {
+            paintReturnPage();
+            finish();
+        }
+    }
+
+    void paintReturnPage()
+    {
+        // The first form kinds are the returns; the set has one of them.
+        const FormMask &mask = m_window.session().SetFormMask();
+        QString page = u"PIT37a"_s;
+        for (int kind = 0; kind < 4; ++kind) {
+            if (MaskHolds(mask, kind))
+                page = NazwyGlowne()[size_t(kind)];
+        }
+        QString error;
+        const std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(page, page, &error);
+        if (!window)
+            return;
+        QImage image(window->size(), QImage::Format_RGB32);
+        window->render(&image);
+    }
+
+    void finish()
+    {
+        m_timer.stop();
+        deleteLater();
+    }
+
+    TFormOkno_glowne &m_window;
+    QTimer m_timer;
+    size_t m_next = 0;
 };
 
 } // namespace
@@ -80,5 +141,7 @@ bool ZeznikProgram::start(const QString &orderLibrary)
         m_window.reset();
         return false;
     }
+    QObject::connect(m_window.get(), &TFormOkno_glowne::shown, m_window.get(),
+                     [window = m_window.get()] { new PageWarmUp(*window); });
     return true;
 }

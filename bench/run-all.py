@@ -201,6 +201,35 @@ def pagebuild(out):
     ]
 
 
+def pageopen(out):
+    pages, runs, rounds = find(r"^pages opened in the main window: ([0-9]+) pages, ([0-9]+) runs of "
+                               r"([0-9]+) rounds", out, "page count")
+    every = find(rf"^every opening\s+median\s+{NUMBER} ms\s+p99\s+{NUMBER} ms", out,
+                 "every opening")
+    cold = find(rf"^each page's first opening\s+median\s+{NUMBER} ms\s+p99\s+{NUMBER} ms", out,
+                "first openings")
+    slow_median, median_page, slow_p99, p99_page = find(
+        rf"^slowest page\s+median\s+{NUMBER} ms \((\w+)\)\s+p99\s+{NUMBER} ms \((\w+)\)", out,
+        "slowest page")
+    first_page, first_median, first_p99 = find(
+        rf"^first page of a run \((\w+)\)\s+median\s+{NUMBER} ms\s+p99\s+{NUMBER} ms", out,
+        "first page of a run")
+    frame = "one frame: 16 ms median, 33 ms p99"
+    target = "page ÷ frame; target ≤ 1"
+    return [
+        row(f"A page opened in the main window, slowest of the {pages:.0f} pages (median "
+            f"{median_page}, p99 {p99_page}; {runs:.0f} runs × {rounds:.0f} rounds)",
+            spread(slow_median, slow_p99), frame, "16 ms (p99 33 ms)",
+            times(slow_median / 16, slow_p99 / 33), target),
+        row("… every opening of every page", spread(*every), frame, "16 ms (p99 33 ms)",
+            times(every[0] / 16, every[1] / 33), target),
+        row("… each page's first opening in its run", spread(*cold), frame, "16 ms (p99 33 ms)",
+            times(cold[0] / 16, cold[1] / 33), target),
+        row(f"… the first page of a run ({first_page})", spread(first_median, first_p99), frame,
+            "16 ms (p99 33 ms)", times(first_median / 16, first_p99 / 33), target),
+    ]
+
+
 def printrun(out):
     pages = find(r"([0-9]+) converted", out, "page count")
     convert = find(rf"pages made and converted\s+{NUMBER}", out, "conversion median")
@@ -307,6 +336,7 @@ BENCHMARKS = [
     ("bench_setfile", setfile),
     ("bench_recalcall", recalcall),
     ("bench_pagebuild", pagebuild),
+    ("bench_pageopen", pageopen),
     ("bench_print", printrun),
     ("bench_startup", startup),
     ("bench_register", register),

@@ -314,13 +314,19 @@ std::unique_ptr<PageWindow> PageWindow::fromDefinition(const QString &pageName,
                                                        const QString &windowName, QString *error)
 {
     DefinitionError failure;
-    std::unique_ptr<TPageForm> page = LoadPage(pageName, &failure);
+    std::unique_ptr<TPageForm> page = definitions().load(pageName, &failure);
     if (!page) {
         if (error)
             *error = failure.message;
         return nullptr;
     }
     return std::make_unique<PageWindow>(std::move(page), windowName);
+}
+
+PageDefinitionCache &PageWindow::definitions()
+{
+    static PageDefinitionCache cache;
+    return cache;
 }
 
 void PageWindow::buildEditor(const TKLVEditDefinition &definition)

@@ -4,6 +4,7 @@
 // at 96 pixels per inch, hit-tests clicks and hovers on the elements, and hosts the one real
 // child widget, the in-place editor made from the definition's "Ed1".
 
+#include "engine/pages/definitioncache.h"
 #include "engine/pages/elements.h"
 
 #include <QFont>
@@ -86,8 +87,11 @@ public:
     ~PageWindow() override;
 
     // Builds the window of a page from its definition file; nullptr with the error text otherwise.
+    // The file's parsed text is kept in definitions() for the next window of the page.
     static std::unique_ptr<PageWindow> fromDefinition(const QString &pageName,
                                                       const QString &windowName, QString *error);
+    // The parsed definitions of the page windows of this (the user-interface) thread.
+    static PageDefinitionCache &definitions();
 
     TPageForm &page() const { return *m_page; }
     QString pageName() const { return m_page->Name; }

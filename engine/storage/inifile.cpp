@@ -100,18 +100,69 @@ bool IniDocument::NameEqual::operator()(QStringView a, QStringView b) const
     return true;
 }
 
-// The first of equal names wins, as in the profile API.
-void IniDocument::Section::index(qsizetype line)
+bool IniDocument::KeyIndex::place(const QList<Line> &lines, qsizetype line)
 {
-    const QString &key = lines[line].key;
-    if (!key.isEmpty())
-        keyIndex.emplace(key, line);
+    const QStringView key = lines[line].key;
+    const size_t mask = size_t(m_slots.size()) - 1;
+    for (size_t at = NameHash()(key) & mask;; at = (at + 1) & mask) {
+        const qint32 taken = m_slots[qsizetype(at)];
+        if (taken == 0) {
+            m_slots[qsizetype(at)] = qint32(line + 1);
+            ++m_count;
+            return true;
+        }
+        if (NameEqual()(lines[taken - 1].key, key))
+            return false; // the first of equal names wins
+    }
+}
+
+void IniDocument::KeyIndex::rebuild(const QList<Line> &lines)
+{
+    qsizetype keys = 0;
+    for (const Line &line : lines)
+        keys += line.key.isEmpty() ? 0 : 1;
+    // At most half full.
+    qsizetype size = 8;
+    while (size < keys * 2)
+        size *= 2;
+    m_slots.fill(0, size);
+    m_count = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].key.isEmpty())
+            place(lines, i);
+    }
+}
+
+void IniDocument::KeyIndex::insert(const QList<Line> &lines, qsizetype line)
+{
+    if (lines[line].key.isEmpty())
+        return;
+    if ((m_count + 1) * 2 > m_slots.size()) {
+        // Grown by indexing anew the lines before this one, which hold every indexed key.
+        rebuild(lines.first(line));
+    }
+    place(lines, line);
+}
+
+qsizetype IniDocument::KeyIndex::find(const QList<Line> &lines, QStringView key) const
+{
+    if (m_slots.isEmpty())
+        return -1;
+    const size_t mask = size_t(m_slots.size()) - 1;
+    for (size_t at = NameHash()(key) & mask;; at = (at + 1) & mask) {
+        const qint32 taken = m_slots[qsizetype(at)];
+        if (taken == 0)
+            return -1;
+        if (NameEqual()(lines[taken - 1].key, key))
+            return taken - 1;
+    }
 }
 
 IniDocument IniDocument::parse(QByteArrayView bytes)
 {
     IniDocument document;
-    const QString text = TextCodec::fromWindows1250(bytes);
+    document.m_text = TextCodec::fromWindows1250(bytes);
+    const QString &text = document.m_text;
     QList<Line> *target = &document.m_preamble;
     Section *section = nullptr;
 
@@ -136,26 +187,34 @@ IniDocument IniDocument::parse(QByteArrayView bytes)
             target = &section->lines;
             continue;
         }
-        Line line{raw.toString(), {}, 0};
+        Line line{raw, {}, 0, {}, {}};
         if (section && !trimmed.startsWith(u';')) {
             const qsizetype equals = raw.indexOf(u'=');
             if (equals > 0) {
-                line.key = raw.left(equals).trimmed().toString();
+                line.key = raw.left(equals).trimmed();
                 line.valueStart = equals + 1;
             }
         }
         target->append(std::move(line));
-        if (section)
-            section->index(section->lines.size() - 1);
     }
+    for (Section &each : document.m_sections)
+        each.keyIndex.rebuild(each.lines);
     document.rebuildSectionIndex();
     return document;
 }
 
 QByteArray IniDocument::serialize() const
 {
+    qsizetype length = 0;
+    for (const Line &line : m_preamble)
+        length += line.text.size() + 2;
+    for (const Section &section : m_sections) {
+        length += section.name.size() + 4;
+        for (const Line &line : section.lines)
+            length += line.text.size() + 2;
+    }
     QString text;
-    text.reserve(4096);
+    text.reserve(length);
     for (const Line &line : m_preamble) {
         text += line.text;
         text += u"\r\n";
@@ -211,7 +270,7 @@ QList<std::pair<QString, QString>> IniDocument::entries(QStringView sectionName)
     if (const Section *section = findSection(sectionName)) {
         for (const Line &line : section->lines) {
             if (!line.key.isEmpty())
-                result.append({line.key, readerValue(QStringView(line.text).mid(line.valueStart))});
+                result.append({line.key.toString(), readerValue(line.text.mid(line.valueStart))});
         }
     }
     return result;
@@ -233,11 +292,11 @@ std::optional<QString> IniDocument::value(QStringView sectionName, QStringView k
     const Section *section = findSection(sectionName);
     if (!section)
         return std::nullopt;
-    const auto it = section->keyIndex.find(key.trimmed());
-    if (it == section->keyIndex.end())
+    const qsizetype at = section->keyIndex.find(section->lines, key.trimmed());
+    if (at < 0)
         return std::nullopt;
-    const Line &line = section->lines[it->second];
-    return readerValue(QStringView(line.text).mid(line.valueStart));
+    const Line &line = section->lines[at];
+    return readerValue(line.text.mid(line.valueStart));
 }
 
 bool IniDocument::setValue(const QString &sectionName, const QString &key, const QString &value)
@@ -251,27 +310,33 @@ bool IniDocument::setValue(const QString &sectionName, const QString &key, const
         m_sectionIndex.emplace(name, m_sections.size() - 1);
         section = &m_sections.last();
     }
-    const auto it = section->keyIndex.find(keyName);
-    if (it != section->keyIndex.end()) {
-        Line &line = section->lines[it->second];
-        if (QStringView(line.text).mid(line.valueStart) == stored)
+    const qsizetype at = section->keyIndex.find(section->lines, keyName);
+    if (at >= 0) {
+        Line &line = section->lines[at];
+        if (line.text.mid(line.valueStart) == stored)
             return false;
-        line.text = line.key + u'=' + stored;
+        // The key keeps its spelling and its place; it points into the text as read or into
+        // the line's own key, neither of which this changes.
+        QString text;
+        text.reserve(line.key.size() + 1 + stored.size());
+        text.append(line.key).append(u'=').append(stored);
+        line.ownText = std::move(text);
+        line.text = line.ownText;
         line.valueStart = line.key.size() + 1;
         return true;
     }
     // After the last non-blank line, so that a blank line between sections stays between them.
     qsizetype insertAt = section->lines.size();
-    while (insertAt > 0 && QStringView(section->lines[insertAt - 1].text).trimmed().isEmpty())
+    while (insertAt > 0 && section->lines[insertAt - 1].text.trimmed().isEmpty())
         --insertAt;
-    section->lines.insert(insertAt, Line{keyName + u'=' + stored, keyName, keyName.size() + 1});
-    if (insertAt != section->lines.size() - 1) {
-        section->keyIndex.clear();
-        for (qsizetype i = 0; i < section->lines.size(); ++i)
-            section->index(i);
-    } else {
-        section->index(insertAt);
-    }
+    Line added{{}, {}, keyName.size() + 1, keyName + u'=' + stored, keyName};
+    added.text = added.ownText;
+    added.key = added.ownKey;
+    section->lines.insert(insertAt, std::move(added));
+    if (insertAt != section->lines.size() - 1)
+        section->keyIndex.rebuild(section->lines);
+    else
+        section->keyIndex.insert(section->lines, insertAt);
     return true;
 }
 
@@ -280,13 +345,11 @@ bool IniDocument::removeKey(QStringView sectionName, QStringView key)
     Section *section = findSection(sectionName);
     if (!section)
         return false;
-    const auto it = section->keyIndex.find(key.trimmed());
-    if (it == section->keyIndex.end())
+    const qsizetype at = section->keyIndex.find(section->lines, key.trimmed());
+    if (at < 0)
         return false;
-    section->lines.removeAt(it->second);
-    section->keyIndex.clear();
-    for (qsizetype i = 0; i < section->lines.size(); ++i)
-        section->index(i);
+    section->lines.removeAt(at);
+    section->keyIndex.rebuild(section->lines);
     return true;
 }
 

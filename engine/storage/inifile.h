@@ -53,24 +53,48 @@ private:
     // name -> the first section or line of that name
     using NameIndex = std::unordered_map<QString, qsizetype, NameHash, NameEqual>;
 
+    // A parsed line points into the document's text as read (m_text) and owns nothing; only a
+    // line written since keeps its own text, so that a parse allocates per section, not per line.
+    // The views stay valid when a line or the document is copied or moved: the strings they
+    // point into are shared by the copies and never changed in place.
     struct Line
     {
-        QString text; // the line as it stands in the file, without its line end
-        QString key; // empty for a line that holds no entry
+        QStringView text; // the line as it stands in the file, without its line end
+        QStringView key; // empty for a line that holds no entry
         qsizetype valueStart = 0;
+        QString ownText; // the text of a line written since the parse
+        QString ownKey; // the key of a line added since the parse
+    };
+    // A section's keys by name: open addressing over the lines' own keys, one allocation for the
+    // whole section instead of one node per key.
+    class KeyIndex
+    {
+    public:
+        // Indexes every line in order; the first of equal names wins, as in the profile API.
+        void rebuild(const QList<Line> &lines);
+        // Adds lines[line], all lines before it being indexed already.
+        void insert(const QList<Line> &lines, qsizetype line);
+        // The line holding key, or -1.
+        qsizetype find(const QList<Line> &lines, QStringView key) const;
+
+    private:
+        bool place(const QList<Line> &lines, qsizetype line);
+
+        QList<qint32> m_slots; // line + 1; 0 for a free slot; a power of two long
+        qsizetype m_count = 0;
     };
     struct Section
     {
         QString name;
         QList<Line> lines; // the lines after the header
-        NameIndex keyIndex;
-        void index(qsizetype line);
+        KeyIndex keyIndex;
     };
 
     Section *findSection(QStringView name);
     const Section *findSection(QStringView name) const;
     void rebuildSectionIndex();
 
+    QString m_text; // the file's text as read, which the parsed lines point into
     QList<Line> m_preamble;
     QList<Section> m_sections;
     NameIndex m_sectionIndex;

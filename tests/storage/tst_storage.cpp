@@ -122,6 +122,55 @@ private slots:
         QCOMPARE(ReadSetKey(u"s"_s, u"k"_s, {}, m_path), u"first"_s);
     }
 
+    // A parsed document's lines point into its text as read: a copy edited, a document moved or
+    // the bytes it was read from gone leave every other document reading what it read.
+    void documentCopiesStandApart()
+    {
+        IniDocument original;
+        {
+            QByteArray bytes("[S]\r\nk=1\r\n; note\r\nOther = two\r\n[T]\r\nx=y\r\n");
+            original = IniDocument::parse(bytes);
+            bytes.fill('#');
+        }
+        const QByteArray before = original.serialize();
+        IniDocument copy = original;
+        QVERIFY(copy.setValue(u"s"_s, u"K"_s, u"changed"_s));
+        QVERIFY(copy.setValue(u"S"_s, u"added"_s, u"new"_s));
+        QVERIFY(copy.removeKey(u"T"_s, u"x"_s));
+        QCOMPARE(original.serialize(), before);
+        QCOMPARE(original.value(u"S"_s, u"k"_s), std::optional<QString>(u"1"_s));
+        QCOMPARE(original.value(u"T"_s, u"X"_s), std::optional<QString>(u"y"_s));
+        IniDocument moved = std::move(copy);
+        QCOMPARE(moved.serialize(),
+                 QByteArray("[S]\r\nk=changed\r\n; note\r\nOther = two\r\nadded=new\r\n[T]\r\n"));
+        QCOMPARE(moved.value(u"s"_s, u"other"_s), std::optional<QString>(u"two"_s));
+    }
+
+    // A section that grows key by key to hundreds of keys finds each one, by any case, a
+    // rewritten one in its place and a removed one no more.
+    void sectionGrowsKeyByKey()
+    {
+        IniDocument document = IniDocument::parse("[Big]\r\nA=1\r\nb=2\r\nA=shadowed\r\n");
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(document.setValue(u"BIG"_s, u"K%1"_s.arg(i), QString::number(i)));
+        QVERIFY(!document.setValue(u"big"_s, u"k7"_s, u"7"_s));
+        QVERIFY(document.setValue(u"big"_s, u"k7"_s, u"seven"_s));
+        QVERIFY(document.removeKey(u"Big"_s, u"K100"_s));
+        for (int i = 0; i < 300; ++i) {
+            const std::optional<QString> value = document.value(u"big"_s, u"k%1"_s.arg(i));
+            if (i == 100)
+                QVERIFY(!value);
+            else
+                QCOMPARE(value, std::optional<QString>(i == 7 ? u"seven"_s : QString::number(i)));
+        }
+        QCOMPARE(document.value(u"Big"_s, u"a"_s), std::optional<QString>(u"1"_s));
+        QCOMPARE(document.entries(u"Big"_s).size(), 3 + 299);
+        const QByteArray bytes = document.serialize();
+        QVERIFY(bytes.startsWith("[Big]\r\nA=1\r\nb=2\r\nA=shadowed\r\nK0=0\r\n"));
+        QVERIFY(bytes.contains("\r\nK7=seven\r\n"));
+        QVERIFY(!bytes.contains("K100="));
+    }
+
     void writerPlacesKeysAndSections()
     {
         writeBytes(m_path, "; kept\r\n[MAIN]\r\nPIT=PIT36\r\n\r\n[PIT36a]\r\nP1=a\r\nP2 = b\r\n");

@@ -90,8 +90,7 @@ int RunTransfers(const ProgramState &program, QStringList arguments)
     OpenSetFile(program, arguments.at(0), ctx);
     const QString page = arguments.at(1);
     const QString window = windowOfPage(page);
-    const QList<PageMarker> markers =
-        PageMarkers(ctx, window, page, LockedFieldsOfWindow(ctx, window));
+    const QList<PageMarker> markers = EditCycle(ctx).view({window, page, {}}).markers;
     for (const PageMarker &marker : markers) {
         const bool transfer = marker.kind == MarkerKind::Transfer;
         out() << marker.targetField << '\t' << (transfer ? "transfer" : "information") << '\t'

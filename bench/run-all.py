@@ -237,6 +237,7 @@ def printrun(out):
     preview = find(rf"recorded as preview pages\s+{NUMBER}", out, "preview median")
     full, per_page = find(rf"full run to PDF\s+{NUMBER}\s+=\s+{NUMBER} per page", out,
                           "full run median")
+    one_thread = find(rf"full run on one thread\s+{NUMBER}", out, "one-thread run median")
     layout_ratio = find(rf"PDF layout / preview recording: {NUMBER}", out, "layout ratio")
     sets, whole, per_set, code = find(
         rf"pdf --all over ([0-9]+) sets: {NUMBER} ms, [0-9]+ PDF files, {NUMBER} ms per set "
@@ -252,12 +253,13 @@ def printrun(out):
         raise Unreadable(f"zeznik-cli pdf --all exited {max(code, code8):.0f}")
     return [
         row(f"Print run to PDF of a PIT-36 set with every attachment ({pages:.0f} pages)",
-            f"{spread(full)}, {ms(per_page)} a page"),
+            f"{spread(full)}, {ms(per_page)} a page", "the same run on one thread",
+            spread(one_thread), times(full / one_thread), "threads ÷ one (time); target ≤ 100 ms"),
         row("… its pages made from the set and converted", spread(convert)),
         row("… laid out into the PDF file", spread(layout), "recording them as preview pages",
             spread(preview), times(layout_ratio), "PDF ÷ preview"),
         row(f"`zeznik-cli pdf --all` over {sets:.0f} sets, per set", spread(per_set),
-            "one full run to PDF in process", spread(full), times(batch_ratio),
+            "one full run to PDF in process, on one thread", spread(one_thread), times(batch_ratio),
             "per set ÷ in process"),
         row(f"`zeznik-cli pdf --all --jobs {workers:.0f}` over {sets:.0f} sets "
             f"({written:.0f} PDF files, {cores:.0f} cores), whole run", spread(whole8),

@@ -1,5 +1,6 @@
 // A full print run of a PIT-36 set with every attachment: the pages made from the set and
-// converted, then laid out into a PDF file, against recording them as preview pictures; and
+// converted, then laid out into a PDF file, against recording them as preview pictures; the whole
+// run as the program makes it (pages made on threads while laid out) and on one thread; and
 // zeznik-cli pdf --all over a folder of sets. Prints medians and ratios of one run; asserts
 // nothing.
 
@@ -91,7 +92,18 @@ int main(int argc, char *argv[])
             RenderReport(*reports.at(i), pages, ContinuationOf(int(i), int(reports.size())),
                          printer);
     });
+    // The run as zeznik-cli pdf and the preview make it: pages made on the run's page workers,
+    // each laid out into the file as soon as it is made.
+    const int pageWorkers = DefaultPageWorkers();
     const std::vector<double> full = bench::measure(runs, [&] {
+        PdfReportWriter writer(pdf, u"bench"_s, printer);
+        BuildPrintRun(checked, set, list, programDir, silent, {}, DefaultConversionLockWait,
+                      pageWorkers, [&writer](TPageForm &report) { writer.add(report); });
+        QString error;
+        writer.finish(&error);
+    });
+    // The same with every page made, then laid out, on the one thread.
+    const std::vector<double> fullOneThread = bench::measure(runs, [&] {
         BuildPrintRun(checked, set, list, programDir, silent);
         QString error;
         WriteReportsToPdf(list, pdf, u"bench"_s, printer, &error);
@@ -102,7 +114,9 @@ int main(int argc, char *argv[])
         << QFileInfo(pdf).size() / 1024 << " KiB)\n";
     out << "  recorded as preview pages " << bench::median(preview) << '\n';
     out << "  full run to PDF           " << bench::median(full) << "  = "
-        << bench::median(full) / std::max(1, list.count()) << " per page\n";
+        << bench::median(full) / std::max(1, list.count()) << " per page (pages made on "
+        << pageWorkers << " threads while laid out)\n";
+    out << "  full run on one thread    " << bench::median(fullOneThread) << '\n';
     out << "  PDF layout / preview recording: " << bench::median(layoutPdf) / bench::median(preview)
         << '\n';
 
@@ -127,6 +141,12 @@ int main(int argc, char *argv[])
             process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         const double ms = timer.nsecsElapsed() / 1e6;
         *written = QDir(target).entryList(QDir::Files).size();
+        if (!ended) {
+            // What went wrong goes to the error stream, so that the table's reader can tell.
+            const QByteArray said = process.readAllStandardError();
+            QTextStream(stderr) << "zeznik-cli pdf --all --jobs " << jobs << " failed:\n"
+                                << said.right(2000) << '\n';
+        }
         return ended ? ms : -1.0;
     };
     qsizetype written = 0;
@@ -134,8 +154,9 @@ int main(int argc, char *argv[])
     out << "zeznik-cli pdf --all over " << sets << " sets: " << all << " ms, " << written
         << " PDF files, " << all / std::max(1, sets) << " ms per set (exit " << (all < 0 ? 1 : 0)
         << ")\n";
+    // The batch makes each set's pages on one thread, as the cores are the sets'.
     out << "  per set in the batch / full run in process: "
-        << (all / std::max(1, sets)) / bench::median(full) << '\n';
+        << (all / std::max(1, sets)) / bench::median(fullOneThread) << " (the run on one thread)\n";
 
     // The same folder on 8 workers, each set in a print run of its own.
     const int workers = 8;

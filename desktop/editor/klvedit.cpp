@@ -3,11 +3,14 @@
 #include "engine/forms/amount.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHideEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +66,71 @@ bool isPassingFocusChange(Qt::FocusReason reason)
 TKLVEdit::TKLVEdit(QWidget *parent) : QLineEdit(parent)
 {
     applyBackground(m_colorOnNotFocus);
+    m_ownFont = font();
+    connect(this, &QLineEdit::textChanged, this, [this] { applyFit(); });
+}
+
+void TKLVEdit::setFittedBox(const std::optional<FittedBox> &box, double scale)
+{
+    m_fitted = box;
+    m_fitScale = scale > 0 ? scale : 1.0;
+    if (!m_fitted) {
+        m_applyingFit = true;
+        setFont(m_ownFont);
+        setTextMargins(0, 0, 0, 0);
+        m_applyingFit = false;
+        return;
+    }
+    applyFit();
+}
+
+void TKLVEdit::setFittedScale(double scale)
+{
+    m_fitScale = scale > 0 ? scale : 1.0;
+    applyFit();
+}
+
+void TKLVEdit::applyFit()
+{
+    if (!m_fitted)
+        return;
+    // Measured on the page's design pixels, as the page measures the value it paints.
+    const ValueFit fit = FitValueText(m_fitted->face, m_fitted->pixels, text(), m_fitted->box,
+                                      !m_fitted->numeric, m_fitted->numeric, 1.0);
+    QFont fitted(ValueFaceFamily(fit.face));
+    fitted.setBold(fit.face.bold);
+    fitted.setItalic(fit.face.italic);
+    fitted.setKerning(false);
+    fitted.setStyleStrategy(QFont::NoFontMerging);
+    int pixels = std::max(1, int(std::lround(fit.pixels * m_fitScale)));
+    fitted.setPixelSize(pixels);
+    // At a zoom the whole pixel sizes do not scale exactly: a value that fits its box on the
+    // page is then a size smaller here rather than scrolled. (The margins below leave the line
+    // one pixel wider than the editor, for the caret.)
+    if (!fit.overflows && !fit.wrap) {
+        while (pixels > 1 &&
+               qRound(QFontMetricsF(fitted).horizontalAdvance(text())) + 1 > width() + 1)
+            fitted.setPixelSize(--pixels);
+    }
+    m_applyingFit = true;
+    if (font() != fitted)
+        setFont(fitted);
+    // The line edit's own margins beside the text are given back (and room for the caret after
+    // it), so that a value that fills its box on the page fills the editor over it and nothing
+    // of it scrolls away.
+    setTextMargins(-2, 0, -3, 0);
+    m_applyingFit = false;
+}
+
+void TKLVEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_applyingFit) {
+        // The owner set a font of its own (a zoom): it is the one to come back to, and a fitted
+        // box keeps its fitted face.
+        m_ownFont = font();
+        applyFit();
+    }
 }
 
 void TKLVEdit::setColorOnFocus(const QColor &color)

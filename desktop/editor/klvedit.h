@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/forms/edittext.h"
+#include "engine/forms/valuefit.h"
 
 #include <QColor>
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 // The in-place editor: a single-line edit box that filters typed characters by its input mode,
 // tidies its text when it is left, and colours and aligns itself on entry and on leaving.
@@ -73,6 +75,21 @@ public:
     bool digitsOnly() const { return m_digitsOnly; }
     void setDigitsOnly(bool on) { m_digitsOnly = on; }
 
+    // The box the editor stands over, as the page fits a value into it (engine/forms/valuefit.h):
+    // while a value is typed the editor shows it in the face and size the page will draw it in,
+    // so a long value shrinks as it grows instead of scrolling out of a box it would fit. scale
+    // is the page's zoom. Without a box the editor keeps the font its owner gave it.
+    struct FittedBox
+    {
+        ValueFace face;
+        int pixels = 16; // the field's value size at 96 per inch
+        QSize box; // design pixels
+        bool numeric = false;
+    };
+    void setFittedBox(const std::optional<FittedBox> &box, double scale = 1.0);
+    void setFittedScale(double scale);
+    const std::optional<FittedBox> &fittedBox() const { return m_fitted; }
+
     // Carried for the definitions; the editor never changes them.
     int valueInteger() const { return m_valueInteger; }
     void setValueInteger(int value) { m_valueInteger = value; }
@@ -94,6 +111,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -110,6 +128,7 @@ private:
     // The text as it stands once a typed character has replaced the selection.
     QString textWithoutSelection() const;
     void insertTyped(QChar key);
+    void applyFit();
 
     TEditTypes m_editType = klvString;
     int m_editPrecision = 2;
@@ -131,4 +150,8 @@ private:
     double m_valueFloat = 0.0;
     KeyDownHandler m_onKeyDown;
     KeyPressHandler m_onKeyPress;
+    std::optional<FittedBox> m_fitted;
+    double m_fitScale = 1.0;
+    QFont m_ownFont; // the owner's font, kept while a fitted one is shown
+    bool m_applyingFit = false;
 };

@@ -274,6 +274,7 @@ void PageWindow::setZoom(int percent)
         else if (font.pointSizeF() > 0)
             font.setPointSizeF(font.pointSizeF() * scale);
         m_editor->setFont(font);
+        m_editor->setFittedScale(scale);
         if (TKLVEditField *open = field(m_currentField)) {
             const QRect at = sheetRect(*open);
             m_editor->setGeometry(at.left(), at.top(), at.width(), qRound(m_editorHeight * scale));
@@ -719,6 +720,16 @@ void PageWindow::clickField(TKLVEditField &clicked)
         return;
     const QRect at = sheetRect(clicked);
     m_editor->setGeometry(at.left(), at.top(), at.width(), m_editor->height());
+    // The value is typed in the face and size the box will paint it in.
+    std::optional<TKLVEdit::FittedBox> fitted;
+    if (!clicked.autoSize() && clicked.escapement() == 0) {
+        const TFont font = clicked.effectiveFont();
+        fitted = TKLVEdit::FittedBox{
+            ValueFaceOf(MapFontFamily(font.name), font.bold, font.italic),
+            std::max(1, std::abs(font.height)), QSize(clicked.Width, clicked.Height),
+            clicked.Tag == FieldKindAmount || clicked.Tag == FieldKindWholeNumber};
+    }
+    m_editor->setFittedBox(fitted, m_zoom / 100.0);
     m_editor->setText(clicked.caption());
     // The text stands where the box shows it: amounts stay right-aligned while they are typed.
     switch (clicked.Alignment) {

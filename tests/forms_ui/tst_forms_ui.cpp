@@ -1,10 +1,12 @@
 #include "desktop/editor/klvedit.h"
 #include "desktop/pages/pagewindow.h"
 #include "engine/pages/pagedefinition.h"
+#include "engine/pages/painting.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -53,6 +55,8 @@ private slots:
     void checkBoxGroupsClearTheOtherBoxes();
     void hoverHighlightsOpenFields();
     void sheetScrollsToFullExtent();
+    void editorShowsTheValueAsThePageFitsIt_data();
+    void editorShowsTheValueAsThePageFitsIt();
 
 private:
     std::unique_ptr<PageWindow> m_window;
@@ -294,6 +298,89 @@ void TestFormsUi::sheetScrollsToFullExtent()
         w.sheetRect(*dynamic_cast<TControlBase *>(w.page().findComponent(u"pnr"_s)));
     QVERIFY(w.scrollArea()->viewport()->rect().contains(
         w.sheet()->mapTo(w.scrollArea()->viewport(), footer.center())));
+}
+
+void TestFormsUi::editorShowsTheValueAsThePageFitsIt_data()
+{
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("unit"); // what the value is typed of, over and over
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("narrow PIT-28 amount column") << u"PIT28a"_s << u"p19"_s << u"9"_s << 100;
+    QTest::newRow("PIT-36 amount column") << u"PIT36b"_s << u"p51"_s << u"8"_s << 100;
+    QTest::newRow("PIT-36 amount column at 150 %") << u"PIT36b"_s << u"p51"_s << u"8"_s << 150;
+    QTest::newRow("PIT-36 name box") << u"PIT36a"_s << u"p9"_s << u"KOWALSKA NOWAK "_s << 100;
+}
+
+void TestFormsUi::editorShowsTheValueAsThePageFitsIt()
+{
+    QFETCH(QString, pageName);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, unit);
+    QFETCH(int, zoom);
+    qputenv("FISKALO_DEFINITIONS", FISKALO_SOURCE_DIR "/data/definitions");
+    QString error;
+    std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(pageName, pageName, &error);
+    QVERIFY2(window, qPrintable(error));
+    window->setCommitHandler([] {});
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->setZoom(zoom);
+    TKLVEditField &field = *window->field(fieldName);
+    const bool numeric = field.Tag == 1;
+    // The longest value of the unit that the box shows whole.
+    QString value;
+    while (FieldValueFits(field, value + unit))
+        value += unit;
+    if (numeric)
+        value.chop(2), value += u",45"_s;
+    else
+        value = value.trimmed();
+    QVERIFY(FieldValueFits(field, value));
+    QVERIFY(value.size() > 10);
+
+    QTest::mouseClick(window->sheet(), Qt::LeftButton, {}, window->sheetRect(field).center());
+    TKLVEdit *editor = window->editor();
+    QVERIFY(editor->isVisible());
+    QTRY_VERIFY(editor->hasFocus());
+    editor->selectAll();
+    QTest::keyClicks(editor, value);
+    QCOMPARE(editor->text(), value);
+
+    // The editor's font is the one the page paints the value in, at the page's zoom.
+    const TFont fieldFont = field.effectiveFont();
+    const FittedValue fit = FitValue(ScreenFont(fieldFont), value, QSize(field.Width, field.Height),
+                                     !numeric, numeric, 1.0);
+    QCOMPARE(editor->font().family(), fit.font.family());
+    const int zoomed = qRound(fit.font.pixelSize() * zoom / 100.0);
+    QVERIFY(editor->font().pixelSize() <= zoomed);
+    // Whole pixel sizes do not scale exactly: at a zoom one size smaller at most.
+    QVERIFY(editor->font().pixelSize() >= (zoom == 100 ? zoomed : zoomed - 1));
+
+    // And the whole value stands in the editor: nothing scrolled out at its start.
+    editor->setCursorPosition(int(value.size()));
+    editor->setReadOnly(true); // no caret in the picture
+    const QImage shot = editor->grab().toImage();
+    int left = shot.width(), right = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qGray(shot.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const int textWidth = QFontMetrics(editor->font()).horizontalAdvance(value);
+    QVERIFY2(right - left + 1 >= textWidth - 3,
+             qPrintable(u"ink %1..%2 for a value %3 wide"_s.arg(left).arg(right).arg(textWidth)));
+    // The line edit scrolls a text once it and the caret are wider than its line (the editor's
+    // width, its own margins given back): a value that fits its box is not.
+    const QMargins margins = editor->textMargins();
+    const int line = editor->width() - margins.left() - margins.right() - 2 * 2;
+    QVERIFY2(qRound(QFontMetricsF(editor->font()).horizontalAdvance(value)) + 1 <= line,
+             qPrintable(u"a value %1 wide in a line of %2"_s.arg(textWidth).arg(line)));
+    QVERIFY(right < shot.width());
 }
 
 QTEST_MAIN(TestFormsUi)

@@ -650,8 +650,11 @@ void PageKeysTest::zoomKeysAndTheEditorFollow()
     QCOMPARE(page->zoom(), 200); // no larger than 200 %
     key(Qt::Key_Return);
     QCOMPARE(page->currentField(), u"p33"_s);
+    // The editor shows the box's value in the box's own font (its value fits at full size),
+    // zoomed as the page is.
     if (fontAtFull > 0)
-        QCOMPARE(page->editor()->font().pixelSize(), fontAtFull * 2);
+        QCOMPARE(page->editor()->font().pixelSize(),
+                 std::abs(page->field(u"p33"_s)->effectiveFont().height) * 2);
     QCOMPARE(page->editor()->height(), 36);
     // The zoom changes while the box is open: the editor stays over it.
     key(Qt::Key_0, Qt::ControlModifier);

@@ -11,9 +11,12 @@
 #include "desktop/rules/pagemarkerbuttons.h"
 #include "desktop/rules/unitPreDrukujKom.h"
 #include "desktop/sets/setsession.h"
+#include "engine/storage/inifile.h"
 #include "engine/storage/setfile.h"
+#include "tests/support/processrun.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -114,6 +117,57 @@ private slots:
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(setBytes(), before);
         QCOMPARE(activePage()->field(u"p91"_s)->caption(), u"0,00"_s);
+    }
+
+    // The balloon's click on a page that spreads the identification (the first page of PIT-28)
+    // and zeznik-cli transfer on the same set store the same: the carried amount, the
+    // recalculated boxes and the identification copied into the attachment.
+    void transferOnASpreadingPageStoresWhatTheCommandLineStores()
+    {
+        TFormOkno_glowne *window = startedWindow({}, u"rbPit28"_s);
+        QVERIFY(window);
+        for (const auto &[section, key, value] : {std::tuple{u"PIT28a"_s, u"P1"_s, u"1111111111"_s},
+                                                  {u"PIT28a"_s, u"P6"_s, u"NOWAK"_s},
+                                                  {u"PIT28Aa"_s, u"P1"_s, u"2222222222"_s},
+                                                  {u"PIT28Aa"_s, u"P3"_s, u"KOWALSKI"_s},
+                                                  {u"PIT28Aa"_s, u"P9"_s, u"1500,00"_s}})
+            WriteSetKey(section, key, value, setPath());
+        QTemporaryDir other;
+        QVERIFY(other.isValid() && QDir().mkpath(other.path() + u"/SAVE"_s));
+        const QString copy = other.path() + u"/SAVE/1.qz5"_s;
+        QVERIFY(QFile::copy(setPath(), copy));
+
+        window->action(u"ActionPIT28"_s)->trigger();
+        PageWindow *page = activePage();
+        QVERIFY(page);
+        QCOMPARE(page->pageName(), u"PIT28a"_s);
+        TMarkerButton *marker = MarkerOfField(*page, RuleMarkerTag, u"p19"_s);
+        QVERIFY(marker);
+        QTest::mouseClick(marker, Qt::LeftButton);
+        TBalloonHint *balloon = FindBalloonHint(*page);
+        QVERIFY(balloon && balloon->isShowing());
+        QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(30, balloon->height() / 2));
+        QCOMPARE(ReadSetKey(u"PIT28a"_s, u"P19"_s, {}, setPath()), u"1500,00"_s);
+        QCOMPARE(ReadSetKey(u"PIT28Aa"_s, u"P1"_s, {}, setPath()), u"1111111111"_s);
+        QCOMPARE(ReadSetKey(u"PIT28Aa"_s, u"P3"_s, {}, setPath()), u"NOWAK"_s);
+
+        const ProcessRun cli = runProcess(
+            zeznikCliProgram(),
+            {u"--dir"_s, other.path(), u"transfer"_s, u"1"_s, u"PIT28a"_s, u"P19"_s}, 30000);
+        QVERIFY(cli.finished);
+        QCOMPARE(cli.status, 0);
+        QCOMPARE(cli.out, u"P19=1500,00\n"_s);
+        // The page also stores its boxes that the set did not hold yet; every key the command
+        // line stores, the page stores with the same text.
+        const IniDocument desktop = IniFileIo::load(setPath());
+        const IniDocument commandLine = IniFileIo::load(copy);
+        for (const QString &section : commandLine.sectionNames()) {
+            for (const auto &[key, value] : commandLine.entries(section)) {
+                QCOMPARE(desktop.value(section, key).value_or(u"(none)"_s) + u' ' + section + u'.' +
+                             key,
+                         value + u' ' + section + u'.' + key);
+            }
+        }
     }
 
     void checkOfTheFormInFrontMarksItsBoxes()
@@ -259,13 +313,14 @@ private:
         return PageArea::pageOf(m_program->mainWindow()->MdiArea()->activeSubWindow());
     }
 
-    TFormOkno_glowne *startedWindow(const QString &method = {})
+    TFormOkno_glowne *startedWindow(const QString &method = {},
+                                    const QString &kind = QStringLiteral("rbPit37"))
     {
         if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
             return nullptr;
         TFormOkno_glowne *window = m_program->mainWindow();
-        whenModalIsUp(u"FormHis"_s, [method](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
+        whenModalIsUp(u"FormHis"_s, [method, kind](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(kind)->click();
             if (!method.isEmpty())
                 dialog->findChild<QRadioButton *>(method)->click();
             dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();

@@ -21,10 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The threads that wait for the new copies' syncs while the workers go on: each sync is mostly a
-// wait for the disk, and syncs that wait side by side are served by one commit of the journal.
-constexpr int SyncThreads = 4;
-
 struct SetResult
 {
     qint64 number = 0;
@@ -92,14 +88,17 @@ int RunRecalcAll(const QString &folder, int jobs)
     if (!QFileInfo(folder).isDir())
         throw CliError(u"%1: no such folder"_s.arg(folder));
     QList<SetResult> sets = setsOf(folder);
-    SetFolderWrites writes(folder, {SyncThreads, IniFileIo::TemporaryCopy::Unnamed});
+    const int workers = int(std::max<qsizetype>(1, std::min<qsizetype>(jobs, sets.size())));
+    // As many threads wait for the syncs of written sets as there are workers, so that a worker
+    // goes on with its next set meanwhile: a sync is mostly a wait for the disk, and syncs that
+    // wait side by side are served together.
+    SetFolderWrites writes(folder, {workers, IniFileIo::TemporaryCopy::Unnamed});
     // Each set is taken by exactly one worker, so no set is ever written by two.
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
         for (qsizetype at = next++; at < sets.size(); at = next++)
             recalculate(sets[at], writes);
     };
-    const int workers = int(std::max<qsizetype>(1, std::min<qsizetype>(jobs, sets.size())));
     std::vector<std::thread> threads;
     threads.reserve(size_t(workers));
     for (int i = 0; i < workers; ++i)

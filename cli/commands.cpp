@@ -45,6 +45,11 @@ const CliCommand table[] = {
      "print the stored forms (by default those the print dialog checks) to one PDF, one A4 page "
      "per form page; with --all every set of DIR to OUTDIR/N.pdf",
      RunPdf},
+    {"forms", "[--json]",
+     "the form kinds in index order: index, main page name, title, the set kinds that admit "
+     "it, its pages, and whether it is the spouse's copy or filed in several copies "
+     "(tab-separated)",
+     RunForms},
 };
 
 } // namespace

@@ -33,3 +33,4 @@ int RunTransfers(const ProgramState &program, QStringList arguments);
 int RunTransfer(const ProgramState &program, QStringList arguments);
 int RunExplain(const ProgramState &program, QStringList arguments);
 int RunPdf(const ProgramState &program, QStringList arguments);
+int RunForms(const ProgramState &program, QStringList arguments);

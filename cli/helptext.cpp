@@ -76,7 +76,8 @@ void PrintUsage(QTextStream &stream)
                   "       zeznik-cli --help | --version\n\n"
                   "The sets are DIR/SAVE/N.qz5 (DIR: the program folder, or FISKALO_DIR).\n"
                   "FILE is a path, or a bare set name (3 or 3.qz5) in the SAVE folder.\n"
-                  "--json with list, show, get, recalc, check and explain prints one JSON object.\n"
+                  "--json with list, show, get, recalc, check, explain and forms prints one JSON "
+                  "object.\n"
                   "Exit status: 0 success, 1 messages (recalc, check) or nothing to print "
                   "(pdf), 2 bad input.\n\n"
                   "Commands:\n";

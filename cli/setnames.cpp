@@ -37,6 +37,17 @@ QString catalogueSpelling(const QString &page)
     return {};
 }
 
+// The spouse's copy of a form that a section name written in any case stands for ("pitma_m");
+// nullptr for none.
+const FormKind *spouseCopyNamed(const QString &name)
+{
+    for (const FormKind &kind : FormKinds()) {
+        if (kind.spouseCopy && name.compare(QStringView(kind.mainName), Qt::CaseInsensitive) == 0)
+            return &kind;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void CheckKeyName(const QString &key)
@@ -73,10 +84,10 @@ QString FormSectionFor(const QString &name, const QString &kindName)
         if (suffix.isEmpty() ||
             (!isReturn && number && copy > 0 && suffix.mid(1) == QString::number(copy)))
             section = main + suffix;
-        else if (suffix.compare(u"_M"_s, Qt::CaseInsensitive) == 0 && main == u"PITMa"_s)
-            section = u"PITMa_M"_s;
+        else if (const FormKind *copy = spouseCopyNamed(main + suffix))
+            section = QString::fromUtf16(copy->mainName);
     }
-    const int index = IndeksNazwyGlownej(section == u"PITMa_M"_s ? section : main);
+    const int index = IndeksNazwyGlownej(IsSpouseCopy(section) ? section : main);
     const FormMask mask = FormMaskForKind(kindName);
     if (section.isEmpty() || !MaskHolds(mask, index))
         throw CliError(u"no form of a %1 set has the section \"%2\"; use one of %3 (a further "

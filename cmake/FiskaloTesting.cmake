@@ -18,7 +18,8 @@ function(fiskalo_add_bench)
     cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS;QUICK_ARGS" ${ARGN})
     add_executable(${B_NAME} ${B_SOURCES})
     target_link_libraries(${B_NAME} PRIVATE fiskalo_options ${B_LIBS})
-    target_compile_definitions(${B_NAME} PRIVATE FISKALO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    target_compile_definitions(${B_NAME} PRIVATE FISKALO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        FISKALO_BINARY_DIR="${PROJECT_BINARY_DIR}")
     add_test(NAME ${B_NAME}_smoke COMMAND ${B_NAME} --quick ${B_QUICK_ARGS})
     set_tests_properties(${B_NAME}_smoke PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
         LABELS bench)

@@ -40,21 +40,228 @@ constexpr PageInfo pageTable[] = {
 using namespace Admits;
 
 // The form kinds in NazwyGlowne order: the first four are the returns, a set holds exactly one.
+// The spouse's copy comes last, as the set files and the identification tables have it.
 constexpr FormKind formKinds[FormKindCount] = {
-    {u"PIT28a", u"PIT28a", PIT28, 0, false},
-    {u"PIT36a", u"PIT36a", PIT36, 3, false},
-    {u"PIT36La", u"PIT36La", PIT36L, 4, false},
-    {u"PIT37a", u"PIT37a", PIT37, 5, false},
-    {u"PITBa", u"PITBa", PIT36 | PIT36L, 6, false},
-    {u"PITDa", u"PITDa", PIT28 | PIT36 | PIT37, 7, false},
-    {u"PITMa", u"PITMa", PIT36, 8, false},
-    {u"PITOa", u"PITOa", PIT28 | PIT36 | PIT37, 10, false},
-    {u"PITZa", u"PITZa", PIT36 | PIT36L, 11, false},
-    {u"PIT2Ka", u"PIT2Ka", PIT28 | PIT36 | PIT37, 12, false},
-    {u"PIT28Aa", u"PIT28Aa", PIT28, 1, false},
-    {u"PIT28Ba", u"PIT28Ba", PIT28, 2, false},
-    {u"PITMa_M", u"PITMa", PIT36, 9, true},
+    {
+        .mainName = u"PIT28a",
+        .pagesOf = u"PIT28a",
+        .title = u"PIT-28",
+        .admittedBy = PIT28,
+        .checkRank = 0,
+        .printRank = 0,
+        .printBox = u"cbPIT28",
+        .printCaption = u"PIT-28",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PIT36a",
+        .pagesOf = u"PIT36a",
+        .title = u"PIT-36",
+        .admittedBy = PIT36,
+        .checkRank = 3,
+        .printRank = 1,
+        .printBox = u"cbPIT36",
+        .printCaption = u"PIT-36",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PIT36La",
+        .pagesOf = u"PIT36La",
+        .title = u"PIT-36L",
+        .admittedBy = PIT36L,
+        .checkRank = 4,
+        .printRank = 2,
+        .printBox = u"cbPIT36L",
+        .printCaption = u"PIT-36L",
+        .spreads = IdentificationSpread::EveryPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PIT37a",
+        .pagesOf = u"PIT37a",
+        .title = u"PIT-37",
+        .admittedBy = PIT37,
+        .checkRank = 5,
+        .printRank = 3,
+        .printBox = u"cbPIT37",
+        .printCaption = u"PIT-37",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = true,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PITBa",
+        .pagesOf = u"PITBa",
+        .title = u"PIT/B",
+        .admittedBy = PIT36 | PIT36L,
+        .checkRank = 6,
+        .printRank = 4,
+        .printBox = u"cbPITB",
+        .printCaption = u"PIT/B",
+        .spreads = IdentificationSpread::None,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = true,
+    },
+    {
+        .mainName = u"PITDa",
+        .pagesOf = u"PITDa",
+        .title = u"PIT/D",
+        .admittedBy = PIT28 | PIT36 | PIT37,
+        .checkRank = 7,
+        .printRank = 5,
+        .printBox = u"cbPITD",
+        .printCaption = u"PIT/D",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = true,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PITMa",
+        .pagesOf = u"PITMa",
+        .title = u"PIT/M",
+        .admittedBy = PIT36,
+        .checkRank = 8,
+        .printRank = 6,
+        .printBox = u"cbPITM",
+        .printCaption = u"PIT/M podatnik",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PITOa",
+        .pagesOf = u"PITOa",
+        .title = u"PIT/O",
+        .admittedBy = PIT28 | PIT36 | PIT37,
+        .checkRank = 10,
+        .printRank = 8,
+        .printBox = u"cbPITO",
+        .printCaption = u"PIT/O",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = true,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PITZa",
+        .pagesOf = u"PITZa",
+        .title = u"PIT/Z",
+        .admittedBy = PIT36 | PIT36L,
+        .checkRank = 11,
+        .printRank = 9,
+        .printBox = u"cbPITZ",
+        .printCaption = u"PIT/Z",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PIT2Ka",
+        .pagesOf = u"PIT2Ka",
+        .title = u"PIT-2K",
+        .admittedBy = PIT28 | PIT36 | PIT37,
+        .checkRank = 12,
+        .printRank = 10,
+        .printBox = u"cbPIT2K",
+        .printCaption = u"PIT-2K",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PIT28Aa",
+        .pagesOf = u"PIT28Aa",
+        .title = u"PIT-28/A",
+        .admittedBy = PIT28,
+        .checkRank = 1,
+        .printRank = 11,
+        .printBox = u"cbPIT28A",
+        .printCaption = u"PIT-28/A",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PIT28Ba",
+        .pagesOf = u"PIT28Ba",
+        .title = u"PIT-28/B",
+        .admittedBy = PIT28,
+        .checkRank = 2,
+        .printRank = 12,
+        .printBox = u"cbPIT28B",
+        .printCaption = u"PIT-28/B",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = false,
+        .severalCopies = false,
+    },
+    {
+        .mainName = u"PITMa_M",
+        .pagesOf = u"PITMa",
+        .title = u"PIT/M",
+        .admittedBy = PIT36,
+        .checkRank = 9,
+        .printRank = 7,
+        .printBox = u"cbPITM_M",
+        .printCaption = u"PIT/M małżonek",
+        .spreads = IdentificationSpread::FirstPage,
+        .commitFirst = false,
+        .keepsEditor = false,
+        .spouseCopy = true,
+        .severalCopies = false,
+    },
 };
+
+// Every row names everything, and the check and print places are each a permutation of the
+// positions: a row added without them does not compile.
+constexpr bool named(const char16_t *text)
+{
+    return text && text[0] != u'\0';
+}
+
+constexpr bool rowsComplete()
+{
+    bool checkPlace[FormKindCount] = {};
+    bool printPlace[FormKindCount] = {};
+    for (const FormKind &kind : formKinds) {
+        if (!named(kind.mainName) || !named(kind.pagesOf) || !named(kind.title) ||
+            !named(kind.printBox) || !named(kind.printCaption) || kind.admittedBy == 0)
+            return false;
+        if (kind.checkRank < 0 || kind.checkRank >= FormKindCount || checkPlace[kind.checkRank] ||
+            kind.printRank < 0 || kind.printRank >= FormKindCount || printPlace[kind.printRank])
+            return false;
+        checkPlace[kind.checkRank] = printPlace[kind.printRank] = true;
+    }
+    return true;
+}
+static_assert(rowsComplete(), "every form kind's row is complete, with places of its own");
 
 unsigned admitsBit(SetKind kind)
 {
@@ -115,10 +322,30 @@ QString PagesOfInstance(QStringView instanceName)
     return kind ? QString::fromUtf16(kind->pagesOf) : QString();
 }
 
-bool IsSpouseCopy(QStringView instanceName)
+bool IsSpouseCopy(QStringView instanceName, Qt::CaseSensitivity cs)
 {
-    const int index = IndeksNazwyGlownej(instanceName);
-    return index >= 0 && formKinds[index].spouseCopy;
+    for (const FormKind &kind : formKinds) {
+        if (kind.spouseCopy && instanceName.compare(QStringView(kind.mainName), cs) == 0)
+            return true;
+    }
+    return false;
+}
+
+int PositionOf(const FormKind &kind)
+{
+    return int(&kind - formKinds);
+}
+
+const FormKind *FormKindOfPage(QStringView pageName)
+{
+    const QString mainPage = MainPageOf(pageName);
+    if (mainPage.isEmpty())
+        return nullptr;
+    for (const FormKind &kind : formKinds) {
+        if (!kind.spouseCopy && QStringView(kind.pagesOf) == mainPage)
+            return &kind;
+    }
+    return nullptr;
 }
 
 QStringList CheckOrder()
@@ -127,6 +354,20 @@ QStringList CheckOrder()
     for (const FormKind &kind : formKinds)
         order[kind.checkRank] = QString::fromUtf16(kind.mainName);
     return order;
+}
+
+std::array<const FormKind *, FormKindCount> PrintOrderOfKinds()
+{
+    std::array<const FormKind *, FormKindCount> order{};
+    for (const FormKind &kind : formKinds)
+        order[size_t(kind.printRank)] = &kind;
+    return order;
+}
+
+QString FormTitle(const QString &mainName)
+{
+    const int index = IndeksNazwyGlownej(mainName);
+    return index < 0 ? mainName : QString::fromUtf16(formKinds[index].title);
 }
 
 int IndeksNazwyGlownej(QStringView name)

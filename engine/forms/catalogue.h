@@ -19,33 +19,63 @@ namespace Admits {
 constexpr unsigned PIT28 = 1, PIT36 = 2, PIT36L = 4, PIT37 = 8;
 } // namespace Admits
 
+// Which pages of a form spread its identification to the set's other forms when they are stored.
+enum class IdentificationSpread {
+    FirstPage,
+    EveryPage,
+    None,
+};
+
 // One form kind, the one place that describes it. Adding a form is one row here (in the place
-// its index is to have) plus its pages below and its own units: the main page names, the set
-// kinds' masks, the whole-return check order, the spouse's copy and the corpus tool's tables
-// are all read from this table.
+// its index is to have) plus its pages below, its page rows in pagebehaviour.cpp and its own
+// units (the recalculation entry, linked in by calc under the kind's main page name). The main
+// page names, the set kinds' masks, the whole-return check order, the print order with its
+// boxes, the form-wide page behaviour, the spouse's copy and the corpus tool's tables
+// (`zeznik-cli forms`) are all read from this table.
 struct FormKind
 {
     const char16_t *mainName; // its entry of NazwyGlowne ("PIT37a", "PITMa_M")
     // The main page whose pages it shows and whose recalculation it runs: itself, or for the
     // spouse's copy the taxpayer's form ("PITMa").
     const char16_t *pagesOf;
+    const char16_t *title; // its name in messages ("PIT-37", "PIT/M")
     unsigned admittedBy; // Admits bits of the set kinds whose sets may hold it
     int checkRank; // its place in the whole-return check, 0 first
+    int printRank; // its place in a print run and in the print dialog, 0 first
+    // Its box in the print dialog; without the "cb" the name `pdf --forms` takes.
+    const char16_t *printBox;
+    const char16_t *printCaption; // the box's text ("PIT/M podatnik")
+    IdentificationSpread spreads; // which of its pages spread the identification
+    bool commitFirst; // on its pages Tab ends the edit before it looks for the next box
+    // Its pages keep their editor and highlighting shown when another window becomes active.
+    bool keepsEditor;
     bool spouseCopy; // the spouse's copy of another kind, with the spouse's data
+    // A set may file several copies ("PITBa", "PITBa_1", ...): each is checked and printed.
+    bool severalCopies;
 };
 
 // The thirteen kinds in NazwyGlowne order.
 std::span<const FormKind> FormKinds();
+// The position of a row of FormKinds in NazwyGlowne.
+int PositionOf(const FormKind &kind);
 // The row of a main page name ("PITMa_M" its own), or of a form instance's name ("PITBa_2" gives
 // PIT/B's row); nullptr when none.
 const FormKind *FindFormKind(QStringView name);
+// The kind a page belongs to ("PIT37c" gives PIT-37, "PITMa" the taxpayer's PIT/M, never the
+// spouse's copy that shows it); nullptr for a name that is no page.
+const FormKind *FormKindOfPage(QStringView pageName);
 // The main page whose pages and recalculation an instance uses: "PITBa_2" and "PITMa_M" give
 // "PITBa" and "PITMa"; empty for a name of no form kind.
 QString PagesOfInstance(QStringView instanceName);
 // Whether the instance is the spouse's copy of a form ("PITMa_M").
-bool IsSpouseCopy(QStringView instanceName);
+bool IsSpouseCopy(QStringView instanceName, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // The main page names in the order of the whole-return check.
 QStringList CheckOrder();
+// The kinds in print order.
+std::array<const FormKind *, FormKindCount> PrintOrderOfKinds();
+// The name a form goes by in its messages, by its main page ("PIT36La" gives "PIT-36L"); the
+// name itself for one of no form kind.
+QString FormTitle(const QString &mainName);
 
 // The main page names, in the order that indices, masks and identification tables use.
 const std::array<QString, FormKindCount> &NazwyGlowne();

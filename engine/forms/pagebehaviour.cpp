@@ -1,47 +1,101 @@
 #include "engine/forms/pagebehaviour.h"
 
+#include "engine/forms/catalogue.h"
+
 #include <QMap>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr PageBehaviour pages[] = {
-    {u"PIT28a", u"p1Click", u"", u"", 1, 61, false, 0, true},
-    {u"PIT28b", u"p51Click", u"", u"", 62, 86, false, -1, true},
-    {u"PIT28c", u"p136Click", u"p107:abc", u"", 87, 110, false, -1, true},
-    {u"PIT28d", u"p179Click", u"p131:ab;p132:abc", u"", 111, 135, false, -1, true},
-    {u"PIT28Aa", u"p1Click", u"", u"", 1, 22, false, 10, true},
-    {u"PIT28Ba", u"p1Click", u"", u"", 1, 48, false, 11, true},
-    {u"PIT28Bb", u"p1Click", u"", u"", 49, 102, false, -1, true},
-    {u"PIT36a", u"p1Click", u"p6:abc;p8:ab", u"p33a,p33b,p34a,p34b,p35a,p35b,p36a,p36b", 1, 38,
-     false, 1, true},
-    {u"PIT36b", u"p51Click", u"", u"", 39, 128, false, -1, true},
-    {u"PIT36c", u"p136Click", u"", u"", 129, 1312, false, -1, true},
-    {u"PIT36d", u"p179Click", u"p199:ab;p200:abc", u"", 170, 202, false, -1, true},
-    {u"PIT36La", u"p1Click", u"p6:ab", u"p19a,p20a", 1, 38, false, 2, true},
-    {u"PIT36Lb", u"p51Click", u"", u"", 30, 50, false, 2, true},
-    {u"PIT36Lc", u"p136Click", u"", u"", 51, 78, false, 2, true},
-    {u"PIT36Ld", u"p179Click", u"", u"", 79, 105, false, 2, true},
-    {u"PIT37a", u"p1Click", u"p6:abc;p8:ab", u"", 1, 32, true, 3, true},
-    {u"PIT37b", u"p33Click", u"", u"", 33, 101, true, -1, true},
-    {u"PIT37c", u"p112Click", u"p120:ab;p121:abc", u"", 102, 123, true, -1, true},
-    {u"PITBa", u"p1Click", u"", u"", 1, 23, false, -1, true},
-    {u"PITBb", u"p1Click", u"", u"", 24, 55, false, -1, true},
-    {u"PITDa", u"p1Click", u"", u"", 1, 33, false, 5, false},
-    {u"PITDb", u"p40Click", u"", u"", 34, 53, false, -1, false},
-    {u"PITDc", u"p55Click", u"", u"", 55, 74, false, -1, false},
-    {u"PITDd", u"p75Click", u"", u"p78,p79,p80", 75, 93, false, -1, false},
-    {u"PITMa", u"p1Click", u"p28:ab", u"", 1, 30, false, 6, true},
-    {u"PITOa", u"p1Click", u"", u"", 1, 23, true, 7, true},
-    {u"PITZa", u"p1Click", u"", u"", 1, 22, false, 8, true},
-    {u"PITZb", u"p1Click", u"", u"", 23, 35, false, -1, true},
-    {u"PIT2Ka", u"p1Click", u"", u"p31a,p31b,p31c,p31d", 1, 34, false, 9, true},
-    {u"PIT2Kb", u"", u"", u"", 0, 0, false, -1, false},
+// Each page's own part; what a page shares with its form is added from the form's row.
+struct PageRow
+{
+    const char16_t *page;
+    const char16_t *clickHandler;
+    const char16_t *groups;
+    const char16_t *independentBoxes;
+    int tabLow;
+    int tabHigh;
 };
+
+constexpr PageRow pageRows[] = {
+    {u"PIT28a", u"p1Click", u"", u"", 1, 61},
+    {u"PIT28b", u"p51Click", u"", u"", 62, 86},
+    {u"PIT28c", u"p136Click", u"p107:abc", u"", 87, 110},
+    {u"PIT28d", u"p179Click", u"p131:ab;p132:abc", u"", 111, 135},
+    {u"PIT28Aa", u"p1Click", u"", u"", 1, 22},
+    {u"PIT28Ba", u"p1Click", u"", u"", 1, 48},
+    {u"PIT28Bb", u"p1Click", u"", u"", 49, 102},
+    {u"PIT36a", u"p1Click", u"p6:abc;p8:ab", u"p33a,p33b,p34a,p34b,p35a,p35b,p36a,p36b", 1, 38},
+    {u"PIT36b", u"p51Click", u"", u"", 39, 128},
+    {u"PIT36c", u"p136Click", u"", u"", 129, 1312},
+    {u"PIT36d", u"p179Click", u"p199:ab;p200:abc", u"", 170, 202},
+    {u"PIT36La", u"p1Click", u"p6:ab", u"p19a,p20a", 1, 38},
+    {u"PIT36Lb", u"p51Click", u"", u"", 30, 50},
+    {u"PIT36Lc", u"p136Click", u"", u"", 51, 78},
+    {u"PIT36Ld", u"p179Click", u"", u"", 79, 105},
+    {u"PIT37a", u"p1Click", u"p6:abc;p8:ab", u"", 1, 32},
+    {u"PIT37b", u"p33Click", u"", u"", 33, 101},
+    {u"PIT37c", u"p112Click", u"p120:ab;p121:abc", u"", 102, 123},
+    {u"PITBa", u"p1Click", u"", u"", 1, 23},
+    {u"PITBb", u"p1Click", u"", u"", 24, 55},
+    {u"PITDa", u"p1Click", u"", u"", 1, 33},
+    {u"PITDb", u"p40Click", u"", u"", 34, 53},
+    {u"PITDc", u"p55Click", u"", u"", 55, 74},
+    {u"PITDd", u"p75Click", u"", u"p78,p79,p80", 75, 93},
+    {u"PITMa", u"p1Click", u"p28:ab", u"", 1, 30},
+    {u"PITOa", u"p1Click", u"", u"", 1, 23},
+    {u"PITZa", u"p1Click", u"", u"", 1, 22},
+    {u"PITZb", u"p1Click", u"", u"", 23, 35},
+    {u"PIT2Ka", u"p1Click", u"", u"p31a,p31b,p31c,p31d", 1, 34},
+    {u"PIT2Kb", u"", u"", u"", 0, 0},
+};
+
+// A page's whole behaviour: its row, and from its form's row whether Tab commits first, which
+// identification its store spreads (the form's own, from the first page or from every page) and
+// whether it lets go of its editor (a page without fields has none to let go of).
+PageBehaviour behaviourOf(const PageRow &row)
+{
+    PageBehaviour behaviour{
+        .page = row.page,
+        .clickHandler = row.clickHandler,
+        .groups = row.groups,
+        .independentBoxes = row.independentBoxes,
+        .tabLow = row.tabLow,
+        .tabHigh = row.tabHigh,
+        .commitFirst = false,
+        .spreadIndex = -1,
+        .deactivates = false,
+    };
+    const QStringView page(row.page);
+    const FormKind *kind = FormKindOfPage(page);
+    if (!kind)
+        return behaviour;
+    behaviour.commitFirst = kind->commitFirst;
+    const bool firstPage = page == QStringView(kind->pagesOf);
+    if (kind->spreads == IdentificationSpread::EveryPage ||
+        (kind->spreads == IdentificationSpread::FirstPage && firstPage))
+        behaviour.spreadIndex = PositionOf(*kind);
+    behaviour.deactivates = !kind->keepsEditor && !QStringView(row.clickHandler).isEmpty();
+    return behaviour;
+}
+
+const std::array<PageBehaviour, std::size(pageRows)> &pageBehaviours()
+{
+    static const std::array<PageBehaviour, std::size(pageRows)> rows = [] {
+        std::array<PageBehaviour, std::size(pageRows)> list{};
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i] = behaviourOf(pageRows[i]);
+        return list;
+    }();
+    return rows;
+}
 
 // The one number that follows k on a page with a special order; k's plain neighbour otherwise.
 int nextTabNumber(QStringView page, int k, bool backward)
@@ -73,7 +127,7 @@ bool skippedByTab(QStringView page, int k)
 
 const PageBehaviour *FindPageBehaviour(QStringView pageName)
 {
-    for (const PageBehaviour &row : pages) {
+    for (const PageBehaviour &row : pageBehaviours()) {
         if (pageName == QStringView(row.page))
             return &row;
     }

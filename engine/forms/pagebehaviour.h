@@ -7,7 +7,8 @@
 // What the thirty pages do differently while they are filled in: each page's click handler, its
 // check-box groups, its Tab range and order, whether Tab stores the edit before it moves on,
 // which identification its store spreads, and whether it lets go of its editor when another
-// window becomes active.
+// window becomes active. The last three are the form's: they are read from its row of the
+// catalogue's form kinds.
 
 struct PageBehaviour
 {

@@ -54,33 +54,19 @@ PrintRun::~PrintRun() = default;
 
 const std::array<PrintFormRow, FormKindCount> &PrintOrder()
 {
-    static const std::array<PrintFormRow, FormKindCount> rows = {{
-        {u"cbPIT28",
-         u"PIT-28",
-         u"PIT28a",
-         {u"PIT28a"_s, u"PIT28b"_s, u"PIT28c"_s, u"PIT28d"_s},
-         u"PIT28a"},
-        {u"cbPIT36",
-         u"PIT-36",
-         u"PIT36a",
-         {u"PIT36a"_s, u"PIT36b"_s, u"PIT36c"_s, u"PIT36d"_s},
-         u"PIT36a"},
-        {u"cbPIT36L",
-         u"PIT-36L",
-         u"PIT36La",
-         {u"PIT36La"_s, u"PIT36Lb"_s, u"PIT36Lc"_s, u"PIT36Ld"_s},
-         u"PIT36La"},
-        {u"cbPIT37", u"PIT-37", u"PIT37a", {u"PIT37a"_s, u"PIT37b"_s, u"PIT37c"_s}, u"PIT37a"},
-        {u"cbPITB", u"PIT/B", u"PITBa", {u"PITBa"_s, u"PITBb"_s}, u"PITBa"},
-        {u"cbPITD", u"PIT/D", u"PITDa", {u"PITDa"_s, u"PITDb"_s, u"PITDc"_s, u"PITDd"_s}, u"PITDa"},
-        {u"cbPITM", u"PIT/M podatnik", u"PITMa", {u"PITMa"_s}, u"PITMa"},
-        {u"cbPITM_M", u"PIT/M małżonek", u"PITMa_M", {u"PITMa"_s}, u"PITMa_M"},
-        {u"cbPITO", u"PIT/O", u"PITOa", {u"PITOa"_s}, u"PITOa"},
-        {u"cbPITZ", u"PIT/Z", u"PITZa", {u"PITZa"_s, u"PITZb"_s}, u"PITZa"},
-        {u"cbPIT2K", u"PIT-2K", u"PIT2Ka", {u"PIT2Ka"_s, u"PIT2Kb"_s}, u"PIT2Ka"},
-        {u"cbPIT28A", u"PIT-28/A", u"PIT28Aa", {u"PIT28Aa"_s}, u"PIT28Aa"},
-        {u"cbPIT28B", u"PIT-28/B", u"PIT28Ba", {u"PIT28Ba"_s, u"PIT28Bb"_s}, u"PIT28Ba"},
-    }};
+    // Read from the form kinds' table: their print places, boxes and captions, their pages.
+    static const std::array<PrintFormRow, FormKindCount> rows = [] {
+        std::array<PrintFormRow, FormKindCount> order;
+        size_t at = 0;
+        for (const FormKind *kind : PrintOrderOfKinds()) {
+            QStringList pages;
+            for (const PageInfo *page : PagesOfForm(kind->pagesOf))
+                pages.append(page->nameText());
+            order[at++] = {kind->printBox, kind->printCaption, kind->mainName, pages,
+                           kind->mainName};
+        }
+        return order;
+    }();
     return rows;
 }
 
@@ -114,7 +100,8 @@ std::array<bool, FormKindCount> StoredForms(const FormMask &mask, const QString 
         bool filled = false;
         for (const QString &section : sections) {
             if ((section.compare(name, Qt::CaseInsensitive) == 0 ||
-                 (name == u"PITBa"_s && section.startsWith(u"PITBa_"_s, Qt::CaseInsensitive))) &&
+                 (FormKinds()[size_t(i)].severalCopies &&
+                  section.startsWith(name + u'_', Qt::CaseInsensitive))) &&
                 !AttachmentIsUnfilled(file, section))
                 filled = true;
         }
@@ -132,8 +119,8 @@ QList<std::pair<QString, QString>> PrintRunPages(const std::array<bool, FormKind
         if (index < 0 || !checked[size_t(index)])
             continue;
         QStringList sections{QString::fromUtf16(row.section)};
-        if (index == IndeksNazwyGlownej(u"PITBa")) {
-            QStringList copies = ListFormCopies(u"PITBa"_s, u'_', setPath);
+        if (FormKinds()[size_t(index)].severalCopies) {
+            QStringList copies = ListFormCopies(sections.first(), u'_', setPath);
             SetFile file(setPath);
             copies.removeIf([&](const QString &copy) { return AttachmentIsUnfilled(file, copy); });
             if (!copies.isEmpty())

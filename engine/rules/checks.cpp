@@ -64,18 +64,6 @@ bool copyBefore(const QString &a, const QString &b)
     return a < b;
 }
 
-// The name a form goes by in its messages, by its main page.
-QString formTitle(const QString &mainName)
-{
-    static const QHash<QString, QString> titles{
-        {u"PIT28a"_s, u"PIT-28"_s}, {u"PIT28Aa"_s, u"PIT-28/A"_s}, {u"PIT28Ba"_s, u"PIT-28/B"_s},
-        {u"PIT36a"_s, u"PIT-36"_s}, {u"PIT36La"_s, u"PIT-36L"_s},  {u"PIT37a"_s, u"PIT-37"_s},
-        {u"PITBa"_s, u"PIT/B"_s},   {u"PITDa"_s, u"PIT/D"_s},      {u"PITMa"_s, u"PIT/M"_s},
-        {u"PITOa"_s, u"PIT/O"_s},   {u"PITZa"_s, u"PIT/Z"_s},      {u"PIT2Ka"_s, u"PIT-2K"_s},
-    };
-    return titles.value(mainName, mainName);
-}
-
 bool listsNumber(QStringView numbers, int number)
 {
     for (QStringView part : numbers.split(u',')) {
@@ -130,7 +118,7 @@ void addUnreadableAmountMessages(SetContext &ctx, QSet<QString> *alreadyNamed = 
         position = position.isEmpty() ? box.key : position;
         // The first copy is the section without a number, "_1" the second one.
         QString copy;
-        if (box.section.compare(u"PITMa_M"_s, Qt::CaseInsensitive) == 0)
+        if (IsSpouseCopy(box.section, Qt::CaseInsensitive))
             copy = u" małżonka"_s;
         else if (box.section.contains(u'_'))
             copy = u" (kopia %1)"_s.arg(PodzielNazwe(box.section, u'_', u'2').toInt() + 1);
@@ -140,7 +128,7 @@ void addUnreadableAmountMessages(SetContext &ctx, QSet<QString> *alreadyNamed = 
             shown = shown.left(40) + u'…';
         shown.replace(u'<', u'‹').replace(u'>', u'›');
         Message message;
-        message.title = u"%1%2, Poz.%3. Wpisany tekst nie jest kwotą"_s.arg(formTitle(mainName),
+        message.title = u"%1%2, Poz.%3. Wpisany tekst nie jest kwotą"_s.arg(FormTitle(mainName),
                                                                             copy, position);
         message.afterTitle = u"<br>"_s;
         message.text = u"Tekst \"%1\" nie jest kwotą; w obliczeniach przyjęto 0,00. "_s.arg(shown);
@@ -261,7 +249,7 @@ QStringList StoredFormInstances(SetContext &ctx)
         for (const QString &name : CheckReturnOrder()) {
             if (SekcjaIstnieje(ctx, name) && entryForInstance(name))
                 instances.append(name);
-            if (name != u"PITBa"_s || !entryForInstance(name))
+            if (!FindFormKind(name)->severalCopies || !entryForInstance(name))
                 continue;
             QStringList copies;
             for (const QString &section : ctx.file().listFormCopies(name, u'_')) {

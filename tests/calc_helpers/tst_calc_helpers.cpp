@@ -2,6 +2,7 @@
 #include "engine/calc/recalculation.h"
 #include "engine/forms/catalogue.h"
 #include "engine/forms/fieldvalues.h"
+#include "engine/forms/pagebehaviour.h"
 #include "engine/forms/setcontext.h"
 #include "engine/messages/messagelist.h"
 #include "engine/storage/programstate.h"
@@ -69,6 +70,52 @@ private slots:
         QVERIFY(!IsSpouseCopy(u"PITBa_1"));
         QCOMPARE(FindFormKind(u"PITMa_M"), &FormKinds()[12]);
         QCOMPARE(FindFormKind(u"PITBa_3"), &FormKinds()[4]);
+    }
+
+    // Every row names all it is made of: its pages (each with its behaviour), its recalculation,
+    // its title; a spouse's copy shows the pages of a kind of its own.
+    void everyFormKindRowIsComplete()
+    {
+        for (const FormKind &row : FormKinds()) {
+            const QString name = QString::fromUtf16(row.mainName);
+            const char *where = qPrintable(name);
+            QCOMPARE(NazwyGlowne()[size_t(PositionOf(row))], name);
+            QCOMPARE(FindFormKind(name), &row);
+            QVERIFY2(!QString::fromUtf16(row.title).isEmpty(), where);
+            QVERIFY2(RecalculationEntryFor(row.mainName), where);
+            const QList<const PageInfo *> pages = PagesOfForm(row.pagesOf);
+            QVERIFY2(!pages.isEmpty(), where);
+            QCOMPARE(pages.first()->nameText(), QString::fromUtf16(row.pagesOf));
+            for (const PageInfo *page : pages)
+                QVERIFY2(FindPageBehaviour(page->nameText()), qPrintable(page->nameText()));
+            if (row.spouseCopy) {
+                const FormKind *shown = FindFormKind(row.pagesOf);
+                QVERIFY2(shown && shown != &row && !shown->spouseCopy, where);
+                QCOMPARE(FormKindOfPage(row.pagesOf), shown);
+            } else {
+                QCOMPARE(QString::fromUtf16(row.pagesOf), name);
+                for (const PageInfo *page : pages)
+                    QCOMPARE(FormKindOfPage(page->nameText()), &row);
+            }
+        }
+        QVERIFY(!FormKindOfPage(u"PIT99a"));
+        QVERIFY(IsSpouseCopy(u"pitma_m", Qt::CaseInsensitive));
+        QVERIFY(!IsSpouseCopy(u"pitma_m"));
+    }
+
+    // The names the forms go by in messages, as they always did.
+    void formTitles()
+    {
+        const QStringList names{u"PIT28a"_s, u"PIT28Aa"_s, u"PIT28Ba"_s, u"PIT36a"_s, u"PIT36La"_s,
+                                u"PIT37a"_s, u"PITBa"_s,   u"PITDa"_s,   u"PITMa"_s,  u"PITOa"_s,
+                                u"PITZa"_s,  u"PIT2Ka"_s,  u"PITXa"_s,   u"pit37a"_s};
+        QStringList titles;
+        for (const QString &name : names)
+            titles << FormTitle(name);
+        QCOMPARE(titles,
+                 QStringList({u"PIT-28"_s, u"PIT-28/A"_s, u"PIT-28/B"_s, u"PIT-36"_s, u"PIT-36L"_s,
+                              u"PIT-37"_s, u"PIT/B"_s, u"PIT/D"_s, u"PIT/M"_s, u"PIT/O"_s,
+                              u"PIT/Z"_s, u"PIT-2K"_s, u"PITXa"_s, u"pit37a"_s}));
     }
 
     void init()

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -145,6 +148,27 @@ private slots:
         QCOMPARE(help.status, 0);
         for (const char *command : {"new", "list", "show", "get", "set"})
             QVERIFY2(help.out.contains(u"  "_s + QLatin1String(command) + u' '), command);
+    }
+
+    // The form kinds as the catalogue has them, in index order; the corpus tool reads the JSON.
+    void formsListsTheKinds()
+    {
+        const ProcessRun run = cli({u"forms"_s}, m_dir->path());
+        QCOMPARE(run.status, 0);
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.at(0), u"0\tPIT28a\tPIT-28\tPIT28\tPIT28a,PIT28b,PIT28c,PIT28d\t-"_s);
+        QCOMPARE(lines.at(4), u"4\tPITBa\tPIT/B\tPIT36,PIT36L\tPITBa,PITBb\tseveral copies"_s);
+        QCOMPARE(lines.at(12), u"12\tPITMa_M\tPIT/M\tPIT36\tPITMa\tspouse's copy"_s);
+        const ProcessRun json = cli({u"forms"_s, u"--json"_s}, m_dir->path());
+        QCOMPARE(json.status, 0);
+        const QJsonArray forms = QJsonDocument::fromJson(json.out.toUtf8())[u"forms"_s].toArray();
+        QCOMPARE(forms.size(), 13);
+        QCOMPARE(forms.at(12)[u"pagesOf"_s].toString(), u"PITMa"_s);
+        QCOMPARE(forms.at(5)[u"setKinds"_s].toArray().toVariantList(),
+                 QVariantList({u"PIT28"_s, u"PIT36"_s, u"PIT37"_s}));
+        QCOMPARE(forms.at(1)[u"pages"_s][2][u"fieldNumbers"_s].toString(), u"129-169, 1311"_s);
+        QCOMPARE(cli({u"forms"_s, u"extra"_s}, m_dir->path()).status, 2);
     }
 
     void setGetShowAndList()

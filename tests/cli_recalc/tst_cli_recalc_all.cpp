@@ -41,11 +41,11 @@ class CliRecalcAllTest : public QObject
     QString corpus(const QString &name)
     {
         const QString folder = m_dir.filePath(name);
-        const ProcessRun generator =
-            runProcess(u"python3"_s,
-                       {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
-                        u"generate"_s, folder, u"--count"_s, QString::number(Count)},
-                       60000);
+        const ProcessRun generator = runProcess(
+            u"python3"_s,
+            {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"), u"generate"_s,
+             folder, u"--count"_s, QString::number(Count), u"--cli"_s, zeznikCliProgram()},
+            60000);
         if (generator.status != 0)
             return {};
         return folder;

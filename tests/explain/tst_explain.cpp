@@ -172,7 +172,8 @@ void TestExplain::derivationOfGeneratedSets()
     QProcess generator;
     generator.start(u"python3"_s,
                     {QStringLiteral(FISKALO_SOURCE_DIR "/tools/setcorpus/setcorpus.py"),
-                     u"generate"_s, dir.path(), u"--count"_s, QString::number(setsPerKind * 4)});
+                     u"generate"_s, dir.path(), u"--count"_s, QString::number(setsPerKind * 4),
+                     u"--cli"_s, zeznikCliProgram()});
     QVERIFY(generator.waitForFinished(-1));
     QCOMPARE(generator.exitCode(), 0);
 

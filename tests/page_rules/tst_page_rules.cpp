@@ -44,6 +44,8 @@ private:
 
 private slots:
     void everyPageHasItsRow();
+    void formWideBehaviour_data();
+    void formWideBehaviour();
     void tabCandidates_data();
     void tabCandidates();
     void groupMates_data();
@@ -78,6 +80,57 @@ void PageRulesTest::everyPageHasItsRow()
     QVERIFY(!FindPageBehaviour(u"PIT28a")->commitFirst);
     QVERIFY(!FindPageBehaviour(u"PITDb")->deactivates);
     QVERIFY(FindPageBehaviour(u"PITZb")->deactivates);
+}
+
+// What each page takes from its form's row, as the pages have always behaved: the
+// identification its store spreads, whether Tab commits first, whether it lets go of its editor.
+void PageRulesTest::formWideBehaviour_data()
+{
+    QTest::addColumn<int>("spreadIndex");
+    QTest::addColumn<bool>("commitFirst");
+    QTest::addColumn<bool>("deactivates");
+    QTest::newRow("PIT28a") << 0 << false << true;
+    QTest::newRow("PIT28b") << -1 << false << true;
+    QTest::newRow("PIT28c") << -1 << false << true;
+    QTest::newRow("PIT28d") << -1 << false << true;
+    QTest::newRow("PIT28Aa") << 10 << false << true;
+    QTest::newRow("PIT28Ba") << 11 << false << true;
+    QTest::newRow("PIT28Bb") << -1 << false << true;
+    QTest::newRow("PIT36a") << 1 << false << true;
+    QTest::newRow("PIT36b") << -1 << false << true;
+    QTest::newRow("PIT36c") << -1 << false << true;
+    QTest::newRow("PIT36d") << -1 << false << true;
+    QTest::newRow("PIT36La") << 2 << false << true;
+    QTest::newRow("PIT36Lb") << 2 << false << true;
+    QTest::newRow("PIT36Lc") << 2 << false << true;
+    QTest::newRow("PIT36Ld") << 2 << false << true;
+    QTest::newRow("PIT37a") << 3 << true << true;
+    QTest::newRow("PIT37b") << -1 << true << true;
+    QTest::newRow("PIT37c") << -1 << true << true;
+    QTest::newRow("PITBa") << -1 << false << true;
+    QTest::newRow("PITBb") << -1 << false << true;
+    QTest::newRow("PITDa") << 5 << false << false;
+    QTest::newRow("PITDb") << -1 << false << false;
+    QTest::newRow("PITDc") << -1 << false << false;
+    QTest::newRow("PITDd") << -1 << false << false;
+    QTest::newRow("PITMa") << 6 << false << true;
+    QTest::newRow("PITOa") << 7 << true << true;
+    QTest::newRow("PITZa") << 8 << false << true;
+    QTest::newRow("PITZb") << -1 << false << true;
+    QTest::newRow("PIT2Ka") << 9 << false << true;
+    QTest::newRow("PIT2Kb") << -1 << false << false;
+}
+
+void PageRulesTest::formWideBehaviour()
+{
+    QFETCH(int, spreadIndex);
+    QFETCH(bool, commitFirst);
+    QFETCH(bool, deactivates);
+    const PageBehaviour *row = FindPageBehaviour(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(row);
+    QCOMPARE(row->spreadIndex, spreadIndex);
+    QCOMPARE(row->commitFirst, commitFirst);
+    QCOMPARE(row->deactivates, deactivates);
 }
 
 void PageRulesTest::tabCandidates_data()

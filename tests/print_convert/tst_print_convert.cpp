@@ -513,6 +513,34 @@ private slots:
 
     // ---- the pages of a print run ----
 
+    // The print order and the print dialog's boxes, as they have always been; they are read from
+    // the form kinds' table.
+    void printOrderIsTheFormsOrder()
+    {
+        const QStringList expected{
+            u"cbPIT28|PIT-28|PIT28a|PIT28a,PIT28b,PIT28c,PIT28d|PIT28a"_s,
+            u"cbPIT36|PIT-36|PIT36a|PIT36a,PIT36b,PIT36c,PIT36d|PIT36a"_s,
+            u"cbPIT36L|PIT-36L|PIT36La|PIT36La,PIT36Lb,PIT36Lc,PIT36Ld|PIT36La"_s,
+            u"cbPIT37|PIT-37|PIT37a|PIT37a,PIT37b,PIT37c|PIT37a"_s,
+            u"cbPITB|PIT/B|PITBa|PITBa,PITBb|PITBa"_s,
+            u"cbPITD|PIT/D|PITDa|PITDa,PITDb,PITDc,PITDd|PITDa"_s,
+            u"cbPITM|PIT/M podatnik|PITMa|PITMa|PITMa"_s,
+            u"cbPITM_M|PIT/M małżonek|PITMa_M|PITMa|PITMa_M"_s,
+            u"cbPITO|PIT/O|PITOa|PITOa|PITOa"_s,
+            u"cbPITZ|PIT/Z|PITZa|PITZa,PITZb|PITZa"_s,
+            u"cbPIT2K|PIT-2K|PIT2Ka|PIT2Ka,PIT2Kb|PIT2Ka"_s,
+            u"cbPIT28A|PIT-28/A|PIT28Aa|PIT28Aa|PIT28Aa"_s,
+            u"cbPIT28B|PIT-28/B|PIT28Ba|PIT28Ba,PIT28Bb|PIT28Ba"_s,
+        };
+        QStringList rows;
+        for (const PrintFormRow &row : PrintOrder())
+            rows << QStringList{QString::fromUtf16(row.box), QString::fromUtf16(row.caption),
+                                QString::fromUtf16(row.mainName), row.pages.join(u','),
+                                QString::fromUtf16(row.section)}
+                        .join(u'|');
+        QCOMPARE(rows, expected);
+    }
+
     void printOrderCoversEveryFormOnce()
     {
         QSet<QString> seen;

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """A corpus of generated sets and the comparison of two zeznik-cli builds over it.
 
-  setcorpus.py generate DIR [--count N]     N sets (default 1000) in DIR/SAVE, every kind
+  setcorpus.py generate DIR [--cli CLI] [--count N]
+                                            N sets (default 1000) in DIR/SAVE, every kind, with
+                                            CLI's form kinds (default: the tree's build/)
   setcorpus.py digest CLI [--count N]       recalculates a fresh corpus set by set with CLI and
                                             prints one digest of every output and resulting file
   setcorpus.py compare OLD_CLI NEW_CLI [--count N]
                                             the same corpus through both builds; lists every set
                                             whose output or resulting file differs
 
-The sets are made from a fixed pseudo-random sequence, so every run gives the same files. Each set
+The sets are made from a fixed pseudo-random sequence and the form kinds a build lists with
+`zeznik-cli forms --json` (compare: the new build's), so every run gives the same files. Each set
 is recalculated with `recalc FILE` and `recalc --json FILE`; the digest covers the exit status and
 output of both (with the corpus folder replaced by a fixed name) and the set file's bytes after
 them.
@@ -16,37 +19,48 @@ them.
 
 import argparse
 import hashlib
+import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-CATALOGUE = os.path.join(HERE, '..', '..', 'engine', 'forms', 'catalogue.cpp')
-
 KINDS = ['PIT28', 'PIT36', 'PIT36L', 'PIT37']
+# The build fiskalo.sh makes in the tree.
+DEFAULT_CLI = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..',
+                                            'build', 'bin', 'zeznik-cli'))
 
 
-def form_kinds():
-    """The catalogue's form-kind table, in NazwyGlowne order: (main name, the main page whose
-    pages it shows, the set kinds that admit it)."""
-    text = open(CATALOGUE, encoding='utf-8').read()
-    table = text[text.index('constexpr FormKind formKinds'):]
-    table = table[:table.index('};')]
-    rows = []
-    for name, pages_of, admitted in re.findall(
-            r'\{u"(\w+)", u"(\w+)", ([A-Z0-9 |]+), [0-9]+, (?:true|false)\}', table):
-        rows.append((name, pages_of, [kind.strip() for kind in admitted.split('|')]))
-    return rows
+class FormTable:
+    """The form kinds as a build's catalogue describes them (`zeznik-cli forms --json`), in
+    NazwyGlowne order: which is each set kind's return, which attachments it admits, which of
+    them a set files in several copies, and the box numbers of each kind's pages."""
+
+    def __init__(self, cli):
+        with tempfile.TemporaryDirectory() as folder:
+            run = subprocess.run([cli, '--dir', folder, 'forms', '--json'],
+                                 stdout=subprocess.PIPE, check=True)
+        self.forms = json.loads(run.stdout)['forms']
+        # The first four kinds are the returns; every other kind a set admits is an attachment,
+        # in NazwyGlowne order.
+        self.main_form = {form['setKinds'][0]: form['name'] for form in self.forms[:4]}
+        self.attachments = {kind: [form['name'] for form in self.forms[4:]
+                                   if kind in form['setKinds']] for kind in KINDS}
+        self.several_copies = {form['name'] for form in self.forms if form['severalCopies']}
+
+    def page_fields(self):
+        """Field numbers of every form kind's pages, in page order."""
+        forms = {}
+        for form in self.forms:
+            fields = forms.setdefault(form['name'], [])
+            for page in form['pages']:
+                for run in filter(None, page['fieldNumbers'].split(',')):
+                    bounds = [int(b) for b in run.strip().split('-')]
+                    fields.extend(range(bounds[0], bounds[-1] + 1))
+        return forms
 
 
-# The first four kinds are the returns; every other kind a set admits is an attachment, in
-# NazwyGlowne order.
-MAIN_FORM = {admitted[0]: name for name, _, admitted in form_kinds()[:4]}
-ATTACHMENTS = {kind: [name for name, _, admitted in form_kinds()[4:] if kind in admitted]
-               for kind in KINDS}
 SURNAMES = ['Kowalski', 'Żółtowska', 'Nowak', 'Wiśniewski', 'Łęcka', '', 'Zając']
 NAMES = ['Jan', 'Anna', 'Grzegorz', 'Małgorzata', '', 'Świętosław']
 
@@ -60,21 +74,6 @@ class Sequence:
     def next(self, bound):
         self.state = (self.state * 25214903917 + 11) & 0xFFFFFFFFFFFF
         return (self.state >> 17) % bound
-
-
-def page_fields():
-    """Field numbers of every form's pages, from the catalogue's page table."""
-    text = open(CATALOGUE, encoding='utf-8').read()
-    forms = {}
-    for name, numbers in re.findall(r'\{u"(PIT\w+?)[a-d]", u"T\w+", .*?, u"([0-9, -]+)"\}', text):
-        fields = forms.setdefault(name + 'a', [])
-        for run in numbers.split(','):
-            bounds = [int(b) for b in run.strip().split('-')]
-            fields.extend(range(bounds[0], bounds[-1] + 1))
-    for name, pages_of, _ in form_kinds():
-        if name != pages_of:
-            forms[name] = forms[pages_of]
-    return forms
 
 
 def amount(seq):
@@ -113,10 +112,10 @@ def form_lines(seq, section, fields, main_tax_number):
     return lines
 
 
-def make_set(index, forms):
+def make_set(index, table, forms):
     seq = Sequence(index * 7919 + 17)
     kind = KINDS[index % 4]
-    main = MAIN_FORM[kind]
+    main = table.main_form[kind]
     tax_number = '%010d' % seq.next(10**10)
     lines = ['[MAIN]', 'PIT=%s' % kind]
     main_lines = form_lines(seq, main, forms[main], tax_number)
@@ -132,11 +131,11 @@ def make_set(index, forms):
     if seq.next(3):
         main_lines.insert(1, 'P8a=[X]')
     lines += ['VER=05'] + main_lines
-    for attachment in ATTACHMENTS[kind]:
+    for attachment in table.attachments[kind]:
         if seq.next(10) < 4:
             continue
         copies = 1
-        if attachment == 'PITBa':
+        if attachment in table.several_copies:
             copies = 1 + seq.next(4)
         for copy in range(copies):
             section = attachment if copy == 0 else '%s_%d' % (attachment, copy)
@@ -144,13 +143,13 @@ def make_set(index, forms):
     return ('\r\n'.join(lines) + '\r\n').encode('cp1250')
 
 
-def generate(folder, count):
-    forms = page_fields()
+def generate(folder, count, table):
+    forms = table.page_fields()
     save = os.path.join(folder, 'SAVE')
     os.makedirs(save, exist_ok=True)
     for index in range(1, count + 1):
         with open(os.path.join(save, '%d.qz5' % index), 'wb') as out:
-            out.write(make_set(index, forms))
+            out.write(make_set(index, table, forms))
 
 
 def recalc_one(cli, folder, index):
@@ -166,9 +165,9 @@ def recalc_one(cli, folder, index):
     return b'\0'.join(parts)
 
 
-def results(cli, count, jobs):
+def results(cli, count, jobs, table):
     with tempfile.TemporaryDirectory() as folder:
-        generate(folder, count)
+        generate(folder, count, table)
         with ThreadPoolExecutor(jobs) as pool:
             return list(pool.map(lambda i: recalc_one(cli, folder, i), range(1, count + 1)))
 
@@ -179,18 +178,26 @@ def main():
     parser.add_argument('paths', nargs='+')
     parser.add_argument('--count', type=int, default=1000)
     parser.add_argument('--jobs', type=int, default=os.cpu_count())
+    parser.add_argument('--cli', default=DEFAULT_CLI,
+                        help='generate: the zeznik-cli whose form table makes the sets '
+                        '(default: the build of this tree, %(default)s)')
     args = parser.parse_args()
     if args.command == 'generate':
-        generate(args.paths[0], args.count)
+        if not os.access(args.cli, os.X_OK):
+            parser.error('no zeznik-cli at %s; name one with --cli' % args.cli)
+        generate(args.paths[0], args.count, FormTable(args.cli))
         return 0
     if args.command == 'digest':
         digest = hashlib.sha256()
-        for result in results(args.paths[0], args.count, args.jobs):
+        for result in results(args.paths[0], args.count, args.jobs, FormTable(args.paths[0])):
             digest.update(hashlib.sha256(result).digest())
         print(digest.hexdigest())
         return 0
-    old = results(args.paths[0], args.count, args.jobs)
-    new = results(args.paths[1], args.count, args.jobs)
+    # Both builds recalculate the same sets, made from the new build's form table (the old one
+    # may predate `forms`).
+    table = FormTable(args.paths[1])
+    old = results(args.paths[0], args.count, args.jobs, table)
+    new = results(args.paths[1], args.count, args.jobs, table)
     differing = [i + 1 for i in range(args.count) if old[i] != new[i]]
     for index in differing:
         print('set %d differs' % index)

@@ -105,7 +105,7 @@ std::optional<CarriedTransfer> EditCycle::transfer(const QString &windowName,
         done.window = marker.targetWindow;
         done.field = marker.targetField;
         done.carried = TidyAmountText(marker.value);
-        // The stored text is read inside the edit's batch, before anything is written.
+        // The edit and the read of what it stored are one batch: one parse, one write.
         std::unique_ptr<SetFileBatch> batch;
         if (m_access == SetFileAccess::Batched)
             batch = std::make_unique<SetFileBatch>(m_ctx.file());

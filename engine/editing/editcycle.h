@@ -65,6 +65,15 @@ struct ShownPage
     QStringList lockedByPage;
 };
 
+// One transfer carried into its box.
+struct CarriedTransfer
+{
+    QString window;
+    QString field;
+    QString carried; // the marker's value after the editor's amount tidying
+    QString stored; // the box's text after the form was recalculated
+};
+
 struct PageView
 {
     MessageList messages; // the context's list as the last check left it: the panel's text

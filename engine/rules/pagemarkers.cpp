@@ -233,26 +233,3 @@ QList<PageMarker> PageMarkers(SetContext &ctx, const QString &windowName, const 
     }
     return markers;
 }
-
-std::optional<CarriedTransfer> CarryTransfer(SetContext &ctx, const QString &windowName,
-                                             const QString &pageName, const QString &field,
-                                             const SpouseFieldAccessHook &afterCheck)
-{
-    const QList<PageMarker> markers =
-        PageMarkers(ctx, windowName, pageName, LockedFieldsOfWindow(ctx, windowName));
-    for (const PageMarker &marker : markers) {
-        if (marker.kind != MarkerKind::Transfer || !sameField(marker.targetField, field))
-            continue;
-        CarriedTransfer done;
-        done.window = marker.targetWindow;
-        done.field = marker.targetField;
-        done.carried = TidyAmountText(marker.value);
-        SetFileBatch batch(ctx.file());
-        ZapiszPole(ctx, done.field, done.carried, done.window);
-        CheckForm(ctx, done.window, SetFileAccess::Batched, afterCheck);
-        done.stored = CzytajPole(ctx, done.field, {}, done.window);
-        batch.commit();
-        return done;
-    }
-    return std::nullopt;
-}

@@ -51,18 +51,3 @@ std::optional<QString> GeneratedPitBRule(SetContext &ctx, const QString &windowN
 PageMarker RuleBalloon(SetContext &ctx, const QString &hint);
 // The balloon of an information marker: header up to "|", text after it.
 PageMarker InfoBalloon(const QString &hint);
-
-struct CarriedTransfer
-{
-    QString window;
-    QString field;
-    QString carried; // the marker's value after the editor's amount tidying
-    QString stored; // the box's text after the form was recalculated
-};
-
-// Carries the transfer marker of field on pageName into its box the way a balloon click does:
-// the value goes through the amount editor's tidying, the form is recalculated and checked and
-// everything is stored in one batch. Nothing happens when the page shows no such marker.
-std::optional<CarriedTransfer> CarryTransfer(SetContext &ctx, const QString &windowName,
-                                             const QString &pageName, const QString &field,
-                                             const SpouseFieldAccessHook &afterCheck = {});

@@ -1,3 +1,4 @@
+#include "engine/editing/editcycle.h"
 #include "engine/forms/catalogue.h"
 #include "engine/forms/fieldvalues.h"
 #include "engine/forms/setcontext.h"
@@ -491,7 +492,7 @@ private slots:
         QVERIFY(
             markers.at(0).text.startsWith(u"Wartość wynikająca z wyliczenia wynosi 0,10\r\n"_s));
         QVERIFY(markers.at(0).hint.startsWith(u"Informacja|Wartość"_s));
-        QVERIFY(!CarryTransfer(ctx, u"PIT28a"_s, u"PIT28b"_s, u"P72"_s));
+        QVERIFY(!EditCycle(ctx).transfer(u"PIT28a"_s, u"PIT28b"_s, u"P72"_s));
     }
 
     void infoBalloonWithoutBar()
@@ -506,7 +507,7 @@ private slots:
     {
         newSet(u"PIT28"_s, {u"PIT28a/P19=1000,00"_s, u"PITOa/P16=120,5"_s});
         const std::optional<CarriedTransfer> done =
-            CarryTransfer(ctx, u"PIT28a"_s, u"PIT28b"_s, u"p64"_s);
+            EditCycle(ctx).transfer(u"PIT28a"_s, u"PIT28b"_s, u"p64"_s);
         QVERIFY(done);
         QCOMPARE(done->carried, u"120,50"_s);
         QCOMPARE(done->stored, u"120,50"_s);
@@ -516,8 +517,8 @@ private slots:
 
         // No marker there: nothing is written.
         const QByteArray before = readBytes(ctx.SetFilePath());
-        QVERIFY(!CarryTransfer(ctx, u"PIT28a"_s, u"PIT28b"_s, u"P66"_s));
-        QVERIFY(!CarryTransfer(ctx, u"PIT28a"_s, u"PIT28a"_s, u"P64"_s));
+        QVERIFY(!EditCycle(ctx).transfer(u"PIT28a"_s, u"PIT28b"_s, u"P66"_s));
+        QVERIFY(!EditCycle(ctx).transfer(u"PIT28a"_s, u"PIT28a"_s, u"P64"_s));
         QCOMPARE(readBytes(ctx.SetFilePath()), before);
     }
 

@@ -4,6 +4,7 @@
 #include "desktop/rules/balloonhint.h"
 #include "desktop/rules/pagemarkerbuttons.h"
 #include "desktop/rules/unitPreDrukujKom.h"
+#include "engine/editing/editcycle.h"
 #include "engine/forms/catalogue.h"
 #include "engine/forms/fieldvalues.h"
 #include "engine/messages/messagelist.h"
@@ -243,7 +244,7 @@ private slots:
         program.SetCurrentSetFile(u"copy.qz5"_s);
         ctx.setSetFilePath(program.SetFilePath());
         const std::optional<CarriedTransfer> carried =
-            CarryTransfer(ctx, u"PIT28a"_s, u"PIT28b"_s, u"P64"_s);
+            EditCycle(ctx).transfer(u"PIT28a"_s, u"PIT28b"_s, u"P64"_s);
         QVERIFY(carried);
         QCOMPARE(carried->stored, u"120,50"_s);
         const QStringList withoutWindow = sectionLines(ctx.SetFilePath(), u"PIT28a"_s);

@@ -198,7 +198,9 @@ int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString 
     };
     std::vector<std::jthread> threads;
     if (workers > 1) {
-        // The definition folder is looked up once here, before any worker asks for it.
+        // The reader's class table is filled and the definition folder looked up here, before
+        // any worker reads them.
+        RegisterReportClasses();
         DefinitionDirectory();
         threads.reserve(size_t(workers));
         for (int i = 0; i < workers; ++i)

@@ -22,9 +22,22 @@
 #include <algorithm>
 #include <thread>
 
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Processor time, user and system, of the finished child processes so far.
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) {
+        return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 // A PIT-36 set, joint taxation, with both PIT/M and every other attachment stored, two PIT/B.
 QString makeSet(const QString &saveDir, int number)
@@ -127,9 +140,11 @@ int main(int argc, char *argv[])
     for (int i = 1; i <= sets; ++i)
         makeSet(manySave, i);
     const QString cli = QCoreApplication::applicationDirPath() + u"/zeznik-cli"_s;
-    // One process over the folder on the given number of workers: milliseconds, or -1.
-    const auto pdfAll = [&](int jobs, const QString &target, qsizetype *written) {
+    // One process over the folder on the given number of workers: milliseconds, or -1. cpuMs gets
+    // the processor time it took (user and system), so that the cores it had can be told.
+    const auto pdfAll = [&](int jobs, const QString &target, qsizetype *written, double *cpuMs) {
         QDir(target).removeRecursively();
+        const double cpuBefore = childrenCpuMs();
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer timer;
@@ -140,6 +155,7 @@ int main(int argc, char *argv[])
         const bool ended = process.waitForFinished(-1) &&
             process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         const double ms = timer.nsecsElapsed() / 1e6;
+        *cpuMs = childrenCpuMs() - cpuBefore;
         *written = QDir(target).entryList(QDir::Files).size();
         if (!ended) {
             // What went wrong goes to the error stream, so that the table's reader can tell.
@@ -150,7 +166,8 @@ int main(int argc, char *argv[])
         return ended ? ms : -1.0;
     };
     qsizetype written = 0;
-    const double all = pdfAll(1, many.path() + u"/pdf"_s, &written);
+    double cpuOne = 0, cpuMany = 0;
+    const double all = pdfAll(1, many.path() + u"/pdf"_s, &written, &cpuOne);
     out << "zeznik-cli pdf --all over " << sets << " sets: " << all << " ms, " << written
         << " PDF files, " << all / std::max(1, sets) << " ms per set (exit " << (all < 0 ? 1 : 0)
         << ")\n";
@@ -161,11 +178,16 @@ int main(int argc, char *argv[])
     // The same folder on 8 workers, each set in a print run of its own.
     const int workers = 8;
     qsizetype writtenMany = 0;
-    const double parallel = pdfAll(workers, many.path() + u"/pdf8"_s, &writtenMany);
+    const double parallel = pdfAll(workers, many.path() + u"/pdf8"_s, &writtenMany, &cpuMany);
     out << "pdf --all on " << workers << " workers: " << parallel << " ms, " << writtenMany
         << " PDF files (exit " << (parallel < 0 ? 1 : 0) << ")\n";
     out << "  pdf --all, 1 worker / " << workers
         << " workers (speed-up): " << (parallel > 0 ? all / parallel : 0.0) << " on "
         << std::max(1u, std::thread::hardware_concurrency()) << " cores\n";
+    // On a shared machine the workers get what cores are free: the processor time over the wall
+    // time says how many they had, and the time the batch took in all how much the threads cost.
+    if (parallel > 0 && all > 0)
+        out << "  cores the " << workers << " workers had: " << cpuMany / parallel
+            << ", processor time " << workers << " workers / 1: " << cpuMany / cpuOne << '\n';
     return 0;
 }

@@ -210,7 +210,30 @@ class Lint(unittest.TestCase):
         kit.SHEETS["PITZb"](bare)
         self.assertLess(kit.blank_share(p), kit.blank_share(bare))
         self.assertLessEqual(kit.content_bottom(p), kit.SHEET_H - kit.SHEET_MARGIN)
-        self.assertLessEqual(p.spread, kit.MAX_SPREAD)
+        self.assertLessEqual(p.spread, max(kit.MAX_SPREAD, kit.MAX_GROWTH))
+
+    def test_a_row_grows_by_its_own_height_at_most(self):
+        p = Page("PITZb")
+        p.spread = 100
+        # a small row by the least growth, a row of one line to twice its height, a tall one by
+        # a line of value boxes at most
+        self.assertEqual(p.stretch(10), 10 + kit.MAX_SPREAD)
+        self.assertEqual(p.stretch(22), 44)
+        self.assertEqual(p.stretch(80), 80 + kit.MAX_GROWTH)
+        p.spread = 5
+        self.assertEqual(p.stretch(80), 85)
+
+    def test_tables_fill_the_sheets_the_paper_fills(self):
+        import layoutgen
+        if "PITDc" not in kit.SHEETS:
+            layoutgen.load_descriptions()
+        # the blank share each sheet had while only the kit's own rows took the free height
+        before = {"PITDc": 0.48, "PITZa": 0.53, "PITBb": 0.40, "PITBa": 0.35, "PIT28Aa": 0.37,
+                  "PIT36Lc": 0.41, "PITMa": 0.25, "PIT28d": 0.25}
+        for name, share in before.items():
+            p = kit.make(name)
+            self.assertLess(kit.blank_share(p), share - 0.05, name)
+            self.assertLessEqual(kit.content_bottom(p), kit.SHEET_H - kit.SHEET_MARGIN, name)
 
     def test_a_clean_block_passes(self):
         p = Page("PIT37b")

@@ -190,9 +190,16 @@ class Page:
 
     def _grow(self, h):
         """A row's height with its share of the sheet's free height: the paper forms fill a
-        sheet by giving rows and tables their height, not by leaving its foot empty."""
+        sheet by giving rows and tables their height, not by leaving its foot empty. A row grows
+        by MAX_SPREAD at most, or by as much as its own height up to MAX_GROWTH: a row of one
+        line becomes at most twice as tall, a tall one never more than a line taller."""
         self.stretchable += 1
-        return h + self.spread
+        return h + min(self.spread, max(MAX_SPREAD, min(h, MAX_GROWTH)))
+
+    def stretch(self, h):
+        """A table row of a page description taking its share of the free height, as the kit's
+        own rows do."""
+        return self._grow(h)
 
     def _name(self, prefix):
         self.counters[prefix] = self.counters.get(prefix, 0) + 1
@@ -826,6 +833,8 @@ def sheet(name):
 # The most a row grows to fill its sheet: more, and a row of one line would stand alone in a box
 # taller than the paper ever prints.
 MAX_SPREAD = 18
+# The most a row of its own height or taller grows: about a line of the forms' value boxes.
+MAX_GROWTH = 28
 
 
 def content_bottom(p):
@@ -844,14 +853,23 @@ def make(name):
     # a second pass gives the rows the free height of the sheet, evenly
     free = SHEET_H - SHEET_MARGIN - content_bottom(p)
     if p.stretchable and free > p.stretchable:
-        spread = min(MAX_SPREAD, free // p.stretchable)
-        q = Page(name)
-        q.spread = spread
-        SHEETS[name](q)
-        while content_bottom(q) > SHEET_H - SHEET_MARGIN and spread > 0:
-            spread -= 1
+        # the largest share that keeps the content on the sheet (the bottom grows with it)
+        def built(spread):
             q = Page(name)
             q.spread = spread
-            SHEETS[name](q)
-        p = q
+            try:
+                SHEETS[name](q)
+            except LayoutError:
+                return None  # the footer no longer fits
+            return q
+        low, high = 0, max(MAX_SPREAD, MAX_GROWTH)
+        best = p
+        while low <= high:
+            mid = (low + high) // 2
+            q = built(mid)
+            if q is not None and content_bottom(q) <= SHEET_H - SHEET_MARGIN:
+                best, low = q, mid + 1
+            else:
+                high = mid - 1
+        p = best
     return p

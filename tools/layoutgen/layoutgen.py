@@ -222,6 +222,9 @@ def main():
                                               "; not yet: " + " ".join(absent) if absent else ""))
     if args.totals:
         print(totals(args.out))
+        # how much of each printable sheet stays empty below its content
+        print("blank share: " + ", ".join("%s %d %%" % (page.name, round(kit.blank_share(page) * 100))
+                                          for page in pages))
     if args.capacity:
         if not args.measure:
             print("--capacity needs --measure BUILD", file=sys.stderr)

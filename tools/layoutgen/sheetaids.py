@@ -104,7 +104,7 @@ def rate_table(p, rows, extra=(), group="według stawki:", source="", source_w=1
         text_x = INDENT + 3 + (SUB.size(label)[0] + 3 if label else 0)
         text_w = INDENT + source_w - 4 - text_x - WRAP_SPARE
         lines = wrap(wording, row_font, text_w)
-        h = max(BOX_H, len(lines) * row_font.line() + 2 * ROW_PAD)
+        h = p.stretch(max(BOX_H, len(lines) * row_font.line() + 2 * ROW_PAD))
         p.cell(INDENT, y, source_w, h, grey=True)
         if label:
             p.text(INDENT + 3, y + ROW_PAD, label, SUB)

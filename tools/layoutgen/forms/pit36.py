@@ -153,7 +153,7 @@ def income_table(p, first, sources, heads, grey):
     num_w = CAPTION.size("9.")[0]
     text_w = SOURCE_W - 14 - num_w
     for r, (label, wording) in enumerate(sources):
-        h = max(BOX_H, len(wrap(wording, SMALL, text_w)) * SMALL.line() + 2 * ROW_PAD)
+        h = p.stretch(max(BOX_H, len(wrap(wording, SMALL, text_w)) * SMALL.line() + 2 * ROW_PAD))
         p.cell(INDENT, y, SOURCE_W, h, grey=True)
         if label:
             p.text(INDENT + 3, y + ROW_PAD, label, SUB)

@@ -26,7 +26,7 @@ def statement(p, wording, number):
     """A statement of section C: its wording and the square to mark, under the item's number."""
     y = p.y
     desc_w = INNER - COL
-    h = max(ROW_H, len(wrap(wording, CAPTION, desc_w - 8)) * CAPTION.line() + 2 * ROW_PAD)
+    h = p.stretch(max(ROW_H, len(wrap(wording, CAPTION, desc_w - 8)) * CAPTION.line() + 2 * ROW_PAD))
     p.cell(INDENT, y, desc_w, h)
     p.paragraph(INDENT + 4, y + ROW_PAD, desc_w - 8, wording, CAPTION)
     p.value_box(RIGHT - COL, y, COL, h, "%da" % number, label=str(number))

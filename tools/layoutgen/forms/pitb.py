@@ -76,6 +76,7 @@ def partnership_amounts(p, first):
         w = xs[i + 1] - xs[i]
         halves += [w // 2, w - w // 2]
     y = column_letters(p, y, halves)
+    h = p.stretch(36)
     n = first
     for i in range(3):
         w = xs[i + 1] - xs[i]
@@ -83,9 +84,9 @@ def partnership_amounts(p, first):
         for j in range(2):
             sx = xs[i] + j * half
             sw = half if j == 0 else w - half
-            p.value_box(sx, y, sw, 36, n)
+            p.value_box(sx, y, sw, h, n)
             n += 1
-    p.at(y + 36)
+    p.at(y + h)
 
 
 @sheet("PITBa")

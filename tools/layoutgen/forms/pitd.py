@@ -200,7 +200,7 @@ def limits_table(p, lead_w=190, head_h=44):
     def wording_h(text, extra=0):
         return max(BOX_H, len(wrap(text, SMALL, lead_w - 24)) * SMALL.line() + 2 * ROW_PAD + extra)
 
-    heights = [wording_h(D1_ROWS[0], BOX_H + 2)] + [wording_h(t) for t in D1_ROWS[1:]]
+    heights = [p.stretch(wording_h(D1_ROWS[0], BOX_H + 2))] + [p.stretch(wording_h(t)) for t in D1_ROWS[1:]]
     tops = [y]
     for h in heights:
         tops.append(tops[-1] + h)

@@ -63,7 +63,7 @@ def activity_table(p, lead, heads, rows, lead_w=200, head_h=30):
         label_w = SUB.size(label)[0]
         # the estimate that breaks the lines runs narrower than the print canvas measures
         text_w = lead_w - 22 - label_w
-        h = max(BOX_H, len(wrap(wording, SMALL, text_w)) * SMALL.line() + 2 * ROW_PAD)
+        h = p.stretch(max(BOX_H, len(wrap(wording, SMALL, text_w)) * SMALL.line() + 2 * ROW_PAD))
         p.cell(INDENT, y, lead_w, h, grey=True)
         p.text(INDENT + 3, y + ROW_PAD, label, SUB)
         p.paragraph(INDENT + 7 + label_w, y + ROW_PAD, text_w, wording, SMALL)

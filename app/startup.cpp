@@ -9,6 +9,7 @@
 
 #include <QHelpEvent>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QProxyStyle>
 #include <QTimer>
 #include <QToolTip>
@@ -84,11 +85,16 @@ private:
                 page = NazwyGlowne()[size_t(kind)];
         }
         QString error;
-        const std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(page, page, &error);
+        std::unique_ptr<PageWindow> window = PageWindow::fromDefinition(page, page, &error);
         if (!window)
             return;
-        QImage image(window->size(), QImage::Format_RGB32);
-        window->render(&image);
+        // In a frame of its own, as the page windows stand in the main window's area: its title
+        // bar's font and buttons come in as well. Neither is ever shown.
+        QMdiSubWindow frame;
+        frame.setWidget(window.release());
+        frame.resize(frame.sizeHint());
+        QImage image(frame.size(), QImage::Format_RGB32);
+        frame.render(&image);
     }
 
     void finish()

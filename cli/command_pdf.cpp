@@ -4,6 +4,7 @@
 #include "cliutil.h"
 #include "commands.h"
 
+#include "engine/pages/definitioncache.h"
 #include "engine/print/klvprinter.h"
 #include "engine/print/klvrep.h"
 #include "engine/print/pdfexport.h"
@@ -78,10 +79,11 @@ std::array<bool, FormKindCount> chosenForms(const QString &list, const FormMask 
 // had none to print. Touches nothing another worker uses, so sets can print side by side.
 void printSet(const QString &setPath, const QString &output,
               const std::array<bool, FormKindCount> &checked, SetReport &report,
-              int pageWorkers = DefaultPageWorkers())
+              int pageWorkers = DefaultPageWorkers(), PageDefinitionCache *definitions = nullptr)
 {
     PrintRun run;
     run.setPageWorkers(pageWorkers);
+    run.setDefinitions(definitions);
     // Each page is laid out into the file as soon as it is made, while the next ones are made.
     PdfReportWriter pdf(output, SetDisplayName(setPath), run.printer());
     BuildPrintRun(checked, setPath, run, collectedMessages(setPath, report), {},
@@ -185,13 +187,16 @@ int RunPdf(const ProgramState &program, QStringList arguments)
     // Each set is taken by exactly one worker, each in a print run of its own.
     std::atomic<size_t> next{0};
     const auto print = [&] {
+        // Each worker parses every page's definition once for all the sets it prints.
+        PageDefinitionCache definitions;
         for (size_t at = next++; at < work.size(); at = next++) {
             if (!work[at].setFile)
                 continue;
             // An exception leaving a worker would end the process with the other sets half-way.
             try {
                 // The sets share the cores already: each makes its pages one after the other.
-                printSet(work[at].path, work[at].target, work[at].checked, work[at].report, 1);
+                printSet(work[at].path, work[at].target, work[at].checked, work[at].report, 1,
+                         &definitions);
             } catch (const std::exception &error) {
                 work[at].report.err += u"zeznik-cli: "_s + work[at].path + u": "_s +
                     QString::fromLocal8Bit(error.what()) + u'\n';

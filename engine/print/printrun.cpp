@@ -1,5 +1,6 @@
 #include "engine/print/printrun.h"
 
+#include "engine/pages/definitioncache.h"
 #include "engine/pages/pagedefinition.h"
 #include "engine/pages/pagefields.h"
 #include "engine/print/klvrep.h"
@@ -145,11 +146,13 @@ struct MadePage
     PageConversion conversion;
 };
 
-MadePage makePage(const QString &pageName, const QString &section, const QString &setPath)
+MadePage makePage(const QString &pageName, const QString &section, const QString &setPath,
+                  PageDefinitionCache *definitions = nullptr)
 {
     MadePage made;
     DefinitionError error;
-    std::unique_ptr<TPageForm> page = LoadPage(pageName, &error);
+    std::unique_ptr<TPageForm> page =
+        definitions ? definitions->load(pageName, &error) : LoadPage(pageName, &error);
     if (!page) {
         made.definitionError = error.message;
         return made;
@@ -172,7 +175,7 @@ int DefaultPageWorkers()
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
                   TLista_Stron &list, const QString &workFolder, const ConversionMessages &messages,
                   const std::function<void(int done, int total)> &progress, int lockWait,
-                  int pageWorkers, const ConvertedPage &converted)
+                  int pageWorkers, const ConvertedPage &converted, PageDefinitionCache *definitions)
 {
     list.clear();
     const QList<std::pair<QString, QString>> run = PrintRunPages(checked, setPath);
@@ -209,8 +212,9 @@ int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString 
     for (int done = 0; done < total; ++done) {
         if (progress)
             progress(done, total);
-        MadePage page = threads.empty() ? makePage(run.at(done).first, run.at(done).second, setPath)
-                                        : made[size_t(done)].get();
+        MadePage page = threads.empty()
+            ? makePage(run.at(done).first, run.at(done).second, setPath, definitions)
+            : made[size_t(done)].get();
         if (!page.built) {
             if (messages.readerError)
                 messages.readerError(page.definitionError);
@@ -240,5 +244,5 @@ int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString 
         return 0;
     }
     return BuildPrintRun(checked, setPath, run.pages(), run.workFolder(), messages, progress,
-                         run.lockWait(), run.pageWorkers(), converted);
+                         run.lockWait(), run.pageWorkers(), converted, run.definitions());
 }

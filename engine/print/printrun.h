@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class PageDefinitionCache;
 class QTemporaryDir;
 
 // How many pages a run makes side by side when nothing else says: the cores, up to four.
@@ -47,12 +48,18 @@ public:
     // already prints one set per core makes each set's pages one after the other.
     int pageWorkers() const { return m_pageWorkers; }
     void setPageWorkers(int workers) { m_pageWorkers = std::max(1, workers); }
+    // The parsed definitions of the calling thread, for a batch that prints set after set on one
+    // thread; used when the run makes its pages on that thread. Not owned; nullptr reads each
+    // page's file.
+    void setDefinitions(PageDefinitionCache *definitions) { m_definitions = definitions; }
+    PageDefinitionCache *definitions() const { return m_definitions; }
 
 private:
     std::unique_ptr<QTemporaryDir> m_private;
     QString m_workFolder;
     int m_lockWait = DefaultConversionLockWait;
     int m_pageWorkers = DefaultPageWorkers();
+    PageDefinitionCache *m_definitions = nullptr;
     TLista_Stron m_pages;
     TKLVPrinter m_printer;
 };
@@ -91,13 +98,14 @@ using ConvertedPage = std::function<void(TPageForm &report)>;
 // the reader's message and is left out, as a failed conversion is. Pages are made on up to
 // pageWorkers threads; the messages, the progress, the list and converted come on the calling
 // thread, in the run's order, as with one, so converted can lay a page out while the next ones
-// are made. progress, when given, hears (pages done, pages in all) before each page and after
+// are made. definitions, the calling thread's parsed definitions, serve when the pages are made
+// on that thread (pageWorkers 1). progress, when given, hears (pages done, pages in all) before each page and after
 // the last. Returns the number of pages converted.
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,
                   TLista_Stron &list, const QString &workFolder, const ConversionMessages &messages,
                   const std::function<void(int done, int total)> &progress = {},
                   int lockWait = DefaultConversionLockWait, int pageWorkers = 1,
-                  const ConvertedPage &converted = {});
+                  const ConvertedPage &converted = {}, PageDefinitionCache *definitions = nullptr);
 // The same into the run's page list and working folder, on the run's page workers. A run without
 // a working folder shows that once and converts nothing.
 int BuildPrintRun(const std::array<bool, FormKindCount> &checked, const QString &setPath,

@@ -33,17 +33,6 @@ private:
     DerivationRecorder *m_saved;
 };
 
-QString formTitle(const QString &mainName)
-{
-    static const QHash<QString, QString> titles{
-        {u"PIT28a"_s, u"PIT-28"_s}, {u"PIT28Aa"_s, u"PIT-28/A"_s}, {u"PIT28Ba"_s, u"PIT-28/B"_s},
-        {u"PIT36a"_s, u"PIT-36"_s}, {u"PIT36La"_s, u"PIT-36L"_s},  {u"PIT37a"_s, u"PIT-37"_s},
-        {u"PITBa"_s, u"PIT/B"_s},   {u"PITDa"_s, u"PIT/D"_s},      {u"PITMa"_s, u"PIT/M"_s},
-        {u"PITOa"_s, u"PIT/O"_s},   {u"PITZa"_s, u"PIT/Z"_s},      {u"PIT2Ka"_s, u"PIT-2K"_s},
-    };
-    return titles.value(mainName, mainName);
-}
-
 bool listsNumber(QStringView numbers, int number)
 {
     for (QStringView part : numbers.split(u',')) {
@@ -313,13 +302,7 @@ std::unique_ptr<DerivationRecorder> RecordSetDerivations(SetContext &ctx)
 
 QString FormTitleOfSection(const QString &section)
 {
-    const QString mainName = PodzielNazwe(section, u'_', u'1');
-    QString title = formTitle(mainName);
-    if (section.compare(u"PITMa_M"_s, Qt::CaseInsensitive) == 0)
-        title += u" małżonka"_s;
-    else if (section.contains(u'_'))
-        title += u" (kopia %1)"_s.arg(PodzielNazwe(section, u'_', u'2').toInt() + 1);
-    return title;
+    return InstanceTitle(section);
 }
 
 QString PageOfBox(const QString &section, const QString &key)

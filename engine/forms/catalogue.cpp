@@ -370,6 +370,17 @@ QString FormTitle(const QString &mainName)
     return index < 0 ? mainName : QString::fromUtf16(formKinds[index].title);
 }
 
+QString InstanceTitle(const QString &instanceName)
+{
+    QString title = FormTitle(PodzielNazwe(instanceName, u'_', u'1'));
+    // The first copy is the section without a number, "_1" the second one.
+    if (IsSpouseCopy(instanceName, Qt::CaseInsensitive))
+        title += u" małżonka"_s;
+    else if (instanceName.contains(u'_'))
+        title += u" (kopia %1)"_s.arg(PodzielNazwe(instanceName, u'_', u'2').toInt() + 1);
+    return title;
+}
+
 int IndeksNazwyGlownej(QStringView name)
 {
     const auto &names = NazwyGlowne();

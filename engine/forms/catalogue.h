@@ -76,6 +76,10 @@ std::array<const FormKind *, FormKindCount> PrintOrderOfKinds();
 // The name a form goes by in its messages, by its main page ("PIT36La" gives "PIT-36L"); the
 // name itself for one of no form kind.
 QString FormTitle(const QString &mainName);
+// The name a form instance goes by in messages: its form's title, for the spouse's copy with
+// " małżonka", for a further copy with its number counted from the first ("PITBa_1" gives
+// "PIT/B (kopia 2)").
+QString InstanceTitle(const QString &instanceName);
 
 // The main page names, in the order that indices, masks and identification tables use.
 const std::array<QString, FormKindCount> &NazwyGlowne();

@@ -113,23 +113,16 @@ void addUnreadableAmountMessages(SetContext &ctx, QSet<QString> *alreadyNamed = 
                 continue;
             alreadyNamed->insert(id);
         }
-        const QString mainName = PodzielNazwe(box.section, u'_', u'1');
         QString position = box.key.mid(1);
         position = position.isEmpty() ? box.key : position;
-        // The first copy is the section without a number, "_1" the second one.
-        QString copy;
-        if (IsSpouseCopy(box.section, Qt::CaseInsensitive))
-            copy = u" małżonka"_s;
-        else if (box.section.contains(u'_'))
-            copy = u" (kopia %1)"_s.arg(PodzielNazwe(box.section, u'_', u'2').toInt() + 1);
         // The text is shown as it stands, but never as markup of the panel.
         QString shown = box.text.trimmed();
         if (shown.size() > 40)
             shown = shown.left(40) + u'…';
         shown.replace(u'<', u'‹').replace(u'>', u'›');
         Message message;
-        message.title = u"%1%2, Poz.%3. Wpisany tekst nie jest kwotą"_s.arg(FormTitle(mainName),
-                                                                            copy, position);
+        message.title =
+            u"%1, Poz.%2. Wpisany tekst nie jest kwotą"_s.arg(InstanceTitle(box.section), position);
         message.afterTitle = u"<br>"_s;
         message.text = u"Tekst \"%1\" nie jest kwotą; w obliczeniach przyjęto 0,00. "_s.arg(shown);
         message.links.append(

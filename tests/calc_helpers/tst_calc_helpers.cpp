@@ -116,6 +116,12 @@ private slots:
                  QStringList({u"PIT-28"_s, u"PIT-28/A"_s, u"PIT-28/B"_s, u"PIT-36"_s, u"PIT-36L"_s,
                               u"PIT-37"_s, u"PIT/B"_s, u"PIT/D"_s, u"PIT/M"_s, u"PIT/O"_s,
                               u"PIT/Z"_s, u"PIT-2K"_s, u"PITXa"_s, u"pit37a"_s}));
+        // An instance: the spouse's copy and further copies are named as such.
+        QCOMPARE(InstanceTitle(u"PIT36La"_s), u"PIT-36L"_s);
+        QCOMPARE(InstanceTitle(u"PITMa_M"_s), u"PIT/M małżonka"_s);
+        QCOMPARE(InstanceTitle(u"pitma_m"_s), u"pitma małżonka"_s);
+        QCOMPARE(InstanceTitle(u"PITBa_1"_s), u"PIT/B (kopia 2)"_s);
+        QCOMPARE(InstanceTitle(u"PITDa_12"_s), u"PIT/D (kopia 13)"_s);
     }
 
     void init()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The archive extractor the updater needs, on libarchive (RAR 4, RAR 5 and zip). Codes follow
 // the RAR library the updater was written against, so the updater's reactions stay the same.
@@ -56,5 +59,16 @@ Q_SIGNALS:
     void tooLarge(const QString &name);
 
 private:
+    // One extraction: the archive being read, the staging folder and what reached it.
+    struct Run;
+    struct Copy;
+
+    // The steps of ExtractArchive, in order; each emits the error that ends the extraction.
+    bool openArchive(Run &run);
+    bool makeStagingFolder(Run &run);
+    bool stageEntries(Run &run);
+    std::optional<QMap<QString, Copy>> verifyStaged(const Run &run);
+    bool placeCopies(const QString &target, const QMap<QString, Copy> &copies);
+
     bool m_loaded = false;
 };

@@ -293,6 +293,11 @@ bool TRAR::stageEntries(Run &run)
         // name whose bytes are not valid in the file-name encoding can still be found, moved and
         // cleaned up.
         archive_entry_copy_pathname(entry, QFile::encodeName(*stagedPath).constData());
+        // A staged folder only says the folder is wanted (placing makes it afresh), so it stays
+        // open to us: one the archive marks read-only would keep its files from being moved out
+        // of the staging folder or cleaned up with it.
+        if (archive_entry_filetype(entry) == AE_IFDIR)
+            archive_entry_set_perm(entry, archive_entry_perm(entry) | 0700);
 
         const la_int64_t room = qMin<la_int64_t>(maxEntryBytes, maxTotalBytes - unpacked);
         const int code = writeEntry(reader, writer.get(), entry, stored, room, unpacked);

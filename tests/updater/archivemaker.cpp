@@ -73,6 +73,8 @@ QByteArray rar4(const QList<Entry> &entries)
             mode = 0120777;
         else if (entry.kind == Entry::Kind::Fifo)
             mode = 010644;
+        if (entry.permissions != 0)
+            mode = (mode & ~0777u) | entry.permissions;
 
         QByteArray fields;
         fields.append(char(0x74));
@@ -259,14 +261,14 @@ QByteArray zip(const QList<Entry> &entries)
         archive_entry_set_mtime(item, 1101859200, 0);
         if (entry.kind == Entry::Kind::Folder) {
             archive_entry_set_filetype(item, AE_IFDIR);
-            archive_entry_set_perm(item, 0755);
+            archive_entry_set_perm(item, entry.permissions != 0 ? entry.permissions : 0755);
         } else if (entry.kind == Entry::Kind::Symlink) {
             archive_entry_set_filetype(item, AE_IFLNK);
             archive_entry_set_perm(item, 0777);
             archive_entry_set_symlink(item, entry.data.constData());
         } else {
             archive_entry_set_filetype(item, AE_IFREG);
-            archive_entry_set_perm(item, 0644);
+            archive_entry_set_perm(item, entry.permissions != 0 ? entry.permissions : 0644);
             archive_entry_set_size(item, entry.data.size());
         }
         archive_write_header(writer, item);

@@ -21,6 +21,8 @@ struct Entry
     Kind kind = Kind::File;
     bool encrypted = false; // RAR 4: the header says the data is encrypted (it is stored plain)
     bool wrongCrc = false; // RAR 4 and 5: the header's data CRC does not match the data
+    // RAR 4 and zip: the entry's permission bits; 0 gives 0755 to a folder and 0644 to a file.
+    quint32 permissions = 0;
 };
 
 QByteArray rar4(const QList<Entry> &entries);

@@ -22,6 +22,10 @@
 
 #include "tests/support/filesizelimit.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +57,39 @@ QByteArray damagedHeader(QByteArray archive)
     archive[at] = static_cast<char>(archive.at(at) ^ 0x5A);
     return archive;
 }
+
+// While it lives, the calling thread cannot pass over file permissions, as the updater's user
+// cannot: run as root, a test would never meet a folder it may not write into.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride &) = delete;
+    WithoutPermissionOverride &operator=(const WithoutPermissionOverride &) = delete;
+
+    // False when the privilege could not be given up (and the process held it).
+    bool active() const
+    {
+        return m_lowered || (m_saved[0].effective & (1u << CAP_DAC_OVERRIDE)) == 0;
+    }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_lowered = false;
+};
 
 // The first data byte of a zip archive's first entry.
 qsizetype zipDataOffset(const QByteArray &archive)
@@ -609,6 +646,38 @@ private Q_SLOTS:
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         left.sort();
         QCOMPARE(left, QStringList({u"_b.exe"_s, u"a.rar"_s, u"rzecz"_s}));
+    }
+
+    void readOnlyFolderEntry_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        const QList<Entry> entries = {{"pomoc", {}, Entry::Kind::Folder, false, false, 0555},
+                                      {"pomoc/_b.hlp", "nowy b", Entry::Kind::File},
+                                      {"zamknięty", {}, Entry::Kind::Folder, false, false, 0500}};
+        QTest::newRow("zip") << ArchiveMaker::zip(entries);
+        QTest::newRow("rar 4") << ArchiveMaker::rar4(entries);
+    }
+    void readOnlyFolderEntry()
+    {
+        // A folder entry the archive marks read-only still lets its files be placed, and the
+        // staging folder goes afterwards, for a user who cannot override permissions.
+        QFETCH(QByteArray, archive);
+        write(u"a.rar"_s, archive);
+        TRAR rar;
+        QSignalSpy errorSpy(&rar, &TRAR::error);
+        rar.archiveName = path(u"a.rar"_s);
+        rar.targetFolder = m_dir->path();
+        bool extracted = false;
+        {
+            WithoutPermissionOverride user;
+            QVERIFY(user.active());
+            extracted = rar.ExtractArchive();
+        }
+        QCOMPARE(errorSpy.size(), 0);
+        QVERIFY(extracted);
+        QCOMPARE(read(u"pomoc/_b.hlp"_s), QByteArray("nowy b"));
+        QVERIFY(QFileInfo(path(u"zamknięty"_s)).isDir());
+        QCOMPARE(leftovers(), QStringList{u"a.rar"_s});
     }
 
     void rarStopRequest()

@@ -8,6 +8,7 @@
 #include "engine/storage/programstate.h"
 #include "engine/storage/setfile.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +99,18 @@ private slots:
                     QCOMPARE(FormKindOfPage(page->nameText()), &row);
             }
         }
+        // Each entry is linked in under a kind's main page name, one entry per kind that is no
+        // spouse's copy (that one runs its form's).
+        QSet<QString> linked;
+        for (const RecalculationRow &entry : RecalculationEntries()) {
+            const QString name = QString::fromUtf16(entry.firstPageName);
+            const FormKind *kind = FindFormKind(name);
+            QVERIFY2(kind && QString::fromUtf16(kind->mainName) == name && !kind->spouseCopy,
+                     qPrintable(name));
+            QVERIFY2(!linked.contains(name), qPrintable(name));
+            linked.insert(name);
+        }
+        QCOMPARE(linked.size(), FormKindCount - 1);
         QVERIFY(!FormKindOfPage(u"PIT99a"));
         QVERIFY(IsSpouseCopy(u"pitma_m", Qt::CaseInsensitive));
         QVERIFY(!IsSpouseCopy(u"pitma_m"));

@@ -10,9 +10,15 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +33,40 @@ public:
         if (hint == SH_ToolTip_WakeUpDelay)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        // The raster painter hands each gradient fill of more than about a hundred lines to its
+        // worker threads and waits for them, and a tall scroll bar is such fills; on a busy
+        // machine that wait is a page's slowest step. Painted in bands of fewer lines, each on
+        // an image of its own, the same pixels come from this thread: the groove covers the
+        // whole bar first, so nothing of a band depends on what lay beneath it.
+        const qreal ratio =
+            painter && painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const int band = std::max(1, int(64 / std::ceil(ratio)));
+        if (control != CC_ScrollBar || !painter || !painter->paintEngine() ||
+            painter->paintEngine()->type() != QPaintEngine::Raster ||
+            painter->transform().type() > QTransform::TxTranslate ||
+            option->rect.height() <= band) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect whole = option->rect;
+        for (int top = whole.top(); top <= whole.bottom(); top += band) {
+            const int rows = std::min(band, whole.bottom() - top + 1);
+            QImage piece(QSize(whole.width(), rows) * ratio, QImage::Format_ARGB32_Premultiplied);
+            piece.setDevicePixelRatio(ratio);
+            piece.fill(Qt::transparent);
+            {
+                QPainter piecePainter(&piece);
+                piecePainter.setRenderHints(painter->renderHints());
+                piecePainter.translate(-whole.left(), -top);
+                QProxyStyle::drawComplexControl(control, option, &piecePainter, widget);
+            }
+            painter->drawImage(QPoint(whole.left(), top), piece);
+        }
     }
 };
 

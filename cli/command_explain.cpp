@@ -23,7 +23,7 @@ QString formSection(SetContext &ctx, const QString &form, const QString &path)
             return instance;
     }
     for (const QString &instance : instances) {
-        if (FormTitleOfSection(instance).compare(form, Qt::CaseInsensitive) == 0)
+        if (InstanceTitle(instance).compare(form, Qt::CaseInsensitive) == 0)
             return instance;
     }
     throw CliError(u"%1: no form \"%2\" in the set"_s.arg(path, form));
@@ -59,7 +59,7 @@ int RunExplain(const ProgramState &program, QStringList arguments)
         const DerivationRecord *record = recorder->find(section, key);
         if (!record)
             throw CliError(u"%1: %2 poz. %3 is not computed"_s.arg(
-                path, FormTitleOfSection(section), key.mid(1)));
+                path, InstanceTitle(section), key.mid(1)));
         records.append(record);
     } else {
         // Boxes the recalculation only empties (the spouse's columns of a return filed alone)
@@ -77,7 +77,7 @@ int RunExplain(const ProgramState &program, QStringList arguments)
         const QJsonObject object = arguments.size() == 3
             ? boxes.first().toObject()
             : QJsonObject{{u"file"_s, path},
-                          {u"form"_s, FormTitleOfSection(section)},
+                          {u"form"_s, InstanceTitle(section)},
                           {u"section"_s, section},
                           {u"boxes"_s, boxes}};
         out() << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));

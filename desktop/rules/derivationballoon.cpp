@@ -4,6 +4,7 @@
 #include "desktop/pages/pagewindow.h"
 #include "desktop/rules/balloonhint.h"
 #include "engine/explain/explain.h"
+#include "engine/forms/catalogue.h"
 #include "engine/forms/setcontext.h"
 
 #include <QChildEvent>
@@ -79,7 +80,7 @@ void DerivationBalloons::explain(PageWindow &page, TKLVEditField &field)
 
     const QString section = page.objectName();
     const QString number = field.Name.mid(1);
-    const QString header = u"Skąd ta kwota? %1 poz. %2"_s.arg(FormTitleOfSection(section), number);
+    const QString header = u"Skąd ta kwota? %1 poz. %2"_s.arg(InstanceTitle(section), number);
     const DerivationRecord *record = recorder->find(section, field.Name);
     const QString markup = record
         ? DerivationMarkup(*record, ctx.decimalSeparator())

@@ -7,6 +7,7 @@
 #include "desktop/rules/unitPreDrukujKom.h"
 #include "engine/editing/editcycle.h"
 #include "engine/forms/amount.h"
+#include "engine/forms/catalogue.h"
 #include "engine/forms/setcontext.h"
 #include "engine/messages/messagelist.h"
 #include "engine/rules/checks.h"
@@ -282,7 +283,13 @@ void OnScreenRules::LinkLabelLinkClick(const QString &parameter)
         if (!matches(window->objectName()))
             continue;
         m_host.bringToFront(*window);
-        PageWindow *shown = m_host.showPage(*window, page.back());
+        // A copy's link names its section ("PITBa_1"), so the box's own page is looked up.
+        QChar letter = page.back();
+        if (wholeNames) {
+            const PageInfo *holding = PageHoldingBox(page, fieldName.trimmed());
+            letter = holding ? QStringView(holding->name).back() : window->pageName().back();
+        }
+        PageWindow *shown = m_host.showPage(*window, letter);
         if (!shown)
             return;
         TKLVEditField *field = shown->field(fieldName.trimmed());

@@ -33,26 +33,6 @@ private:
     DerivationRecorder *m_saved;
 };
 
-bool listsNumber(QStringView numbers, int number)
-{
-    for (QStringView part : numbers.split(u',')) {
-        part = part.trimmed();
-        const qsizetype dash = part.indexOf(u'-');
-        bool ok = false;
-        if (dash < 0) {
-            if (part.toInt(&ok) == number && ok)
-                return true;
-            continue;
-        }
-        bool okTo = false;
-        const int from = part.left(dash).toInt(&ok);
-        const int to = part.mid(dash + 1).toInt(&okTo);
-        if (ok && okTo && number >= from && number <= to)
-            return true;
-    }
-    return false;
-}
-
 // The number part of a key ("p107a" gives "107a").
 QString boxNumber(const QString &key)
 {
@@ -146,10 +126,10 @@ struct Printer
     {
         QString name = u"poz. "_s + boxNumber(node->key);
         if (node->section.compare(section, Qt::CaseInsensitive) != 0)
-            name = FormTitleOfSection(node->section) + u' ' + name;
+            name = InstanceTitle(node->section) + u' ' + name;
         if (!links)
             return name;
-        return u"<a href=\"%1#%2\">%3</a>"_s.arg(PageOfBox(node->section, node->key),
+        return u"<a href=\"%1#%2\">%3</a>"_s.arg(LinkPageOfBox(node->section, node->key),
                                                  node->key.toUpper(), name.toHtmlEscaped());
     }
 
@@ -300,26 +280,6 @@ std::unique_ptr<DerivationRecorder> RecordSetDerivations(SetContext &ctx)
     return recorder;
 }
 
-QString FormTitleOfSection(const QString &section)
-{
-    return InstanceTitle(section);
-}
-
-QString PageOfBox(const QString &section, const QString &key)
-{
-    if (section.contains(u'_'))
-        return section;
-    bool ok = false;
-    const int number = QStringView(key).mid(1).toInt(&ok);
-    if (ok) {
-        for (const PageInfo *page : PagesOfForm(section)) {
-            if (listsNumber(QStringView(page->fieldNumbers), number))
-                return page->nameText();
-        }
-    }
-    return section;
-}
-
 QList<const DerivationRecord *> RecordsOfSection(const DerivationRecorder &recorder,
                                                  const QString &section)
 {
@@ -417,7 +377,7 @@ QString DerivationMarkup(const DerivationRecord &record, QChar separator)
 
 QJsonObject DerivationJson(const DerivationRecord &record, QChar separator)
 {
-    QJsonObject object{{u"form"_s, FormTitleOfSection(record.section)},
+    QJsonObject object{{u"form"_s, InstanceTitle(record.section)},
                        {u"section"_s, record.section},
                        {u"box"_s, boxNumber(record.key)},
                        {u"value"_s, record.text},
@@ -441,7 +401,7 @@ QJsonObject DerivationJson(const DerivationRecord &record, QChar separator)
         if (listed.contains(id))
             continue;
         listed.insert(id);
-        operands.append(QJsonObject{{u"form"_s, FormTitleOfSection(box->section)},
+        operands.append(QJsonObject{{u"form"_s, InstanceTitle(box->section)},
                                     {u"section"_s, box->section},
                                     {u"box"_s, boxNumber(box->key)},
                                     {u"value"_s, FormatAmount(box->value(), u'.')}});

@@ -18,11 +18,6 @@ class SetContext;
 // then dropped: the set file stays as it was. The recorder holds every written box's record.
 std::unique_ptr<DerivationRecorder> RecordSetDerivations(SetContext &ctx);
 
-// The name a form instance goes by: "PIT-37", "PIT/B (kopia 2)", "PIT/M małżonka".
-QString FormTitleOfSection(const QString &section);
-// The page of a form section that holds the box ("PIT37a", "p89" give "PIT37b"); a further copy
-// ("PITBa_1") and the spouse's PIT/M are shown by their whole section name.
-QString PageOfBox(const QString &section, const QString &key);
 // The records of one form instance, in the order of the boxes' numbers.
 QList<const DerivationRecord *> RecordsOfSection(const DerivationRecorder &recorder,
                                                  const QString &section);

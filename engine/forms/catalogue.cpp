@@ -438,6 +438,49 @@ QList<const PageInfo *> PagesOfForm(QStringView mainPageName)
     return pages;
 }
 
+bool PageListsBox(const PageInfo &page, int number)
+{
+    for (QStringView part : QStringView(page.fieldNumbers).split(u',')) {
+        part = part.trimmed();
+        const qsizetype dash = part.indexOf(u'-');
+        bool ok = false;
+        if (dash < 0) {
+            if (part.toInt(&ok) == number && ok)
+                return true;
+            continue;
+        }
+        bool okTo = false;
+        const int from = part.left(dash).toInt(&ok);
+        const int to = part.mid(dash + 1).toInt(&okTo);
+        if (ok && okTo && number >= from && number <= to)
+            return true;
+    }
+    return false;
+}
+
+const PageInfo *PageHoldingBox(QStringView section, QStringView key)
+{
+    bool ok = false;
+    const int number = key.mid(1).toInt(&ok);
+    if (!ok)
+        return nullptr;
+    const qsizetype cut = section.indexOf(u'_');
+    const QString form = MainPageOf(cut < 0 ? section : section.left(cut));
+    for (const PageInfo *page : PagesOfForm(form)) {
+        if (PageListsBox(*page, number))
+            return page;
+    }
+    return nullptr;
+}
+
+QString LinkPageOfBox(const QString &section, const QString &key)
+{
+    if (section.contains(u'_'))
+        return section;
+    const PageInfo *page = PageHoldingBox(section, key);
+    return page ? page->nameText() : section;
+}
+
 FormMask FormMaskForKind(SetKind kind)
 {
     FormMask mask;

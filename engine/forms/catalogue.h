@@ -120,6 +120,15 @@ const PageInfo *FindPage(QStringView pageName);
 QString MainPageOf(QStringView pageName);
 // Pages of the form kind with the given main page name, in order a, b, c, d.
 QList<const PageInfo *> PagesOfForm(QStringView mainPageName);
+// Whether box number (33 for "P33") is on the page, by its list of field numbers ("24-55,60").
+bool PageListsBox(const PageInfo &page, int number);
+// The page of a form that holds a box: "PIT37a" (or any page of its form, or a copy's section
+// "PITBa_1") and "P33" give "PIT37b"; nullptr when no page lists it.
+const PageInfo *PageHoldingBox(QStringView section, QStringView key);
+// The page a message's link names for a box: the page holding it ("PIT37b"), or for a further
+// copy ("PITBa_1") and the spouse's PIT/M ("PITMa_M") their section itself, since a page name
+// cannot tell copies apart; the page area then finds the box's page in that copy's window.
+QString LinkPageOfBox(const QString &section, const QString &key);
 
 // The form kinds a set holds: one flag per kind, the kind at position i of NazwyGlowne being
 // FormFlagAt(i). A typed set, so that a mask is never mistaken for a count or an index.

@@ -41,36 +41,32 @@ struct NumberBox
 struct FormNumbers
 {
     const char16_t *firstPage;
-    const char16_t *title; // as the form's own messages name it
     std::initializer_list<NumberBox> boxes;
 };
 
 // Every "Numer Identyfikacji Podatkowej" box of the thirty pages. No 2004 page asks for a PESEL.
 const FormNumbers formNumbers[] = {
-    {u"PIT28a", u"PIT-28", {{u"PIT28a", 1, u"podatnika"}}},
-    {u"PIT28Aa", u"PIT-28/A", {{u"PIT28Aa", 1, u"podatnika"}}},
+    {u"PIT28a", {{u"PIT28a", 1, u"podatnika"}}},
+    {u"PIT28Aa", {{u"PIT28Aa", 1, u"podatnika"}}},
     {u"PIT28Ba",
-     u"PIT-28/B",
      {{u"PIT28Ba", 1, u"podatnika"}, {u"PIT28Ba", 8, u"spółki"}, {u"PIT28Bb", 50, u"spółki"}}},
-    {u"PIT2Ka", u"PIT-2K", {{u"PIT2Ka", 1, u"podatnika"}, {u"PIT2Ka", 2, u"małżonka"}}},
-    {u"PIT36a", u"PIT-36", {{u"PIT36a", 1, u"podatnika"}, {u"PIT36a", 2, u"małżonka"}}},
+    {u"PIT2Ka", {{u"PIT2Ka", 1, u"podatnika"}, {u"PIT2Ka", 2, u"małżonka"}}},
+    {u"PIT36a", {{u"PIT36a", 1, u"podatnika"}, {u"PIT36a", 2, u"małżonka"}}},
     {u"PIT36La",
-     u"PIT-36L",
      {{u"PIT36La", 1, u"podatnika"},
       {u"PIT36Lc", 65, u"spółki"},
       {u"PIT36Lc", 76, u"spółki"},
       {u"PIT36Ld", 87, u"spółki"}}},
-    {u"PIT37a", u"PIT-37", {{u"PIT37a", 1, u"podatnika"}, {u"PIT37a", 2, u"małżonka"}}},
+    {u"PIT37a", {{u"PIT37a", 1, u"podatnika"}, {u"PIT37a", 2, u"małżonka"}}},
     {u"PITBa",
-     u"PIT/B",
      {{u"PITBa", 1, u"podatnika"},
       {u"PITBa", 21, u"spółki"},
       {u"PITBb", 32, u"spółki"},
       {u"PITBb", 43, u"spółki"}}},
-    {u"PITDa", u"PIT/D", {{u"PITDa", 1, u"podatnika"}, {u"PITDa", 2, u"małżonka"}}},
-    {u"PITMa", u"PIT/M", {{u"PITMa", 1, u"rodzica"}}},
-    {u"PITOa", u"PIT/O", {{u"PITOa", 1, u"podatnika"}, {u"PITOa", 2, u"małżonka"}}},
-    {u"PITZa", u"PIT/Z", {{u"PITZa", 1, u"podatnika"}}},
+    {u"PITDa", {{u"PITDa", 1, u"podatnika"}, {u"PITDa", 2, u"małżonka"}}},
+    {u"PITMa", {{u"PITMa", 1, u"rodzica"}}},
+    {u"PITOa", {{u"PITOa", 1, u"podatnika"}, {u"PITOa", 2, u"małżonka"}}},
+    {u"PITZa", {{u"PITZa", 1, u"podatnika"}}},
 };
 
 const FormNumbers *numbersOf(QStringView firstPage)
@@ -82,13 +78,14 @@ const FormNumbers *numbersOf(QStringView firstPage)
     return nullptr;
 }
 
-QString wrongNipMessage(const FormNumbers &form, const NumberBox &box)
+QString wrongNipMessage(const QString &instanceName, const NumberBox &box)
 {
-    const QString link = QString::fromUtf16(box.page) + u"#P"_s + QString::number(box.number);
+    const QString key = u"P"_s + QString::number(box.number);
+    const QString link = LinkPageOfBox(instanceName, key) + u'#' + key;
     return u"<color=clRed><b>%1, Poz.%2. Numer Identyfikacji Podatkowej %3 jest błędny</b><br>"
            "<color=clNavy>Cyfra kontrolna nie zgadza się z pozostałymi cyframi numeru NIP "
            "(dziesięć cyfr, bez liter). Sprawdź, czy numer został przepisany bez pomyłki. "
-           "(<link=%4>POKAŻ >>></link>)<br><br>"_s.arg(QString::fromUtf16(form.title))
+           "(<link=%4>POKAŻ >>></link>)<br><br>"_s.arg(InstanceTitle(instanceName))
                .arg(box.number)
                .arg(QString::fromUtf16(box.whose), link);
 }
@@ -142,6 +139,6 @@ void AddCheckDigitMessages(SetContext &ctx, const QString &instanceName)
         const QString text =
             CzytajPole(ctx, u"P"_s + QString::number(box.number), {}, instanceName).trimmed();
         if (!text.isEmpty() && !IsValidNip(text))
-            ctx.MessageList().add(wrongNipMessage(*form, box));
+            ctx.MessageList().add(wrongNipMessage(instanceName, box));
     }
 }

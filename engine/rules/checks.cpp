@@ -64,44 +64,6 @@ bool copyBefore(const QString &a, const QString &b)
     return a < b;
 }
 
-bool listsNumber(QStringView numbers, int number)
-{
-    for (QStringView part : numbers.split(u',')) {
-        part = part.trimmed();
-        const qsizetype dash = part.indexOf(u'-');
-        bool ok = false;
-        if (dash < 0) {
-            if (part.toInt(&ok) == number && ok)
-                return true;
-            continue;
-        }
-        bool okTo = false;
-        const int from = part.left(dash).toInt(&ok);
-        const int to = part.mid(dash + 1).toInt(&okTo);
-        if (ok && okTo && number >= from && number <= to)
-            return true;
-    }
-    return false;
-}
-
-// The page of a form section that holds the box: "PIT37a" and "P33" give "PIT37b". A further copy
-// ("PITBa_1") and the spouse's PIT/M ("PITMa_M") are found by their whole name, so their links
-// name the section itself.
-QString linkPageFor(const QString &section, const QString &key)
-{
-    if (section.contains(u'_'))
-        return section;
-    bool ok = false;
-    const int number = QStringView(key).mid(1).toInt(&ok);
-    if (ok) {
-        for (const PageInfo *page : PagesOfForm(section)) {
-            if (listsNumber(QStringView(page->fieldNumbers), number))
-                return page->nameText();
-        }
-    }
-    return section;
-}
-
 // One message per box whose stored text was read as an amount and is none. The value still
 // counts as 0, as it always did; the message only makes it seen.
 void addUnreadableAmountMessages(SetContext &ctx, QSet<QString> *alreadyNamed = nullptr)
@@ -126,7 +88,7 @@ void addUnreadableAmountMessages(SetContext &ctx, QSet<QString> *alreadyNamed = 
         message.afterTitle = u"<br>"_s;
         message.text = u"Tekst \"%1\" nie jest kwotą; w obliczeniach przyjęto 0,00. "_s.arg(shown);
         message.links.append(
-            {MessageLink::Kind::Show, {}, linkPageFor(box.section, box.key), box.key});
+            {MessageLink::Kind::Show, {}, LinkPageOfBox(box.section, box.key), box.key});
         message.ending = u"<br><br>"_s;
         ctx.MessageList().add(message);
     }

@@ -8,8 +8,6 @@
 #include "engine/forms/valuefit.h"
 #include "engine/messages/messagelist.h"
 
-#include <QHash>
-
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -10,10 +10,12 @@
 #include "desktop/rules/unitPreDrukujKom.h"
 #include "desktop/sets/qtmessageservice.h"
 #include "desktop/sets/setsession.h"
+#include "desktop/sets/unitListSave.h"
 #include "engine/storage/setfile.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -76,6 +78,54 @@ private slots:
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P1"_s, {}, set), u"123-456-32-18"_s);
         QTest::keyClick(window, Qt::Key_F5);
         QVERIFY(!window->ScrollBox1()->markup().contains(u"Numer Identyfikacji Podatkowej"_s));
+    }
+
+    // A further PIT/B copy is told apart by its section: its message names the copy, and its
+    // link opens that copy's window on the page that holds the box (page 2 here), not the first
+    // copy's or none.
+    void mistypedNumberOfAFurtherCopyLeadsToThatCopy()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ScriptedMessageService service;
+        NoLauncher launcher;
+        std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
+        TFormOkno_glowne *window = StartWithNewSet(
+            *program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit36"_s, u"rb6a"_s);
+        QVERIFY(window);
+        const QString set = program->session().SetFilePath();
+        WriteSetKey(u"PIT36a"_s, u"P1"_s, u"123-456-32-18"_s, set);
+        WriteSetKey(u"PITBa"_s, u"P4"_s, u"Pierwsza"_s, set);
+        WriteSetKey(u"PITBa"_s, u"P32"_s, u"123-456-32-18"_s, set);
+        WriteSetKey(u"PITBa_1"_s, u"P4"_s, u"Druga"_s, set);
+        WriteSetKey(u"PITBa_1"_s, u"P32"_s, u"123-456-32-81"_s, set);
+        service.queueAnswer(2); // "Wczytaj", then the second copy from the list
+        whenModalIsUp(u"FormHis02"_s, [](QWidget *dialog) {
+            auto *list = static_cast<TFormHis02 *>(dialog);
+            list->LB1()->setCurrentRow(1);
+            list->openAction()->trigger();
+        });
+        window->action(u"ActionPITB"_s)->trigger();
+        const auto activePage = [window] {
+            return PageArea::pageOf(window->MdiArea()->activeSubWindow());
+        };
+        QTRY_VERIFY(activePage() && activePage()->objectName() == u"PITBa_1"_s);
+        QTest::keyClick(window, Qt::Key_F5);
+        const QString panel = window->ScrollBox1()->markup();
+        QVERIFY2(panel.contains(u"PIT/B (kopia 2), Poz.32. Numer Identyfikacji Podatkowej spółki "
+                                "jest błędny"_s),
+                 qPrintable(panel));
+        QVERIFY2(panel.contains(u"<link=PITBa_1#P32>"_s), qPrintable(panel));
+
+        window->action(u"ActionPIT36"_s)->trigger();
+        QCOMPARE(activePage()->objectName(), u"PIT36a"_s);
+        emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PITBa_1#P32"_s);
+        PageWindow *page = activePage();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), u"PITBa_1"_s);
+        QCOMPARE(page->pageName(), u"PITBb"_s);
+        QCOMPARE(page->currentField(), u"p32"_s);
+        QCOMPARE(page->editor()->text(), u"123-456-32-81"_s);
     }
 
     // The 1 % for an organisation, typed into its box on page 3: more than 1 % of box 110 is

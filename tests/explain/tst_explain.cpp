@@ -6,6 +6,7 @@
 // --per-kind 1000).
 
 #include "engine/explain/explain.h"
+#include "engine/forms/catalogue.h"
 #include "engine/forms/fieldvalues.h"
 #include "engine/forms/setcontext.h"
 #include "engine/rules/checks.h"
@@ -116,7 +117,7 @@ QStringList propertyFaults(const QString &path, QHash<QString, int> *derivedPerF
             continue;
         }
         if (derivedPerForm)
-            ++(*derivedPerForm)[FormTitleOfSection(record.section).section(u' ', 0, 0)];
+            ++(*derivedPerForm)[InstanceTitle(record.section).section(u' ', 0, 0)];
         // An amount computed from the set reads its boxes; one that reads none and is not 0 is
         // a written-in constant or a derivation that lost its way.
         if (DerivationOperands(record.root).isEmpty() && record.root->units != 0)

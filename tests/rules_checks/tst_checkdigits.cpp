@@ -118,11 +118,13 @@ private slots:
         QTest::newRow("PIT/B partnership on page b")
             << u"PIT36"_s << u"PITBa"_s << u"PITBa"_s << u"P1=1234563218;P32=1111111112"_s
             << QStringList{u"PITBb#P32"_s};
+        // A further copy and the spouse's PIT/M are named by their section, as a page name cannot
+        // tell them from the first copy and the taxpayer's own PIT/M.
         QTest::newRow("further PIT/B copy")
             << u"PIT36"_s << u"PITBa_2"_s << u"PITBa_2"_s << u"P21=999-999-99-98"_s
-            << QStringList{u"PITBa#P21"_s};
+            << QStringList{u"PITBa_2#P21"_s};
         QTest::newRow("spouse's PIT/M") << u"PIT36"_s << u"PITMa_M"_s << u"PITMa_M"_s
-                                        << u"P1=7770000004"_s << QStringList{u"PITMa#P1"_s};
+                                        << u"P1=7770000004"_s << QStringList{u"PITMa_M#P1"_s};
         QTest::newRow("PIT-36L partnership on page d")
             << u"PIT36L"_s << u"PIT36La"_s << u"PIT36La"_s << u"P87=12345"_s
             << QStringList{u"PIT36Ld#P87"_s};

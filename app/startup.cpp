@@ -42,12 +42,14 @@ public:
         // worker threads and waits for them, and a tall scroll bar is such fills; on a busy
         // machine that wait is a page's slowest step. Painted in bands of fewer lines, each on
         // an image of its own, the same pixels come from this thread: the groove covers the
-        // whole bar first, so nothing of a band depends on what lay beneath it.
+        // whole bar first, so nothing of a band depends on what lay beneath it. That holds for
+        // the toolkit's own Fusion bars; any other style paints its bars as it always did.
         const qreal ratio =
             painter && painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const int band = std::max(1, int(64 / std::ceil(ratio)));
-        if (control != CC_ScrollBar || !painter || !painter->paintEngine() ||
-            painter->paintEngine()->type() != QPaintEngine::Raster ||
+        if (control != CC_ScrollBar || !baseStyle() ||
+            baseStyle()->name().compare(u"fusion"_s, Qt::CaseInsensitive) != 0 || !painter ||
+            !painter->paintEngine() || painter->paintEngine()->type() != QPaintEngine::Raster ||
             painter->transform().type() > QTransform::TxTranslate ||
             option->rect.height() <= band) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);

@@ -25,7 +25,10 @@ private slots:
 void TestHintStyle::initTestCase()
 {
     InstallHintTimes();
-    QVERIFY(qobject_cast<QProxyStyle *>(QApplication::style()));
+    const auto *program = qobject_cast<QProxyStyle *>(QApplication::style());
+    QVERIFY(program);
+    // The bands are for the toolkit's own style, which the program runs with here.
+    QCOMPARE(program->baseStyle()->name().toLower(), u"fusion"_s);
 }
 
 void TestHintStyle::scrollBarsAreTheToolkitsPixels_data()

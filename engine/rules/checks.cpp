@@ -106,9 +106,10 @@ bool CheckForm(SetContext &ctx, const QString &instanceName, SetFileAccess acces
         withAccess(ctx, access, [&] {
             ctx.clearUnreadableAmounts();
             entry(ctx, instanceName);
-            addUnreadableAmountMessages(ctx);
+            QSet<QString> notAmounts;
+            addUnreadableAmountMessages(ctx, &notAmounts);
             AddCheckDigitMessages(ctx, instanceName);
-            AddOverflowMessages(ctx, instanceName);
+            AddOverflowMessages(ctx, instanceName, notAmounts);
         });
     }
     if (afterCheck)
@@ -171,7 +172,7 @@ QList<FormMessages> CheckFormInstances(SetContext &ctx, const QStringList &insta
             }
             addUnreadableAmountMessages(ctx, &named);
             AddCheckDigitMessages(ctx, instance);
-            AddOverflowMessages(ctx, instance);
+            AddOverflowMessages(ctx, instance, named);
             results.append({instance, ctx.MessageList()});
         });
     });

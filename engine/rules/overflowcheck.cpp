@@ -45,7 +45,8 @@ Message overflowMessage(const QString &instanceName, const FieldBox &box, const 
 
 } // namespace
 
-void AddOverflowMessages(SetContext &ctx, const QString &instanceName)
+void AddOverflowMessages(SetContext &ctx, const QString &instanceName,
+                         const QSet<QString> &namedAsNoAmount)
 {
     const QString mainName = PodzielNazwe(instanceName, u'_', u'1');
     for (const PageInfo *page : PagesOfForm(mainName)) {
@@ -53,8 +54,13 @@ void AddOverflowMessages(SetContext &ctx, const QString &instanceName)
         for (const FieldBox &box : FittedFieldBoxes()) {
             if (pageName != QStringView(box.page))
                 continue;
-            const QString text = CzytajPole(ctx, QString::fromUtf16(box.key), {}, instanceName);
+            const QString key = QString::fromUtf16(box.key);
+            const QString text = CzytajPole(ctx, key, {}, instanceName);
             if (text.isEmpty())
+                continue;
+            // A text already named as no amount is not also an amount with too many digits.
+            if (box.numeric &&
+                namedAsNoAmount.contains(instanceName.toUpper() + u'#' + key.toUpper()))
                 continue;
             // As the page shows it on the screen, where the user reads and corrects it.
             const ValueFit fit =

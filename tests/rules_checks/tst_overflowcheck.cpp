@@ -123,6 +123,19 @@ private slots:
                  qPrintable(ctx.MessageList().text()));
     }
 
+    // A text that is no amount is named as such; it is not also an amount with too many digits.
+    void textThatIsNoAmountIsNamedOnce()
+    {
+        makeSet(u"PIT28"_s, {{u"PIT28a"_s, u"P19=dwanaście tysięcy pięćset złotych 50 gr"_s}});
+        CheckForm(ctx, u"PIT28a"_s);
+        const QString text = ctx.MessageList().text();
+        QVERIFY2(text.contains(u"PIT-28, Poz.19. Wpisany tekst nie jest kwotą"_s),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(u"Poz.19. Kwota nie mieści się w polu"_s), qPrintable(text));
+        QVERIFY2(!CheckReturn(ctx).contains(u"Poz.19. Kwota nie mieści się w polu"_s),
+                 qPrintable(text));
+    }
+
     void wholeReturnCheckNamesTheBox()
     {
         makeSet(u"PIT28"_s, {{u"PIT28a"_s, u"P19=-123456789012345,00"_s}});

@@ -84,7 +84,7 @@ def pageedit(out):
             "per access ÷ batched"),
         row("The same edit against the durable-write floor", spread(*b),
             "one durable rewrite of the set file", spread(*w), times(*f),
-            "batched ÷ one rewrite"),
+            "batched ÷ one rewrite; target ≤ 3× (and p99 ≤ 16 ms on 2 cores)"),
     ]
 
 
@@ -288,7 +288,7 @@ def startup(out):
     return [
         row(f"Start of `zeznik` to the set dialog shown ({sets:.0f} sets, order form's countdown "
             f"left out, {runs:.0f} starts)", spread(*shown), floor, spread(*floor_shown),
-            times(*shown_ratio), "zeznik ÷ empty program"),
+            times(*shown_ratio), "zeznik ÷ empty program; target ≤ 1.5×"),
         row("… to the set dialog painted", spread(*painted), floor, spread(*floor_painted),
             times(*painted_ratio), "zeznik ÷ empty program"),
         row("… to the order form's call", spread(*order)),

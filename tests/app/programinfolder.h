@@ -2,14 +2,25 @@
 
 #include "app/UnitOkno_glowne.h"
 #include "app/startup.h"
+#include "desktop/pages/pagearea.h"
+#include "desktop/pages/pagewindow.h"
+#include "desktop/sets/messageservice.h"
+#include "desktop/sets/setsession.h"
+#include "engine/storage/setfile.h"
 
 #include "appfixture.h"
+#include "nolauncher.h"
 
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-
+#include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -28,9 +39,10 @@ ProgramInFolder(const QString &folder, MessageService &service, ProcessLauncher 
 
 // Starts the program with the order-form stand-in at libraryPath, makes a new set in the set
 // dialog (the radio buttons of its kind and, when given, its method), and returns the main window
-// once it is shown and active; nullptr when any of that did not happen.
+// of that size once it is shown and active; nullptr when any of that did not happen.
 inline TFormOkno_glowne *StartWithNewSet(ZeznikProgram &program, const QString &libraryPath,
-                                         const QString &kindRadio, const QString &methodRadio = {})
+                                         const QString &kindRadio, const QString &methodRadio = {},
+                                         QSize size = QSize(1200, 900))
 {
     if (!program.start(libraryPath))
         return nullptr;
@@ -42,10 +54,77 @@ inline TFormOkno_glowne *StartWithNewSet(ZeznikProgram &program, const QString &
         dialog->findChild<QPushButton *>(QStringLiteral("Action1Button"))->click();
     });
     QSignalSpy shown(window, &TFormOkno_glowne::shown);
-    window->resize(1200, 900);
+    window->resize(size);
     window->show();
     if (!shown.wait(5000) || !QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
         return nullptr;
     window->activateWindow();
     return QTest::qWaitForWindowActive(window) ? window : nullptr;
 }
+
+#ifdef TEST_LIBS_DIR
+// One run of the program as most app tests have it: a temporary folder, scripted messages, a
+// launcher that starts nothing (or the test's own), the program made in that folder and, once
+// started, its main window with a new set; and the looks at it those tests take again and again.
+// The folder outlives the program, so that a test can end a run and start the next one on the
+// same folder.
+class RunningProgram
+{
+public:
+    RunningProgram() = default;
+    explicit RunningProgram(ProcessLauncher &launcher) : m_launcher(&launcher) { }
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+    ~RunningProgram() { stop(); }
+
+    static QString orderFormLibrary() { return QStringLiteral(TEST_LIBS_DIR "libfakeofertix.so"); }
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString folder() const { return m_dir.path(); }
+    ScriptedMessageService &service() { return m_service; }
+    ZeznikProgram *program() const { return m_program.get(); }
+
+    // Makes the program in the folder, in place of any earlier one, without starting it.
+    ZeznikProgram &make()
+    {
+        m_program.reset();
+        m_program = ProgramInFolder(folder(), m_service, *m_launcher);
+        return *m_program;
+    }
+    // Makes and starts the program with the order-form stand-in and a new set of that kind and,
+    // when given, method; the main window once it is shown and active, nullptr otherwise.
+    TFormOkno_glowne *start(const QString &kindRadio, const QString &methodRadio = {},
+                            QSize size = QSize(1200, 900))
+    {
+        return StartWithNewSet(make(), orderFormLibrary(), kindRadio, methodRadio, size);
+    }
+    // Ends the run; the folder and what the program left in it stay.
+    void stop() { m_program.reset(); }
+
+    TFormOkno_glowne *window() const { return m_program ? m_program->mainWindow() : nullptr; }
+    PageWindow *activePage() const
+    {
+        return PageArea::pageOf(window()->MdiArea()->activeSubWindow());
+    }
+    void trigger(const QString &action) const { window()->action(action)->trigger(); }
+
+    QString setPath() const { return m_program->session().SetFilePath(); }
+    // A key of the open set as stored, "<missing>" where the set has none.
+    QString stored(const QString &section, const QString &key) const
+    {
+        return ReadSetKey(section, key, QStringLiteral("<missing>"), setPath());
+    }
+    QByteArray setBytes() const
+    {
+        QFile file(setPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    ScriptedMessageService m_service;
+    NoLauncher m_noLauncher;
+    ProcessLauncher *m_launcher = &m_noLauncher;
+    std::unique_ptr<ZeznikProgram> m_program;
+};
+#endif

@@ -23,7 +23,7 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
+#include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,29 +36,20 @@ class AppExplainTest : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_paths.programDir = m_dir->path() + u'/';
-        m_paths.installDir = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
-        m_messages = std::make_unique<ScriptedMessageService>();
-        m_program = std::make_unique<ZeznikProgram>(
-            m_paths, *m_messages, m_launcher, ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_run = std::make_unique<RunningProgram>();
+        QVERIFY(m_run->isValid());
     }
-    void cleanup()
-    {
-        m_program.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void rightClickShowsTheDerivationAndItsLinkOpensTheBox()
     {
         TFormOkno_glowne *window = startedPit37();
         QVERIFY(window);
         window->action(u"Action_c"_s)->trigger();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(page);
         QCOMPARE(page->pageName(), u"PIT37c"_s);
-        const QByteArray before = setBytes();
+        const QByteArray before = m_run->setBytes();
 
         rightClick(*page, u"p106"_s);
         TBalloonHint *balloon = DerivationBalloons::balloonOf(*page);
@@ -71,18 +62,18 @@ private slots:
             text.endsWith(u" = 9&nbsp;649,08 − (0,00 + 0,00 + 50,00 + 0,00) = 9&nbsp;599,08"_s),
             qPrintable(text));
         // Asking changes nothing in the set.
-        QCOMPARE(setBytes(), before);
+        QCOMPARE(m_run->setBytes(), before);
 
         // The first link of the text is poz. 101, on the page before: a click there opens that
         // page of the form with the box focused.
         QVERIFY(clickFirstLink(*balloon));
         QTRY_COMPARE(window->messageLinks().lastLink(), u"PIT37b#P101"_s);
-        QTRY_COMPARE(activePage()->pageName(), u"PIT37b"_s);
-        PageWindow *shown = activePage();
+        QTRY_COMPARE(m_run->activePage()->pageName(), u"PIT37b"_s);
+        PageWindow *shown = m_run->activePage();
         QVERIFY(shown->focusField());
         QCOMPARE(shown->focusField()->Name.toLower(), u"p101"_s);
         QTRY_VERIFY(shown->sheet()->hasFocus());
-        QCOMPARE(setBytes(), before);
+        QCOMPARE(m_run->setBytes(), before);
     }
 
     void f9ExplainsTheFocusedBox()
@@ -90,7 +81,7 @@ private slots:
         TFormOkno_glowne *window = startedPit37();
         QVERIFY(window);
         window->action(u"Action_b"_s)->trigger();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(page);
         QCOMPARE(page->pageName(), u"PIT37b"_s);
         page->sheet()->setFocus();
@@ -117,17 +108,6 @@ private slots:
     }
 
 private:
-    QString setPath() const { return m_program->session().SetFilePath(); }
-    QByteArray setBytes() const
-    {
-        QFile file(setPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    PageWindow *activePage() const
-    {
-        return PageArea::pageOf(m_program->mainWindow()->MdiArea()->activeSubWindow());
-    }
-
     static void rightClick(PageWindow &page, const QString &field)
     {
         TKLVEditField *box = page.field(field);
@@ -141,7 +121,7 @@ private:
     bool clickFirstLink(TBalloonHint &balloon)
     {
         QLabel *label = balloon.textLabel();
-        const QString before = m_program->mainWindow()->messageLinks().lastLink();
+        const QString before = m_run->window()->messageLinks().lastLink();
         const int line = label->fontMetrics().height();
         for (int y = line / 2; y < label->height(); y += line) {
             for (int x = 1; x < label->width(); x += 3) {
@@ -149,7 +129,7 @@ private:
                     return true;
                 QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, y));
                 QCoreApplication::processEvents();
-                if (m_program->mainWindow()->messageLinks().lastLink() != before)
+                if (m_run->window()->messageLinks().lastLink() != before)
                     return true;
             }
         }
@@ -159,38 +139,19 @@ private:
     // A PIT-37 set filed alone with the figures of the worked example, open in the main window.
     TFormOkno_glowne *startedPit37()
     {
-        if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
+        TFormOkno_glowne *window = m_run->start(u"rbPit37"_s, u"rb6a"_s, QSize(1100, 860));
+        if (!window)
             return nullptr;
-        TFormOkno_glowne *window = m_program->mainWindow();
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-            dialog->findChild<QRadioButton *>(u"rb6a"_s)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window, &TFormOkno_glowne::shown);
-        window->resize(1100, 860);
-        window->show();
-        if (!shown.wait(5000))
-            return nullptr;
-        if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
-            return nullptr;
-        window->activateWindow();
-        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-            return nullptr;
-        WriteSetKey(u"PIT37a"_s, u"P33"_s, u"50000,00"_s, setPath());
-        WriteSetKey(u"PIT37a"_s, u"P34"_s, u"1433,94"_s, setPath());
-        WriteSetKey(u"PIT37a"_s, u"P91"_s, u"1060,00"_s, setPath());
-        WriteSetKey(u"PIT37a"_s, u"P104"_s, u"50,00"_s, setPath());
-        WriteSetKey(u"PIT37a"_s, u"P107"_s, u"100,00"_s, setPath());
+        WriteSetKey(u"PIT37a"_s, u"P33"_s, u"50000,00"_s, m_run->setPath());
+        WriteSetKey(u"PIT37a"_s, u"P34"_s, u"1433,94"_s, m_run->setPath());
+        WriteSetKey(u"PIT37a"_s, u"P91"_s, u"1060,00"_s, m_run->setPath());
+        WriteSetKey(u"PIT37a"_s, u"P104"_s, u"50,00"_s, m_run->setPath());
+        WriteSetKey(u"PIT37a"_s, u"P107"_s, u"100,00"_s, m_run->setPath());
         window->action(u"ActionPIT37"_s)->trigger();
         return window;
     }
 
-    ProgramPaths m_paths;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessageService> m_messages;
-    NoLauncher m_launcher;
-    std::unique_ptr<ZeznikProgram> m_program;
+    std::unique_ptr<RunningProgram> m_run;
 };
 
 QTEST_MAIN(AppExplainTest)

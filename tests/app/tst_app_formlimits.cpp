@@ -25,7 +25,6 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
@@ -37,36 +36,29 @@ class AppFormLimitsTest : public QObject
 private slots:
     void mistypedNumberIsNamedAndItsLinkOpensTheBox()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        ScriptedMessageService service;
-        NoLauncher launcher;
-        std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        TFormOkno_glowne *window = StartWithNewSet(
-            *program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s, u"rb6a"_s);
+        RunningProgram run;
+        QVERIFY(run.isValid());
+        TFormOkno_glowne *window = run.start(u"rbPit37"_s, u"rb6a"_s);
         QVERIFY(window);
-        const QString set = program->session().SetFilePath();
+        const QString set = run.setPath();
         // Typed with the last two digits swapped: 123-456-32-18 is the valid number.
         WriteSetKey(u"PIT37a"_s, u"P1"_s, u"123-456-32-81"_s, set);
         WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, set);
 
         window->action(u"ActionPIT37"_s)->trigger();
-        const auto activePage = [window] {
-            return PageArea::pageOf(window->MdiArea()->activeSubWindow());
-        };
-        QVERIFY(activePage());
+        QVERIFY(run.activePage());
         QTest::keyClick(window, Qt::Key_F5);
         const QString panel = window->ScrollBox1()->markup();
         QVERIFY2(panel.contains(u"PIT-37, Poz.1. Numer Identyfikacji Podatkowej podatnika jest "
                                 "błędny"_s),
                  qPrintable(panel));
         QVERIFY(panel.contains(u"<link=PIT37a#P1>"_s));
-        QVERIFY(MarkerOfField(*activePage(), MessageMarkerTag, u"p1"_s));
+        QVERIFY(MarkerOfField(*run.activePage(), MessageMarkerTag, u"p1"_s));
 
         // From another page of the form, the link brings page a back with box 1 open.
         window->action(u"ActionPITO"_s)->trigger();
         emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37a#P1"_s);
-        PageWindow *page = activePage();
+        PageWindow *page = run.activePage();
         QVERIFY(page);
         QCOMPARE(page->pageName(), u"PIT37a"_s);
         QCOMPARE(page->currentField(), u"p1"_s);
@@ -85,31 +77,24 @@ private slots:
     // copy's or none.
     void mistypedNumberOfAFurtherCopyLeadsToThatCopy()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        ScriptedMessageService service;
-        NoLauncher launcher;
-        std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        TFormOkno_glowne *window = StartWithNewSet(
-            *program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit36"_s, u"rb6a"_s);
+        RunningProgram run;
+        QVERIFY(run.isValid());
+        TFormOkno_glowne *window = run.start(u"rbPit36"_s, u"rb6a"_s);
         QVERIFY(window);
-        const QString set = program->session().SetFilePath();
+        const QString set = run.setPath();
         WriteSetKey(u"PIT36a"_s, u"P1"_s, u"123-456-32-18"_s, set);
         WriteSetKey(u"PITBa"_s, u"P4"_s, u"Pierwsza"_s, set);
         WriteSetKey(u"PITBa"_s, u"P32"_s, u"123-456-32-18"_s, set);
         WriteSetKey(u"PITBa_1"_s, u"P4"_s, u"Druga"_s, set);
         WriteSetKey(u"PITBa_1"_s, u"P32"_s, u"123-456-32-81"_s, set);
-        service.queueAnswer(2); // "Wczytaj", then the second copy from the list
+        run.service().queueAnswer(2); // "Wczytaj", then the second copy from the list
         whenModalIsUp(u"FormHis02"_s, [](QWidget *dialog) {
             auto *list = static_cast<TFormHis02 *>(dialog);
             list->LB1()->setCurrentRow(1);
             list->openAction()->trigger();
         });
         window->action(u"ActionPITB"_s)->trigger();
-        const auto activePage = [window] {
-            return PageArea::pageOf(window->MdiArea()->activeSubWindow());
-        };
-        QTRY_VERIFY(activePage() && activePage()->objectName() == u"PITBa_1"_s);
+        QTRY_VERIFY(run.activePage() && run.activePage()->objectName() == u"PITBa_1"_s);
         QTest::keyClick(window, Qt::Key_F5);
         const QString panel = window->ScrollBox1()->markup();
         QVERIFY2(panel.contains(u"PIT/B (kopia 2), Poz.32. Numer Identyfikacji Podatkowej spółki "
@@ -118,9 +103,9 @@ private slots:
         QVERIFY2(panel.contains(u"<link=PITBa_1#P32>"_s), qPrintable(panel));
 
         window->action(u"ActionPIT36"_s)->trigger();
-        QCOMPARE(activePage()->objectName(), u"PIT36a"_s);
+        QCOMPARE(run.activePage()->objectName(), u"PIT36a"_s);
         emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PITBa_1#P32"_s);
-        PageWindow *page = activePage();
+        PageWindow *page = run.activePage();
         QVERIFY(page);
         QCOMPARE(page->objectName(), u"PITBa_1"_s);
         QCOMPARE(page->pageName(), u"PITBb"_s);
@@ -132,20 +117,16 @@ private slots:
     // named at once, with the most the box may hold.
     void onePercentAboveItsLimitIsNamed()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        ScriptedMessageService service;
-        NoLauncher launcher;
-        std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        TFormOkno_glowne *window = StartWithNewSet(
-            *program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s, u"rb6a"_s);
+        RunningProgram run;
+        QVERIFY(run.isValid());
+        TFormOkno_glowne *window = run.start(u"rbPit37"_s, u"rb6a"_s);
         QVERIFY(window);
-        const QString set = program->session().SetFilePath();
+        const QString set = run.setPath();
         WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, set);
         WriteSetKey(u"PIT37a"_s, u"P100"_s, u"6299,00"_s, set);
         window->action(u"ActionPIT37"_s)->trigger();
         emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37c#P111"_s);
-        PageWindow *page = PageArea::pageOf(window->MdiArea()->activeSubWindow());
+        PageWindow *page = run.activePage();
         QVERIFY(page);
         QCOMPARE(page->currentField(), u"p111"_s);
         page->editor()->setText(u"500,00"_s);

@@ -28,7 +28,7 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
+#include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,19 +40,10 @@ class AppRulesTest : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_paths.programDir = m_dir->path() + u'/';
-        m_paths.installDir = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
-        m_messages = std::make_unique<ScriptedMessageService>();
-        m_program = std::make_unique<ZeznikProgram>(
-            m_paths, *m_messages, m_launcher, ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_run = std::make_unique<RunningProgram>();
+        QVERIFY(m_run->isValid());
     }
-    void cleanup()
-    {
-        m_program.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void panelLinksFromTheKeyboard()
     {
@@ -84,39 +75,39 @@ private slots:
     {
         TFormOkno_glowne *window = startedWindow(u"rb6a"_s);
         QVERIFY(window);
-        WriteSetKey(u"PITOa"_s, u"P16"_s, u"120,50"_s, setPath());
-        WriteSetKey(u"PIT37a"_s, u"P33"_s, u"1000,00"_s, setPath());
+        WriteSetKey(u"PITOa"_s, u"P16"_s, u"120,50"_s, m_run->setPath());
+        WriteSetKey(u"PIT37a"_s, u"P33"_s, u"1000,00"_s, m_run->setPath());
         window->action(u"ActionPIT37"_s)->trigger();
         window->action(u"Action_b"_s)->trigger();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(page);
         QCOMPARE(page->pageName(), u"PIT37b"_s);
         TMarkerButton *marker = MarkerOfField(*page, RuleMarkerTag, u"p91"_s);
         QVERIFY(marker);
         QVERIFY(!MarkerOfField(*page, RuleMarkerTag, u"p92"_s));
 
-        const QByteArray before = setBytes();
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P97"_s, {}, setPath()), u"1000,00"_s);
+        const QByteArray before = m_run->setBytes();
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P97"_s, {}, m_run->setPath()), u"1000,00"_s);
         QTest::mouseClick(marker, Qt::LeftButton);
         TBalloonHint *balloon = FindBalloonHint(*page);
         QVERIFY(balloon && balloon->isShowing());
         QCOMPARE(balloon->header(), u"Przenieś"_s);
         QCOMPARE(balloon->text(), u"Kwota wykazana w załączniku PIT/O poz.16 wynosi 120,50"_s);
-        QCOMPARE(setBytes(), before);
+        QCOMPARE(m_run->setBytes(), before);
 
-        const int writes = m_program->session().context().file().counters().writes;
+        const int writes = m_run->program()->session().context().file().counters().writes;
         QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(30, balloon->height() / 2));
-        QCOMPARE(m_program->session().context().file().counters().writes - writes, 1);
+        QCOMPARE(m_run->program()->session().context().file().counters().writes - writes, 1);
         QVERIFY(!balloon->isShowing());
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P91"_s, {}, setPath()), u"120,50"_s);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P91"_s, {}, m_run->setPath()), u"120,50"_s);
         QCOMPARE(page->field(u"p91"_s)->caption(), u"120,50"_s);
         // Recalculated as after typing: the income after deductions took the amount off.
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P97"_s, {}, setPath()), u"879,50"_s);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P97"_s, {}, m_run->setPath()), u"879,50"_s);
 
         // One step to undo: the set is back to its bytes and the page shows it.
         QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(setBytes(), before);
-        QCOMPARE(activePage()->field(u"p91"_s)->caption(), u"0,00"_s);
+        QCOMPARE(m_run->setBytes(), before);
+        QCOMPARE(m_run->activePage()->field(u"p91"_s)->caption(), u"0,00"_s);
     }
 
     // The balloon's click on a page that spreads the identification (the first page of PIT-28)
@@ -131,14 +122,14 @@ private slots:
                                                   {u"PIT28Aa"_s, u"P1"_s, u"2222222222"_s},
                                                   {u"PIT28Aa"_s, u"P3"_s, u"KOWALSKI"_s},
                                                   {u"PIT28Aa"_s, u"P9"_s, u"1500,00"_s}})
-            WriteSetKey(section, key, value, setPath());
+            WriteSetKey(section, key, value, m_run->setPath());
         QTemporaryDir other;
         QVERIFY(other.isValid() && QDir().mkpath(other.path() + u"/SAVE"_s));
         const QString copy = other.path() + u"/SAVE/1.qz5"_s;
-        QVERIFY(QFile::copy(setPath(), copy));
+        QVERIFY(QFile::copy(m_run->setPath(), copy));
 
         window->action(u"ActionPIT28"_s)->trigger();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(page);
         QCOMPARE(page->pageName(), u"PIT28a"_s);
         TMarkerButton *marker = MarkerOfField(*page, RuleMarkerTag, u"p19"_s);
@@ -147,9 +138,9 @@ private slots:
         TBalloonHint *balloon = FindBalloonHint(*page);
         QVERIFY(balloon && balloon->isShowing());
         QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(30, balloon->height() / 2));
-        QCOMPARE(ReadSetKey(u"PIT28a"_s, u"P19"_s, {}, setPath()), u"1500,00"_s);
-        QCOMPARE(ReadSetKey(u"PIT28Aa"_s, u"P1"_s, {}, setPath()), u"1111111111"_s);
-        QCOMPARE(ReadSetKey(u"PIT28Aa"_s, u"P3"_s, {}, setPath()), u"NOWAK"_s);
+        QCOMPARE(ReadSetKey(u"PIT28a"_s, u"P19"_s, {}, m_run->setPath()), u"1500,00"_s);
+        QCOMPARE(ReadSetKey(u"PIT28Aa"_s, u"P1"_s, {}, m_run->setPath()), u"1111111111"_s);
+        QCOMPARE(ReadSetKey(u"PIT28Aa"_s, u"P3"_s, {}, m_run->setPath()), u"NOWAK"_s);
 
         const ProcessRun cli = runProcess(
             zeznikCliProgram(),
@@ -159,7 +150,7 @@ private slots:
         QCOMPARE(cli.out, u"P19=1500,00\n"_s);
         // The page also stores its boxes that the set did not hold yet; every key the command
         // line stores, the page stores with the same text.
-        const IniDocument desktop = IniFileIo::load(setPath());
+        const IniDocument desktop = IniFileIo::load(m_run->setPath());
         const IniDocument commandLine = IniFileIo::load(copy);
         for (const QString &section : commandLine.sectionNames()) {
             for (const auto &[key, value] : commandLine.entries(section)) {
@@ -175,7 +166,7 @@ private slots:
         TFormOkno_glowne *window = startedWindow();
         QVERIFY(window);
         window->action(u"ActionPIT37"_s)->trigger();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(page);
         QCOMPARE(page->pageName(), u"PIT37a"_s);
         window->JvNetscapeSplitter1()->collapsePanel();
@@ -214,7 +205,7 @@ private slots:
         TFormOkno_glowne *window = startedWindow(method);
         QVERIFY(window);
         window->action(u"ActionPIT37"_s)->trigger();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(page);
         for (const QString &box : {u"p6a"_s, u"p6b"_s, u"p6c"_s})
             QCOMPARE(page->field(box)->caption(), box == ticked ? u"[X]"_s : u"[  ]"_s);
@@ -230,40 +221,40 @@ private slots:
         TFormOkno_glowne *window = startedWindow(u"rb6a"_s);
         QVERIFY(window);
         window->action(u"ActionPIT37"_s)->trigger();
-        QCOMPARE(activePage()->pageName(), u"PIT37a"_s);
-        const QByteArray before = setBytes();
+        QCOMPARE(m_run->activePage()->pageName(), u"PIT37a"_s);
+        const QByteArray before = m_run->setBytes();
         // The panel hands over what its link carries.
         emit window->ScrollBox1()->LinkLabel()->linkActivated(u"popraw#-250,5#PIT37b#P87"_s);
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QCOMPARE(page->objectName(), u"PIT37a"_s);
         QCOMPARE(page->pageName(), u"PIT37b"_s);
         QCOMPARE(page->currentField(), u"p87"_s);
         QVERIFY(page->editor()->isVisible());
         QCOMPARE(page->editor()->text(), u"0"_s);
         QVERIFY(window->JvNetscapeSplitter1()->isPanelCollapsed());
-        QCOMPARE(setBytes(), before);
+        QCOMPARE(m_run->setBytes(), before);
         QTRY_VERIFY(page->editor()->hasFocus());
         QTest::keyClick(page->editor(), Qt::Key_Return);
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P87"_s, {}, setPath()), u"0,00"_s);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P87"_s, {}, m_run->setPath()), u"0,00"_s);
         // A link to a form that is not open does nothing.
-        const QByteArray stored = setBytes();
+        const QByteArray stored = m_run->setBytes();
         emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PITOa#P16"_s);
-        QCOMPARE(activePage(), page);
+        QCOMPARE(m_run->activePage(), page);
         QVERIFY(page->currentField().isEmpty());
-        QCOMPARE(setBytes(), stored);
+        QCOMPARE(m_run->setBytes(), stored);
     }
 
     void showLinkBringsItsFormToTheFront()
     {
         TFormOkno_glowne *window = startedWindow(u"rb6a"_s);
         QVERIFY(window);
-        WriteSetKey(u"PIT37a"_s, u"P104"_s, u"7,00"_s, setPath());
+        WriteSetKey(u"PIT37a"_s, u"P104"_s, u"7,00"_s, m_run->setPath());
         window->action(u"ActionPIT37"_s)->trigger();
         window->action(u"ActionPITO"_s)->trigger();
-        QCOMPARE(activePage()->objectName(), u"PITOa"_s);
+        QCOMPARE(m_run->activePage()->objectName(), u"PITOa"_s);
         window->JvNetscapeSplitter1()->restorePanel();
         emit window->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37c#P104"_s);
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QCOMPARE(page->objectName(), u"PIT37a"_s);
         QCOMPARE(page->pageName(), u"PIT37c"_s);
         QCOMPARE(page->currentField(), u"p104"_s);
@@ -276,7 +267,7 @@ private slots:
     {
         TFormOkno_glowne *window = startedWindow(u"rb6a"_s);
         QVERIFY(window);
-        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, setPath());
+        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, m_run->setPath());
         window->action(u"ActionPIT37"_s)->trigger();
         window->action(u"ActionTestBierz"_s)->trigger();
         const QString messagesBefore = window->ScrollBox1()->markup();
@@ -302,47 +293,14 @@ private slots:
     }
 
 private:
-    QString setPath() const { return m_program->session().SetFilePath(); }
-    QByteArray setBytes() const
-    {
-        QFile file(setPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    PageWindow *activePage() const
-    {
-        return PageArea::pageOf(m_program->mainWindow()->MdiArea()->activeSubWindow());
-    }
-
+    // A new set of that method and kind, open in the main window.
     TFormOkno_glowne *startedWindow(const QString &method = {},
                                     const QString &kind = QStringLiteral("rbPit37"))
     {
-        if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
-            return nullptr;
-        TFormOkno_glowne *window = m_program->mainWindow();
-        whenModalIsUp(u"FormHis"_s, [method, kind](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(kind)->click();
-            if (!method.isEmpty())
-                dialog->findChild<QRadioButton *>(method)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window, &TFormOkno_glowne::shown);
-        window->resize(1100, 860);
-        window->show();
-        if (!shown.wait(5000))
-            return nullptr;
-        if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
-            return nullptr;
-        window->activateWindow();
-        if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
-            return nullptr;
-        return window;
+        return m_run->start(kind, method, QSize(1100, 860));
     }
 
-    ProgramPaths m_paths;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessageService> m_messages;
-    NoLauncher m_launcher;
-    std::unique_ptr<ZeznikProgram> m_program;
+    std::unique_ptr<RunningProgram> m_run;
 };
 
 QTEST_MAIN(AppRulesTest)

@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
@@ -25,50 +24,39 @@ class AppZoomTest : public QObject
 {
     Q_OBJECT
 
-    static TFormOkno_glowne *started(ZeznikProgram &program)
-    {
-        return StartWithNewSet(program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s);
-    }
-
 private slots:
     void zoomIsKeptForTheNextStart()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        ScriptedMessageService service;
-        NoLauncher launcher;
+        RunningProgram run;
+        QVERIFY(run.isValid());
         PageZoom::instance().reset();
         {
-            std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-            TFormOkno_glowne *window = started(*program);
+            TFormOkno_glowne *window = run.start(u"rbPit37"_s);
             QVERIFY(window);
             QCOMPARE(PageZoom::instance().percent(), 100);
             window->action(u"ActionPIT37"_s)->trigger();
-            PageWindow *page = PageArea::pageOf(window->MdiArea()->activeSubWindow());
+            PageWindow *page = run.activePage();
             QVERIFY(page);
             QTRY_VERIFY(QApplication::focusWidget() &&
                         page->isAncestorOf(QApplication::focusWidget()));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
             QCOMPARE(PageZoom::instance().percent(), 150);
+            run.stop();
         }
-        QCOMPARE(ZeznikSettings(dir.path() + u"/zeznik.ini"_s).pageZoom(), 150);
+        QCOMPARE(ZeznikSettings(run.folder() + u"/zeznik.ini"_s).pageZoom(), 150);
 
         // Another run of the program in the same process starts where the user left off.
         PageZoom::instance().reset();
-        {
-            std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-            QVERIFY(started(*program));
-            QCOMPARE(PageZoom::instance().percent(), 150);
-        }
+        QVERIFY(run.start(u"rbPit37"_s));
+        QCOMPARE(PageZoom::instance().percent(), 150);
+        run.stop();
 
         // A value from a hand-edited file is held within what the pages offer.
-        ZeznikSettings(dir.path() + u"/zeznik.ini"_s).setPageZoom(400);
-        {
-            std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-            QVERIFY(started(*program));
-            QCOMPARE(PageZoom::instance().percent(), PageZoom::Largest);
-        }
+        ZeznikSettings(run.folder() + u"/zeznik.ini"_s).setPageZoom(400);
+        QVERIFY(run.start(u"rbPit37"_s));
+        QCOMPARE(PageZoom::instance().percent(), PageZoom::Largest);
+        run.stop();
         PageZoom::instance().reset();
     }
 };

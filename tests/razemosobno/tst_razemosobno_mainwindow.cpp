@@ -17,7 +17,6 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
@@ -29,15 +28,11 @@ class RazemOsobnoMainWindowTest : public QObject
 private slots:
     void fillsFromTheOpenReturn()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        ScriptedMessageService service;
-        NoLauncher launcher;
-        std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        TFormOkno_glowne *window = StartWithNewSet(
-            *program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s, u"rb6b"_s);
+        RunningProgram run;
+        QVERIFY(run.isValid());
+        TFormOkno_glowne *window = run.start(u"rbPit37"_s, u"rb6b"_s);
         QVERIFY(window);
-        const QString set = program->session().SetFilePath();
+        const QString set = run.setPath();
         for (const auto &[key, value] : {std::pair{u"P33"_s, u"50000,00"_s},
                                          {u"P34"_s, u"1227,00"_s},
                                          {u"P60"_s, u"9000,00"_s},

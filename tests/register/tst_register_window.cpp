@@ -18,7 +18,6 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
@@ -30,16 +29,12 @@ class RegisterWindowTest : public QObject
 private slots:
     void listsSortsFiltersFollowsAndOpens()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        ScriptedMessageService service;
-        NoLauncher launcher;
-        std::unique_ptr<ZeznikProgram> program = ProgramInFolder(dir.path(), service, launcher);
-        TFormOkno_glowne *window =
-            StartWithNewSet(*program, u"" TEST_LIBS_DIR "libfakeofertix.so"_s, u"rbPit37"_s);
+        RunningProgram run;
+        QVERIFY(run.isValid());
+        TFormOkno_glowne *window = run.start(u"rbPit37"_s);
         QVERIFY(window);
-        const QString save = program->session().SaveDir();
-        QCOMPARE(program->session().CurrentSetFile(), u"1.qz5"_s);
+        const QString save = run.program()->session().SaveDir();
+        QCOMPARE(run.program()->session().CurrentSetFile(), u"1.qz5"_s);
         WriteSetKey(u"PIT37a"_s, u"P9"_s, u"ZAJĄC"_s, save + u"1.qz5"_s);
         const QString second = CreateNewSet(save, SetKind::PIT36, TaxationMethod::Individual);
         WriteSetKey(u"PIT36a"_s, u"P9"_s, u"NOWAK"_s, save + second);
@@ -82,7 +77,7 @@ private slots:
         });
         window->action(u"ActionRegister"_s)->trigger();
         QVERIFY(checked);
-        QCOMPARE(program->session().CurrentSetFile(), second);
+        QCOMPARE(run.program()->session().CurrentSetFile(), second);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

@@ -235,6 +235,27 @@ class Lint(unittest.TestCase):
             self.assertLess(kit.blank_share(p), share - 0.05, name)
             self.assertLessEqual(kit.content_bottom(p), kit.SHEET_H - kit.SHEET_MARGIN, name)
 
+    def test_sparse_sheets_are_filled_by_their_rows_and_text(self):
+        import layoutgen
+        if "PITZb" not in kit.SHEETS:
+            layoutgen.load_descriptions()
+        # the blank share these sheets had with their boxes four to a row and the explanations
+        # in the captions' small size: PIT/Z's second sheet now gives each box a row of its own,
+        # PIT-2K's explanations are set to be read
+        before = {"PITZb": 0.55, "PIT2Kb": 0.78}
+        limit = {"PITZb": 0.25, "PIT2Kb": 0.70}
+        for name, share in before.items():
+            p = kit.make(name)
+            self.assertLess(kit.blank_share(p), limit[name], name)
+            self.assertLess(limit[name], share, name)
+            self.assertLessEqual(kit.content_bottom(p), kit.SHEET_H - kit.SHEET_MARGIN, name)
+            self.assertEqual(lint.lint(p), [], name)
+        # no row of the filled sheet is absurd: a box row stays within the kit's growth bound
+        p = kit.make("PITZb")
+        rows = [e.h for e in p.elements if e.kind == "shape" and e.w > 200 and e.h > kit.SECTION_H + 1]
+        self.assertTrue(rows)
+        self.assertLessEqual(max(rows), kit.ROW_H + kit.MAX_GROWTH + 1)
+
     def test_a_clean_block_passes(self):
         p = Page("PIT37b")
         p.section("D. ODLICZENIA OD DOCHODU")

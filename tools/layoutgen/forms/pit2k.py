@@ -77,17 +77,28 @@ EXPLANATIONS = [
 ]
 
 
-def explanations(p, title, items, head_w=84):
+# The explanations are read, not filled: they are set a size larger than the boxes' captions,
+# with room between the lines and the items, as the printed sheet sets its running text. The
+# sheet holds only these explanations, so its foot stays blank: a text large enough to fill it
+# would read as a poster, not as the form.
+EXPLANATION_BODY = Font(-11)
+EXPLANATION_HEAD = Font(-11, bold=True)
+EXPLANATION_LEADING = 3      # pixels between the lines of an item
+EXPLANATION_GAP = 9          # pixels between the items
+
+
+def explanations(p, title, items, head_w=96):
     """The printed explanations: a title, then each item's head in bold beside its text, all in
     one white frame."""
     y0 = p.y
     body_w = WIDTH - head_w - 8 - WRAP_SPARE
-    y = y0 + 6
+    y = y0 + 8
     p.text(LEFT + WIDTH // 2, y, title, Font(-13, bold=True), align="center")
-    y += Font(-13, bold=True).line() + 8
+    y += Font(-13, bold=True).line() + 12
+    line_h = EXPLANATION_BODY.line() + EXPLANATION_LEADING
     for head, body in items:
-        p.text(LEFT + 6, y, head, SUB)
-        y += p.paragraph(LEFT + head_w, y, body_w, body, CAPTION) + 5
+        p.text(LEFT + 8, y, head, EXPLANATION_HEAD)
+        y += p.paragraph(LEFT + head_w, y, body_w, body, EXPLANATION_BODY, line_height=line_h) + EXPLANATION_GAP
     p.cell(LEFT, y0, WIDTH, y - y0 + 1)
     p.y = y0 + y - y0 + 1
     return p.y

@@ -1,7 +1,7 @@
 """The two sheets of the 2004 PIT/Z attachment: business income under the art. 44 ust. 7a
 exemption and the later addition of a fifth of the exempt income."""
 
-from kit import BOX_H, INDENT, INNER, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB, sheet, wrap
+from kit import BOX_H, CAPTION, INDENT, INNER, NARROW_VALUE, RIGHT, ROW_PAD, SMALL, SUB, sheet, wrap
 from sheetaids import column_letters, head_cell
 from sheetparts import INSTRUCTION, attachment_basics, names, nip, tax_numbers
 
@@ -95,14 +95,17 @@ def pitza(p):
 
 @sheet("PITZb")
 def pitzb(p):
+    # The sheet holds thirteen boxes: set one to a row with its wording beside it, as the
+    # description rows of the returns do, so that the rows, not an empty foot, fill the sheet.
     p.section("C. DOLICZENIE DO DOCHODU CZĘŚCI DOCHODU ZWOLNIONEGO W LATACH POPRZEDNICH")
     p.subsection("C.1. PRZYCHODY, KOSZTY I DOCHÓD (STRATA) W 2004 R.")
-    p.grid([(0.25, n, caption) for n, caption in C1[:-1]] + [(None,) + C1[-1]])
+    for number, wording in C1:
+        p.row(wording, number)
     p.subsection("C.2. DOLICZENIE 20% DOCHODU ZWOLNIONEGO")
-    p.grid([(0.5, C2_SOURCE[0][0], C2_SOURCE[0][1]), (None,) + C2_SOURCE[1]])
-    for number, wording in C2_RESULT:
+    for number, wording in C2_SOURCE + C2_RESULT:
         p.row(wording, number)
     p.subsection("C.3. KWOTY DO PRZENIESIENIA DO ZEZNANIA PIT-36")
-    p.grid([(0.25, n, caption) for n, caption in C3[:-1]] + [(None,) + C3[-1]])
-    p.note(C3_NOTE)
+    for number, wording in C3:
+        p.row(wording, number)
+    p.note(C3_NOTE, font=CAPTION)
     p.footer(FORM, 2, 2)

@@ -1,5 +1,7 @@
 #include "UnitMainToolbar.h"
 
+#include "mainactions.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QToolButton>
@@ -15,12 +17,9 @@ TFormMainToolbar::TFormMainToolbar(const QHash<QString, QAction *> &actions, QWi
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
-    const QStringList column{
-        u"ActionPIT28"_s, u"ActionPIT36"_s,      u"ActionPIT36L"_s, u"ActionPIT37"_s,
-        u"ActionPITB"_s,  u"ActionPITD"_s,       u"ActionPITM"_s,   u"ActionPITO"_s,
-        u"ActionPITZ"_s,  u"ActionPIT28A"_s,     u"ActionPIT28B"_s, u"ActionPIT2K"_s,
-        u"|4"_s,          u"ActionTestZezn"_s,   u"|4"_s,           u"ActionCalc"_s,
-        u"|1"_s,          u"ActionRazemOsobno"_s};
+    const QStringList column =
+        FormButtonNames() + QStringList{u"|4"_s, u"ActionTestZezn"_s,   u"|4"_s, u"ActionCalc"_s,
+                                        u"|1"_s, u"ActionRazemOsobno"_s};
     for (const QString &entry : column) {
         if (entry.startsWith(u'|')) {
             layout->addSpacing(entry.mid(1).toInt());

@@ -253,8 +253,8 @@ void TFormOkno_glowne::buildToolbarWindow()
 
     m_pmPITM = new QMenu(this);
     m_pmPITM->setObjectName(u"pmPITM"_s);
-    m_pmPITM->addAction(action(u"ActionPITM_P"_s));
-    m_pmPITM->addAction(action(u"ActionPITM_M"_s));
+    for (const QString &name : FormPopupNames())
+        m_pmPITM->addAction(action(name));
 }
 
 template<typename Function>
@@ -291,14 +291,12 @@ void TFormOkno_glowne::connectActions()
                             u"Action_e"_s};
     for (int i = 0; i < pages.size(); ++i)
         connectGuarded(pages.at(i), [this, i] { m_formOpening->ShowPage(i); });
-    const QStringList &forms = FormActionNames();
-    for (int kind = 0; kind < forms.size(); ++kind) {
-        if (forms.at(kind) == u"ActionPITM"_s)
+    for (const QString &name : FormActionNames() + FormPopupNames()) {
+        const int kind = FormKindOpenedBy(name);
+        if (kind < 0)
             continue; // drops down its pop-up instead
-        connectGuarded(forms.at(kind), [this, kind] { m_formOpening->OpenFormKind(kind); });
+        connectGuarded(name, [this, kind] { m_formOpening->OpenFormKind(kind); });
     }
-    connectGuarded(u"ActionPITM_P"_s, [this] { m_formOpening->OpenFormKind(6); });
-    connectGuarded(u"ActionPITM_M"_s, [this] { m_formOpening->OpenFormKind(12); });
 }
 
 QMdiSubWindow *TFormOkno_glowne::findSubWindow(const QString &name) const

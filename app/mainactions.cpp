@@ -1,7 +1,12 @@
 #include "mainactions.h"
 
+#include "engine/forms/catalogue.h"
+
 #include <QAction>
 #include <QKeySequence>
+
+#include <iterator>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +21,7 @@ struct ActionRow
     const char16_t *hint;
 };
 
-const ActionRow rows[] = {
+const ActionRow rowsBeforeForms[] = {
     {u"FilePrintSetup1", u"Program", u"&Ustawienia drukarki...", nullptr, nullptr, u"Print Setup"},
     {u"ActionRegister", u"Program", u"&Rejestr zestawów...", nullptr, nullptr,
      u"Wszystkie zestawy danych"},
@@ -51,26 +56,40 @@ const ActionRow rows[] = {
      nullptr},
     {u"ActionPreviousWindow", u"Okno", u"Poprzednie okno", u"&Poprzednie okno",
      u"Ctrl+Shift+F6;Ctrl+Shift+Tab", nullptr},
-    {u"ActionPIT28", u"PITY", u"PIT-28", nullptr, nullptr, u"Formularz PIT-28"},
-    {u"ActionPIT36", u"PITY", u"PIT-36", nullptr, nullptr, u"Formularz PIT-36"},
-    {u"ActionPIT36L", u"PITY", u"PIT-36L", nullptr, nullptr, u"Formularz PIT-36L"},
-    {u"ActionPIT37", u"PITY", u"PIT-37", nullptr, nullptr, u"Formularz PIT-37"},
-    {u"ActionPITB", u"PITY", u"PIT/B", nullptr, nullptr, u"Formularz PIT/B"},
-    {u"ActionPITD", u"PITY", u"PIT/D", nullptr, nullptr, u"Formularz PIT/D"},
-    {u"ActionPITM", u"PITY", u"PIT/M", nullptr, nullptr, u"Formularz PIT/M"},
-    {u"ActionPITM_P", u"PITY", u"PIT/M podatnik", nullptr, nullptr, nullptr},
-    {u"ActionPITM_M", u"PITY", u"PIT/M małżonek", nullptr, nullptr, nullptr},
-    {u"ActionPITO", u"PITY", u"PIT/O", nullptr, nullptr, u"Formularz PIT/O"},
-    {u"ActionPITZ", u"PITY", u"PIT/Z", nullptr, nullptr, u"Formularz PIT/Z"},
-    {u"ActionPIT2K", u"PITY", u"PIT-2K", nullptr, nullptr, u"Formularz PIT-2K"},
-    {u"ActionPIT28A", u"PITY", u"PIT-28/A", nullptr, nullptr, u"Formularz PIT-28/A"},
-    {u"ActionPIT28B", u"PITY", u"PIT-28/B", nullptr, nullptr, u"Formularz PIT-28/B"},
+};
+
+// The form actions stand here, made from the form kinds' table (see formActionRows).
+
+const ActionRow rowsAfterForms[] = {
     {u"ActionTestZezn", nullptr, u"Sprawdź zeznanie", nullptr, nullptr,
      u"Sprawdź całe zeznanie podatkowe"},
     {u"ActionCalc", nullptr, u"Kalkulator", nullptr, nullptr, u"Kalkulator podręczny"},
     {u"ActionRazemOsobno", nullptr, u"Razem czy osobno", nullptr, nullptr,
      u"Symulacja korzyści rozliczenia wspólnego"},
 };
+
+// Each form's action, in NazwyGlowne order, a form with a spouse's copy followed by the entries of
+// the pop-up its button drops down: its own and the copy's.
+std::vector<ActionRow> formActionRows()
+{
+    std::vector<ActionRow> formRows;
+    for (const FormKind &kind : FormKinds()) {
+        if (kind.buttonRank < 0)
+            continue;
+        formRows.push_back(
+            {kind.actionName, u"PITY", kind.actionCaption, nullptr, nullptr, kind.actionHint});
+        if (!kind.ownEntryName)
+            continue;
+        formRows.push_back(
+            {kind.ownEntryName, u"PITY", kind.ownEntryCaption, nullptr, nullptr, nullptr});
+        for (const FormKind &copy : FormKinds()) {
+            if (copy.spouseCopy && QStringView(copy.pagesOf) == QStringView(kind.mainName))
+                formRows.push_back({copy.actionName, u"PITY", copy.actionCaption, nullptr, nullptr,
+                                    copy.actionHint});
+        }
+    }
+    return formRows;
+}
 
 QString text(const char16_t *value)
 {
@@ -80,6 +99,10 @@ QString text(const char16_t *value)
 
 QHash<QString, QAction *> CreateMainActions(QObject *owner)
 {
+    std::vector<ActionRow> rows(std::begin(rowsBeforeForms), std::end(rowsBeforeForms));
+    const std::vector<ActionRow> formRows = formActionRows();
+    rows.insert(rows.end(), formRows.begin(), formRows.end());
+    rows.insert(rows.end(), std::begin(rowsAfterForms), std::end(rowsAfterForms));
     QHash<QString, QAction *> actions;
     for (const ActionRow &row : rows) {
         auto *action = new QAction(owner);
@@ -105,9 +128,53 @@ QHash<QString, QAction *> CreateMainActions(QObject *owner)
 
 const QStringList &FormActionNames()
 {
-    static const QStringList names{u"ActionPIT28"_s, u"ActionPIT36"_s,  u"ActionPIT36L"_s,
-                                   u"ActionPIT37"_s, u"ActionPITB"_s,   u"ActionPITD"_s,
-                                   u"ActionPITM"_s,  u"ActionPITO"_s,   u"ActionPITZ"_s,
-                                   u"ActionPIT2K"_s, u"ActionPIT28A"_s, u"ActionPIT28B"_s};
+    static const QStringList names = [] {
+        QStringList list;
+        for (const FormKind &kind : FormKinds()) {
+            if (kind.buttonRank >= 0)
+                list.append(QString::fromUtf16(kind.actionName));
+        }
+        return list;
+    }();
     return names;
+}
+
+const QStringList &FormButtonNames()
+{
+    static const QStringList names = [] {
+        QStringList list(FormActionNames().size());
+        for (const FormKind &kind : FormKinds()) {
+            if (kind.buttonRank >= 0)
+                list[kind.buttonRank] = QString::fromUtf16(kind.actionName);
+        }
+        return list;
+    }();
+    return names;
+}
+
+const QStringList &FormPopupNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const ActionRow &row : formActionRows()) {
+            const QString name = text(row.name);
+            if (FormActionNames().contains(name))
+                continue;
+            list.append(name);
+        }
+        return list;
+    }();
+    return names;
+}
+
+int FormKindOpenedBy(const QString &actionName)
+{
+    for (const FormKind &kind : FormKinds()) {
+        // A button that drops down a pop-up opens no form itself.
+        if (actionName == QStringView(kind.actionName) && !kind.ownEntryName)
+            return PositionOf(kind);
+        if (kind.ownEntryName && actionName == QStringView(kind.ownEntryName))
+            return PositionOf(kind);
+    }
+    return -1;
 }

@@ -56,6 +56,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPIT28",
+        .actionCaption = u"PIT-28",
+        .actionHint = u"Formularz PIT-28",
+        .buttonRank = 0,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PIT36a",
@@ -71,6 +77,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPIT36",
+        .actionCaption = u"PIT-36",
+        .actionHint = u"Formularz PIT-36",
+        .buttonRank = 1,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PIT36La",
@@ -86,6 +98,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPIT36L",
+        .actionCaption = u"PIT-36L",
+        .actionHint = u"Formularz PIT-36L",
+        .buttonRank = 2,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PIT37a",
@@ -101,6 +119,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPIT37",
+        .actionCaption = u"PIT-37",
+        .actionHint = u"Formularz PIT-37",
+        .buttonRank = 3,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PITBa",
@@ -116,6 +140,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = true,
+        .actionName = u"ActionPITB",
+        .actionCaption = u"PIT/B",
+        .actionHint = u"Formularz PIT/B",
+        .buttonRank = 4,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PITDa",
@@ -131,6 +161,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = true,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPITD",
+        .actionCaption = u"PIT/D",
+        .actionHint = u"Formularz PIT/D",
+        .buttonRank = 5,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PITMa",
@@ -146,6 +182,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPITM",
+        .actionCaption = u"PIT/M",
+        .actionHint = u"Formularz PIT/M",
+        .buttonRank = 6,
+        .ownEntryName = u"ActionPITM_P",
+        .ownEntryCaption = u"PIT/M podatnik",
     },
     {
         .mainName = u"PITOa",
@@ -161,6 +203,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPITO",
+        .actionCaption = u"PIT/O",
+        .actionHint = u"Formularz PIT/O",
+        .buttonRank = 7,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PITZa",
@@ -176,6 +224,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPITZ",
+        .actionCaption = u"PIT/Z",
+        .actionHint = u"Formularz PIT/Z",
+        .buttonRank = 8,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PIT2Ka",
@@ -191,6 +245,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPIT2K",
+        .actionCaption = u"PIT-2K",
+        .actionHint = u"Formularz PIT-2K",
+        .buttonRank = 11,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PIT28Aa",
@@ -206,6 +266,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPIT28A",
+        .actionCaption = u"PIT-28/A",
+        .actionHint = u"Formularz PIT-28/A",
+        .buttonRank = 9,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PIT28Ba",
@@ -221,6 +287,12 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = false,
         .severalCopies = false,
+        .actionName = u"ActionPIT28B",
+        .actionCaption = u"PIT-28/B",
+        .actionHint = u"Formularz PIT-28/B",
+        .buttonRank = 10,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
     {
         .mainName = u"PITMa_M",
@@ -236,28 +308,63 @@ constexpr FormKind formKinds[FormKindCount] = {
         .keepsEditor = false,
         .spouseCopy = true,
         .severalCopies = false,
+        .actionName = u"ActionPITM_M",
+        .actionCaption = u"PIT/M małżonek",
+        .actionHint = nullptr,
+        .buttonRank = -1,
+        .ownEntryName = nullptr,
+        .ownEntryCaption = nullptr,
     },
 };
 
 // Every row names everything, and the check and print places are each a permutation of the
-// positions: a row added without them does not compile.
+// positions: a row added without them does not compile. The buttons' places are a permutation of
+// the kinds that have a button, which come first (the main window finds a kind's action at its
+// position), and a form has its own pop-up entry exactly when a spouse's copy shows its pages.
 constexpr bool named(const char16_t *text)
 {
     return text && text[0] != u'\0';
+}
+
+constexpr bool samePagesOf(const char16_t *a, const char16_t *b)
+{
+    for (; *a && *a == *b; ++a, ++b) { }
+    return *a == *b;
 }
 
 constexpr bool rowsComplete()
 {
     bool checkPlace[FormKindCount] = {};
     bool printPlace[FormKindCount] = {};
+    bool buttonPlace[FormKindCount] = {};
+    int buttons = 0;
     for (const FormKind &kind : formKinds) {
         if (!named(kind.mainName) || !named(kind.pagesOf) || !named(kind.title) ||
-            !named(kind.printBox) || !named(kind.printCaption) || kind.admittedBy == 0)
+            !named(kind.printBox) || !named(kind.printCaption) || kind.admittedBy == 0 ||
+            !named(kind.actionName) || !named(kind.actionCaption))
             return false;
         if (kind.checkRank < 0 || kind.checkRank >= FormKindCount || checkPlace[kind.checkRank] ||
             kind.printRank < 0 || kind.printRank >= FormKindCount || printPlace[kind.printRank])
             return false;
         checkPlace[kind.checkRank] = printPlace[kind.printRank] = true;
+        if (kind.spouseCopy != (kind.buttonRank < 0))
+            return false;
+        if (kind.buttonRank >= 0) {
+            if (buttons != int(&kind - formKinds) || kind.buttonRank >= FormKindCount ||
+                buttonPlace[kind.buttonRank])
+                return false;
+            buttonPlace[kind.buttonRank] = true;
+            ++buttons;
+        }
+        bool copied = false;
+        for (const FormKind &copy : formKinds)
+            copied = copied || (copy.spouseCopy && samePagesOf(copy.pagesOf, kind.mainName));
+        if (copied != named(kind.ownEntryName) || copied != named(kind.ownEntryCaption))
+            return false;
+    }
+    for (int rank = 0; rank < buttons; ++rank) {
+        if (!buttonPlace[rank])
+            return false;
     }
     return true;
 }

@@ -30,8 +30,8 @@ enum class IdentificationSpread {
 // its index is to have) plus its pages below, its page rows in pagebehaviour.cpp and its own
 // units (the recalculation entry, linked in by calc under the kind's main page name). The main
 // page names, the set kinds' masks, the whole-return check order, the print order with its
-// boxes, the form-wide page behaviour, the spouse's copy and the corpus tool's tables
-// (`zeznik-cli forms`) are all read from this table.
+// boxes, the form-wide page behaviour, the spouse's copy, the main window's form actions and the
+// corpus tool's tables (`zeznik-cli forms`) are all read from this table.
 struct FormKind
 {
     const char16_t *mainName; // its entry of NazwyGlowne ("PIT37a", "PITMa_M")
@@ -52,6 +52,19 @@ struct FormKind
     bool spouseCopy; // the spouse's copy of another kind, with the spouse's data
     // A set may file several copies ("PITBa", "PITBa_1", ...): each is checked and printed.
     bool severalCopies;
+    // Its action in the main window, which opens it: the name ("ActionPIT37"), the caption and
+    // the hint (nullptr: none), and the place of its button in the Menu window's column, 0 first.
+    // The spouse's copy has no button (-1): its action is an entry of the pop-up that its form's
+    // button drops down.
+    const char16_t *actionName;
+    const char16_t *actionCaption;
+    const char16_t *actionHint;
+    int buttonRank;
+    // For a form with a spouse's copy, whose button drops down that pop-up instead of opening the
+    // form: the form's own entry there, above the copy's ("ActionPITM_P", "PIT/M podatnik");
+    // nullptr for every other kind.
+    const char16_t *ownEntryName;
+    const char16_t *ownEntryCaption;
 };
 
 // The thirteen kinds in NazwyGlowne order.

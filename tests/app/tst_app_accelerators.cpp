@@ -28,7 +28,6 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
@@ -154,34 +153,16 @@ class AcceleratorsTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessageService> m_service;
-    NoLauncher m_launcher;
-    std::unique_ptr<ZeznikProgram> m_program;
+    std::unique_ptr<RunningProgram> m_run;
 
     TFormOkno_glowne *startedWindow(const QString &kindRadio)
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_service = std::make_unique<ScriptedMessageService>();
-        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
-        if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
-            return nullptr;
-        whenModalIsUp(u"FormHis"_s, [kindRadio](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(kindRadio)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(m_program->mainWindow(), &TFormOkno_glowne::shown);
-        m_program->mainWindow()->resize(1200, 900);
-        m_program->mainWindow()->show();
-        return shown.wait(5000) ? m_program->mainWindow() : nullptr;
+        m_run = std::make_unique<RunningProgram>();
+        return m_run->start(kindRadio);
     }
 
 private slots:
-    void cleanup()
-    {
-        m_program.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     // The main window with every kind of window it holds open: a page, the Menu window with
     // all its buttons, the comparison window; and every menu of its bar and the PIT/M pop-up.
@@ -233,7 +214,7 @@ private slots:
         QFETCH(QString, name);
         TFormOkno_glowne *window = startedWindow(u"rbPit37"_s);
         QVERIFY(window);
-        const QString path = m_program->session().SetFilePath();
+        const QString path = m_run->setPath();
         std::unique_ptr<QWidget> made;
         QWidget *shown = nullptr;
         if (name == u"TFormHis"_s) {
@@ -243,8 +224,8 @@ private slots:
                                                 QStringList{u"P4"_s}, u"PITBa"_s, u"%s"_s,
                                                 [](const QString &, const QString &) {});
         } else if (name == u"SetCopiesDialog"_s) {
-            made = std::make_unique<SetCopiesDialog>(m_dir->path() + u"/SAVE"_s, u"1.qz5"_s,
-                                                     u"bez nazwy"_s, m_program->messages());
+            made = std::make_unique<SetCopiesDialog>(m_run->folder() + u"/SAVE"_s, u"1.qz5"_s,
+                                                     u"bez nazwy"_s, m_run->program()->messages());
         } else if (name == u"TFormPrePrint"_s) {
             made = std::make_unique<TFormPrePrint>();
         } else if (name == u"TFormPrePrintKom"_s) {

@@ -22,7 +22,6 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
@@ -41,22 +40,11 @@ class AppOutsideWritersTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessageService> m_service;
-    NoLauncher m_launcher;
-    std::unique_ptr<ZeznikProgram> m_program;
+    std::unique_ptr<RunningProgram> m_run;
 
-    TFormOkno_glowne *window() const { return m_program->mainWindow(); }
-    QString setPath() const { return m_program->session().SetFilePath(); }
-    QString stored(const QString &section, const QString &key) const
+    QAction *action(const QString &name) const
     {
-        return ReadSetKey(section, key, u"<missing>"_s, setPath());
-    }
-    void trigger(const QString &action) { window()->action(action)->trigger(); }
-    QAction *action(const QString &name) const { return window()->findChild<QAction *>(name); }
-    PageWindow *activePage() const
-    {
-        return PageArea::pageOf(window()->MdiArea()->activeSubWindow());
+        return m_run->window()->findChild<QAction *>(name);
     }
     static bool type(PageWindow &page, const QString &field, const QString &text,
                      Qt::Key end = Qt::Key_Return)
@@ -75,93 +63,76 @@ class AppOutsideWritersTest : public QObject
     // zeznik-cli set, as another program would do it while the window is open.
     void outside(const QString &section, const QString &key, const QString &value)
     {
-        const ProcessRun run =
-            runProcess(zeznikCliProgram(), {u"set"_s, setPath(), section, key, value}, 30000);
+        const ProcessRun run = runProcess(zeznikCliProgram(),
+                                          {u"set"_s, m_run->setPath(), section, key, value}, 30000);
         QVERIFY2(run.finished && run.status == 0, qPrintable(run.err));
     }
 
     void startWithPit37()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_service = std::make_unique<ScriptedMessageService>();
-        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
-        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-            dialog->findChild<QRadioButton *>(u"rb6a"_s)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window(), &TFormOkno_glowne::shown);
-        window()->resize(1200, 900);
-        window()->show();
-        QVERIFY(shown.wait(5000));
-        window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
-        trigger(u"ActionPIT37"_s);
-        QVERIFY(activePage());
+        m_run = std::make_unique<RunningProgram>();
+        QVERIFY(m_run->start(u"rbPit37"_s, u"rb6a"_s));
+        m_run->trigger(u"ActionPIT37"_s);
+        QVERIFY(m_run->activePage());
     }
 
 private slots:
-    void cleanup()
-    {
-        m_program.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void undoLeavesOutsideValues()
     {
         startWithPit37();
-        PageWindow *page = activePage();
-        const QString before = stored(u"PIT37a"_s, u"P13"_s);
+        PageWindow *page = m_run->activePage();
+        const QString before = m_run->stored(u"PIT37a"_s, u"P13"_s);
         QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
-        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
         outside(u"PIT37a"_s, u"XOUT2"_s, u"afterB"_s);
         outside(u"PITOa"_s, u"P11"_s, u"456,00"_s);
         outside(u"PIT37a"_s, u"P20"_s, u"POCZTA_OUT"_s);
         action(u"ActionCofnij"_s)->trigger();
-        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), before);
-        QCOMPARE(stored(u"PIT37a"_s, u"XOUT2"_s), u"afterB"_s);
-        QCOMPARE(stored(u"PITOa"_s, u"P11"_s), u"456,00"_s);
-        QCOMPARE(stored(u"PIT37a"_s, u"P20"_s), u"POCZTA_OUT"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P13"_s), before);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"XOUT2"_s), u"afterB"_s);
+        QCOMPARE(m_run->stored(u"PITOa"_s, u"P11"_s), u"456,00"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P20"_s), u"POCZTA_OUT"_s);
         // The page shows the set as it now is.
-        QCOMPARE(activePage()->field(u"p20"_s)->caption(), u"POCZTA_OUT"_s);
+        QCOMPARE(m_run->activePage()->field(u"p20"_s)->caption(), u"POCZTA_OUT"_s);
         action(u"ActionPonow"_s)->trigger();
-        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
-        QCOMPARE(stored(u"PIT37a"_s, u"P20"_s), u"POCZTA_OUT"_s);
-        QCOMPARE(stored(u"PITOa"_s, u"P11"_s), u"456,00"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P20"_s), u"POCZTA_OUT"_s);
+        QCOMPARE(m_run->stored(u"PITOa"_s, u"P11"_s), u"456,00"_s);
     }
 
     void undoTellsWhatAnotherWriterChanged()
     {
         startWithPit37();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
         outside(u"PIT37a"_s, u"P13"_s, u"POWIAT2"_s);
-        const qsizetype calls = m_service->calls().size();
+        const qsizetype calls = m_run->service().calls().size();
         action(u"ActionCofnij"_s)->trigger();
         // The other writer's value stays, and the user learns why the step did not take it back.
-        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), u"POWIAT2"_s);
-        QCOMPARE(m_service->calls().size(), calls + 1);
-        QVERIFY2(m_service->calls().last().text.contains(u"PIT37a P13"_s),
-                 qPrintable(m_service->calls().last().text));
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P13"_s), u"POWIAT2"_s);
+        QCOMPARE(m_run->service().calls().size(), calls + 1);
+        QVERIFY2(m_run->service().calls().last().text.contains(u"PIT37a P13"_s),
+                 qPrintable(m_run->service().calls().last().text));
     }
 
     void storeTakesOutsideValuesFirst()
     {
         startWithPit37();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
         outside(u"PIT37a"_s, u"P14"_s, u"OUTSIDEGMINA"_s);
         QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
-        QCOMPARE(stored(u"PIT37a"_s, u"P14"_s), u"OUTSIDEGMINA"_s);
-        QCOMPARE(stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P14"_s), u"OUTSIDEGMINA"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
         QCOMPARE(page->field(u"p14"_s)->caption(), u"OUTSIDEGMINA"_s);
     }
 
     void idlePageShowsOutsideValues()
     {
         startWithPit37();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
         outside(u"PIT37a"_s, u"P16"_s, u"ULICA_OUT"_s);
         QTRY_COMPARE_WITH_TIMEOUT(page->field(u"p16"_s)->caption(), u"ULICA_OUT"_s, 10000);
@@ -170,21 +141,21 @@ private slots:
     void restoreIsNotMixedWithTheScreen()
     {
         startWithPit37();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
-        const QString save = m_program->session().SaveDir();
+        const QString save = m_run->program()->session().SaveDir();
         const QString copy = SetBackups::make(save, u"1.qz5"_s);
         // Tab: the editor stays open on the next box, so closing the page stores it.
         QVERIFY(type(*page, u"p12"_s, u"MAZOWIECKIE"_s, Qt::Key_Tab));
         QVERIFY(!page->currentField().isEmpty());
         SetBackups::restore(save, u"1.qz5"_s, copy);
-        const QByteArray restored = fileBytes(setPath());
+        const QByteArray restored = fileBytes(m_run->setPath());
         // The pages are closed as a restore from the set dialog closes them.
-        trigger(u"Action5"_s);
-        QTRY_VERIFY(!activePage());
-        QCOMPARE(stored(u"PIT37a"_s, u"P12"_s), QString());
-        QCOMPARE(stored(u"PIT37a"_s, u"P9"_s), u"KOWALSKI"_s);
-        QCOMPARE(fileBytes(setPath()), restored);
+        m_run->trigger(u"Action5"_s);
+        QTRY_VERIFY(!m_run->activePage());
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P12"_s), QString());
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P9"_s), u"KOWALSKI"_s);
+        QCOMPARE(fileBytes(m_run->setPath()), restored);
     }
 
     // The form check names a box whose text is no amount; with FISKALO_PICTURES set, the window
@@ -192,17 +163,17 @@ private slots:
     void unreadableAmountIsNamedOnScreen()
     {
         startWithPit37();
-        trigger(u"Action_b"_s);
-        PageWindow *page = activePage();
+        m_run->trigger(u"Action_b"_s);
+        PageWindow *page = m_run->activePage();
         outside(u"PIT37a"_s, u"P33"_s, u"1.000,00"_s);
         QVERIFY(type(*page, u"p34"_s, u"100"_s));
-        trigger(u"ActionTestBierz"_s);
-        QTRY_VERIFY(m_program->session().context().MessageList().text().contains(
+        m_run->trigger(u"ActionTestBierz"_s);
+        QTRY_VERIFY(m_run->program()->session().context().MessageList().text().contains(
             u"PIT-37, Poz.33. Wpisany tekst nie jest kwotą"_s));
         const QString folder = qEnvironmentVariable("FISKALO_PICTURES");
         if (!folder.isEmpty()) {
             QTest::qWait(300);
-            window()->grab().save(folder + u"/kwota-nieczytelna.png"_s);
+            m_run->window()->grab().save(folder + u"/kwota-nieczytelna.png"_s);
         }
     }
 
@@ -212,7 +183,7 @@ private slots:
     void interleavedWritersLoseNothing()
     {
         startWithPit37();
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
         struct Step
         {
@@ -222,8 +193,8 @@ private slots:
         };
         QList<Step> done;
         QList<Step> undone;
-        QHash<QString, QString> userKeys{{u"P13"_s, stored(u"PIT37a"_s, u"P13"_s)},
-                                         {u"P15"_s, stored(u"PIT37a"_s, u"P15"_s)}};
+        QHash<QString, QString> userKeys{{u"P13"_s, m_run->stored(u"PIT37a"_s, u"P13"_s)},
+                                         {u"P15"_s, m_run->stored(u"PIT37a"_s, u"P15"_s)}};
         QHash<QString, QString> outsideKeys;
         QRandomGenerator random(20050430);
         for (int round = 0; round < 40; ++round) {
@@ -256,13 +227,13 @@ private slots:
                     QTest::qWait(1200); // idle long enough for the pages to notice
             }
             for (auto it = userKeys.cbegin(); it != userKeys.cend(); ++it) {
-                const QString now = stored(u"PIT37a"_s, it.key());
+                const QString now = m_run->stored(u"PIT37a"_s, it.key());
                 QVERIFY2(now == it.value() || (it.value().isEmpty() && now == u"<missing>"),
                          qPrintable(u"round %1: %2 is %3, not %4"_s.arg(round).arg(it.key(), now,
                                                                                    it.value())));
             }
             for (auto it = outsideKeys.cbegin(); it != outsideKeys.cend(); ++it)
-                QCOMPARE(stored(it.key().section(u' ', 0, 0), it.key().section(u' ', 1, 1)),
+                QCOMPARE(m_run->stored(it.key().section(u' ', 0, 0), it.key().section(u' ', 1, 1)),
                          it.value());
         }
         QVERIFY(outsideKeys.size() >= 3);

@@ -32,7 +32,6 @@
 #include <QToolButton>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
@@ -44,29 +43,14 @@ class WindowUseTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessageService> m_service;
-    NoLauncher m_launcher;
-    std::unique_ptr<ZeznikProgram> m_program;
+    std::unique_ptr<RunningProgram> m_run;
 
-    TFormOkno_glowne *window() const { return m_program->mainWindow(); }
-    QString setPath() const { return m_program->session().SetFilePath(); }
-    PageWindow *activePage() const
-    {
-        return PageArea::pageOf(window()->MdiArea()->activeSubWindow());
-    }
-    QMdiSubWindow *activeSub() const { return window()->MdiArea()->activeSubWindow(); }
-    void trigger(const QString &action) { window()->action(action)->trigger(); }
-    QByteArray setBytes() const
-    {
-        QFile file(setPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    QString panelText() const { return window()->ScrollBox1()->LinkLabel()->text(); }
-    int panelHeight() const { return window()->JvNetscapeSplitter1()->sizes().value(1); }
+    QMdiSubWindow *activeSub() const { return m_run->window()->MdiArea()->activeSubWindow(); }
+    QString panelText() const { return m_run->window()->ScrollBox1()->LinkLabel()->text(); }
+    int panelHeight() const { return m_run->window()->JvNetscapeSplitter1()->sizes().value(1); }
     int threeLines() const
     {
-        const QLabel *label = window()->ScrollBox1()->LinkLabel();
+        const QLabel *label = m_run->window()->ScrollBox1()->LinkLabel();
         return 3 * QFontMetrics(label->font()).lineSpacing() + 2 * label->margin();
     }
 
@@ -91,8 +75,8 @@ class WindowUseTest : public QObject
     {
         if (local.isNull())
             local = widget->rect().center();
-        QWindow *handle = window()->windowHandle();
-        const QPoint at = widget->mapTo(window(), local);
+        QWindow *handle = m_run->window()->windowHandle();
+        const QPoint at = widget->mapTo(m_run->window(), local);
         QTest::mousePress(handle, Qt::LeftButton, {}, at);
         QTest::qWait(20);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
@@ -116,56 +100,39 @@ class WindowUseTest : public QObject
     void startWith(const QString &kindRadio, const QString &methodRadio,
                    QSize size = QSize(1200, 900))
     {
-        if (!m_dir)
-            m_dir = std::make_unique<QTemporaryDir>();
-        m_service = std::make_unique<ScriptedMessageService>();
-        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
-        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        whenModalIsUp(u"FormHis"_s, [kindRadio, methodRadio](QWidget *dialog) {
-            dialog->findChild<QRadioButton *>(kindRadio)->click();
-            if (!methodRadio.isEmpty())
-                dialog->findChild<QRadioButton *>(methodRadio)->click();
-            dialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-        });
-        QSignalSpy shown(window(), &TFormOkno_glowne::shown);
-        window()->resize(size);
-        window()->show();
-        QVERIFY(shown.wait(5000));
-        window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        // A run after the first one starts on the folder the first one left.
+        if (!m_run)
+            m_run = std::make_unique<RunningProgram>();
+        QVERIFY(m_run->start(kindRadio, methodRadio, size));
         QTest::qWait(20);
     }
 
 private slots:
-    void cleanup()
-    {
-        m_program.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     // After an edit on a page, the first click on a Menu button opens its form.
     void oneClickOnTheMenuAfterAnEdit()
     {
         startWith(u"rbPit37"_s, u"rb6a"_s);
-        trigger(u"ActionPIT37"_s);
-        PageWindow *page = activePage();
+        m_run->trigger(u"ActionPIT37"_s);
+        PageWindow *page = m_run->activePage();
         QVERIFY(page);
         QVERIFY(typeInto(*page, u"p9"_s, u"KOWALSKI"_s));
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, setPath()), u"KOWALSKI"_s);
-        QToolButton *pito = window()->FormMainToolbar()->button(u"ActionPITO"_s);
-        const QPoint before = pito->mapTo(window(), QPoint(0, 0));
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_run->setPath()), u"KOWALSKI"_s);
+        QToolButton *pito = m_run->window()->FormMainToolbar()->button(u"ActionPITO"_s);
+        const QPoint before = pito->mapTo(m_run->window(), QPoint(0, 0));
         clickAt(pito);
         picture(u"one-click-pito"_s);
-        QVERIFY(window()->findSubWindow(u"PITOa"_s));
+        QVERIFY(m_run->window()->findSubWindow(u"PITOa"_s));
         QCOMPARE(activeSub()->objectName(), u"PITOa"_s);
         // The Menu window coming to the front moved nothing under the pointer.
-        QCOMPARE(pito->mapTo(window(), QPoint(0, 0)), before);
+        QCOMPARE(pito->mapTo(m_run->window(), QPoint(0, 0)), before);
         // Back on the page and once more, from the Menu window in front this time.
-        window()->MdiArea()->setActiveSubWindow(window()->findSubWindow(u"PIT37a"_s));
-        QVERIFY(typeInto(*activePage(), u"p10"_s, u"JAN"_s));
-        window()->MdiArea()->setActiveSubWindow(window()->toolbarSubWindow());
-        QCOMPARE(pito->mapTo(window(), QPoint(0, 0)), before);
-        clickAt(window()->FormMainToolbar()->button(u"ActionPITD"_s));
+        m_run->window()->MdiArea()->setActiveSubWindow(m_run->window()->findSubWindow(u"PIT37a"_s));
+        QVERIFY(typeInto(*m_run->activePage(), u"p10"_s, u"JAN"_s));
+        m_run->window()->MdiArea()->setActiveSubWindow(m_run->window()->toolbarSubWindow());
+        QCOMPARE(pito->mapTo(m_run->window(), QPoint(0, 0)), before);
+        clickAt(m_run->window()->FormMainToolbar()->button(u"ActionPITD"_s));
         QCOMPARE(activeSub()->objectName(), u"PITDa"_s);
     }
 
@@ -185,15 +152,15 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, kind);
         startWith(kind, u"rb6a"_s, size);
-        window()->MdiArea()->setActiveSubWindow(window()->toolbarSubWindow());
-        trigger(action);
+        m_run->window()->MdiArea()->setActiveSubWindow(m_run->window()->toolbarSubWindow());
+        m_run->trigger(action);
         QMdiSubWindow *sub = activeSub();
-        QVERIFY(window()->isPageWindow(sub));
+        QVERIFY(m_run->window()->isPageWindow(sub));
         QTest::qWait(50);
         picture(
             u"opened-page-"_s +
             QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').replace(u'/', u'-'));
-        QWidget *viewport = window()->MdiArea()->viewport();
+        QWidget *viewport = m_run->window()->MdiArea()->viewport();
         const QRect seen = viewport->rect();
         const QRect bounds(sub->mapTo(viewport, QPoint(0, 0)), sub->size());
         QVERIFY2(bounds.bottom() <= seen.bottom(),
@@ -206,11 +173,11 @@ private slots:
     void frameScrollsToAPageBeyondItsEdge()
     {
         startWith(u"rbPit37"_s, u"rb6a"_s);
-        trigger(u"ActionPIT37"_s);
+        m_run->trigger(u"ActionPIT37"_s);
         QMdiSubWindow *sub = activeSub();
-        QWidget *viewport = window()->MdiArea()->viewport();
+        QWidget *viewport = m_run->window()->MdiArea()->viewport();
         sub->move(viewport->width() - 120, sub->y());
-        QScrollBar *bar = window()->MdiArea()->horizontalScrollBar();
+        QScrollBar *bar = m_run->window()->MdiArea()->horizontalScrollBar();
         QTRY_VERIFY(bar->isVisible());
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum());
@@ -222,36 +189,37 @@ private slots:
     void panelFollowsTheSet()
     {
         startWith(u"rbPit37"_s, u"rb6a"_s);
-        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, setPath());
-        trigger(u"ActionPIT37"_s);
-        PageWindow *page = activePage();
+        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, m_run->setPath());
+        m_run->trigger(u"ActionPIT37"_s);
+        PageWindow *page = m_run->activePage();
         QVERIFY(page);
-        trigger(u"ActionTestBierz"_s);
+        m_run->trigger(u"ActionTestBierz"_s);
         QVERIFY(panelText().contains(u"Brak komunikatów"_s));
         QVERIFY(panelHeight() >= threeLines());
 
         // Untick the taxation method: the form has an error now, and the panel says so at once.
-        window()->JvNetscapeSplitter1()->collapsePanel();
+        m_run->window()->JvNetscapeSplitter1()->collapsePanel();
         QTest::mouseClick(page->sheet(), Qt::LeftButton, {},
                           page->sheetRect(*page->field(u"p6a"_s)).center());
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, setPath()), u"[  ]"_s);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, m_run->setPath()), u"[  ]"_s);
         QVERIFY(!panelText().contains(u"Brak komunikatów"_s));
         QVERIFY(panelText().contains(u"Poz.6"_s));
         QVERIFY(panelHeight() >= threeLines());
         picture(u"panel-after-unticking"_s);
 
         // A show link closes the panel for the box it shows; F5 opens it again.
-        emit window()->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37a#P6"_s);
-        QVERIFY(window()->JvNetscapeSplitter1()->isPanelCollapsed());
-        QVERIFY(window()->MdiArea()->activeSubWindow());
-        QTest::keyClick(window(), Qt::Key_F5);
+        emit m_run->window()->ScrollBox1()->LinkLabel()->linkActivated(u"PIT37a#P6"_s);
+        QVERIFY(m_run->window()->JvNetscapeSplitter1()->isPanelCollapsed());
+        QVERIFY(m_run->window()->MdiArea()->activeSubWindow());
+        QTest::keyClick(m_run->window(), Qt::Key_F5);
         QVERIFY(panelHeight() >= threeLines());
         QVERIFY(panelText().contains(u"Poz.6"_s));
 
         // Ticking it again clears the message from the panel without F5.
-        QTest::mouseClick(activePage()->sheet(), Qt::LeftButton, {},
-                          activePage()->sheetRect(*activePage()->field(u"p6a"_s)).center());
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, setPath()), u"[X]"_s);
+        QTest::mouseClick(
+            m_run->activePage()->sheet(), Qt::LeftButton, {},
+            m_run->activePage()->sheetRect(*m_run->activePage()->field(u"p6a"_s)).center());
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, m_run->setPath()), u"[X]"_s);
         QVERIFY(panelText().contains(u"Brak komunikatów"_s));
     }
 
@@ -259,18 +227,18 @@ private slots:
     void panelFollowsUndoAndRedo()
     {
         startWith(u"rbPit37"_s, u"rb6a"_s);
-        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, setPath());
-        trigger(u"ActionPIT37"_s);
-        PageWindow *page = activePage();
+        WriteSetKey(u"PIT37a"_s, u"P8A"_s, u"[X]"_s, m_run->setPath());
+        m_run->trigger(u"ActionPIT37"_s);
+        PageWindow *page = m_run->activePage();
         QVERIFY(panelText().contains(u"Brak komunikatów"_s));
         QTest::mouseClick(page->sheet(), Qt::LeftButton, {},
                           page->sheetRect(*page->field(u"p6a"_s)).center());
         QVERIFY(panelText().contains(u"Poz.6"_s));
-        QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, setPath()), u"[X]"_s);
+        QTest::keyClick(m_run->window(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, m_run->setPath()), u"[X]"_s);
         QVERIFY2(panelText().contains(u"Brak komunikatów"_s), qPrintable(panelText()));
-        QTest::keyClick(window(), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, setPath()), u"[  ]"_s);
+        QTest::keyClick(m_run->window(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6A"_s, {}, m_run->setPath()), u"[  ]"_s);
         QVERIFY(panelText().contains(u"Poz.6"_s));
     }
 
@@ -286,13 +254,13 @@ private slots:
     {
         QFETCH(int, height);
         startWith(u"rbPit37"_s, u"rb6a"_s);
-        trigger(u"ActionPIT37"_s);
-        PanelSplitter *splitter = window()->JvNetscapeSplitter1();
+        m_run->trigger(u"ActionPIT37"_s);
+        PanelSplitter *splitter = m_run->window()->JvNetscapeSplitter1();
         const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
         splitter->setSizes({total - height, height});
         QCOMPARE(panelHeight(), height);
-        QTest::keyClick(window(), Qt::Key_F6);
-        QTRY_VERIFY(window()->ScrollBox1()->LinkLabel()->hasFocus());
+        QTest::keyClick(m_run->window(), Qt::Key_F6);
+        QTRY_VERIFY(m_run->window()->ScrollBox1()->LinkLabel()->hasFocus());
         QVERIFY(panelHeight() >= threeLines());
     }
 
@@ -300,7 +268,7 @@ private slots:
     void panelHeightKeptForTheNextRun()
     {
         startWith(u"rbPit37"_s, u"rb6a"_s);
-        PanelSplitter *splitter = window()->JvNetscapeSplitter1();
+        PanelSplitter *splitter = m_run->window()->JvNetscapeSplitter1();
         QWidget *handle = splitter->handle(1);
         const int before = panelHeight();
         const QPoint grip(handle->width() / 4, handle->height() / 2);
@@ -309,7 +277,7 @@ private slots:
         QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 60));
         const int dragged = panelHeight();
         QVERIFY2(dragged > before + 30, qPrintable(u"%1 -> %2"_s.arg(before).arg(dragged)));
-        m_program.reset();
+        m_run->stop();
         startWith(u"rbPit37"_s, u"rb6a"_s);
         QCOMPARE(panelHeight(), dragged);
     }
@@ -319,37 +287,38 @@ private slots:
     void windowsByKeyAndByMenu()
     {
         startWith(u"rbPit37"_s, u"rb6a"_s);
-        trigger(u"ActionPIT37"_s);
-        trigger(u"ActionPITO"_s);
-        QMdiSubWindow *pit37 = window()->findSubWindow(u"PIT37a"_s);
-        QMdiSubWindow *pito = window()->findSubWindow(u"PITOa"_s);
-        QMdiSubWindow *menu = window()->toolbarSubWindow();
+        m_run->trigger(u"ActionPIT37"_s);
+        m_run->trigger(u"ActionPITO"_s);
+        QMdiSubWindow *pit37 = m_run->window()->findSubWindow(u"PIT37a"_s);
+        QMdiSubWindow *pito = m_run->window()->findSubWindow(u"PITOa"_s);
+        QMdiSubWindow *menu = m_run->window()->toolbarSubWindow();
         QCOMPARE(activeSub(), pito);
         // From a page with no open box.
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(activeSub(), menu);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window(),
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_run->window(),
                         Qt::Key_F6, Qt::ControlModifier);
         QCOMPARE(activeSub(), pit37);
         // From an open box.
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         QTest::mouseClick(page->sheet(), Qt::LeftButton, {},
                           page->sheetRect(*page->field(u"p9"_s)).center());
         QTRY_VERIFY(page->editor()->hasFocus());
         QTest::keyClick(page->editor(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(activeSub(), menu);
         // From the message panel.
-        QTest::keyClick(window(), Qt::Key_F6);
-        QTRY_VERIFY(window()->ScrollBox1()->LinkLabel()->hasFocus());
-        QTest::keyClick(window()->ScrollBox1()->LinkLabel(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(m_run->window(), Qt::Key_F6);
+        QTRY_VERIFY(m_run->window()->ScrollBox1()->LinkLabel()->hasFocus());
+        QTest::keyClick(m_run->window()->ScrollBox1()->LinkLabel(), Qt::Key_Tab,
+                        Qt::ControlModifier);
         QCOMPARE(activeSub(), pit37);
 
-        QMenu *windows = window()->windowMenu();
+        QMenu *windows = m_run->window()->windowMenu();
         QVERIFY(windows);
         if (!qEnvironmentVariableIsEmpty("FISKALO_PICTURES")) {
-            windows->popup(window()->mapToGlobal(QPoint(200, 20)));
+            windows->popup(m_run->window()->mapToGlobal(QPoint(200, 20)));
             picture(u"okno-menu"_s);
             windows->close();
         }
@@ -375,7 +344,7 @@ private slots:
     void formActionsByKey()
     {
         startWith(u"rbPit37"_s, u"rb6a"_s);
-        QMenu *form = window()->formMenu();
+        QMenu *form = m_run->window()->formMenu();
         QVERIFY(form);
         QStringList names;
         for (QAction *entry : form->actions())
@@ -386,33 +355,33 @@ private slots:
               u"ActionPagePrevious"_s, u"ActionPageNext"_s, u"ActionTestBierz"_s, u"ActionUsun"_s,
               u"Action3"_s, u"Action5"_s})
             QVERIFY2(names.contains(name), qPrintable(name));
-        trigger(u"ActionPIT37"_s);
-        QCOMPARE(activePage()->pageName(), u"PIT37a"_s);
+        m_run->trigger(u"ActionPIT37"_s);
+        QCOMPARE(m_run->activePage()->pageName(), u"PIT37a"_s);
         if (!qEnvironmentVariableIsEmpty("FISKALO_PICTURES")) {
-            form->popup(window()->mapToGlobal(QPoint(150, 20)));
+            form->popup(m_run->window()->mapToGlobal(QPoint(150, 20)));
             picture(u"formularz-menu"_s);
             form->close();
         }
-        QTest::keyClick(window(), Qt::Key_2, Qt::AltModifier);
-        QCOMPARE(activePage()->pageName(), u"PIT37b"_s);
+        QTest::keyClick(m_run->window(), Qt::Key_2, Qt::AltModifier);
+        QCOMPARE(m_run->activePage()->pageName(), u"PIT37b"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(activePage()->pageName(), u"PIT37c"_s);
+        QCOMPARE(m_run->activePage()->pageName(), u"PIT37c"_s);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
-        QCOMPARE(activePage()->pageName(), u"PIT37a"_s);
+        QCOMPARE(m_run->activePage()->pageName(), u"PIT37a"_s);
         QCOMPARE(activeSub()->objectName(), u"PIT37a"_s);
         // Alt+U presses the toolbar's "&Usuń": the question comes, NIE keeps the form.
-        m_service->queueAnswer(2);
-        QTest::keyClick(window(), Qt::Key_U, Qt::AltModifier);
+        m_run->service().queueAnswer(2);
+        QTest::keyClick(m_run->window(), Qt::Key_U, Qt::AltModifier);
         // A button's letter presses it the way a click does, a moment later.
-        QTRY_COMPARE(m_service->calls().size(), 1);
-        QCOMPARE(m_service->calls().first().text,
+        QTRY_COMPARE(m_run->service().calls().size(), 1);
+        QCOMPARE(m_run->service().calls().first().text,
                  u"Czy na pewno chcesz usunąć formularz z zestawu?"_s);
-        QVERIFY(window()->findSubWindow(u"PIT37a"_s));
+        QVERIFY(m_run->window()->findSubWindow(u"PIT37a"_s));
         // Alt+K closes the page.
-        QTest::keyClick(window(), Qt::Key_K, Qt::AltModifier);
-        QTRY_VERIFY(!window()->findSubWindow(u"PIT37a"_s));
+        QTest::keyClick(m_run->window(), Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!m_run->window()->findSubWindow(u"PIT37a"_s));
     }
 
     // Removing a PIT/B copy recalculates the copies left at once, in the same undo step; the
@@ -421,21 +390,21 @@ private slots:
     {
         startWith(u"rbPit36"_s, u"rb6a"_s);
         const QString number = u"1111111111"_s;
-        WriteSetKey(u"PIT36a"_s, u"P1"_s, number, setPath());
+        WriteSetKey(u"PIT36a"_s, u"P1"_s, number, m_run->setPath());
         const QStringList copies{u"PITBa"_s, u"PITBa_1"_s, u"PITBa_2"_s};
         const QStringList revenues{u"10000,00"_s, u"20000,00"_s, u"30000,00"_s};
         for (int i = 0; i < copies.size(); ++i) {
-            WriteSetKey(copies.at(i), u"P1"_s, number, setPath());
-            WriteSetKey(copies.at(i), u"P4"_s, u"KOWALSKI"_s, setPath());
-            WriteSetKey(copies.at(i), u"P5"_s, u"JAN"_s, setPath());
-            WriteSetKey(copies.at(i), u"P10"_s, revenues.at(i), setPath());
+            WriteSetKey(copies.at(i), u"P1"_s, number, m_run->setPath());
+            WriteSetKey(copies.at(i), u"P4"_s, u"KOWALSKI"_s, m_run->setPath());
+            WriteSetKey(copies.at(i), u"P5"_s, u"JAN"_s, m_run->setPath());
+            WriteSetKey(copies.at(i), u"P10"_s, revenues.at(i), m_run->setPath());
         }
-        QVERIFY(CheckForm(m_program->session().context(), u"PITBa"_s));
-        QCOMPARE(ReadSetKey(u"PITBa_2"_s, u"P52"_s, {}, setPath()), u"60000,00"_s);
+        QVERIFY(CheckForm(m_run->program()->session().context(), u"PITBa"_s));
+        QCOMPARE(ReadSetKey(u"PITBa_2"_s, u"P52"_s, {}, m_run->setPath()), u"60000,00"_s);
 
-        trigger(u"ActionPIT36"_s);
-        trigger(u"Action_b"_s);
-        PageWindow *pit36 = activePage();
+        m_run->trigger(u"ActionPIT36"_s);
+        m_run->trigger(u"Action_b"_s);
+        PageWindow *pit36 = m_run->activePage();
         QCOMPARE(pit36->pageName(), u"PIT36b"_s);
         TMarkerButton *marker = MarkerOfField(*pit36, RuleMarkerTag, u"p47"_s);
         QVERIFY(marker);
@@ -447,26 +416,26 @@ private slots:
                  qPrintable(balloon->text()));
 
         // The second copy, from the list of copies.
-        m_service->queueAnswer(2); // "Wczytaj"
+        m_run->service().queueAnswer(2); // "Wczytaj"
         whenModalIsUp(u"FormHis02"_s, [](QWidget *dialog) {
             static_cast<TFormHis02 *>(dialog)->LB1()->setCurrentRow(1);
             static_cast<TFormHis02 *>(dialog)->openAction()->trigger();
         });
-        trigger(u"ActionPITB"_s);
+        m_run->trigger(u"ActionPITB"_s);
         QTRY_COMPARE(activeSub()->objectName(), u"PITBa_1"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT/B (2/3) – KOWALSKI JAN – strona 1/2"_s);
         picture(u"pitb-copy-title"_s);
 
-        const QByteArray before = setBytes();
-        m_service->queueAnswer(1); // "&TAK"
-        trigger(u"ActionUsun"_s);
-        QTRY_VERIFY(!window()->findSubWindow(u"PITBa_1"_s));
-        QVERIFY(!SetFileHasSection(u"PITBa_1"_s, setPath()));
+        const QByteArray before = m_run->setBytes();
+        m_run->service().queueAnswer(1); // "&TAK"
+        m_run->trigger(u"ActionUsun"_s);
+        QTRY_VERIFY(!m_run->window()->findSubWindow(u"PITBa_1"_s));
+        QVERIFY(!SetFileHasSection(u"PITBa_1"_s, m_run->setPath()));
         // At once, without a PIT/B page opened: the last copy holds the total of the two left.
-        QCOMPARE(ReadSetKey(u"PITBa_2"_s, u"P52"_s, {}, setPath()), u"40000,00"_s);
+        QCOMPARE(ReadSetKey(u"PITBa_2"_s, u"P52"_s, {}, m_run->setPath()), u"40000,00"_s);
         QVERIFY(!balloon->isShowing());
-        window()->MdiArea()->setActiveSubWindow(window()->findSubWindow(u"PIT36a"_s));
-        pit36 = activePage();
+        m_run->window()->MdiArea()->setActiveSubWindow(m_run->window()->findSubWindow(u"PIT36a"_s));
+        pit36 = m_run->activePage();
         marker = MarkerOfField(*pit36, RuleMarkerTag, u"p47"_s);
         QVERIFY(marker);
         QTest::mouseClick(marker, Qt::LeftButton);
@@ -478,35 +447,35 @@ private slots:
         balloon->CancelHint();
 
         // One step back brings the copy and the old totals together.
-        window()->findChild<QAction *>(u"ActionCofnij"_s)->trigger();
-        QCOMPARE(setBytes(), before);
+        m_run->window()->findChild<QAction *>(u"ActionCofnij"_s)->trigger();
+        QCOMPARE(m_run->setBytes(), before);
     }
 
     // Each page window says which form, which copy and whose.
     void windowTitlesNameCopyAndPerson()
     {
         startWith(u"rbPit36"_s, u"rb6b"_s);
-        WriteSetKey(u"PITBa"_s, u"P4"_s, u"NOWAK"_s, setPath());
-        WriteSetKey(u"PITBa"_s, u"P5"_s, u"EWA"_s, setPath());
-        trigger(u"ActionPIT36"_s);
+        WriteSetKey(u"PITBa"_s, u"P4"_s, u"NOWAK"_s, m_run->setPath());
+        WriteSetKey(u"PITBa"_s, u"P5"_s, u"EWA"_s, m_run->setPath());
+        m_run->trigger(u"ActionPIT36"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT-36 – strona 1/4"_s);
-        trigger(u"Action_c"_s);
+        m_run->trigger(u"Action_c"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT-36 – strona 3/4"_s);
-        m_service->queueAnswer(2); // "Wczytaj": the one stored copy
-        trigger(u"ActionPITB"_s);
+        m_run->service().queueAnswer(2); // "Wczytaj": the one stored copy
+        m_run->trigger(u"ActionPITB"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT/B (1/1) – NOWAK EWA – strona 1/2"_s);
-        m_service->queueAnswer(1); // "Nowy"
-        trigger(u"ActionPITB"_s);
+        m_run->service().queueAnswer(1); // "Nowy"
+        m_run->trigger(u"ActionPITB"_s);
         QCOMPARE(activeSub()->objectName(), u"PITBa_1"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT/B (2/2) – strona 1/2"_s);
-        QCOMPARE(window()->findSubWindow(u"PITBa"_s)->windowTitle(),
+        QCOMPARE(m_run->window()->findSubWindow(u"PITBa"_s)->windowTitle(),
                  u"PIT/B (1/2) – NOWAK EWA – strona 1/2"_s);
         // The name typed into the copy goes into its title.
-        QVERIFY(typeInto(*activePage(), u"p4"_s, u"KOWALSKI"_s));
+        QVERIFY(typeInto(*m_run->activePage(), u"p4"_s, u"KOWALSKI"_s));
         QCOMPARE(activeSub()->windowTitle(), u"PIT/B (2/2) – KOWALSKI – strona 1/2"_s);
-        trigger(u"ActionPITM_M"_s);
+        m_run->trigger(u"ActionPITM_M"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT/M – małżonek"_s);
-        trigger(u"ActionPITM_P"_s);
+        m_run->trigger(u"ActionPITM_P"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT/M – podatnik"_s);
     }
 };

@@ -20,7 +20,6 @@
 #include <QTest>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 #include <sys/stat.h>
@@ -129,28 +128,23 @@ class AppHostileTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessageService> m_service;
-    NoLauncher m_launcher;
-    std::unique_ptr<ZeznikProgram> m_program;
+    std::unique_ptr<RunningProgram> m_run;
 
-    TFormOkno_glowne *window() const { return m_program->mainWindow(); }
-    void trigger(const QString &name) { window()->action(name)->trigger(); }
     bool offered(const QString &name) const
     {
-        QAction *action = window()->action(name);
+        QAction *action = m_run->window()->action(name);
         return action->isVisible() && action->isEnabled();
     }
     QString messagesText() const
     {
         QStringList texts;
-        for (const auto &call : m_service->calls())
+        for (const auto &call : m_run->service().calls())
             texts << call.caption + u": "_s + call.text;
         return texts.join(u'\n');
     }
     bool errorBoxShown() const
     {
-        for (const auto &call : m_service->calls()) {
+        for (const auto &call : m_run->service().calls()) {
             if (call.caption == u"Informacja - Błąd"_s)
                 return true;
         }
@@ -167,9 +161,8 @@ class AppHostileTest : public QObject
     // up after OK is cancelled, which ends the program.
     Opened startAndOpenSetOne()
     {
-        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
         Opened opened;
-        if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
+        if (!m_run->make().start(RunningProgram::orderFormLibrary()))
             return opened;
         whenModalIsUp(u"FormHis"_s, [this, &opened](QWidget *widget) {
             auto *dialog = qobject_cast<TFormHis *>(widget);
@@ -184,14 +177,15 @@ class AppHostileTest : public QObject
             opened.dialogStayed = dialog->isVisible();
             if (opened.dialogStayed) {
                 // Leaving with no set open is asked first; the user ends the program.
-                m_service->queueAnswer(1);
+                m_run->service().queueAnswer(1);
                 dialog->findChild<QPushButton *>(u"Action2Button"_s)->click();
             }
         });
-        QSignalSpy shown(window(), &TFormOkno_glowne::shown);
-        window()->resize(1200, 900);
-        window()->show();
-        (void)QTest::qWaitFor([&] { return !shown.isEmpty() || window()->isEnding(); }, 20000);
+        QSignalSpy shown(m_run->window(), &TFormOkno_glowne::shown);
+        m_run->window()->resize(1200, 900);
+        m_run->window()->show();
+        (void)QTest::qWaitFor([&] { return !shown.isEmpty() || m_run->window()->isEnding(); },
+                              20000);
         QTest::qWait(0);
         return opened;
     }
@@ -207,15 +201,15 @@ class AppHostileTest : public QObject
         if (offered(u"ActionPITM"_s))
             actions << u"ActionPITM_P"_s << u"ActionPITM_M"_s;
         for (const QString &name : std::as_const(actions)) {
-            trigger(name);
-            QMdiSubWindow *form = window()->MdiArea()->activeSubWindow();
-            if (!form || !window()->isPageWindow(form))
+            m_run->trigger(name);
+            QMdiSubWindow *form = m_run->window()->MdiArea()->activeSubWindow();
+            if (!form || !m_run->window()->isPageWindow(form))
                 continue;
             for (const QString &page : pageActions) {
                 if (offered(page))
-                    trigger(page);
+                    m_run->trigger(page);
             }
-            trigger(u"ActionTestBierz"_s);
+            m_run->trigger(u"ActionTestBierz"_s);
         }
         // The whole-return check shows its findings in a window of its own.
         bool summaryShown = false;
@@ -223,16 +217,12 @@ class AppHostileTest : public QObject
             summaryShown = true;
             qobject_cast<QDialog *>(summary)->reject();
         });
-        trigger(u"ActionTestZezn"_s);
+        m_run->trigger(u"ActionTestZezn"_s);
         QVERIFY(summaryShown);
     }
 
 private slots:
-    void cleanup()
-    {
-        m_program.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void hostileSets_data()
     {
@@ -248,10 +238,9 @@ private slots:
         using HostileSets::Place;
         const HostileSets::Case hostile = HostileSets::cases().at(row);
         const Watchdog watchdog(QTest::currentDataTag(), std::chrono::seconds(150));
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_service = std::make_unique<ScriptedMessageService>();
-        QVERIFY(QDir().mkpath(m_dir->filePath(u"SAVE"_s)));
-        const QString path = m_dir->filePath(u"SAVE/1.qz5"_s);
+        m_run = std::make_unique<RunningProgram>();
+        QVERIFY(QDir().mkpath(m_run->folder() + u"/SAVE"_s));
+        const QString path = m_run->folder() + u"/SAVE/1.qz5"_s;
         bool made = false;
         const QString data = HostileSets::make(hostile, path, &made);
         QVERIFY(made);
@@ -259,36 +248,36 @@ private slots:
         const bool usable = !data.isEmpty() && SetKindOf(data) != SetKind::None;
 
         const Opened opened = startAndOpenSetOne();
-        QVERIFY(window());
+        QVERIFY(m_run->window());
         // Whatever stands in the place of a set is listed, so that the user learns what it is.
         QVERIFY(opened.listed);
         QVERIFY2(Snapshot::of(path) == before, "listing or opening the set rewrote it");
         if (!usable) {
-            QVERIFY2(m_service->calls().size() == (opened.dialogStayed ? 2 : 1) &&
-                         m_service->calls().first().text.contains(path),
+            QVERIFY2(m_run->service().calls().size() == (opened.dialogStayed ? 2 : 1) &&
+                         m_run->service().calls().first().text.contains(path),
                      qPrintable(messagesText()));
         }
         if (opened.dialogStayed) {
-            QVERIFY(window()->isEnding());
-            QVERIFY(!m_program->session().hasOpenSet());
+            QVERIFY(m_run->window()->isEnding());
+            QVERIFY(!m_run->program()->session().hasOpenSet());
             return;
         }
         QVERIFY(usable || hostile.place == Place::File);
-        QCOMPARE(m_program->session().CurrentSetFile(), u"1.qz5"_s);
+        QCOMPARE(m_run->program()->session().CurrentSetFile(), u"1.qz5"_s);
         if (usable)
-            QVERIFY2(m_service->calls().isEmpty(), qPrintable(messagesText()));
+            QVERIFY2(m_run->service().calls().isEmpty(), qPrintable(messagesText()));
         if (const QStringList boxes = shownOnPageTwo.value(QTest::currentDataTag());
             !boxes.isEmpty()) {
-            trigger(u"ActionPIT37"_s);
-            trigger(u"Action_b"_s);
-            PageWindow *page = PageArea::pageOf(window()->MdiArea()->activeSubWindow());
+            m_run->trigger(u"ActionPIT37"_s);
+            m_run->trigger(u"Action_b"_s);
+            PageWindow *page = m_run->activePage();
             QVERIFY(page && page->pageName() == u"PIT37b"_s);
             for (const QString &box : boxes)
                 QCOMPARE(page->field(box.section(u'=', 0, 0))->caption(), box.section(u'=', 1));
         }
         workOnEveryForm();
         QVERIFY2(!errorBoxShown(), qPrintable(messagesText()));
-        m_program.reset();
+        m_run->stop();
         const QByteArray after = HostileSets::readBytes(data);
         const auto now = HostileSets::storedKeys(after);
         for (const auto &key : HostileSets::storedKeys(hostile.bytes))
@@ -301,10 +290,9 @@ private slots:
         if (::geteuid() == 0)
             QSKIP("root reads every file");
         const Watchdog watchdog("unreadableSet", std::chrono::seconds(60));
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_service = std::make_unique<ScriptedMessageService>();
-        QVERIFY(QDir().mkpath(m_dir->filePath(u"SAVE"_s)));
-        const QString path = m_dir->filePath(u"SAVE/1.qz5"_s);
+        m_run = std::make_unique<RunningProgram>();
+        QVERIFY(QDir().mkpath(m_run->folder() + u"/SAVE"_s));
+        const QString path = m_run->folder() + u"/SAVE/1.qz5"_s;
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[MAIN]\r\nPIT=PIT37\r\n[PIT37a]\r\nP9=Kowalski\r\n");
@@ -313,8 +301,9 @@ private slots:
         const Opened opened = startAndOpenSetOne();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(opened.listed && opened.dialogStayed);
-        QVERIFY(window()->isEnding());
-        QVERIFY2(m_service->calls().size() == 2 && m_service->calls().first().text.contains(path),
+        QVERIFY(m_run->window()->isEnding());
+        QVERIFY2(m_run->service().calls().size() == 2 &&
+                     m_run->service().calls().first().text.contains(path),
                  qPrintable(messagesText()));
     }
 };

@@ -22,16 +22,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
 #include "appfixture.h"
-#include "nolauncher.h"
 #include "programinfolder.h"
 
 using namespace Qt::StringLiterals;
@@ -87,19 +86,9 @@ class KeyboardOnlyTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessageService> m_service;
-    NoLauncher m_launcher;
-    std::unique_ptr<ZeznikProgram> m_program;
+    std::unique_ptr<RunningProgram> m_run;
 
-    TFormOkno_glowne *window() const { return m_program->mainWindow(); }
-    QString setPath() const { return m_program->session().SetFilePath(); }
-    QString stored(const QString &section, const QString &key) const
-    {
-        return ReadSetKey(section, key, u"<missing>"_s, setPath());
-    }
-    QMdiSubWindow *activeSub() const { return window()->MdiArea()->activeSubWindow(); }
-    PageWindow *activePage() const { return PageArea::pageOf(activeSub()); }
+    QMdiSubWindow *activeSub() const { return m_run->window()->MdiArea()->activeSubWindow(); }
 
     // Ctrl+Tab until the window of that name is in front.
     bool switchTo(const QString &name)
@@ -117,7 +106,7 @@ class KeyboardOnlyTest : public QObject
     {
         if (!switchTo(u"FormMainToolbar"_s))
             return false;
-        QToolButton *button = window()->FormMainToolbar()->button(actionName);
+        QToolButton *button = m_run->window()->FormMainToolbar()->button(actionName);
         if (!tabUntil([button] { return QApplication::focusWidget() == button; }, 30))
             return false;
         press(Qt::Key_Space);
@@ -127,7 +116,7 @@ class KeyboardOnlyTest : public QObject
     // On the page in front: Tab to the box, type its text (typing opens it) and Enter.
     bool fillBox(const QString &field, const QString &text)
     {
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         if (!page)
             return false;
         const auto onBox = [page, field] {
@@ -149,7 +138,7 @@ class KeyboardOnlyTest : public QObject
     // On the page in front: Tab to the check box and Space.
     bool tickBox(const QString &field)
     {
-        PageWindow *page = activePage();
+        PageWindow *page = m_run->activePage();
         if (!page)
             return false;
         if (!tabUntil([page, field] {
@@ -162,18 +151,12 @@ class KeyboardOnlyTest : public QObject
     }
 
 private slots:
-    void cleanup()
-    {
-        m_program.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void wholePit37ReturnByKeyboard()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_service = std::make_unique<ScriptedMessageService>();
-        m_program = ProgramInFolder(m_dir->path(), *m_service, m_launcher);
-        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
+        m_run = std::make_unique<RunningProgram>();
+        QVERIFY(m_run->make().start(RunningProgram::orderFormLibrary()));
 
         // The set dialog: to PIT-37 with the arrows, Enter for OK.
         bool chosen = false;
@@ -193,54 +176,54 @@ private slots:
             chosen = pit37->isChecked();
             press(Qt::Key_Return);
         });
-        QSignalSpy shown(window(), &TFormOkno_glowne::shown);
-        window()->resize(1200, 900);
-        window()->show();
+        QSignalSpy shown(m_run->window(), &TFormOkno_glowne::shown);
+        m_run->window()->resize(1200, 900);
+        m_run->window()->show();
         QVERIFY(shown.wait(8000));
         QVERIFY(chosen);
-        QCOMPARE(stored(u"MAIN"_s, u"PIT"_s), u"PIT37"_s);
-        window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QCOMPARE(m_run->stored(u"MAIN"_s, u"PIT"_s), u"PIT37"_s);
+        m_run->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_run->window()));
 
         // PIT-37 from the Menu window; the page takes the keyboard.
         QVERIFY(openFromMenu(u"ActionPIT37"_s));
         QTRY_COMPARE(activeSub()->objectName(), u"PIT37a"_s);
-        QTRY_VERIFY(activePage()->focusField());
+        QTRY_VERIFY(m_run->activePage()->focusField());
 
         // Identification, taxation method and purpose.
         QVERIFY(fillBox(u"p1"_s, u"1234563218"_s));
         QVERIFY(tickBox(u"p6a"_s));
-        QCOMPARE(stored(u"PIT37a"_s, u"P6A"_s), u"[X]"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P6A"_s), u"[X]"_s);
         QVERIFY(fillBox(u"p9"_s, u"KOWALSKI"_s));
         QVERIFY(fillBox(u"p10"_s, u"JAN"_s));
         QVERIFY(fillBox(u"p11"_s, u"01.02.1970"_s));
         QVERIFY(fillBox(u"p12"_s, u"MAZOWIECKIE"_s));
-        QCOMPARE(stored(u"PIT37a"_s, u"P1"_s), u"1234563218"_s);
-        QCOMPARE(stored(u"PIT37a"_s, u"P9"_s), u"KOWALSKI"_s);
-        QCOMPARE(stored(u"PIT37a"_s, u"P12"_s), u"MAZOWIECKIE"_s);
-        QCOMPARE(stored(u"PIT37a"_s, u"P11"_s), u"01.02.1970"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P1"_s), u"1234563218"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P9"_s), u"KOWALSKI"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P12"_s), u"MAZOWIECKIE"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P11"_s), u"01.02.1970"_s);
 
         // An income row on page 2.
         press(Qt::Key_2, Qt::AltModifier);
-        QTRY_COMPARE(activePage()->pageName(), u"PIT37b"_s);
+        QTRY_COMPARE(m_run->activePage()->pageName(), u"PIT37b"_s);
         QVERIFY(fillBox(u"p33"_s, u"48000"_s));
         QVERIFY(fillBox(u"p37"_s, u"4100"_s));
-        QCOMPARE(stored(u"PIT37a"_s, u"P33"_s), u"48000,00"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P33"_s), u"48000,00"_s);
         picture(u"keyboard-1-income-row"_s);
 
         // PIT/O with an amount the return carries.
         QVERIFY(openFromMenu(u"ActionPITO"_s));
         QTRY_COMPARE(activeSub()->objectName(), u"PITOa"_s);
         QVERIFY(fillBox(u"p10"_s, u"120,50"_s));
-        QCOMPARE(stored(u"PITOa"_s, u"P10"_s), u"120,50"_s);
-        const QString carried = stored(u"PITOa"_s, u"P16"_s);
+        QCOMPARE(m_run->stored(u"PITOa"_s, u"P10"_s), u"120,50"_s);
+        const QString carried = m_run->stored(u"PITOa"_s, u"P16"_s);
         QCOMPARE(carried, u"120,50"_s);
 
         // Back to PIT-37 page 2: Ctrl+I to the marker of box 91, Enter shows its balloon,
         // Enter carries the amount.
         QVERIFY(switchTo(u"PIT37a"_s));
-        QTRY_COMPARE(activePage()->pageName(), u"PIT37b"_s);
-        PageWindow *page = activePage();
+        QTRY_COMPARE(m_run->activePage()->pageName(), u"PIT37b"_s);
+        PageWindow *page = m_run->activePage();
         TMarkerButton *marker = nullptr;
         for (int i = 0; i < 12 && !marker; ++i) {
             press(Qt::Key_I, Qt::ControlModifier);
@@ -255,13 +238,13 @@ private slots:
         QTRY_VERIFY(balloon->hasFocus() || balloon->isAncestorOf(QApplication::focusWidget()));
         picture(u"keyboard-2-transfer-balloon"_s);
         press(Qt::Key_Return);
-        QTRY_COMPARE(stored(u"PIT37a"_s, u"P91"_s), carried);
+        QTRY_COMPARE(m_run->stored(u"PIT37a"_s, u"P91"_s), carried);
 
         // F5: the purpose is still missing; F6, Tab to its POKAŻ link and Enter follow it.
         press(Qt::Key_F5);
-        QTRY_VERIFY(window()->ScrollBox1()->markup().contains(u"Poz.8"_s));
+        QTRY_VERIFY(m_run->window()->ScrollBox1()->markup().contains(u"Poz.8"_s));
         press(Qt::Key_F6);
-        QLabel *label = window()->ScrollBox1()->LinkLabel();
+        QLabel *label = m_run->window()->ScrollBox1()->LinkLabel();
         QTRY_VERIFY(label->hasFocus());
         bool onLink = false;
         for (int i = 0; i < 8 && !onLink; ++i) {
@@ -269,16 +252,16 @@ private slots:
             onLink = label->selectedText().contains(u"POKAŻ"_s) || label->hasSelectedText();
         }
         press(Qt::Key_Return);
-        QTRY_COMPARE(activePage()->pageName(), u"PIT37a"_s);
+        QTRY_COMPARE(m_run->activePage()->pageName(), u"PIT37a"_s);
         picture(u"keyboard-3-after-show-link"_s);
         QVERIFY(tickBox(u"p8a"_s));
-        QCOMPARE(stored(u"PIT37a"_s, u"P8A"_s), u"[X]"_s);
+        QCOMPARE(m_run->stored(u"PIT37a"_s, u"P8A"_s), u"[X]"_s);
         press(Qt::Key_F5);
-        QTRY_VERIFY(window()->ScrollBox1()->markup().contains(u"Brak komunikatów"_s));
+        QTRY_VERIFY(m_run->window()->ScrollBox1()->markup().contains(u"Brak komunikatów"_s));
 
         // Printed to PDF from the preview: Ctrl+P, Enter in the form choice, Ctrl+S in the
         // preview, the file's name typed into the save dialog, Escape leaves the preview.
-        m_service->queueAnswer(2); // "&NIE": no whole-return check first
+        m_run->service().queueAnswer(2); // "&NIE": no whole-return check first
         bool formsChosen = false;
         whenModalIsUp(u"FormPrePrint"_s, [&formsChosen](QWidget *) {
             formsChosen = true;
@@ -297,7 +280,7 @@ private slots:
         preview->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(preview));
         picture(u"keyboard-4-preview"_s);
-        const QString pdf = m_dir->path() + u"/zeznanie.pdf"_s;
+        const QString pdf = m_run->folder() + u"/zeznanie.pdf"_s;
         bool saveAsked = false;
         whenModalIsUp(u"SavePdfDialog"_s, [&saveAsked, pdf](QWidget *dialog) {
             saveAsked = true;
@@ -327,8 +310,8 @@ private slots:
         press(Qt::Key_Escape);
         // Escape closes the preview, and a closed preview is deleted.
         QTRY_VERIFY(!shownPreview || !shownPreview->isVisible());
-        window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        m_run->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_run->window()));
 
         // Ctrl+F6 round the windows and back.
         const QString before = activeSub()->objectName();
@@ -341,11 +324,11 @@ private slots:
         QTemporaryDir other;
         QVERIFY(QDir().mkpath(other.path() + u"/SAVE"_s));
         const QString copy = other.path() + u"/SAVE/1.qz5"_s;
-        QVERIFY(QFile::copy(setPath(), copy));
+        QVERIFY(QFile::copy(m_run->setPath(), copy));
         const ProcessRun cli =
             runProcess(zeznikCliProgram(), {u"--dir"_s, other.path(), u"recalc"_s, u"1"_s}, 30000);
         QVERIFY(cli.finished);
-        QFile mine(setPath());
+        QFile mine(m_run->setPath());
         QFile theirs(copy);
         QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
         QCOMPARE(mine.readAll(), theirs.readAll());

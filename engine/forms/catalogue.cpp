@@ -52,6 +52,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPIT28",
         .printCaption = u"PIT-28",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {6, 13}, NoIdentification, NoIdentification}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -73,6 +74,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPIT36",
         .printCaption = u"PIT-36",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {9, 12}, {2, 1}, {21, 12}}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -94,6 +96,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPIT36L",
         .printCaption = u"PIT-36L",
         .spreads = IdentificationSpread::EveryPage,
+        .identification = {{{1, 1}, {7, 12}, NoIdentification, NoIdentification}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -115,6 +118,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPIT37",
         .printCaption = u"PIT-37",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {9, 12}, {2, 1}, {21, 12}}},
         .commitFirst = true,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -136,6 +140,8 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPITB",
         .printCaption = u"PIT/B",
         .spreads = IdentificationSpread::None,
+        .identification = {{NoIdentification, NoIdentification, NoIdentification,
+                            NoIdentification}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -157,6 +163,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPITD",
         .printCaption = u"PIT/D",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {3, 12}, {2, 1}, {15, 12}}},
         .commitFirst = false,
         .keepsEditor = true,
         .spouseCopy = false,
@@ -178,6 +185,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPITM",
         .printCaption = u"PIT/M podatnik",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {3, 3}, NoIdentification, NoIdentification}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -199,6 +207,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPITO",
         .printCaption = u"PIT/O",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {4, 3}, {2, 1}, {7, 3}}},
         .commitFirst = true,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -220,6 +229,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPITZ",
         .printCaption = u"PIT/Z",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {3, 3}, NoIdentification, NoIdentification}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -241,6 +251,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPIT2K",
         .printCaption = u"PIT-2K",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {3, 12}, {2, 1}, {15, 12}}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -262,6 +273,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPIT28A",
         .printCaption = u"PIT-28/A",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {3, 3}, NoIdentification, NoIdentification}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -283,6 +295,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPIT28B",
         .printCaption = u"PIT-28/B",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{{1, 1}, {3, 3}, NoIdentification, NoIdentification}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = false,
@@ -304,6 +317,7 @@ constexpr FormKind formKinds[FormKindCount] = {
         .printBox = u"cbPITM_M",
         .printCaption = u"PIT/M małżonek",
         .spreads = IdentificationSpread::FirstPage,
+        .identification = {{NoIdentification, NoIdentification, {1, 1}, {3, 3}}},
         .commitFirst = false,
         .keepsEditor = false,
         .spouseCopy = true,
@@ -321,6 +335,7 @@ constexpr FormKind formKinds[FormKindCount] = {
 // positions: a row added without them does not compile. The buttons' places are a permutation of
 // the kinds that have a button, which come first (the main window finds a kind's action at its
 // position), and a form has its own pop-up entry exactly when a spouse's copy shows its pages.
+// Each identification block is either none or a first box and a count.
 constexpr bool named(const char16_t *text)
 {
     return text && text[0] != u'\0';
@@ -347,6 +362,10 @@ constexpr bool rowsComplete()
             kind.printRank < 0 || kind.printRank >= FormKindCount || printPlace[kind.printRank])
             return false;
         checkPlace[kind.checkRank] = printPlace[kind.printRank] = true;
+        for (const IdentificationBlock &block : kind.identification) {
+            if (block.count != NoIdentification.count && (block.first < 1 || block.count < 1))
+                return false;
+        }
         if (kind.spouseCopy != (kind.buttonRank < 0))
             return false;
         if (kind.buttonRank >= 0) {

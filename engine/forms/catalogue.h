@@ -26,12 +26,26 @@ enum class IdentificationSpread {
     None,
 };
 
+// Where a form keeps one block of its identification boxes: the number of its first box and the
+// count of boxes; a count of -1 means the form has no such block.
+struct IdentificationBlock
+{
+    int first;
+    int count;
+};
+constexpr IdentificationBlock NoIdentification{0, -1};
+// A form's identification: the taxpayer's tax number, the taxpayer's block, the spouse's tax
+// number and the spouse's block, in that order; the same block of two forms is copied one to the
+// other.
+using IdentificationLayout = std::array<IdentificationBlock, 4>;
+
 // One form kind, the one place that describes it. Adding a form is one row here (in the place
 // its index is to have) plus its pages below, its page rows in pagebehaviour.cpp and its own
 // units (the recalculation entry, linked in by calc under the kind's main page name). The main
 // page names, the set kinds' masks, the whole-return check order, the print order with its
-// boxes, the form-wide page behaviour, the spouse's copy, the main window's form actions and the
-// corpus tool's tables (`zeznik-cli forms`) are all read from this table.
+// boxes, the form-wide page behaviour, the identification boxes, the spouse's copy, the main
+// window's form actions and the corpus tool's tables (`zeznik-cli forms`) are all read from this
+// table; the bash completion's lists are held to it by a test.
 struct FormKind
 {
     const char16_t *mainName; // its entry of NazwyGlowne ("PIT37a", "PITMa_M")
@@ -46,6 +60,7 @@ struct FormKind
     const char16_t *printBox;
     const char16_t *printCaption; // the box's text ("PIT/M podatnik")
     IdentificationSpread spreads; // which of its pages spread the identification
+    IdentificationLayout identification; // where it keeps the identification
     bool commitFirst; // on its pages Tab ends the edit before it looks for the next box
     // Its pages keep their editor and highlighting shown when another window becomes active.
     bool keepsEditor;

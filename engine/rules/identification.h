@@ -1,21 +1,14 @@
 #pragma once
 
-#include <array>
+#include "engine/forms/catalogue.h"
 
 class SetContext;
 
 // Identification boxes of the taxpayer and the spouse, carried between the forms of a context's set
 // through the set file alone, so that it works the same with or without any window open.
 
-// Where a form kind (by its position in NazwyGlowne) keeps its identification: the taxpayer's tax
-// number, the taxpayer's block, the spouse's tax number and the spouse's block, each as the
-// number of its first box and the count of boxes; a count of -1 means the form has no such block.
-struct IdentificationBlock
-{
-    int first;
-    int count;
-};
-using IdentificationLayout = std::array<IdentificationBlock, 4>;
+// Where a form kind (by its position in NazwyGlowne) keeps its identification, from its row of
+// the form kinds' table; no blocks at all for a position of no form kind.
 const IdentificationLayout &IdentificationBlocks(int position);
 
 // Copies the identification boxes of one form kind's section into another's. MainReturn::None

@@ -51,6 +51,8 @@ private slots:
     void groupMates_data();
     void groupMates();
     void identificationBlocksOfTheTable();
+    void identificationLayoutOfEachKind_data();
+    void identificationLayoutOfEachKind();
     void copyFromPit37ToPitD();
     void copyFromPit28SkipsItsExtraBox();
     void copyWithoutAlwaysLeavesUnstoredFormsAlone();
@@ -211,6 +213,40 @@ void PageRulesTest::identificationBlocksOfTheTable()
     QCOMPARE(IdentificationBlocks(12)[0].count, -1);
     QCOMPARE(IdentificationBlocks(12)[2].first, 1);
     QCOMPARE(IdentificationBlocks(13)[0].count, -1);
+}
+
+// Every form kind's identification boxes, as the copying between forms relies on them: the
+// taxpayer's tax number, block, the spouse's tax number and block, as first box and count.
+void PageRulesTest::identificationLayoutOfEachKind_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QList<int>>("blocks");
+    const QList<int> none{0, -1};
+    QTest::newRow("PIT-28") << u"PIT28a"_s << (QList<int>{1, 1, 6, 13} + none + none);
+    QTest::newRow("PIT-36") << u"PIT36a"_s << QList<int>{1, 1, 9, 12, 2, 1, 21, 12};
+    QTest::newRow("PIT-36L") << u"PIT36La"_s << (QList<int>{1, 1, 7, 12} + none + none);
+    QTest::newRow("PIT-37") << u"PIT37a"_s << QList<int>{1, 1, 9, 12, 2, 1, 21, 12};
+    QTest::newRow("PIT/B") << u"PITBa"_s << (none + none + none + none);
+    QTest::newRow("PIT/D") << u"PITDa"_s << QList<int>{1, 1, 3, 12, 2, 1, 15, 12};
+    QTest::newRow("PIT/M") << u"PITMa"_s << (QList<int>{1, 1, 3, 3} + none + none);
+    QTest::newRow("PIT/O") << u"PITOa"_s << QList<int>{1, 1, 4, 3, 2, 1, 7, 3};
+    QTest::newRow("PIT/Z") << u"PITZa"_s << (QList<int>{1, 1, 3, 3} + none + none);
+    QTest::newRow("PIT-2K") << u"PIT2Ka"_s << QList<int>{1, 1, 3, 12, 2, 1, 15, 12};
+    QTest::newRow("PIT-28/A") << u"PIT28Aa"_s << (QList<int>{1, 1, 3, 3} + none + none);
+    QTest::newRow("PIT-28/B") << u"PIT28Ba"_s << (QList<int>{1, 1, 3, 3} + none + none);
+    QTest::newRow("PIT/M spouse") << u"PITMa_M"_s << (none + none + QList<int>{1, 1, 3, 3});
+}
+
+void PageRulesTest::identificationLayoutOfEachKind()
+{
+    QFETCH(QString, form);
+    QFETCH(QList<int>, blocks);
+    const int position = IndeksNazwyGlownej(form);
+    QVERIFY(position >= 0);
+    QList<int> layout;
+    for (const IdentificationBlock &block : IdentificationBlocks(position))
+        layout << block.first << block.count;
+    QCOMPARE(layout, blocks);
 }
 
 void PageRulesTest::copyFromPit37ToPitD()

@@ -24,17 +24,31 @@
 
 #include <memory>
 
-// The program as the app tests start it: its sets in a folder of the test's own, the build's bin
-// folder as its install folder, and the order-form stand-in logging into that folder.
-inline std::unique_ptr<ZeznikProgram>
-ProgramInFolder(const QString &folder, MessageService &service, ProcessLauncher &launcher)
+// Where the app tests' program keeps its sets: a folder of the test's own, with the build's bin
+// folder as its install folder.
+inline ProgramPaths PathsInFolder(const QString &folder)
 {
     ProgramPaths paths;
     paths.programDir = folder + u'/';
     paths.installDir = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
+    return paths;
+}
+
+// The program as the app tests start it: on those paths, its settings in the folder, and the
+// order-form stand-in logging into that folder.
+inline std::unique_ptr<ZeznikProgram> ProgramInFolder(const QString &folder,
+                                                      MessageService &service,
+                                                      ProcessLauncher &launcher,
+                                                      const ProgramPaths &paths)
+{
     qputenv("FAKE_OFERTIX_LOG", (folder + QStringLiteral("/formrej.log")).toLocal8Bit());
     return std::make_unique<ZeznikProgram>(paths, service, launcher,
                                            ZeznikSettings(folder + QStringLiteral("/zeznik.ini")));
+}
+inline std::unique_ptr<ZeznikProgram>
+ProgramInFolder(const QString &folder, MessageService &service, ProcessLauncher &launcher)
+{
+    return ProgramInFolder(folder, service, launcher, PathsInFolder(folder));
 }
 
 // Starts the program with the order-form stand-in at libraryPath, makes a new set in the set
@@ -84,11 +98,13 @@ public:
     ScriptedMessageService &service() { return m_service; }
     ZeznikProgram *program() const { return m_program.get(); }
 
-    // Makes the program in the folder, in place of any earlier one, without starting it.
-    ZeznikProgram &make()
+    // Makes the program in the folder, in place of any earlier one, without starting it; on
+    // other paths where a test asks for them.
+    ZeznikProgram &make() { return make(PathsInFolder(folder())); }
+    ZeznikProgram &make(const ProgramPaths &paths)
     {
         m_program.reset();
-        m_program = ProgramInFolder(folder(), m_service, *m_launcher);
+        m_program = ProgramInFolder(folder(), m_service, *m_launcher, paths);
         return *m_program;
     }
     // Makes and starts the program with the order-form stand-in and a new set of that kind and,

@@ -36,6 +36,7 @@
 #include <QUrl>
 
 #include "appfixture.h"
+#include "programinfolder.h"
 #include "tests/support/filesizelimit.h"
 
 using namespace Qt::StringLiterals;
@@ -101,28 +102,19 @@ class MainWindowTest : public QObject
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_paths.programDir = m_dir->path() + u'/';
-        m_paths.installDir = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
-        m_messagesService = std::make_unique<ScriptedMessageService>();
         m_launcher = std::make_unique<RecordingLauncher>();
-        m_log = m_dir->path() + u"/formrej.log"_s;
-        qputenv("FAKE_OFERTIX_LOG", m_log.toLocal8Bit());
-        m_program =
-            std::make_unique<ZeznikProgram>(m_paths, *m_messagesService, *m_launcher,
-                                            ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_run = std::make_unique<RunningProgram>(*m_launcher);
+        QVERIFY(m_run->isValid());
+        m_paths = PathsInFolder(m_run->folder());
+        m_log = m_run->folder() + u"/formrej.log"_s;
+        m_run->make(m_paths);
     }
-    void cleanup()
-    {
-        m_program.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
     void startWithOrderFormAndNewSet()
     {
-        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        TFormOkno_glowne *window = m_program->mainWindow();
+        QVERIFY(m_run->program()->start(RunningProgram::orderFormLibrary()));
+        TFormOkno_glowne *window = m_run->window();
         QVERIFY(window);
         QFile log(m_log);
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -140,7 +132,7 @@ private slots:
 
         QCOMPARE(window->windowTitle(), u"Fiskalo QZ 2004"_s);
         QVERIFY(window->isMaximized());
-        QCOMPARE(m_program->session().CurrentSetFile(), u"1.qz5"_s);
+        QCOMPARE(m_run->program()->session().CurrentSetFile(), u"1.qz5"_s);
         const QString path = m_paths.programDir + u"SAVE/1.qz5"_s;
         QCOMPARE(ReadSetKey(u"MAIN"_s, u"PIT"_s, {}, path), u"PIT37"_s);
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P6b"_s, {}, path), u"[X]"_s);
@@ -160,7 +152,7 @@ private slots:
         QCOMPARE(window->JvNetscapeSplitter1()->restorePosition(),
                  window->JvNetscapeSplitter1()->sizes().value(1));
         QVERIFY(!window->PageCreationInProgress());
-        QVERIFY(m_messagesService->calls().isEmpty());
+        QVERIFY(m_run->service().calls().isEmpty());
     }
 
     void startWithoutOrderForm_data()
@@ -172,10 +164,10 @@ private slots:
     void startWithoutOrderForm()
     {
         QFETCH(QString, library);
-        QVERIFY(!m_program->start(library));
-        QVERIFY(!m_program->mainWindow());
-        QCOMPARE(m_messagesService->calls().size(), 1);
-        const auto &call = m_messagesService->calls().first();
+        QVERIFY(!m_run->program()->start(library));
+        QVERIFY(!m_run->window());
+        QCOMPARE(m_run->service().calls().size(), 1);
+        const auto &call = m_run->service().calls().first();
         QCOMPARE(call.caption, u"Informacja - błąd"_s);
         QCOMPARE(call.text, u"No DLL "_s);
         QCOMPARE(int(call.kind), 33);
@@ -207,7 +199,7 @@ private slots:
         QFETCH(QStringList, shown);
         TFormOkno_glowne *window = startedWindow();
         QVERIFY(window);
-        m_program->session().setFormMask(FormMaskForKind(kind));
+        m_run->program()->session().setFormMask(FormMaskForKind(kind));
         window->ShowSetActions();
         for (const QString &name : FormActionNames()) {
             const bool expected = shown.contains(name);
@@ -262,14 +254,14 @@ private slots:
         window->action(u"ActionRazemOsobno"_s)->trigger();
         window->ScrollBox1()->setMarkup(u"<b>uwaga</b>"_s);
         const int children = int(window->MdiArea()->subWindowList().size());
-        const QString set = m_program->session().CurrentSetFile();
+        const QString set = m_run->program()->session().CurrentSetFile();
         whenModalIsUp(u"FormHis"_s,
                       [](QWidget *dialog) { clickButton(dialog, u"Action2Button"_s); });
         window->action(u"Action20"_s)->trigger();
         QCOMPARE(window->MdiArea()->subWindowList().size(), children);
         QVERIFY(window->findSubWindow(u"PIT37a"_s));
         QCOMPARE(window->ScrollBox1()->markup(), u"<b>uwaga</b>"_s);
-        QCOMPARE(m_program->session().CurrentSetFile(), set);
+        QCOMPARE(m_run->program()->session().CurrentSetFile(), set);
         QVERIFY(!window->isEnding());
     }
 
@@ -289,12 +281,12 @@ private slots:
         QFETCH(bool, starts);
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
-        m_messagesService->queueAnswer(answer);
-        m_messagesService->setMissing(missing);
+        m_run->service().queueAnswer(answer);
+        m_run->service().setMissing(missing);
         window->action(u"Action7"_s)->trigger();
         if (!missing) {
-            QCOMPARE(m_messagesService->calls().size(), 1);
-            const auto &call = m_messagesService->calls().first();
+            QCOMPARE(m_run->service().calls().size(), 1);
+            const auto &call = m_run->service().calls().first();
             QCOMPARE(call.caption, u"Informacja"_s);
             QCOMPARE(call.text,
                      u"Przy aktualizacji programu konieczne jest jego wyłączenie.\r\n"
@@ -339,16 +331,14 @@ private slots:
         QVERIFY(decoy.open(QIODevice::WriteOnly));
         decoy.write("[WERSJA]\r\nWersja=Dane u\xBFytkownika\r\nData=1999-01-01\r\n");
         decoy.close();
-        m_program.reset();
+        m_run->stop();
         m_paths.installDir = install.path() + u'/';
-        m_program =
-            std::make_unique<ZeznikProgram>(m_paths, *m_messagesService, *m_launcher,
-                                            ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_run->make(m_paths);
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
         window->action(u"Action12"_s)->trigger();
-        QCOMPARE(m_messagesService->calls().size(), 1);
-        const auto &call = m_messagesService->calls().first();
+        QCOMPARE(m_run->service().calls().size(), 1);
+        const auto &call = m_run->service().calls().first();
         QCOMPARE(call.caption, u"Informacja"_s);
         QCOMPARE(call.text, text);
         QCOMPARE(int(call.kind), 105);
@@ -358,24 +348,22 @@ private slots:
     void aboutTextStartedWithDataFolder()
     {
         // Started with --dir D: the sets go to D, the version still comes from beside the program.
-        QStringList arguments{u"zeznik"_s, u"--dir"_s, m_dir->path()};
+        QStringList arguments{u"zeznik"_s, u"--dir"_s, m_run->folder()};
         const QString install = QStringLiteral(FISKALO_BINARY_DIR "/bin/");
         QVERIFY(QFileInfo::exists(install + u"wersja.ini"_s));
-        m_program.reset();
+        m_run->stop();
         m_paths = ProgramPaths::resolve(arguments, install);
         QCOMPARE(arguments, QStringList{u"zeznik"_s});
-        QCOMPARE(m_paths.programDir, m_dir->path() + u'/');
+        QCOMPARE(m_paths.programDir, m_run->folder() + u'/');
         QCOMPARE(m_paths.installDir, install);
-        m_program =
-            std::make_unique<ZeznikProgram>(m_paths, *m_messagesService, *m_launcher,
-                                            ZeznikSettings(m_dir->path() + u"/zeznik.ini"_s));
+        m_run->make(m_paths);
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
         window->action(u"Action12"_s)->trigger();
-        QCOMPARE(m_messagesService->calls().size(), 1);
-        QCOMPARE(m_messagesService->calls().first().text, VersionText(install, u"wersja.ini"_s));
-        QVERIFY(!m_messagesService->calls().first().text.startsWith(u"brak nazwy programu"_s));
-        QVERIFY(QFileInfo(m_dir->path() + u"/SAVE"_s).isDir());
+        QCOMPARE(m_run->service().calls().size(), 1);
+        QCOMPARE(m_run->service().calls().first().text, VersionText(install, u"wersja.ini"_s));
+        QVERIFY(!m_run->service().calls().first().text.startsWith(u"brak nazwy programu"_s));
+        QVERIFY(QFileInfo(m_run->folder() + u"/SAVE"_s).isDir());
     }
 
     void checkCurrentFormHasTwoShortcuts()
@@ -405,7 +393,7 @@ private slots:
     {
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
-        const QString set = m_program->session().CurrentSetFile();
+        const QString set = m_run->program()->session().CurrentSetFile();
         whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
             dialog->findChild<QRadioButton *>(u"rbPit28"_s)->click();
             {
@@ -417,13 +405,13 @@ private slots:
             clickButton(dialog, u"Action2Button"_s);
         });
         window->action(u"Action20"_s)->trigger();
-        QCOMPARE(m_messagesService->calls().size(), 1);
-        const auto &call = m_messagesService->calls().first();
+        QCOMPARE(m_run->service().calls().size(), 1);
+        const auto &call = m_run->service().calls().first();
         QCOMPARE(call.caption, u"Informacja - Błąd"_s);
         QVERIFY2(call.text.startsWith(u"Unable to write to "_s + m_paths.programDir),
                  qPrintable(call.text));
         QCOMPARE(int(call.kind), 33);
-        QCOMPARE(m_program->session().CurrentSetFile(), set);
+        QCOMPARE(m_run->program()->session().CurrentSetFile(), set);
         QVERIFY(window->isVisible());
         QVERIFY(!window->isEnding());
     }
@@ -434,12 +422,12 @@ private slots:
         QVERIFY(window);
         FailingReceiver receiver;
         QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-        QTRY_COMPARE(m_messagesService->calls().size(), 1);
-        QCOMPARE(m_messagesService->calls().first().caption, u"Informacja - Błąd"_s);
-        QCOMPARE(m_messagesService->calls().first().text, u"Unable to write to /nowhere/1.qz5"_s);
+        QTRY_COMPARE(m_run->service().calls().size(), 1);
+        QCOMPARE(m_run->service().calls().first().caption, u"Informacja - Błąd"_s);
+        QCOMPARE(m_run->service().calls().first().text, u"Unable to write to /nowhere/1.qz5"_s);
         // The program goes on with the next event.
         window->action(u"Action12"_s)->trigger();
-        QCOMPARE(m_messagesService->calls().size(), 2);
+        QCOMPARE(m_run->service().calls().size(), 2);
     }
 
     void comparisonWindowOnceAndKeptByCloseAll()
@@ -477,9 +465,9 @@ private slots:
 
     void closingSetDialogWithoutSetEndsProgram()
     {
-        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        TFormOkno_glowne *window = m_program->mainWindow();
-        m_messagesService->queueAnswer(1); // "Czy zakończyć pracę z programem?"
+        QVERIFY(m_run->program()->start(RunningProgram::orderFormLibrary()));
+        TFormOkno_glowne *window = m_run->window();
+        m_run->service().queueAnswer(1); // "Czy zakończyć pracę z programem?"
         whenModalIsUp(u"FormHis"_s,
                       [](QWidget *dialog) { clickButton(dialog, u"Action2Button"_s); });
         window->show();
@@ -491,8 +479,8 @@ private slots:
     // and leaves the set dialog (and the program) as they were.
     void setDialogHelpTakesEscape()
     {
-        QVERIFY(m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s));
-        TFormOkno_glowne *window = m_program->mainWindow();
+        QVERIFY(m_run->program()->start(RunningProgram::orderFormLibrary()));
+        TFormOkno_glowne *window = m_run->window();
         bool helpActive = false, helpClosed = false, dialogStayed = false;
         whenModalIsUp(u"FormHis"_s, [&](QWidget *dialog) {
             dialog->findChild<QToolButton *>(u"JvXPButton4"_s)->click();
@@ -515,7 +503,7 @@ private slots:
         QVERIFY(helpClosed);
         QVERIFY(dialogStayed);
         QVERIFY(!window->isEnding());
-        QCOMPARE(m_program->session().CurrentSetFile(), u"1.qz5"_s);
+        QCOMPARE(m_run->program()->session().CurrentSetFile(), u"1.qz5"_s);
     }
 
     void helpTopicsAndSearch()
@@ -537,7 +525,7 @@ private slots:
         QCOMPARE(help->contents()->item(0)->data(Qt::UserRole).toString(), u"PIT-28"_s);
         window->action(u"Action11"_s)->trigger();
         QCOMPARE(help->currentTopic(), u"Licencja"_s);
-        QVERIFY(m_messagesService->calls().isEmpty());
+        QVERIFY(m_run->service().calls().isEmpty());
     }
 
     void panelLinksAndCollapse()
@@ -601,7 +589,7 @@ private slots:
         QFETCH(QString, opened);
         QFETCH(QString, started);
         {
-            QSettings settings(m_dir->path() + u"/zeznik.ini"_s, QSettings::IniFormat);
+            QSettings settings(m_run->folder() + u"/zeznik.ini"_s, QSettings::IniFormat);
             settings.setValue(u"Informacje/SerwisInternetowy"_s, site);
             settings.setValue(u"Informacje/InneProdukty"_s, u"Programy dla biura"_s);
             settings.setValue(u"Programy/Kalkulator"_s, calculator);
@@ -612,8 +600,8 @@ private slots:
         window->action(u"Action13"_s)->trigger();
         if (opened.isEmpty()) {
             QVERIFY(m_launcher->opened.isEmpty());
-            QCOMPARE(m_messagesService->calls().size(), 1);
-            QVERIFY(m_messagesService->calls().first().text.startsWith(
+            QCOMPARE(m_run->service().calls().size(), 1);
+            QVERIFY(m_run->service().calls().first().text.startsWith(
                 u"Adres serwisu internetowego nie jest ustawiony."_s));
         } else {
             QCOMPARE(m_launcher->opened, QList<QUrl>{QUrl(opened)});
@@ -656,7 +644,7 @@ private slots:
     // A machine without a browser is seen as such (the desktop's opener would fail unseen).
     void browserPresenceIsSeen()
     {
-        const QString bin = m_dir->path() + u"/bin"_s;
+        const QString bin = m_run->folder() + u"/bin"_s;
         QVERIFY(QDir().mkpath(bin));
         const QByteArray path = qgetenv("PATH");
         const QByteArray browser = qgetenv("BROWSER");
@@ -697,7 +685,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, told);
         {
-            QSettings settings(m_dir->path() + u"/zeznik.ini"_s, QSettings::IniFormat);
+            QSettings settings(m_run->folder() + u"/zeznik.ini"_s, QSettings::IniFormat);
             settings.setValue(u"Informacje/SerwisInternetowy"_s, u"https://fiskalo.example/"_s);
             settings.setValue(u"Programy/Kalkulator"_s, u"xcalc"_s);
         }
@@ -705,10 +693,10 @@ private slots:
         QVERIFY(window);
         m_launcher->fails = true;
         if (action == u"Action7"_s)
-            m_messagesService->queueAnswer(1); // go on with the update
+            m_run->service().queueAnswer(1); // go on with the update
         window->action(action)->trigger();
         QCOMPARE(m_launcher->started.size() + m_launcher->opened.size(), 1);
-        const auto &calls = m_messagesService->calls();
+        const auto &calls = m_run->service().calls();
         QVERIFY(!calls.isEmpty());
         QVERIFY2(calls.last().text.startsWith(told), qPrintable(calls.last().text));
         QVERIFY(!window->isEnding());
@@ -719,12 +707,12 @@ private slots:
         TFormOkno_glowne *window = startedWindow(u"PIT37"_s);
         QVERIFY(window);
         const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", m_dir->path().toLocal8Bit());
+        qputenv("PATH", m_run->folder().toLocal8Bit());
         window->action(u"ActionCalc"_s)->trigger();
         qputenv("PATH", path);
         QVERIFY(m_launcher->started.isEmpty());
-        QCOMPARE(m_messagesService->calls().size(), 1);
-        QVERIFY(m_messagesService->calls().first().text.startsWith(
+        QCOMPARE(m_run->service().calls().size(), 1);
+        QVERIFY(m_run->service().calls().first().text.startsWith(
             u"Nie znaleziono kalkulatora (gnome-calculator, kcalc, galculator, xcalc)."_s));
     }
 
@@ -733,9 +721,9 @@ private:
     // an existing set made beforehand with an empty mask).
     TFormOkno_glowne *startedWindow(const QString &kind = QString())
     {
-        if (!m_program->start(u"" TEST_LIBS_DIR "libfakeofertix.so"_s))
+        if (!m_run->program()->start(RunningProgram::orderFormLibrary()))
             return nullptr;
-        TFormOkno_glowne *window = m_program->mainWindow();
+        TFormOkno_glowne *window = m_run->window();
         whenModalIsUp(u"FormHis"_s, [kind](QWidget *dialog) {
             const QString radio = kind == u"PIT28"_s ? u"rbPit28"_s
                 : kind == u"PIT36"_s                 ? u"rbPit36"_s
@@ -749,17 +737,15 @@ private:
         if (!shown.wait(5000))
             return nullptr;
         if (kind.isEmpty()) {
-            m_program->session().setFormMask(FormMask{});
+            m_run->program()->session().setFormMask(FormMask{});
             window->ShowSetActions();
         }
         return window;
     }
 
     ProgramPaths m_paths;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedMessageService> m_messagesService;
     std::unique_ptr<RecordingLauncher> m_launcher;
-    std::unique_ptr<ZeznikProgram> m_program;
+    std::unique_ptr<RunningProgram> m_run;
     QString m_log;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/UnitOkno_glowne.h"
 #include "app/startup.h"
+#include "desktop/editor/klvedit.h"
 #include "desktop/pages/pagearea.h"
 #include "desktop/pages/pagewindow.h"
 #include "desktop/sets/messageservice.h"
@@ -74,6 +75,23 @@ inline TFormOkno_glowne *StartWithNewSet(ZeznikProgram &program, const QString &
         return nullptr;
     window->activateWindow();
     return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+// Types text into a box of the page as a user does: a click on the box, the text, and the key
+// that ends it; false when the click did not open that box's editor with the focus.
+inline bool TypeIntoBox(PageWindow &page, const QString &field, const QString &text,
+                        Qt::Key end = Qt::Key_Return)
+{
+    QTest::mouseClick(page.sheet(), Qt::LeftButton, {},
+                      page.sheetRect(*page.field(field)).center());
+    if (!page.editor()->isVisible() || page.currentField() != field)
+        return false;
+    if (!QTest::qWaitFor([&] { return page.editor()->hasFocus(); }))
+        return false;
+    page.editor()->selectAll();
+    QTest::keyClicks(page.editor(), text);
+    QTest::keyClick(page.editor(), end);
+    return true;
 }
 
 #ifdef TEST_LIBS_DIR

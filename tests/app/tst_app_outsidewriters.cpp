@@ -46,20 +46,6 @@ class AppOutsideWritersTest : public QObject
     {
         return m_run->window()->findChild<QAction *>(name);
     }
-    static bool type(PageWindow &page, const QString &field, const QString &text,
-                     Qt::Key end = Qt::Key_Return)
-    {
-        QTest::mouseClick(page.sheet(), Qt::LeftButton, {},
-                          page.sheetRect(*page.field(field)).center());
-        if (!page.editor()->isVisible() || page.currentField() != field)
-            return false;
-        if (!QTest::qWaitFor([&] { return page.editor()->hasFocus(); }))
-            return false;
-        page.editor()->selectAll();
-        QTest::keyClicks(page.editor(), text);
-        QTest::keyClick(page.editor(), end);
-        return true;
-    }
     // zeznik-cli set, as another program would do it while the window is open.
     void outside(const QString &section, const QString &key, const QString &value)
     {
@@ -84,7 +70,7 @@ private slots:
         startWithPit37();
         PageWindow *page = m_run->activePage();
         const QString before = m_run->stored(u"PIT37a"_s, u"P13"_s);
-        QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
+        QVERIFY(TypeIntoBox(*page, u"p13"_s, u"POWIAT1"_s));
         QCOMPARE(m_run->stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
         outside(u"PIT37a"_s, u"XOUT2"_s, u"afterB"_s);
         outside(u"PITOa"_s, u"P11"_s, u"456,00"_s);
@@ -106,7 +92,7 @@ private slots:
     {
         startWithPit37();
         PageWindow *page = m_run->activePage();
-        QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
+        QVERIFY(TypeIntoBox(*page, u"p13"_s, u"POWIAT1"_s));
         outside(u"PIT37a"_s, u"P13"_s, u"POWIAT2"_s);
         const qsizetype calls = m_run->service().calls().size();
         action(u"ActionCofnij"_s)->trigger();
@@ -121,9 +107,9 @@ private slots:
     {
         startWithPit37();
         PageWindow *page = m_run->activePage();
-        QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
+        QVERIFY(TypeIntoBox(*page, u"p9"_s, u"KOWALSKI"_s));
         outside(u"PIT37a"_s, u"P14"_s, u"OUTSIDEGMINA"_s);
-        QVERIFY(type(*page, u"p13"_s, u"POWIAT1"_s));
+        QVERIFY(TypeIntoBox(*page, u"p13"_s, u"POWIAT1"_s));
         QCOMPARE(m_run->stored(u"PIT37a"_s, u"P14"_s), u"OUTSIDEGMINA"_s);
         QCOMPARE(m_run->stored(u"PIT37a"_s, u"P13"_s), u"POWIAT1"_s);
         QCOMPARE(page->field(u"p14"_s)->caption(), u"OUTSIDEGMINA"_s);
@@ -133,7 +119,7 @@ private slots:
     {
         startWithPit37();
         PageWindow *page = m_run->activePage();
-        QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
+        QVERIFY(TypeIntoBox(*page, u"p9"_s, u"KOWALSKI"_s));
         outside(u"PIT37a"_s, u"P16"_s, u"ULICA_OUT"_s);
         QTRY_COMPARE_WITH_TIMEOUT(page->field(u"p16"_s)->caption(), u"ULICA_OUT"_s, 10000);
     }
@@ -142,11 +128,11 @@ private slots:
     {
         startWithPit37();
         PageWindow *page = m_run->activePage();
-        QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
+        QVERIFY(TypeIntoBox(*page, u"p9"_s, u"KOWALSKI"_s));
         const QString save = m_run->program()->session().SaveDir();
         const QString copy = SetBackups::make(save, u"1.qz5"_s);
         // Tab: the editor stays open on the next box, so closing the page stores it.
-        QVERIFY(type(*page, u"p12"_s, u"MAZOWIECKIE"_s, Qt::Key_Tab));
+        QVERIFY(TypeIntoBox(*page, u"p12"_s, u"MAZOWIECKIE"_s, Qt::Key_Tab));
         QVERIFY(!page->currentField().isEmpty());
         SetBackups::restore(save, u"1.qz5"_s, copy);
         const QByteArray restored = fileBytes(m_run->setPath());
@@ -166,7 +152,7 @@ private slots:
         m_run->trigger(u"Action_b"_s);
         PageWindow *page = m_run->activePage();
         outside(u"PIT37a"_s, u"P33"_s, u"1.000,00"_s);
-        QVERIFY(type(*page, u"p34"_s, u"100"_s));
+        QVERIFY(TypeIntoBox(*page, u"p34"_s, u"100"_s));
         m_run->trigger(u"ActionTestBierz"_s);
         QTRY_VERIFY(m_run->program()->session().context().MessageList().text().contains(
             u"PIT-37, Poz.33. Wpisany tekst nie jest kwotą"_s));
@@ -184,7 +170,7 @@ private slots:
     {
         startWithPit37();
         PageWindow *page = m_run->activePage();
-        QVERIFY(type(*page, u"p9"_s, u"KOWALSKI"_s));
+        QVERIFY(TypeIntoBox(*page, u"p9"_s, u"KOWALSKI"_s));
         struct Step
         {
             QString key;
@@ -202,7 +188,7 @@ private slots:
             if (kind == 0) {
                 const QString key = random.bounded(2) ? u"P13"_s : u"P15"_s;
                 const QString value = u"U%1"_s.arg(round);
-                QVERIFY(type(*page, key.toLower(), value));
+                QVERIFY(TypeIntoBox(*page, key.toLower(), value));
                 done.append({key, userKeys.value(key), value});
                 undone.clear();
                 userKeys[key] = value;

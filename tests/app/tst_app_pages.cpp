@@ -52,19 +52,6 @@ class AppPagesTest : public QObject
     {
         QTest::mouseClick(page.sheet(), Qt::LeftButton, {}, centreOf(page, field));
     }
-    static bool type(PageWindow &page, const QString &field, const QString &text,
-                     Qt::Key end = Qt::Key_Return)
-    {
-        click(page, field);
-        if (!page.editor()->isVisible() || page.currentField() != field)
-            return false;
-        if (!QTest::qWaitFor([&] { return page.editor()->hasFocus(); }))
-            return false;
-        page.editor()->selectAll();
-        QTest::keyClicks(page.editor(), text);
-        QTest::keyClick(page.editor(), end);
-        return true;
-    }
 
     // A new set of kind with the taxation method box ("rb6a" individual, "rb6b" joint).
     void startWith(const QString &kindRadio, const QString &methodRadio)
@@ -88,7 +75,7 @@ class AppPagesTest : public QObject
                 click(*shown, field);
                 continue;
             }
-            if (!type(*shown, field, text))
+            if (!TypeIntoBox(*shown, field, text))
                 return false;
         }
         return true;
@@ -144,7 +131,7 @@ private slots:
         page = m_run->activePage();
         QCOMPARE(page->pageName(), u"PIT37b"_s);
         const int writes = m_run->window()->session().context().file().counters().writes;
-        QVERIFY(type(*page, u"p33"_s, u"1234"_s));
+        QVERIFY(TypeIntoBox(*page, u"p33"_s, u"1234"_s));
         QCOMPARE(m_run->window()->session().context().file().counters().writes - writes, 1);
         QCOMPARE(page->field(u"p33"_s)->caption(), u"1234,00"_s);
         QCOMPARE(m_run->stored(u"PIT37a"_s, u"P33"_s), u"1234,00"_s);
@@ -225,7 +212,7 @@ private slots:
         QCOMPARE(m_run->service().calls().value(0).text.left(30),
                  u"Dla bieżącego zeznania wypełni"_s);
         QCOMPARE(m_run->activePage()->objectName(), u"PITBa_1"_s);
-        QVERIFY(type(*m_run->activePage(), u"p10"_s, u"5"_s));
+        QVERIFY(TypeIntoBox(*m_run->activePage(), u"p10"_s, u"5"_s));
         QCOMPARE(m_run->stored(u"PITBa_1"_s, u"P10"_s), u"5,00"_s);
         m_run->service().queueAnswer(1);
         m_run->trigger(u"ActionPITB"_s);
@@ -290,7 +277,7 @@ private slots:
         QVERIFY(!page->editor()->isVisible());
         click(*page, u"p6b"_s); // joint taxation
         QVERIFY(page->field(u"p21"_s)->showHint());
-        QVERIFY(type(*page, u"p21"_s, u"ANNA"_s));
+        QVERIFY(TypeIntoBox(*page, u"p21"_s, u"ANNA"_s));
         QCOMPARE(m_run->stored(u"PIT37a"_s, u"P21"_s), u"ANNA"_s);
     }
 
@@ -343,8 +330,8 @@ private slots:
         m_run->trigger(u"Action_b"_s);
         PageWindow *page = m_run->activePage();
         const QByteArray before = m_run->setBytes();
-        QVERIFY(type(*page, u"p33"_s, u"700"_s));
-        QVERIFY(type(*page, u"p34"_s, u"200"_s));
+        QVERIFY(TypeIntoBox(*page, u"p33"_s, u"700"_s));
+        QVERIFY(TypeIntoBox(*page, u"p34"_s, u"200"_s));
         const QByteArray after = m_run->setBytes();
         QAction *undo = m_run->window()->action(u"ActionCofnij"_s)
             ? m_run->window()->action(u"ActionCofnij"_s)

@@ -83,20 +83,6 @@ class WindowUseTest : public QObject
         QTest::qWait(20);
     }
 
-    bool typeInto(PageWindow &page, const QString &field, const QString &text)
-    {
-        QTest::mouseClick(page.sheet(), Qt::LeftButton, {},
-                          page.sheetRect(*page.field(field)).center());
-        if (!page.editor()->isVisible() || page.currentField() != field)
-            return false;
-        if (!QTest::qWaitFor([&] { return page.editor()->hasFocus(); }))
-            return false;
-        page.editor()->selectAll();
-        QTest::keyClicks(page.editor(), text);
-        QTest::keyClick(page.editor(), Qt::Key_Return);
-        return true;
-    }
-
     void startWith(const QString &kindRadio, const QString &methodRadio,
                    QSize size = QSize(1200, 900))
     {
@@ -117,7 +103,7 @@ private slots:
         m_run->trigger(u"ActionPIT37"_s);
         PageWindow *page = m_run->activePage();
         QVERIFY(page);
-        QVERIFY(typeInto(*page, u"p9"_s, u"KOWALSKI"_s));
+        QVERIFY(TypeIntoBox(*page, u"p9"_s, u"KOWALSKI"_s));
         QCOMPARE(ReadSetKey(u"PIT37a"_s, u"P9"_s, {}, m_run->setPath()), u"KOWALSKI"_s);
         QToolButton *pito = m_run->window()->FormMainToolbar()->button(u"ActionPITO"_s);
         const QPoint before = pito->mapTo(m_run->window(), QPoint(0, 0));
@@ -129,7 +115,7 @@ private slots:
         QCOMPARE(pito->mapTo(m_run->window(), QPoint(0, 0)), before);
         // Back on the page and once more, from the Menu window in front this time.
         m_run->window()->MdiArea()->setActiveSubWindow(m_run->window()->findSubWindow(u"PIT37a"_s));
-        QVERIFY(typeInto(*m_run->activePage(), u"p10"_s, u"JAN"_s));
+        QVERIFY(TypeIntoBox(*m_run->activePage(), u"p10"_s, u"JAN"_s));
         m_run->window()->MdiArea()->setActiveSubWindow(m_run->window()->toolbarSubWindow());
         QCOMPARE(pito->mapTo(m_run->window(), QPoint(0, 0)), before);
         clickAt(m_run->window()->FormMainToolbar()->button(u"ActionPITD"_s));
@@ -471,7 +457,7 @@ private slots:
         QCOMPARE(m_run->window()->findSubWindow(u"PITBa"_s)->windowTitle(),
                  u"PIT/B (1/2) – NOWAK EWA – strona 1/2"_s);
         // The name typed into the copy goes into its title.
-        QVERIFY(typeInto(*m_run->activePage(), u"p4"_s, u"KOWALSKI"_s));
+        QVERIFY(TypeIntoBox(*m_run->activePage(), u"p4"_s, u"KOWALSKI"_s));
         QCOMPARE(activeSub()->windowTitle(), u"PIT/B (2/2) – KOWALSKI – strona 1/2"_s);
         m_run->trigger(u"ActionPITM_M"_s);
         QCOMPARE(activeSub()->windowTitle(), u"PIT/M – małżonek"_s);

@@ -29,13 +29,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-PageWindow *activePage(TFormOkno_glowne *window)
-{
-    return PageArea::pageOf(window->MdiArea()->activeSubWindow());
-}
-} // namespace
-
 int main(int argc, char *argv[])
 {
     ZeznikApplication application(argc, argv);
@@ -48,11 +41,7 @@ int main(int argc, char *argv[])
         return 1;
     TFormOkno_glowne *window = shots.window();
     ZeznikProgram &program = shots.program();
-    whenModal([](QWidget *setDialog) {
-        setDialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-        setDialog->findChild<QRadioButton *>(u"rb6a"_s)->click();
-        setDialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-    });
+    shots.chooseNewSet(u"rbPit37"_s, u"rb6a"_s);
     QObject::connect(window, &TFormOkno_glowne::shown, window, [window, &program, &shots] {
         // Without a window manager the main window takes the keyboard only when asked.
         window->activateWindow();
@@ -68,7 +57,7 @@ int main(int argc, char *argv[])
             window->MdiArea()->activeSubWindow()->resize(1000, 700);
             window->action(u"ActionTestBierz"_s)->trigger();
             window->action(u"Action_c"_s)->trigger();
-            PageWindow *page = activePage(window);
+            PageWindow *page = shots.activePage();
             TKLVEditField *box = page->field(u"p106"_s);
             const QRect rect = page->sheetRect(*box);
             page->scrollArea()->ensureVisible(rect.center().x(), rect.center().y(), 50, 300);
@@ -86,7 +75,7 @@ int main(int argc, char *argv[])
                     emit balloon->textLabel()->linkActivated(u"PIT37b#P101"_s);
                     QTimer::singleShot(700, window, [window, &shots] {
                         shots.shot(u"2-after-link-p101"_s);
-                        PageWindow *shown = activePage(window);
+                        PageWindow *shown = shots.activePage();
                         std::printf("after the link: page %s, focus mark on %s, keyboard %s\n",
                                     qPrintable(shown->pageName()),
                                     shown->focusField() ? qPrintable(shown->focusField()->Name)

@@ -2,11 +2,16 @@
 
 #include "app/UnitOkno_glowne.h"
 #include "app/programpaths.h"
+#include "desktop/pages/pagearea.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -38,6 +43,21 @@ bool ProgramShots::start(const QString &orderFormShot)
         return false;
     m_dialogs.setOwner(window());
     return true;
+}
+
+void ProgramShots::chooseNewSet(const QString &kindRadio, const QString &methodRadio)
+{
+    whenModal([kindRadio, methodRadio](QWidget *setDialog) {
+        setDialog->findChild<QRadioButton *>(kindRadio)->click();
+        if (!methodRadio.isEmpty())
+            setDialog->findChild<QRadioButton *>(methodRadio)->click();
+        setDialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
+    });
+}
+
+PageWindow *ProgramShots::activePage() const
+{
+    return PageArea::pageOf(window()->MdiArea()->activeSubWindow());
 }
 
 void ProgramShots::closeOrderForm(QWidget *orderForm)

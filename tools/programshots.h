@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class PageWindow;
 class QWidget;
 class TFormOkno_glowne;
 
@@ -28,6 +29,10 @@ public:
     bool start(const QString &orderFormShot = {});
     TFormOkno_glowne *window() const { return m_program->mainWindow(); }
     ZeznikProgram &program() { return *m_program; }
+    // Answers the set dialog, once it is up, with a new set of that kind and, when given, method.
+    void chooseNewSet(const QString &kindRadio, const QString &methodRadio = {});
+    // The page window in front of the main window; nullptr when none is.
+    PageWindow *activePage() const;
 
     // The whole screen as OUTPUT/name.png; prints the file's path.
     void shot(const QString &name) const;

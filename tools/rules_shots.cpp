@@ -26,13 +26,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-PageWindow *activePage(TFormOkno_glowne *window)
-{
-    return PageArea::pageOf(window->MdiArea()->activeSubWindow());
-}
-} // namespace
-
 int main(int argc, char *argv[])
 {
     ZeznikApplication application(argc, argv);
@@ -46,10 +39,7 @@ int main(int argc, char *argv[])
     TFormOkno_glowne *window = shots.window();
     ZeznikProgram &program = shots.program();
     // No taxation method and no purpose chosen: the check has two messages for page 1.
-    whenModal([](QWidget *setDialog) {
-        setDialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
-        setDialog->findChild<QPushButton *>(u"Action1Button"_s)->click();
-    });
+    shots.chooseNewSet(u"rbPit37"_s);
     QObject::connect(window, &TFormOkno_glowne::shown, window, [window, &program, &shots] {
         QTimer::singleShot(500, window, [window, &program, &shots] {
             window->action(u"ActionPIT37"_s)->trigger();
@@ -61,7 +51,7 @@ int main(int argc, char *argv[])
                 shots.shot(u"1-messages-and-markers"_s);
                 WriteSetKey(u"PITOa"_s, u"P16"_s, u"120,50"_s, program.session().SetFilePath());
                 window->action(u"Action_b"_s)->trigger();
-                PageWindow *page = activePage(window);
+                PageWindow *page = shots.activePage();
                 TMarkerButton *marker = MarkerOfField(*page, RuleMarkerTag, u"p91"_s);
                 if (!marker) {
                     std::fprintf(stderr, "no marker at P91\n");

@@ -74,7 +74,10 @@ inline TFormOkno_glowne *StartWithNewSet(ZeznikProgram &program, const QString &
     if (!shown.wait(5000) || !QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }))
         return nullptr;
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+    // Active as the application sees it, which window shortcuts (F6) go by: the window system's
+    // word for it can come first on a slow run, and a key sent then is lost.
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }) ? window
+                                                                                        : nullptr;
 }
 
 // Types text into a box of the page as a user does: a click on the box, the text, and the key

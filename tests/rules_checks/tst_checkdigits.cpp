@@ -8,6 +8,8 @@
 #include "engine/storage/setfile.h"
 #include "tests/support/keyvalue.h"
 
+#include "checkedset.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,41 +18,22 @@ using namespace Qt::StringLiterals;
 class CheckDigitsTest : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    ProgramState program;
-    SetContext ctx;
+    CheckedSet m_set;
+    SetContext &ctx = m_set.ctx;
 
     // Joint filing where the kind has it, so that the spouse's boxes are kept.
     void makeSet(const QString &kind, const QList<std::pair<QString, QString>> &sections)
     {
         const SetKind setKind = SetKindFromName(kind);
         const bool joint = setKind == SetKind::PIT36 || setKind == SetKind::PIT37;
-        const QString path = m_dir.path() + u'/' +
-            CreateNewSet(m_dir.path(), setKind,
-                         joint ? TaxationMethod::JointWithSpouse : TaxationMethod::Individual);
-        program.SetCurrentSetPath(path);
-        ctx.setSetFilePath(program.SetFilePath());
-        ctx.ApplySetKind();
-        withSetFileBatch(ctx.file(), [&] {
-            for (const auto &[section, inputs] : sections) {
-                for (const auto &[key, value] : keyValueItems(inputs))
-                    ctx.file().writeKey(section, key, value);
-            }
-        });
+        m_set.make(kind, sections,
+                   joint ? TaxationMethod::JointWithSpouse : TaxationMethod::Individual);
     }
 
     // The links of the messages a check of the instance leaves about tax numbers.
     QStringList numberLinks(const QString &instance)
     {
-        CheckForm(ctx, instance);
-        QStringList links;
-        for (const Message &message : ctx.MessageList().messages()) {
-            if (!message.title.contains(u"Numer Identyfikacji Podatkowej"_s))
-                continue;
-            for (const MessageLink &link : message.links)
-                links.append(link.parameter());
-        }
-        return links;
+        return m_set.linksOfMessages(instance, u"Numer Identyfikacji Podatkowej"_s);
     }
 
 private slots:

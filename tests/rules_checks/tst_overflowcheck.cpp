@@ -8,6 +8,8 @@
 #include "engine/storage/setfile.h"
 #include "tests/support/keyvalue.h"
 
+#include "checkedset.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -18,38 +20,18 @@ using namespace Qt::StringLiterals;
 class OverflowCheckTest : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    ProgramState program;
-    SetContext ctx;
+    CheckedSet m_set;
+    SetContext &ctx = m_set.ctx;
 
     void makeSet(const QString &kind, const QList<std::pair<QString, QString>> &sections)
     {
-        const SetKind setKind = SetKindFromName(kind);
-        const QString path =
-            m_dir.path() + u'/' + CreateNewSet(m_dir.path(), setKind, TaxationMethod::Individual);
-        program.SetCurrentSetPath(path);
-        ctx.setSetFilePath(program.SetFilePath());
-        ctx.ApplySetKind();
-        withSetFileBatch(ctx.file(), [&] {
-            for (const auto &[section, inputs] : sections) {
-                for (const auto &[key, value] : keyValueItems(inputs))
-                    ctx.file().writeKey(section, key, value);
-            }
-        });
+        m_set.make(kind, sections, TaxationMethod::Individual);
     }
 
     // The boxes the check of the instance names as overflowing.
     QStringList overflowLinks(const QString &instance)
     {
-        CheckForm(ctx, instance);
-        QStringList links;
-        for (const Message &message : ctx.MessageList().messages()) {
-            if (!message.title.contains(u"nie mieści się w polu"_s))
-                continue;
-            for (const MessageLink &link : message.links)
-                links.append(link.parameter());
-        }
-        return links;
+        return m_set.linksOfMessages(instance, u"nie mieści się w polu"_s);
     }
 
     static QString name(int length)

@@ -152,6 +152,8 @@ def recalcall(out):
     to_per_set = find(rf"batch on all cores / process per set: +{NUMBER}", out,
                       "process-per-set ratio")
     scaling = find(rf"batch on all cores / batch on 1 worker: +{NUMBER}", out, "scaling ratio")
+    to_floor_one = find(rf"batch on 1 worker / floor on 1 thread: {NUMBER}", out,
+                        "one-worker floor ratio")
     same(out, r"same files from the batch and from one process per set: (\w+)", "same files")
     cores = f"{cores:.0f}"
     batch = f"`zeznik-cli recalc --all` over {count:.0f} generated sets, {cores} workers"
@@ -163,7 +165,7 @@ def recalcall(out):
             f"write, sync, rename and folder sync of the same files, {cores} threads",
             per_second(floor_every, "files"), times(to_floor), "batch ÷ floor (rates)"),
         row("… on 1 worker", per_second(one, "sets"), "the same floor on 1 thread",
-            per_second(floor_one, "files"), times(one / floor_one), "batch ÷ floor (rates)"),
+            per_second(floor_one, "files"), times(to_floor_one), "batch ÷ floor (rates)"),
         row("… against the durable batch floor", per_second(every, "sets"),
             f"read, write a copy, fdatasync, rename; one folder sync at the end, {cores} threads",
             per_second(batch_floor_every, "files"), times(to_batch_floor),

@@ -3,9 +3,10 @@
 // core, and two floors on one thread and on every core: the bare durable rewrite of each file on
 // its own (write, sync, rename, sync the folder), and the least a durable batch must do (read,
 // write a temporary copy, fdatasync, rename; one folder sync after the last rename). Prints sets
-// per second and the ratios.
+// per second and the ratios, each ratio taken within rounds of runs made back to back.
 
 #include "bench/common/corpus.h"
+#include "bench/common/measuring.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +80,16 @@ bool batchRewrite(const QString &path)
         ::fdatasync(fd) == 0;
     ::close(fd);
     return written && ::rename(temporary.constData(), target.constData()) == 0;
+}
+
+// Writes back whatever is still dirty on the file system that holds path.
+void syncFileSystem(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
 }
 
 bool syncFolder(const QByteArray &folder)
@@ -181,17 +192,22 @@ int main(int argc, char *argv[])
     if (!bench::generateCorpus(corpus, count))
         return 1;
     const QString sets = corpus + u"/SAVE"_s;
+    const QByteArray workNative = QFile::encodeName(work.path());
+    // Each run starts on its own copy, written back to the disk before the clock starts: the
+    // copy's write-back would otherwise fall into whichever run comes next.
     const auto fresh = [&](const QString &name) {
         const QString dir = work.filePath(name);
         copyFolder(sets, dir + u"/SAVE"_s);
+        syncFileSystem(workNative);
         return dir;
     };
 
-    // Every run allocates new inodes and frees old ones, and a file system (ext4 without a
-    // journal, for one) may make later allocations dearer by what earlier runs freed: the ways
-    // are run in one order and then in the mirrored one, each on a fresh copy, and each figure
-    // is the mean of its two runs, so that a drift along the runs weighs on every way alike.
-    enum Way { BatchOne, BatchAll, FloorOne, FloorAll, BatchFloorOne, BatchFloorAll, Ways };
+    // The disk is shared and its speed swings twice over within minutes, so a figure set against
+    // one measured a minute later mostly shows that swing. Each comparison is therefore made in
+    // rounds: a batch and its floors run back to back, each on a fresh copy, the first of them
+    // in turn, and a ratio is taken within each round; the ratio shown is the median of the
+    // rounds', each rate the median of its runs.
+    enum Way { BatchOne, BatchFloorOne, FloorOne, BatchAll, BatchFloorAll, FloorAll, Ways };
     const auto runWay = [&](Way way, const QString &dir) {
         const QString save = dir + u"/SAVE"_s;
         switch (way) {
@@ -211,33 +227,58 @@ int main(int argc, char *argv[])
         }
         return floorRun(save, cores, Floor::Batch);
     };
-    double seconds[Ways] = {};
+    const int rounds = quick ? 2 : 5;
+    std::vector<double> seconds[Ways];
     bool failed = false;
     const auto measure = [&](Way way, int round) {
         const QString dir = fresh(u"way%1-%2"_s.arg(int(way)).arg(round));
         const double took = runWay(way, dir);
-        failed = failed || took < 0;
-        seconds[way] += took / 2;
+        failed = failed || took <= 0;
+        seconds[way].push_back(took);
         // The first round's batch folders are kept for the comparison of the files.
         if (round > 0 || (way != BatchOne && way != BatchAll))
             QDir(dir).removeRecursively();
     };
-    for (int way = 0; way < Ways; ++way)
-        measure(Way(way), 0);
-    const QString perSetDir = fresh(u"perSet"_s);
-    const double perSet = processPerSetRun(perSetDir, count, cores);
-    for (int way = Ways - 1; way >= 0; --way)
-        measure(Way(way), 1);
-    const double batchOne = seconds[BatchOne];
-    const double batchAll = seconds[BatchAll];
-    const double floorOne = seconds[FloorOne];
-    const double floorAll = seconds[FloorAll];
-    const double batchFloorOne = seconds[BatchFloorOne];
-    const double batchFloorAll = seconds[BatchFloorAll];
+    // One worker and all cores each in their own group, so that a batch and its floors are
+    // measured within seconds of each other.
+    const Way groups[][3] = {{BatchOne, BatchFloorOne, FloorOne},
+                             {BatchAll, BatchFloorAll, FloorAll}};
+    double perSet = -1;
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto &group : groups) {
+            for (int i = 0; i < 3; ++i)
+                measure(group[round % 2 ? 2 - i : i], round);
+        }
+        if (round == 0) {
+            const QString perSetDir = fresh(u"perSet"_s);
+            perSet = processPerSetRun(perSetDir, count, cores);
+        }
+    }
     if (failed || perSet < 0) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
+    // A ratio of two rates within one round: the floor's time over the batch's.
+    const auto ratioOf = [&](Way batch, Way floor) {
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round)
+            ratios.push_back(seconds[floor][size_t(round)] / seconds[batch][size_t(round)]);
+        return ratios;
+    };
+    const std::vector<double> oneToBatchFloor = ratioOf(BatchOne, BatchFloorOne);
+    const std::vector<double> oneToFloor = ratioOf(BatchOne, FloorOne);
+    const std::vector<double> allToBatchFloor = ratioOf(BatchAll, BatchFloorAll);
+    const std::vector<double> allToFloor = ratioOf(BatchAll, FloorAll);
+    std::vector<double> allToOne;
+    for (int round = 0; round < rounds; ++round)
+        allToOne.push_back(seconds[BatchOne][size_t(round)] / seconds[BatchAll][size_t(round)]);
+    const double batchOne = bench::median(seconds[BatchOne]);
+    const double batchAll = bench::median(seconds[BatchAll]);
+    const double floorOne = bench::median(seconds[FloorOne]);
+    const double floorAll = bench::median(seconds[FloorAll]);
+    const double batchFloorOne = bench::median(seconds[BatchFloorOne]);
+    const double batchFloorAll = bench::median(seconds[BatchFloorAll]);
+    const QString perSetDir = work.filePath(u"perSet"_s);
     const QString oneDir = work.filePath(u"way%1-0"_s.arg(int(BatchOne)));
     const QString allDir = work.filePath(u"way%1-0"_s.arg(int(BatchAll)));
     const bool same = folderBytes(oneDir + u"/SAVE"_s) == folderBytes(allDir + u"/SAVE"_s) &&
@@ -246,9 +287,10 @@ int main(int argc, char *argv[])
     const auto rate = [count](double seconds) {
         return count / seconds;
     };
-    std::printf("%d generated sets, %d cores; each figure but the process per set the mean of two "
-                "runs in mirrored order\n",
-                count, cores);
+    std::printf("%d generated sets, %d cores; %d rounds, each a batch and its floors back to back "
+                "on fresh copies; rates the median of the rounds, ratios the median of the "
+                "rounds' ratios (each round's in brackets)\n",
+                count, cores, rounds);
     std::printf("recalc --all, 1 worker        %8.0f sets/s\n", rate(batchOne));
     std::printf("recalc --all, %2d workers      %8.0f sets/s\n", cores, rate(batchAll));
     std::printf("process per set, %2d at once   %8.0f sets/s\n", cores, rate(perSet));
@@ -256,13 +298,18 @@ int main(int argc, char *argv[])
     std::printf("floor, durable rewrite, %2d threads %8.0f files/s\n", cores, rate(floorAll));
     std::printf("floor, durable batch, 1 thread     %8.0f files/s\n", rate(batchFloorOne));
     std::printf("floor, durable batch, %2d threads   %8.0f files/s\n", cores, rate(batchFloorAll));
-    std::printf("batch on all cores / floor on all cores: %.2f\n", rate(batchAll) / rate(floorAll));
-    std::printf("batch on 1 worker / batch floor on 1 thread: %.2f\n",
-                rate(batchOne) / rate(batchFloorOne));
-    std::printf("batch on all cores / batch floor on all cores: %.2f\n",
-                rate(batchAll) / rate(batchFloorAll));
+    const auto ratioLine = [](const char *what, const std::vector<double> &ratios) {
+        QByteArray each;
+        for (const double ratio : ratios)
+            each += (each.isEmpty() ? "" : " ") + QByteArray::number(ratio, 'f', 2);
+        std::printf("%s: %.2f (%s)\n", what, bench::median(ratios), each.constData());
+    };
+    ratioLine("batch on all cores / floor on all cores", allToFloor);
+    ratioLine("batch on 1 worker / floor on 1 thread", oneToFloor);
+    ratioLine("batch on 1 worker / batch floor on 1 thread", oneToBatchFloor);
+    ratioLine("batch on all cores / batch floor on all cores", allToBatchFloor);
     std::printf("batch on all cores / process per set:    %.2f\n", rate(batchAll) / rate(perSet));
-    std::printf("batch on all cores / batch on 1 worker:  %.2f\n", rate(batchAll) / rate(batchOne));
+    ratioLine("batch on all cores / batch on 1 worker", allToOne);
     std::printf("same files from the batch and from one process per set: %s\n",
                 same ? "yes" : "NO");
     return same ? 0 : 1;

@@ -8,7 +8,6 @@
 #include "engine/forms/edittext.h"
 #include "engine/forms/pagebehaviour.h"
 #include "engine/forms/setcontext.h"
-#include "engine/pages/pagefields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +42,7 @@ void FormPage::activate()
 {
     if (m_area.pageCreationInProgress())
         return;
-    const bool hasFields = !m_window.page().editFields().isEmpty();
+    const bool hasFields = !m_window.storedBoxes().isEmpty();
     if (hasFields) {
         m_window.forgetEdit();
         m_window.setHintsBound(true);
@@ -91,14 +90,13 @@ void FormPage::commitPendingEdit()
 
 void FormPage::CommitPage()
 {
-    m_area.commit({m_window.objectName(), m_window.pageName(), PageFieldTexts(m_window.page())});
+    m_area.commit({m_window.objectName(), m_window.pageName(), PageFieldTexts(m_window)});
     load();
 }
 
 void FormPage::load()
 {
-    TransferPageFields(u"LOAD"_s, m_window.objectName(), m_window.page(), m_area.context().file());
-    m_window.sheet()->update();
+    LoadPage(m_window, m_area.context().file());
 }
 
 void FormPage::editorKeyDown(int &key, Qt::KeyboardModifiers modifiers)

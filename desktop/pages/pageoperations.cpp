@@ -2,50 +2,72 @@
 
 #include "desktop/pages/pagewindow.h"
 #include "engine/forms/setcontext.h"
-#include "engine/pages/pagefields.h"
 #include "engine/rules/pagemarkers.h"
+#include "engine/storage/setfile.h"
 
+#include <QHash>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The switchable boxes of a window, as the stored keys are spelt (upper-cased). They depend on
+// the window's name only, and every check of every edit asks for them.
+const QSet<QString> &spouseAccessKeys(const QString &windowName)
+{
+    thread_local QHash<QString, QSet<QString>> known;
+    auto at = known.constFind(windowName);
+    if (at == known.constEnd()) {
+        QSet<QString> keys;
+        for (const QString &field : SpouseAccessFields(windowName))
+            keys.insert(field.toUpper());
+        at = known.insert(windowName, keys);
+    }
+    return *at;
+}
+
+} // namespace
 
 void SetSpouseFieldAccess(SetContext &ctx, const QList<PageWindow *> &pages)
 {
     for (PageWindow *page : pages) {
         const QString name = page->objectName();
-        const QStringList switchable = SpouseAccessFields(name);
+        const QSet<QString> &switchable = spouseAccessKeys(name);
         if (switchable.isEmpty())
             continue;
-        QSet<QString> locked;
-        for (const QString &field : LockedFieldsOfWindow(ctx, name))
-            locked.insert(field.toLower());
-        QSet<QString> listed;
-        for (const QString &field : switchable)
-            listed.insert(field.toLower());
+        const bool open = !SpouseAccessLocked(ctx, name);
         // One pass over the page's fields: this runs after every check of every edit.
-        for (TKLVEditField *field : page->page().editFields()) {
-            const QString key = field->Name.toLower();
-            if (listed.contains(key))
-                page->setFieldOpen(*field, !locked.contains(key));
+        for (const PageWindow::StoredBox &box : page->storedBoxes()) {
+            if (switchable.contains(box.key))
+                page->setFieldOpen(*box.field, open);
         }
         page->sheet()->update();
     }
 }
 
-void ReloadPages(SetContext &ctx, const QList<PageWindow *> &pages)
+void LoadPage(PageWindow &page, SetFile &file)
 {
-    for (PageWindow *page : pages) {
-        TransferPageFields(u"LOAD"_s, page->objectName(), page->page(), ctx.file());
-        page->sheet()->update();
-    }
+    const QString section = page.objectName();
+    // One batch: the file is read once.
+    SetFileBatch batch(file);
+    for (const PageWindow::StoredBox &box : page.storedBoxes())
+        box.field->setCaption(file.readKey(section, box.key, box.field->ClearValue));
+    batch.commit();
+    page.sheet()->update();
 }
 
-QList<FieldText> PageFieldTexts(TPageForm &page)
+void ReloadPages(SetContext &ctx, const QList<PageWindow *> &pages)
+{
+    for (PageWindow *page : pages)
+        LoadPage(*page, ctx.file());
+}
+
+QList<FieldText> PageFieldTexts(const PageWindow &page)
 {
     QList<FieldText> fields;
-    const QList<TKLVEditField *> edits = page.editFields();
-    fields.reserve(edits.size());
-    for (const TKLVEditField *field : edits)
-        fields.append({field->Name.toUpper(), field->caption()});
+    fields.reserve(page.storedBoxes().size());
+    for (const PageWindow::StoredBox &box : page.storedBoxes())
+        fields.append({box.key, box.field->caption()});
     return fields;
 }

@@ -195,6 +195,8 @@ PageWindow::PageWindow(std::unique_ptr<TPageForm> page, const QString &windowNam
 {
     setObjectName(windowName);
     setWindowTitle(m_page->caption());
+    for (TKLVEditField *field : m_page->editFields())
+        m_storedBoxes.append({field, field->Name.toUpper()});
     const int maxWidth = m_page->integerProperty(u"Constraints.MaxWidth"_s, 817);
     setMaximumWidth(maxWidth);
     resize(std::min(maxWidth, m_page->integerProperty(u"Width"_s, 817)),

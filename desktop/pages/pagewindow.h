@@ -94,6 +94,15 @@ public:
     static PageDefinitionCache &definitions();
 
     TPageForm &page() const { return *m_page; }
+    // An edit box of the page and the key its text is stored under (its name upper-cased).
+    struct StoredBox
+    {
+        TKLVEditField *field;
+        QString key;
+    };
+    // The page's edit boxes in component order, found once: every edit stores them and every
+    // open page reloads them.
+    const QList<StoredBox> &storedBoxes() const { return m_storedBoxes; }
     QString pageName() const { return m_page->Name; }
     PageSheet *sheet() const { return m_sheet; }
     QScrollArea *scrollArea() const { return m_scroll; }
@@ -191,6 +200,7 @@ private:
     void runAction(const std::function<void()> &action);
 
     std::unique_ptr<TPageForm> m_page;
+    QList<StoredBox> m_storedBoxes;
     QScrollArea *m_scroll = nullptr;
     PageSheet *m_sheet = nullptr;
     TKLVEdit *m_editor = nullptr;

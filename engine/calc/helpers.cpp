@@ -129,13 +129,13 @@ QStringList FieldRange(int first, int last)
 {
     QStringList fields;
     for (int n = first; n <= last; ++n)
-        fields.append(u'p' + QString::number(n));
+        fields.append(FieldName(n));
     return fields;
 }
 
 QString FieldName(int number)
 {
-    return u'p' + QString::number(number);
+    return NumberedBoxName(u'p', number);
 }
 
 QStringList FieldNames(const QList<int> &numbers)

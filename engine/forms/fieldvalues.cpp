@@ -2,6 +2,8 @@
 
 #include "engine/forms/setcontext.h"
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,6 +45,24 @@ bool SekcjaIstnieje(SetContext &context, const QString &section)
     return context.file().hasSection(section);
 }
 
+QString NumberedBoxName(char16_t letter, int number)
+{
+    // Past the highest box of any form (PIT-36 has 190) a name is made as it is asked for.
+    static constexpr int tableSize = 400;
+    using Names = std::array<QString, tableSize>;
+    static const auto tableOf = [](char16_t prefix) {
+        Names names;
+        for (int n = 0; n < tableSize; ++n)
+            names[size_t(n)] = QChar(prefix) + QString::number(n);
+        return names;
+    };
+    static const Names upper = tableOf(u'P');
+    static const Names lower = tableOf(u'p');
+    if (number >= 0 && number < tableSize && (letter == u'P' || letter == u'p'))
+        return (letter == u'P' ? upper : lower)[size_t(number)];
+    return QChar(letter) + QString::number(number);
+}
+
 void KopiujPola(SetContext &context, bool always, const QString &sourceSection, int firstSource,
                 int sourceCount, int firstTarget, const QString &targetSection, int targetCount)
 {
@@ -55,12 +75,12 @@ void KopiujPola(SetContext &context, bool always, const QString &sourceSection, 
     for (int k = 0; k < count; ++k) {
         const int s = (sourceIsPit28 && k >= 3) ? k + 1 : k;
         const int t = (targetIsPit28 && k >= 3) ? k + 1 : k;
-        const QString value =
-            CzytajPole(context, u'P' + QString::number(firstSource + s), {}, sourceSection);
-        ZapiszPole(context, u'P' + QString::number(firstTarget + t), value, targetSection);
+        const QString sourceKey = NumberedBoxName(u'P', firstSource + s);
+        const QString targetKey = NumberedBoxName(u'P', firstTarget + t);
+        const QString value = CzytajPole(context, sourceKey, {}, sourceSection);
+        ZapiszPole(context, targetKey, value, targetSection);
         if (DerivationRecorder *recorder = context.derivationRecorder()) [[unlikely]]
-            recorder->noteCopy(targetSection, u'P' + QString::number(firstTarget + t),
-                               sourceSection, u'P' + QString::number(firstSource + s), value,
+            recorder->noteCopy(targetSection, targetKey, sourceSection, sourceKey, value,
                                context.amountOf(value));
     }
 }

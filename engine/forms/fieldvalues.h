@@ -21,6 +21,10 @@ void ZapiszPole(SetContext &context, const QString &key, const QString &text,
                 const QString &section = {});
 bool SekcjaIstnieje(SetContext &context, const QString &section);
 
+// "P12" for ('P', 12), "p12" for ('p', 12): the names of numbered boxes, which the calculation and
+// the copies ask for thousands of times per edit, are made once.
+QString NumberedBoxName(char16_t letter, int number);
+
 void KopiujPola(SetContext &context, bool always, const QString &sourceSection, int firstSource,
                 int sourceCount, int firstTarget, const QString &targetSection, int targetCount);
 

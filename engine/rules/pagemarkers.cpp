@@ -92,14 +92,18 @@ QStringList SpouseAccessFields(const QString &windowName)
     return {};
 }
 
+bool SpouseAccessLocked(SetContext &ctx, const QString &windowName)
+{
+    if (windowName == u"PIT28a"_s)
+        return ZwolnieniePIT28(ctx) == Pit28Exemption::Marked;
+    if (windowName == u"PITZa"_s)
+        return ZeznanieZbioru(ctx) == MainReturn::PIT36L;
+    return SposobOpodatkowania(ctx) != TaxationMethod::JointWithSpouse;
+}
+
 QStringList LockedFieldsOfWindow(SetContext &ctx, const QString &windowName)
 {
-    bool locked = SposobOpodatkowania(ctx) != TaxationMethod::JointWithSpouse;
-    if (windowName == u"PIT28a"_s)
-        locked = ZwolnieniePIT28(ctx) == Pit28Exemption::Marked;
-    else if (windowName == u"PITZa"_s)
-        locked = ZeznanieZbioru(ctx) == MainReturn::PIT36L;
-    return locked ? SpouseAccessFields(windowName) : QStringList();
+    return SpouseAccessLocked(ctx, windowName) ? SpouseAccessFields(windowName) : QStringList();
 }
 
 std::optional<QString> GeneratedPitBRule(SetContext &ctx, const QString &windowName,

@@ -33,8 +33,12 @@ bool PageHasField(const QString &pageName, const QString &field);
 // windows of other names (further PIT/B copies, PIT/M).
 QStringList SpouseAccessFields(const QString &windowName);
 
-// The boxes the main window locks on a form window for a context's set: the spouse boxes when the
-// return is not joint, PIT-28's payments while it is exempt, PIT/Z's spouse boxes under PIT-36L.
+// Whether the main window locks a form window's SpouseAccessFields for a context's set: the
+// spouse boxes when the return is not joint, PIT-28's payments while it is exempt, PIT/Z's spouse
+// boxes under PIT-36L.
+bool SpouseAccessLocked(SetContext &ctx, const QString &windowName);
+// The boxes the main window locks on a form window for a context's set: its SpouseAccessFields
+// while SpouseAccessLocked, none otherwise.
 QStringList LockedFieldsOfWindow(SetContext &ctx, const QString &windowName);
 
 // The markers of pageName shown in form window windowName, in rule-table order. Transfer rules

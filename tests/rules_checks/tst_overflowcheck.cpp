@@ -118,6 +118,32 @@ private slots:
                  qPrintable(text));
     }
 
+    // Every check measures what the box holds now: a box edited from a text that fits to one that
+    // does not, and back, is named and then no longer; the same box of another copy holding a
+    // different text, checked in between, is judged by its own text.
+    void editedBoxIsMeasuredAgain()
+    {
+        makeSet(u"PIT36"_s,
+                {{u"PIT36a"_s, u"P9="_s + name(40)},
+                 {u"PITBa"_s, u"P4="_s + name(300)},
+                 {u"PITBa_1"_s, u"P4="_s + name(20)}});
+        const auto write = [&](const QString &section, const QString &key, const QString &text) {
+            withSetFileBatch(ctx.file(), [&] { ctx.file().writeKey(section, key, text); });
+        };
+        QCOMPARE(overflowLinks(u"PIT36a"_s), QStringList{});
+        write(u"PIT36a"_s, u"P9"_s, name(300));
+        QCOMPARE(overflowLinks(u"PIT36a"_s), QStringList{u"PIT36a#P9"_s});
+        write(u"PIT36a"_s, u"P9"_s, name(40));
+        QCOMPARE(overflowLinks(u"PIT36a"_s), QStringList{});
+
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(overflowLinks(u"PITBa"_s), QStringList{u"PITBa#P4"_s});
+            QCOMPARE(overflowLinks(u"PITBa_1"_s), QStringList{});
+        }
+        write(u"PITBa_1"_s, u"P4"_s, name(300));
+        QCOMPARE(overflowLinks(u"PITBa_1"_s), QStringList{u"PITBa_1#P4"_s});
+    }
+
     void wholeReturnCheckNamesTheBox()
     {
         makeSet(u"PIT28"_s, {{u"PIT28a"_s, u"P19=-123456789012345,00"_s}});

@@ -96,7 +96,7 @@ void FormPage::CommitPage()
 
 void FormPage::load()
 {
-    LoadPage(m_window, m_area.context().file());
+    LoadPageBoxes(m_window, m_area.context().file());
 }
 
 void FormPage::editorKeyDown(int &key, Qt::KeyboardModifiers modifiers)

@@ -46,7 +46,7 @@ void SetSpouseFieldAccess(SetContext &ctx, const QList<PageWindow *> &pages)
     }
 }
 
-void LoadPage(PageWindow &page, SetFile &file)
+void LoadPageBoxes(PageWindow &page, SetFile &file)
 {
     const QString section = page.objectName();
     // One batch: the file is read once.
@@ -60,7 +60,7 @@ void LoadPage(PageWindow &page, SetFile &file)
 void ReloadPages(SetContext &ctx, const QList<PageWindow *> &pages)
 {
     for (PageWindow *page : pages)
-        LoadPage(*page, ctx.file());
+        LoadPageBoxes(*page, ctx.file());
 }
 
 QList<FieldText> PageFieldTexts(const PageWindow &page)

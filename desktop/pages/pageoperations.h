@@ -17,7 +17,7 @@ class SetFile;
 void SetSpouseFieldAccess(SetContext &ctx, const QList<PageWindow *> &pages);
 
 // The page loads its fields from its form's section, as TransferPageFields "LOAD" does.
-void LoadPage(PageWindow &page, SetFile &file);
+void LoadPageBoxes(PageWindow &page, SetFile &file);
 // Every page loads its fields from its form's section.
 void ReloadPages(SetContext &ctx, const QList<PageWindow *> &pages);
 

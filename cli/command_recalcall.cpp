@@ -89,10 +89,11 @@ int RunRecalcAll(const QString &folder, int jobs)
         throw CliError(u"%1: no such folder"_s.arg(folder));
     QList<SetResult> sets = setsOf(folder);
     const int workers = int(std::max<qsizetype>(1, std::min<qsizetype>(jobs, sets.size())));
-    // As many threads wait for the syncs of written sets as there are workers, so that a worker
-    // goes on with its next set meanwhile: a sync is mostly a wait for the disk, and syncs that
-    // wait side by side are served together.
-    SetFolderWrites writes(folder, {workers, IniFileIo::TemporaryCopy::Unnamed});
+    // The sets' new copies are made and synced on threads of their own, so that a worker goes
+    // on with its next set meanwhile. A write is mostly a wait for the disk, and writes that wait
+    // side by side are served together: one thread more than there are workers keeps a copy
+    // being made while the others wait, so that even a single worker never waits for a write.
+    SetFolderWrites writes(folder, {workers + 1, IniFileIo::TemporaryCopy::Unnamed});
     // Each set is taken by exactly one worker, so no set is ever written by two.
     std::atomic<qsizetype> next{0};
     const auto work = [&] {

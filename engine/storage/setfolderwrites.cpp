@@ -3,12 +3,15 @@
 #include "setfile.h"
 #include "setfilelock.h"
 
+#include <QDir>
+
+#include <exception>
 #include <utility>
 
 namespace {
 
-// Enough written copies waiting for their sync to keep every sync thread busy, few enough that
-// a batch of any size keeps only a handful of descriptors open.
+// Enough sets waiting for their write to keep every sync thread busy, few enough that a batch of
+// any size holds only a handful of sets locked (each lock an open descriptor) at a time.
 constexpr size_t WaitingPerThread = 8;
 
 } // namespace
@@ -32,21 +35,25 @@ void SetFolderWrites::adopt(SetFile &file)
     file.m_folderWrites = this;
 }
 
-void SetFolderWrites::save(const QString &path, const QByteArray &bytes,
-                           std::shared_ptr<SetFileLock> lock)
+void SetFolderWrites::write(const QString &path, const QByteArray &bytes) const
 {
     IniFileIo::SaveOptions options;
     options.knownCopies = &m_copies;
     options.folderSync = IniFileIo::FolderSync::ByCaller;
     options.copy = m_options.copy;
-    IniFileIo::PendingSave pending = IniFileIo::beginSave(path, bytes, options);
+    IniFileIo::beginSave(path, bytes, options).finish();
+}
+
+void SetFolderWrites::save(const QString &path, const QByteArray &bytes,
+                           std::shared_ptr<SetFileLock> lock)
+{
     if (m_threads.empty()) {
-        pending.finish();
+        write(path, bytes);
         return;
     }
     std::unique_lock guard(m_mutex);
     m_taken.wait(guard, [this] { return m_jobs.size() < WaitingPerThread * m_threads.size(); });
-    m_jobs.push_back(Job{std::move(pending), std::move(lock)});
+    m_jobs.push_back(Job{path, bytes, std::move(lock)});
     m_queued.notify_one();
 }
 
@@ -63,11 +70,20 @@ void SetFolderWrites::syncLoop()
             m_jobs.pop_front();
             m_taken.notify_one();
         }
+        QString failure;
         try {
-            job.save.finish();
+            write(job.path, job.bytes);
         } catch (const SetFileWriteError &error) {
+            failure = QString::fromUtf8(error.what());
+        } catch (const std::exception &) {
+            // Whatever else stops a write (memory running out) must not end the process with the
+            // other sets half-way; the file on disk is as it was, as after any failed write.
+            failure =
+                QString::fromUtf8(SetFileWriteError(QDir::toNativeSeparators(job.path)).what());
+        }
+        if (!failure.isEmpty()) {
             const std::lock_guard guard(m_mutex);
-            m_result.failedWrites.insert(job.save.path(), QString::fromUtf8(error.what()));
+            m_result.failedWrites.insert(job.path, failure);
         }
         // Given up only now: until its new copy is in place the set is this batch's.
         job.lock.reset();

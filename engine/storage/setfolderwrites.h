@@ -24,16 +24,18 @@ class SetFileLock;
 // - the folder is synced once, after the last rename, and no set counts as written before that;
 // - the copies that interrupted writes left are found by one read of the folder when the batch
 //   starts, and each set's write removes its own.
-// The syncs are waited for on the batch's own threads, so that the workers go on with their next
-// set meanwhile. A set's write may therefore end after its SetFileBatch has committed; finish()
+// The new copies are made, synced and put in place on the batch's own threads, so that the
+// workers go on with their next set meanwhile: making a copy takes the file system's time to
+// find a free inode, and its sync is a wait for the disk, neither of which a worker needs to
+// see. A set's write may therefore end, or fail, after its SetFileBatch has committed; finish()
 // waits for all of them and tells which failed.
 class SetFolderWrites
 {
 public:
     struct Options
     {
-        // Threads that sync the new copies and put them in place; 0 does it in the committing
-        // thread, before the commit returns.
+        // Threads that make the new copies, sync them and put them in place; 0 does it all in
+        // the committing thread, before the commit returns.
         int syncThreads = 1;
         IniFileIo::TemporaryCopy copy = IniFileIo::TemporaryCopy::Unnamed;
     };
@@ -66,13 +68,17 @@ private:
     friend class SetFile;
     struct Job
     {
-        IniFileIo::PendingSave save;
+        QString path;
+        QByteArray bytes;
         std::shared_ptr<SetFileLock> lock;
     };
 
     // Writes bytes as the set at path; the lock is given up once the new copy is in place.
-    // Throws SetFileWriteError for what fails before the commit returns.
+    // Without sync threads it throws SetFileWriteError for a failed write; with them a failure
+    // is told by finish().
     void save(const QString &path, const QByteArray &bytes, std::shared_ptr<SetFileLock> lock);
+    // Makes, syncs and renames the set's new copy; throws SetFileWriteError.
+    void write(const QString &path, const QByteArray &bytes) const;
     void syncLoop();
 
     const QString m_folder;

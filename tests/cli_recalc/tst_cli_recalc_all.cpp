@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,6 +137,43 @@ private slots:
         QVERIFY(lines.at(3).startsWith("4\t"));
         QVERIFY(bytes(save + u"4.qz5"_s) != before);
         QVERIFY(all.errBytes.contains("3.qz5"));
+    }
+
+    // A set that is read but cannot be written (its name is a link, which a write never goes
+    // through) gives status 2, a dash and the write's error, and stays as it was; the sets
+    // around it are written, on one worker as on several.
+    void unwritableSetIsReportedAndLeft_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("1 worker") << 1;
+        QTest::newRow("3 workers") << 3;
+    }
+
+    void unwritableSetIsReportedAndLeft()
+    {
+        QFETCH(int, jobs);
+        const QString folder = corpus(u"unwritable%1"_s.arg(jobs));
+        QVERIFY(!folder.isEmpty());
+        const QString save = folder + u"/SAVE/"_s;
+        const QString target = folder + u"/3.qz5"_s;
+        QVERIFY(QFile::rename(save + u"3.qz5"_s, target));
+        QVERIFY(QFile::link(target, save + u"3.qz5"_s));
+        const QByteArray before = bytes(target);
+        const QByteArray fourBefore = bytes(save + u"4.qz5"_s);
+        const ProcessRun all =
+            cli({u"recalc"_s, u"--all"_s, save, u"--jobs"_s, QString::number(jobs)});
+        QCOMPARE(all.status, 2);
+        const QList<QByteArray> lines = all.outBytes.split('\n');
+        QCOMPARE(lines.at(2), QByteArray("3\t\t-"));
+        QVERIFY(lines.at(3).startsWith("4\t"));
+        QCOMPARE(all.errBytes,
+                 "zeznik-cli: Unable to write to " + QFile::encodeName(save) + "3.qz5\n");
+        QCOMPARE(bytes(target), before);
+        QCOMPARE(QFileInfo(save + u"3.qz5"_s).symLinkTarget(), target);
+        QVERIFY(bytes(save + u"4.qz5"_s) != fourBefore);
+        QCOMPARE(
+            QDir(save).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+            Count);
     }
 
     void setsWithoutMessagesGiveZero()

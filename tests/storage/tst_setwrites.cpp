@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -30,6 +31,8 @@ namespace {
 std::atomic<int> g_refuseUnnamedWith{0}; // errno for open(O_TMPFILE), 0 to let it through
 std::atomic<bool> g_refuseNaming{false};
 std::atomic<bool> g_failDataSync{false};
+// A named copy whose name holds this is refused (EACCES), as a disk that takes no new files.
+std::atomic<const char *> g_refuseCopiesNamed{nullptr};
 std::atomic<int> g_folderSyncs{0};
 
 int openAt(const char *path, int flags, va_list args)
@@ -39,6 +42,11 @@ int openAt(const char *path, int flags, va_list args)
         mode = mode_t(va_arg(args, int));
     if ((flags & O_TMPFILE) == O_TMPFILE && g_refuseUnnamedWith != 0) {
         errno = g_refuseUnnamedWith;
+        return -1;
+    }
+    if (const char *refused = g_refuseCopiesNamed;
+        refused && (flags & O_CREAT) != 0 && std::strstr(path, refused)) {
+        errno = EACCES;
         return -1;
     }
     return int(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
@@ -151,6 +159,7 @@ private slots:
         g_refuseUnnamedWith = 0;
         g_refuseNaming = false;
         g_failDataSync = false;
+        g_refuseCopiesNamed = nullptr;
         g_folderSyncs = 0;
     }
 
@@ -319,6 +328,64 @@ private slots:
             QVERIFY(lockIsFree(path));
         }
         QCOMPARE(entriesOf(dir.path()), (QStringList{u"1.qz5"_s, u"2.qz5"_s}));
+    }
+
+    // The new copy is made on a sync thread as well, after the commit returned: a set whose copy
+    // cannot be made, or whose name has become a link, is named by finish() with the error a
+    // write reports and stays as it was, with its lock free, while the other sets are written.
+    void failureToMakeTheCopyIsReportedByFinish_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("no copy can be made") << false;
+        QTest::newRow("the set is a link") << true;
+    }
+
+    void failureToMakeTheCopyIsReportedByFinish()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        QVERIFY(dir.isValid() && elsewhere.isValid());
+        const QByteArray old = "[MAIN]\r\nPIT=PIT37\r\n";
+        const QString good = dir.filePath(u"1.qz5"_s);
+        const QString failing = dir.filePath(u"2.qz5"_s);
+        const QString target = elsewhere.filePath(u"2.qz5"_s);
+        QVERIFY(writeBytes(good, old));
+        if (link) {
+            QVERIFY(writeBytes(target, old));
+            QVERIFY(QFile::link(target, failing));
+        } else {
+            QVERIFY(writeBytes(failing, old));
+        }
+        SetFolderWrites writes(dir.path(), {1, IniFileIo::TemporaryCopy::Unnamed});
+        // Without unnamed files every copy is a named one, and those of the second set are
+        // refused.
+        if (!link) {
+            g_refuseUnnamedWith = EOPNOTSUPP;
+            g_refuseCopiesNamed = "/2.qz5.";
+        }
+        for (const QString &path : {good, failing}) {
+            SetFile file(path);
+            writes.adopt(file);
+            SetFileBatch batch(file);
+            file.writeKey(u"PIT37a"_s, u"P9"_s, u"Nowak"_s);
+            batch.commit();
+        }
+        const SetFolderWrites::Result result = writes.finish();
+        g_refuseUnnamedWith = 0;
+        g_refuseCopiesNamed = nullptr;
+        QVERIFY(result.folderSynced);
+        QCOMPARE(result.failedWrites.keys(), QStringList{failing});
+        QCOMPARE(result.failedWrites.value(failing), u"Unable to write to "_s + failing);
+        QCOMPARE(readBytes(good), old + "[PIT37a]\r\nP9=Nowak\r\n");
+        QCOMPARE(readBytes(failing), old);
+        QVERIFY(lockIsFree(good));
+        QVERIFY(lockIsFree(failing));
+        QCOMPARE(entriesOf(dir.path()), (QStringList{u"1.qz5"_s, u"2.qz5"_s}));
+        if (link) {
+            QCOMPARE(QFileInfo(failing).symLinkTarget(), target);
+            QCOMPARE(readBytes(target), old);
+        }
     }
 };
 

@@ -16,12 +16,13 @@ cd "$(dirname "$0")"
 # shared-mime-info, libfile-mimeinfo-perl and libglib2.0-bin answer what type a set file is. The
 # printing test runs its own CUPS server with a PDF queue (cups, cups-client, cups-bsd,
 # printer-driver-cups-pdf). qt6-translations-l10n gives the standard dialogs their Polish.
+# libfontconfig-dev: the program's start reads the font configuration on a thread of its own.
 packages=(cmake g++ make pkg-config python3 qt6-base-dev qt6-qpa-plugins libgl-dev libarchive-dev fonts-liberation poppler-utils
     clang libclang-rt-14-dev llvm-14 xvfb
     dpkg-dev lintian desktop-file-utils appstream man-db librsvg2-bin file
     xdg-utils shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
     cups cups-client cups-bsd printer-driver-cups-pdf
-    qt6-translations-l10n)
+    qt6-translations-l10n libfontconfig-dev)
 build_dir=${FISKALO_BUILD_DIR:-build}
 
 install_missing() {

@@ -65,14 +65,8 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     m_splitter = new PanelSplitter(this);
     m_mdiArea = new QMdiArea(m_splitter);
     m_mdiArea->setObjectName(u"MdiArea"_s);
-    m_panel = new MessagePanel(m_splitter);
-    // The splitter would otherwise keep the panel at its label's height, above 15 and 50.
-    m_panel->setMinimumHeight(1);
     m_splitter->addWidget(m_mdiArea);
-    m_splitter->addWidget(m_panel);
     m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
-    m_splitter->setSizes({540, readablePanelHeight()});
     setCentralWidget(m_splitter);
     // A page window moved or grown past the frame's edge stays reachable.
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -91,31 +85,71 @@ TFormOkno_glowne::TFormOkno_glowne(const ProgramPaths &paths, SetSession &sessio
     connect(&PageZoom::instance(), &PageZoom::changed, this,
             [this](int percent) { m_settings.setPageZoom(percent); });
 
+    m_formHis = new TFormHis(m_session, m_messages, this);
+    connect(m_formHis, &TFormHis::helpRequested, this, &TFormOkno_glowne::showHelpTopic);
+    connect(m_formHis, &TFormHis::programEndRequested, this, &TFormOkno_glowne::endProgram);
+    m_formHis->installEventFilter(this);
+    connectActions();
+    ConnectPrinting(printAction(), printSetupAction(), *this, *this);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateFormActions(); });
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &TFormOkno_glowne::helpForActivePage);
+    // The bars, the toolbar window and the helpers behind them are made once the set dialog is
+    // on screen (completeWindow), so that the dialog comes up sooner; every way to them makes
+    // them first.
+    ShowSetActions();
+}
+
+void TFormOkno_glowne::completeWindow()
+{
+    if (m_complete)
+        return;
+    m_complete = true;
+    m_panel = new MessagePanel(m_splitter);
+    // The splitter would otherwise keep the panel at its label's height, above 15 and 50.
+    m_panel->setMinimumHeight(1);
+    m_splitter->addWidget(m_panel);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes(
+        {std::max(0, m_splitter->height() - readablePanelHeight()), readablePanelHeight()});
+    connect(m_panel, &MessagePanel::LinkLabelLinkClick, this, [this](const QString &parameter) {
+        RunGuarded(m_messages, [&] { messageLinks().LinkLabelLinkClick(parameter); });
+    });
     buildMenus();
     buildToolbarWindow();
-    m_formHis = new TFormHis(m_session, m_messages, this);
     m_formOpening = new FormOpening(*this, *this, *this, *this, this);
     m_formChecks = new FormChecks(*this, *this, *this, *this, this);
     m_messageLinks = new MessageLinks(*this, this);
-    connectActions();
-    ConnectPrinting(printAction(), printSetupAction(), *this, *this);
-    ShowSetActions();
-
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { updateFormActions(); });
-    connect(m_panel, &MessagePanel::LinkLabelLinkClick, this, [this](const QString &parameter) {
-        RunGuarded(m_messages, [&] { m_messageLinks->LinkLabelLinkClick(parameter); });
-    });
     // "Skąd ta kwota?": a box's derivation in a balloon whose links are the panel's links.
     new DerivationBalloons(
         *m_mdiArea, [this]() -> SetContext & { return m_session.context(); },
         [this](const QString &link) {
-            RunGuarded(m_messages, [&] { m_messageLinks->LinkLabelLinkClick(link); });
+            RunGuarded(m_messages, [&] { messageLinks().LinkLabelLinkClick(link); });
         },
         this);
-    connect(m_formHis, &TFormHis::helpRequested, this, &TFormOkno_glowne::showHelpTopic);
-    connect(m_formHis, &TFormHis::programEndRequested, this, &TFormOkno_glowne::endProgram);
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &TFormOkno_glowne::helpForActivePage);
+    ShowSetActions();
+}
+
+TFormOkno_glowne *TFormOkno_glowne::completed() const
+{
+    // Only the parts made later are reached through here; making them changes nothing a caller
+    // of a const accessor could have seen of them before.
+    auto *self = const_cast<TFormOkno_glowne *>(this);
+    self->completeWindow();
+    return self;
+}
+
+bool TFormOkno_glowne::eventFilter(QObject *watched, QEvent *event)
+{
+    // The rest of the window once the set dialog has been painted: until the dialog closes, the
+    // user can reach nothing of it.
+    if (watched == m_formHis && event->type() == QEvent::Paint && !m_complete &&
+        !m_completionQueued) {
+        m_completionQueued = true;
+        QTimer::singleShot(0, this,
+                           [this] { RunGuarded(m_messages, [this] { completeWindow(); }); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 TFormOkno_glowne::~TFormOkno_glowne()
@@ -133,27 +167,27 @@ TFormOkno_glowne::~TFormOkno_glowne()
 
 QMenuBar *TFormOkno_glowne::ActionMainMenuBar1() const
 {
-    return menuBar();
+    return completed()->menuBar();
 }
 
 void TFormOkno_glowne::refreshMarkers()
 {
-    m_formChecks->RefreshMarkers();
+    formChecks().RefreshMarkers();
 }
 
 void TFormOkno_glowne::followLink(const QString &parameter)
 {
-    m_formChecks->followLink(parameter);
+    formChecks().followLink(parameter);
 }
 
 void TFormOkno_glowne::showPage(int pageIndex)
 {
-    m_formOpening->ShowPage(pageIndex);
+    formOpening().ShowPage(pageIndex);
 }
 
 void TFormOkno_glowne::runUserAction(const std::function<void()> &action)
 {
-    m_formOpening->pages().runUserAction(action, true);
+    formOpening().pages().runUserAction(action, true);
 }
 
 void TFormOkno_glowne::buildMenus()
@@ -260,8 +294,12 @@ void TFormOkno_glowne::buildToolbarWindow()
 template<typename Function>
 void TFormOkno_glowne::connectGuarded(const QString &actionName, Function fn)
 {
-    connect(action(actionName), &QAction::triggered, this,
-            [this, fn] { RunGuarded(m_messages, fn); });
+    connect(action(actionName), &QAction::triggered, this, [this, fn] {
+        RunGuarded(m_messages, [&] {
+            completeWindow();
+            fn();
+        });
+    });
 }
 
 void TFormOkno_glowne::connectActions()
@@ -278,24 +316,24 @@ void TFormOkno_glowne::connectActions()
     connectGuarded(u"ActionCalc"_s, [this] { ActionCalcExecute(); });
     connectGuarded(u"ActionRazemOsobno"_s, [this] { ActionRazemOsobnoExecute(); });
     connectGuarded(u"ActionPITM"_s, [this] { ActionPITMExecute(); });
-    connectGuarded(u"ActionTestBierz"_s, [this] { m_formChecks->CheckCurrentForm(); });
-    connectGuarded(u"ActionTestZezn"_s, [this] { m_formChecks->CheckReturn(); });
-    connectGuarded(u"ActionUsun"_s, [this] { m_formOpening->RemoveActiveForm(); });
-    connectGuarded(u"Action3"_s, [this] { m_formOpening->CloseActivePage(); });
-    connectGuarded(u"Action5"_s, [this] { m_formOpening->CloseAllPages(); });
-    connectGuarded(u"ActionPagePrevious"_s, [this] { m_formOpening->ShowNeighbourPage(-1); });
-    connectGuarded(u"ActionPageNext"_s, [this] { m_formOpening->ShowNeighbourPage(1); });
+    connectGuarded(u"ActionTestBierz"_s, [this] { formChecks().CheckCurrentForm(); });
+    connectGuarded(u"ActionTestZezn"_s, [this] { formChecks().CheckReturn(); });
+    connectGuarded(u"ActionUsun"_s, [this] { formOpening().RemoveActiveForm(); });
+    connectGuarded(u"Action3"_s, [this] { formOpening().CloseActivePage(); });
+    connectGuarded(u"Action5"_s, [this] { formOpening().CloseAllPages(); });
+    connectGuarded(u"ActionPagePrevious"_s, [this] { formOpening().ShowNeighbourPage(-1); });
+    connectGuarded(u"ActionPageNext"_s, [this] { formOpening().ShowNeighbourPage(1); });
     connectGuarded(u"ActionNextWindow"_s, [this] { m_mdiArea->activateNextSubWindow(); });
     connectGuarded(u"ActionPreviousWindow"_s, [this] { m_mdiArea->activatePreviousSubWindow(); });
     const QStringList pages{u"Action_a"_s, u"Action_b"_s, u"Action_c"_s, u"Action_d"_s,
                             u"Action_e"_s};
     for (int i = 0; i < pages.size(); ++i)
-        connectGuarded(pages.at(i), [this, i] { m_formOpening->ShowPage(i); });
+        connectGuarded(pages.at(i), [this, i] { formOpening().ShowPage(i); });
     for (const QString &name : FormActionNames() + FormPopupNames()) {
         const int kind = FormKindOpenedBy(name);
         if (kind < 0)
             continue; // drops down its pop-up instead
-        connectGuarded(name, [this, kind] { m_formOpening->OpenFormKind(kind); });
+        connectGuarded(name, [this, kind] { formOpening().OpenFormKind(kind); });
     }
 }
 
@@ -343,7 +381,7 @@ void TFormOkno_glowne::setFormActionsEnabled(bool pageInFront)
 int TFormOkno_glowne::minimumReadablePanelHeight() const
 {
     // Three lines of the panel's text with the label's margins above and below.
-    const QLabel *label = m_panel->LinkLabel();
+    const QLabel *label = completed()->m_panel->LinkLabel();
     return 3 * QFontMetrics(label->font()).lineSpacing() + 2 * label->margin() + 4;
 }
 
@@ -354,6 +392,7 @@ int TFormOkno_glowne::readablePanelHeight() const
 
 void TFormOkno_glowne::showPanelReadable()
 {
+    completeWindow();
     const QList<int> sizes = m_splitter->sizes();
     if (sizes.size() < 2)
         return;
@@ -450,6 +489,7 @@ void TFormOkno_glowne::ShowSetActions()
 
 void TFormOkno_glowne::ClearMessages()
 {
+    completeWindow();
     m_panel->clear();
     m_session.context().MessageList().reset();
 }
@@ -470,6 +510,7 @@ void TFormOkno_glowne::FormShow()
         m_formHis->exec();
     if (m_ending)
         return;
+    completeWindow();
     ShowSetActions();
     ClearMessages();
     m_panelRefreshWanted = true;
@@ -481,6 +522,7 @@ void TFormOkno_glowne::FormShow()
 
 void TFormOkno_glowne::Action20Execute()
 {
+    completeWindow();
     if (m_formHis->exec() != QDialog::Accepted)
         return;
     m_formOpening->CloseAllPages();
@@ -509,7 +551,7 @@ void TFormOkno_glowne::openSetOfFolder(const QString &fileName)
     // takes its place.
     if (fileName == m_session.CurrentSetFile())
         return;
-    m_formOpening->CloseAllPages();
+    formOpening().CloseAllPages();
     if (!m_formHis->openStoredSet(fileName))
         return;
     ShowSetActions();
@@ -625,6 +667,7 @@ void TFormOkno_glowne::ActionRazemOsobnoExecute()
 
 void TFormOkno_glowne::ActionPITMExecute()
 {
+    completeWindow();
     QToolButton *button = m_toolbar->button(u"ActionPITM"_s);
     const QPoint at =
         button ? button->mapToGlobal(QPoint(0, 0)) + QPoint(10, 10) : mapToGlobal(QPoint(10, 10));
@@ -657,6 +700,7 @@ void TFormOkno_glowne::showHelpTopic(const QString &topic)
 
 void TFormOkno_glowne::helpForActivePage()
 {
+    completeWindow();
     QMdiSubWindow *active = m_mdiArea->activeSubWindow();
     QString topic = u"Instrukcja"_s;
     if (active && !HelpTopicForWindow(active->objectName()).isEmpty())

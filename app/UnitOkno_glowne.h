@@ -47,21 +47,21 @@ public:
     QAction *printSetupAction() const { return action(QStringLiteral("FilePrintSetup1")); }
 
     QMdiArea *MdiArea() const override { return m_mdiArea; }
-    QToolBar *ActionToolBarFormularz01() const override { return m_formToolbar; }
+    QToolBar *ActionToolBarFormularz01() const override { return completed()->m_formToolbar; }
     QMenuBar *ActionMainMenuBar1() const override;
-    MessagePanel *ScrollBox1() const override { return m_panel; }
-    PanelSplitter *JvNetscapeSplitter1() const override { return m_splitter; }
-    TFormMainToolbar *FormMainToolbar() const { return m_toolbar; }
-    QMdiSubWindow *toolbarSubWindow() const override { return m_toolbarWindow; }
+    MessagePanel *ScrollBox1() const override { return completed()->m_panel; }
+    PanelSplitter *JvNetscapeSplitter1() const override { return completed()->m_splitter; }
+    TFormMainToolbar *FormMainToolbar() const { return completed()->m_toolbar; }
+    QMdiSubWindow *toolbarSubWindow() const override { return completed()->m_toolbarWindow; }
     TFormHis *FormHis() const override { return m_formHis; }
-    QMenu *pmPITM() const { return m_pmPITM; }
+    QMenu *pmPITM() const { return completed()->m_pmPITM; }
 
     SetSession &session() override { return m_session; }
     TKLVMessage &messages() override { return m_messages; }
     const ProgramPaths &paths() const { return m_paths; }
-    FormOpening &formOpening() { return *m_formOpening; }
-    FormChecks &formChecks() { return *m_formChecks; }
-    MessageLinks &messageLinks() { return *m_messageLinks; }
+    FormOpening &formOpening() { return *completed()->m_formOpening; }
+    FormChecks &formChecks() { return *completed()->m_formChecks; }
+    MessageLinks &messageLinks() { return *completed()->m_messageLinks; }
 
     bool PanelRefreshWanted() const override { return m_panelRefreshWanted; }
     void setPanelRefreshWanted(bool wanted) override { m_panelRefreshWanted = wanted; }
@@ -91,8 +91,8 @@ public:
     void showPanelReadable() override;
     // The height the panel starts at and comes back to: the user's last one, three lines at least.
     int readablePanelHeight() const;
-    QMenu *formMenu() const { return m_formMenu; }
-    QMenu *windowMenu() const { return m_windowMenu; }
+    QMenu *formMenu() const { return completed()->m_formMenu; }
+    QMenu *windowMenu() const { return completed()->m_windowMenu; }
     void FormShow();
     void Action20Execute();
     // "Rejestr zestawów": every set of the folder; a set chosen there is opened.
@@ -120,6 +120,12 @@ public:
     // True once the program has been asked to end (no set open, update, close).
     bool isEnding() const { return m_ending; }
 
+    // Makes what the window leaves for after the set dialog has come up: the menus, the form
+    // toolbar, the toolbar window and the helpers that open, check and link forms. It runs by
+    // itself once the dialog is painted, and before anything that reaches those parts.
+    void completeWindow();
+    bool isComplete() const { return m_complete; }
+
 signals:
     // FormShow has run: the set dialog has been answered and the window is in use.
     void shown();
@@ -127,8 +133,11 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // This window, complete (see completeWindow).
+    TFormOkno_glowne *completed() const;
     void buildMenus();
     void buildToolbarWindow();
     void buildWindowMenu();
@@ -148,8 +157,8 @@ private:
     ProcessLauncher &m_launcher;
     QHash<QString, QAction *> m_actions;
     QMdiArea *m_mdiArea;
-    QToolBar *m_formToolbar;
-    MessagePanel *m_panel;
+    QToolBar *m_formToolbar = nullptr;
+    MessagePanel *m_panel = nullptr;
     PanelSplitter *m_splitter;
     TFormMainToolbar *m_toolbar = nullptr;
     QMdiSubWindow *m_toolbarWindow = nullptr;
@@ -158,12 +167,14 @@ private:
     QMenu *m_windowMenu = nullptr;
     TFormHis *m_formHis;
     QPointer<HelpWindow> m_help;
-    FormOpening *m_formOpening;
-    FormChecks *m_formChecks;
-    MessageLinks *m_messageLinks;
+    FormOpening *m_formOpening = nullptr;
+    FormChecks *m_formChecks = nullptr;
+    MessageLinks *m_messageLinks = nullptr;
     bool m_panelRefreshWanted = false;
     bool m_pageCreationInProgress = false;
     bool m_firstShow = true;
     bool m_ending = false;
+    bool m_complete = false;
+    bool m_completionQueued = false;
     QString m_startFile;
 };

@@ -1,5 +1,6 @@
 #include "UnitOkno_glowne.h"
 #include "commandline.h"
+#include "fontconfigload.h"
 #include "processlauncher.h"
 #include "programpaths.h"
 #include "settings.h"
@@ -9,13 +10,19 @@
 #include "desktop/sets/qtmessageservice.h"
 #include "engine/storage/installjournal.h"
 
+#include <QScopeGuard>
+
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
     if (PrintHelpIfAsked(argc, argv))
         return 0;
+    // Read while the application comes up; the start waits for it before its first text.
+    FontConfigLoad fontConfig;
     ZeznikApplication application(argc, argv);
+    fontConfig.applicationReady();
+    const auto fontsDone = qScopeGuard([&fontConfig] { fontConfig.finish(); });
     QStringList arguments = QCoreApplication::arguments();
     const ProgramPaths paths =
         ProgramPaths::resolve(arguments, QCoreApplication::applicationDirPath());
@@ -31,6 +38,7 @@ int main(int argc, char *argv[])
     QtMessageService dialogs;
     DesktopProcessLauncher launcher;
     ZeznikProgram program(paths, dialogs, launcher, ZeznikSettings());
+    program.setBeforeFirstText([&fontConfig] { fontConfig.wait(); });
     if (!program.start())
         return 1;
     dialogs.setOwner(program.mainWindow());

@@ -102,6 +102,9 @@ PanelSplitter::PanelSplitter(QWidget *parent) : QSplitter(Qt::Vertical, parent)
 
 QSplitterHandle *PanelSplitter::createHandle()
 {
+    // The first widget's handle is never shown; only the one above the panel has the button.
+    if (count() == 0)
+        return QSplitter::createHandle();
     return new CollapseHandle(orientation(), this);
 }
 

@@ -12,7 +12,7 @@ using FormRejFunction = void (*)(quintptr applicationHandle);
 }
 
 bool ShowOrderForm(TKLVMessage &messages, const QString &folder, quintptr windowHandle,
-                   const QString &libraryName)
+                   const QString &libraryName, const std::function<void()> &beforeShowing)
 {
     QLibrary library;
     const QString beside = folder + u"lib"_s + libraryName + u".so"_s;
@@ -20,6 +20,8 @@ bool ShowOrderForm(TKLVMessage &messages, const QString &folder, quintptr window
     FormRejFunction formRej = nullptr;
     if (library.load())
         formRej = reinterpret_cast<FormRejFunction>(library.resolve("FormRej"));
+    if (beforeShowing)
+        beforeShowing();
     if (!formRej) {
         if (library.isLoaded())
             library.unload();

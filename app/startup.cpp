@@ -16,6 +16,7 @@
 #include <QStyleOption>
 #include <QTimer>
 #include <QToolTip>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -182,13 +183,16 @@ bool ZeznikProgram::start(const QString &orderLibrary)
     if (auto *application = qobject_cast<ZeznikApplication *>(qApp))
         application->setMessages(&m_messages);
 
-    // The order form gets the main window's handle, so the window exists (unshown) before it.
+    // The order form comes first, over the application's window; the program's windows are
+    // made only once it has been left.
+    m_applicationWindow = std::make_unique<QWidget>();
+    m_applicationWindow->setObjectName(u"Application"_s);
+    m_applicationWindow->setWindowTitle(QCoreApplication::applicationName());
+    const quintptr handle = quintptr(m_applicationWindow->winId());
+    if (!ShowOrderForm(m_messages, m_paths.installDir, handle, orderLibrary, m_beforeFirstText))
+        return false;
     m_window =
         std::make_unique<TFormOkno_glowne>(m_paths, m_session, m_messages, m_settings, m_launcher);
-    if (!ShowOrderForm(m_messages, m_paths.installDir, quintptr(m_window->winId()), orderLibrary)) {
-        m_window.reset();
-        return false;
-    }
     QObject::connect(m_window.get(), &TFormOkno_glowne::shown, m_window.get(),
                      [window = m_window.get()] { new PageWarmUp(*window); });
     return true;

@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -118,7 +119,19 @@ private slots:
         QVERIFY(window);
         QFile log(m_log);
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll().trimmed(), QByteArray::number(quintptr(window->winId())));
+        // Called once, with the native handle of the application's own window, hidden, before
+        // the main window or any other window of the program was made.
+        const QList<QByteArray> call = log.readAll().trimmed().split(' ');
+        QCOMPARE(call.size(), 3);
+        QWidget *application = m_run->program()->applicationWindow();
+        QVERIFY(application);
+        QVERIFY(application != window);
+        QVERIFY(!application->isVisible());
+        QCOMPARE(call.at(0), QByteArray::number(quintptr(application->internalWinId())));
+        QVERIFY(call.at(0) != QByteArray::number(quintptr(window->winId())));
+        QCOMPARE(call.at(1), QByteArray("Application:hidden"));
+        QCOMPARE(call.at(2), QByteArray("QWidget"));
+        QCOMPARE(application->windowTitle(), u"Fiskalo 2004"_s);
         QCOMPARE(QCoreApplication::applicationName(), u"Fiskalo 2004"_s);
 
         whenModalIsUp(u"FormHis"_s, [](QWidget *dialog) {
@@ -173,6 +186,103 @@ private slots:
         QCOMPARE(int(call.kind), 33);
         QCOMPARE(call.number, 0);
         QVERIFY(!QFile::exists(m_log));
+    }
+
+    // The start waits for what it prepares on other threads before the first text any window
+    // shows: before the order form is called, and before "No DLL " when there is none.
+    void startWaitsBeforeTheFirstText_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("order form") << RunningProgram::orderFormLibrary() << 0;
+        QTest::newRow("no library") << u"" TEST_LIBS_DIR "libmissing.so"_s << 1;
+    }
+    void startWaitsBeforeTheFirstText()
+    {
+        QFETCH(QString, library);
+        QFETCH(int, messages);
+        int waits = 0;
+        bool orderFormCalled = true;
+        qsizetype messagesShown = -1;
+        QStringList windows{u"not asked"_s};
+        m_run->program()->setBeforeFirstText([&] {
+            ++waits;
+            orderFormCalled = QFile::exists(m_log);
+            messagesShown = m_run->service().calls().size();
+            windows.clear();
+            for (QWidget *top : QApplication::topLevelWidgets())
+                windows.append(top->objectName());
+        });
+        QCOMPARE(m_run->program()->start(library), messages == 0);
+        QCOMPARE(waits, 1);
+        QVERIFY(!orderFormCalled);
+        QCOMPARE(messagesShown, 0);
+        QCOMPARE(windows, QStringList{u"Application"_s});
+        QCOMPARE(m_run->service().calls().size(), messages);
+        QCOMPARE(QFile::exists(m_log), messages == 0);
+    }
+
+    // The set dialog comes up before the bars, the toolbar window and the panel are made; they
+    // are made while it is up, without anything the user does, and answer the mouse as soon as
+    // it closes.
+    void setDialogFirstAndTheWindowWholeWhenItCloses()
+    {
+        QVERIFY(m_run->program()->start(RunningProgram::orderFormLibrary()));
+        TFormOkno_glowne *window = m_run->window();
+        QVERIFY(window);
+        QStringList madeAtFirstShow{u"dialog not shown"_s};
+        bool wholeWhileUp = false;
+        whenModalIsUp(u"FormHis"_s, [&](QWidget *dialog) {
+            wholeWhileUp = QTest::qWaitFor([&] { return window->isComplete(); }) &&
+                QApplication::activeModalWidget() == dialog;
+            dialog->findChild<QRadioButton *>(u"rbPit37"_s)->click();
+            clickButton(dialog, u"Action1Button"_s);
+        });
+        struct FirstShow : QObject
+        {
+            TFormOkno_glowne *window;
+            QStringList *made;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show && made->contains(u"dialog not shown"_s)) {
+                    made->clear();
+                    if (window->findChild<QMenuBar *>())
+                        made->append(u"menu bar"_s);
+                    if (window->findChild<QToolBar *>())
+                        made->append(u"form toolbar"_s);
+                    if (window->findChild<TFormMainToolbar *>())
+                        made->append(u"toolbar window"_s);
+                    if (window->findChild<MessagePanel *>())
+                        made->append(u"panel"_s);
+                }
+                return false;
+            }
+        } firstShow;
+        firstShow.window = window;
+        firstShow.made = &madeAtFirstShow;
+        window->FormHis()->installEventFilter(&firstShow);
+        QSignalSpy shown(window, &TFormOkno_glowne::shown);
+        window->resize(1000, 800);
+        window->show();
+        QVERIFY(shown.wait(5000));
+        window->FormHis()->removeEventFilter(&firstShow);
+        QCOMPARE(madeAtFirstShow, QStringList{});
+        QVERIFY(wholeWhileUp);
+
+        // At once: the toolbar window's button opens the form, the form toolbar's button closes it.
+        QToolButton *pit37 = window->FormMainToolbar()->button(u"ActionPIT37"_s);
+        QVERIFY(pit37 && pit37->isVisible());
+        QTest::mouseClick(pit37, Qt::LeftButton);
+        QTRY_VERIFY(window->findSubWindow(u"PIT37a"_s));
+        QTRY_VERIFY(window->action(u"Action3"_s)->isEnabled());
+        QWidget *close =
+            window->ActionToolBarFormularz01()->widgetForAction(window->action(u"Action3"_s));
+        QVERIFY(close && close->isVisible());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!window->findSubWindow(u"PIT37a"_s));
+        QVERIFY(window->ScrollBox1()->isVisible());
+        QVERIFY(window->ActionMainMenuBar1()->isVisible());
+        QVERIFY(m_run->service().calls().isEmpty());
     }
 
     void showSetActions_data()

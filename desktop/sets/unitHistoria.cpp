@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -140,7 +142,11 @@ TFormHis::TFormHis(SetSession &session, TKLVMessage &messages, QWidget *parent)
 
     m_list = new QListWidget(this);
     m_list->setObjectName(u"LB1"_s);
-    m_list->setStyleSheet(u"QListWidget { background: white; }"_s);
+    // White through the palette: a style sheet here would bring in the style sheet machinery
+    // before the dialog can first show.
+    QPalette white = m_list->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    m_list->setPalette(white);
     m_list->installEventFilter(this);
     layout->addWidget(m_list, 1);
 
@@ -255,11 +261,18 @@ bool TFormHis::eventFilter(QObject *watched, QEvent *event)
 void TFormHis::rebuildList()
 {
     m_numbers.clear();
-    for (int n = 1; n <= HighestListedSet; ++n) {
-        // Whatever takes a set's name is listed, a link leading nowhere too: the number is taken,
-        // and opening it tells the user what is wrong with it.
-        const QFileInfo info(m_session.SaveDir() + QString::number(n) + u".qz5"_s);
-        if (info.exists() || info.isSymLink())
+    // Whatever takes a set's name is listed, a link leading nowhere too: the number is taken,
+    // and opening it tells the user what is wrong with it. The folder is read once rather than
+    // asked for each of the numbers.
+    QSet<QString> names;
+    QDirIterator entries(m_session.SaveDir(),
+                         QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        names.insert(entries.fileName());
+    }
+    for (int n = 1; n <= HighestListedSet && !names.isEmpty(); ++n) {
+        if (names.contains(QString::number(n) + u".qz5"_s))
             m_numbers.append(QString::number(n));
     }
     m_list->clear();

@@ -135,6 +135,25 @@ private slots:
         QVERIFY(m_dialog->deleteAction()->isEnabled());
     }
 
+    // Whatever stands under a set's name is listed, a link leading nowhere and a folder too;
+    // other names in the folder are not sets.
+    void listTakesEveryEntryUnderASetsName()
+    {
+        const QString save = m_session->SaveDir();
+        QVERIFY(QDir().mkpath(save + u"6.qz5"_s));
+        QVERIFY(QFile::link(m_dir->path() + u"/gone.qz5"_s, save + u"5.qz5"_s));
+        writeBytes(save + u"3.qz5"_s, "[MAIN]\r\nPIT=PIT37\r\n");
+        for (const QString &other : {u"05.qz5"_s, u"4.QZ5"_s, u"8.qz5.tmp"_s, u"9"_s, u"0.qz5"_s})
+            writeBytes(save + other, "[MAIN]\r\nPIT=PIT37\r\n");
+        m_service->queueAnswer(1); // leaving with no set open: end
+        whenModalIsUp(u"FormHis"_s,
+                      [](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+        m_dialog->exec();
+        QCOMPARE(m_dialog->setNumbers(), (QStringList{u"3"_s, u"5"_s, u"6"_s}));
+        QCOMPARE(m_dialog->LB1()->item(1)->text(), u"bez nazwy "_s);
+        QCOMPARE(m_dialog->LB1()->item(2)->text(), u"bez nazwy "_s);
+    }
+
     void openSetMakesACopy()
     {
         CreateNewSet(m_session->SaveDir(), SetKind::PIT37, TaxationMethod::Individual);

@@ -20,13 +20,42 @@ const ValueFonts::Face &tableOf(const ValueFace &face)
     return ValueFonts::faces[0];
 }
 
-int unitsOf(const ValueFonts::Face &face, char16_t code)
+int searchedUnits(const ValueFonts::Face &face, char16_t code)
 {
     const ValueFonts::Advance *end = face.advances + face.count;
     const ValueFonts::Advance *at =
         std::lower_bound(face.advances, end, code,
                          [](const ValueFonts::Advance &a, char16_t c) { return a.code < c; });
     return at != end && at->code == code ? at->units : -1;
+}
+
+// The Latin-1 characters, nearly every character of a value, looked up directly: the checks
+// measure every box of every form.
+constexpr char16_t DirectCodes = 256;
+
+struct DirectUnits
+{
+    int units[ValueFonts::FaceCount][DirectCodes];
+};
+
+const DirectUnits &directUnits()
+{
+    static const DirectUnits table = [] {
+        DirectUnits t{};
+        for (int f = 0; f < ValueFonts::FaceCount; ++f) {
+            for (char16_t code = 0; code < DirectCodes; ++code)
+                t.units[f][code] = searchedUnits(ValueFonts::faces[f], code);
+        }
+        return t;
+    }();
+    return table;
+}
+
+int unitsOf(const ValueFonts::Face &face, char16_t code)
+{
+    if (code < DirectCodes)
+        return directUnits().units[&face - ValueFonts::faces][code];
+    return searchedUnits(face, code);
 }
 
 // The design width scaled and cut to 1/64 pixel, as the font engine gives a glyph's advance.
@@ -64,10 +93,20 @@ struct Candidate
 
 // The sizes tried, largest first: the own face down to 85 % of its size, then the narrow face
 // from the full size down to the floor.
+int fullPixels(int pixels)
+{
+    return pixels > 0 ? pixels : 12;
+}
+
+int floorPixels(int pixels, double scale)
+{
+    return std::min(fullPixels(pixels), std::max(1, int(std::lround(ValueFloorPixels * scale))));
+}
+
 QList<Candidate> candidates(const ValueFace &face, int pixels, double scale)
 {
-    const int full = pixels > 0 ? pixels : 12;
-    const int floor = std::min(full, std::max(1, int(std::lround(ValueFloorPixels * scale))));
+    const int full = fullPixels(pixels);
+    const int floor = floorPixels(pixels, scale);
     const int step = std::max(1, int(std::lround(scale * 0.5)));
     QList<Candidate> list;
     const int ownLeast = std::max(floor, int(std::ceil(full * 0.85)));
@@ -175,4 +214,16 @@ ValueFit FitValueText(const ValueFace &face, int pixels, QStringView text, const
         }
     }
     return {list.last().face, list.last().pixels, false, {}, true};
+}
+
+bool ValueTextOverflows(const ValueFace &face, int pixels, QStringView text, const QSize &box,
+                        bool wrapAllowed, bool numeric, double scale)
+{
+    // The narrow face at the floor is the last size the fit tries, and it is tried whatever its
+    // height: a text whose one line fits there never overflows, and nearly every value does.
+    ValueFace least = face;
+    least.narrow = true;
+    if (ValueLineWidth(least, floorPixels(pixels, scale), text) <= box.width())
+        return false;
+    return FitValueText(face, pixels, text, box, wrapAllowed, numeric, scale).overflows;
 }

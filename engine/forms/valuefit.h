@@ -62,3 +62,8 @@ struct ValueFit
 // pixel (1 on the screen). numeric: an amount or a whole number, which never wraps.
 ValueFit FitValueText(const ValueFace &face, int pixels, QStringView text, const QSize &box,
                       bool wrapAllowed, bool numeric, double scale);
+
+// Whether FitValueText would find the text overflowing its box, found without building the fit
+// when the text fits at the least size.
+bool ValueTextOverflows(const ValueFace &face, int pixels, QStringView text, const QSize &box,
+                        bool wrapAllowed, bool numeric, double scale);

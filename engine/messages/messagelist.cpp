@@ -1,5 +1,7 @@
 #include "messagelist.h"
 
+#include <QHash>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -166,11 +168,19 @@ Message Message::fromText(const QString &text, const QString &value)
     const qsizetype at = filled.indexOf(u"%s"_s);
     if (at >= 0)
         filled.replace(at, 2, value);
+    // The checks leave the same few texts in set after set (a register checks thousands), and a
+    // message is all its text: each is parsed once per thread. Kept small, as the values vary.
+    thread_local QHash<QString, Message> parsed;
+    if (const auto known = parsed.constFind(filled); known != parsed.constEnd())
+        return *known;
     Message message;
     if (!parseMessage(filled, &message) || message.markup() != filled) {
         message = Message();
         message.verbatim = filled;
     }
+    if (parsed.size() >= 4096)
+        parsed.clear();
+    parsed.insert(filled, message);
     return message;
 }
 

@@ -99,10 +99,11 @@ bool overflowsBox(qsizetype index, const QString &text)
         return memo.overflows;
     const FieldBox &box = FittedFieldBoxes()[size_t(index)];
     // As the page shows it on the screen, where the user reads and corrects it.
-    const ValueFit fit = FitValueText({box.narrow, box.bold, box.italic}, box.pixels, text,
-                                      QSize(box.width, box.height), !box.numeric, box.numeric, 1.0);
-    memo = {text, true, fit.overflows};
-    return fit.overflows;
+    const bool overflows =
+        ValueTextOverflows({box.narrow, box.bold, box.italic}, box.pixels, text,
+                           QSize(box.width, box.height), !box.numeric, box.numeric, 1.0);
+    memo = {text, true, overflows};
+    return overflows;
 }
 
 } // namespace
@@ -121,14 +122,13 @@ void AddOverflowMessages(SetContext &ctx, const QString &instanceName,
                 const FieldBox &box = all[size_t(index)];
                 const QString &key = boxKeys()[index];
                 const QString text = CzytajPole(ctx, key, {}, instanceName);
-                if (text.isEmpty())
+                if (text.isEmpty() || !overflowsBox(index, text))
                     continue;
                 // A text already named as no amount is not also an amount with too many digits.
                 if (box.numeric && !namedAsNoAmount.isEmpty() &&
                     namedAsNoAmount.contains(instanceName.toUpper() + u'#' + key.toUpper()))
                     continue;
-                if (overflowsBox(index, text))
-                    ctx.MessageList().add(overflowMessage(instanceName, box, text));
+                ctx.MessageList().add(overflowMessage(instanceName, box, text));
             }
         }
     }

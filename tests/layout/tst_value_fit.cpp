@@ -160,6 +160,8 @@ private slots:
     void fieldBoxesAreTheDefinitions();
     void limitFitsOneMoreIsMarkedAndReported_data();
     void limitFitsOneMoreIsMarkedAndReported();
+    void overflowAnswerIsTheFitsAnswer_data();
+    void overflowAnswerIsTheFitsAnswer();
 };
 
 void TestValueFit::fontTablesAreThePaintersMetrics_data()
@@ -355,6 +357,56 @@ void TestValueFit::limitFitsOneMoreIsMarkedAndReported()
             faults << u"the check does not name %1 with \"%2\""_s.arg(probe.key, probe.limit.over);
     }
     QCOMPARE(overLimit.size(), probes.size());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
+}
+
+void TestValueFit::overflowAnswerIsTheFitsAnswer_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("screen") << 1.0;
+    QTest::newRow("paper") << 300.0 / 96.0;
+}
+
+// The check's quick answer to whether a value overflows is the full fit's, for every face and
+// size, at every width around the one where a value stops fitting and every kind of box.
+void TestValueFit::overflowAnswerIsTheFitsAnswer()
+{
+    QFETCH(double, scale);
+    const QStringList texts{u"1 234 567 890,12"_s, u"Zażółć gęślą jaźń W"_s, u"WWWWW"_s, u"a\tb"_s,
+                            u"x"_s};
+    int overflowing = 0;
+    int fitting = 0;
+    QStringList faults;
+    for (const ValueFace &face : allFaces()) {
+        for (int pixels : {0, 8, 9, 12, 20}) {
+            const int px = int(std::lround((pixels > 0 ? pixels : 12) * scale));
+            for (const QString &text : texts) {
+                const int widest = ValueLineWidth(face, px, text) + 2;
+                for (int width = 1; width <= widest; ++width) {
+                    for (int height : {3, 12, 40, 200}) {
+                        for (const auto &[wrap, numeric] :
+                             {std::pair{false, true}, {true, false}, {false, false}}) {
+                            const QSize box(width, height);
+                            const bool full = FitValueText(face, int(std::lround(pixels * scale)),
+                                                           text, box, wrap, numeric, scale)
+                                                  .overflows;
+                            const bool quick =
+                                ValueTextOverflows(face, int(std::lround(pixels * scale)), text,
+                                                   box, wrap, numeric, scale);
+                            (full ? overflowing : fitting) += 1;
+                            if (full != quick && faults.size() < 10)
+                                faults << u"\"%1\" %2 px in %3x%4"_s.arg(text)
+                                              .arg(pixels)
+                                              .arg(width)
+                                              .arg(height);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY(overflowing > 0);
+    QVERIFY(fitting > 0);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
 }
 

@@ -270,6 +270,34 @@ private slots:
         QCOMPARE(message.markupWithoutLinks(), expected);
     }
 
+    // A message is read from its whole text, the value filled in: the same form text with
+    // another value, or a text read before, never gives back another message's parts.
+    void messageIsReadFromItsFilledText()
+    {
+        const QString pattern = u"<color=clRed><b>PIT-37, Poz.%s.</b><br><color=clNavy>Kwota "
+                                "(<link=PIT37a#P1>POKAŻ >>></link>)<br><br>"_s;
+        const QStringList values{u"10"_s, u"20"_s, u"10"_s, u"</b>"_s, u"20"_s};
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &value : values) {
+                const Message message = Message::fromText(pattern, value);
+                QString filled = pattern;
+                filled.replace(u"%s"_s, value);
+                QCOMPARE(message.markup(), filled);
+                if (value.contains(u'<')) {
+                    // A title closed early is no message pattern: kept as written.
+                    QCOMPARE(message.verbatim, filled);
+                    QVERIFY(message.title.isEmpty());
+                } else {
+                    QVERIFY(message.verbatim.isEmpty());
+                    QCOMPARE(message.title, u"PIT-37, Poz.%1."_s.arg(value));
+                    QCOMPARE(message.links.size(), 1);
+                }
+            }
+        }
+        QCOMPARE(Message::fromText(u"plain %s"_s, u"a"_s).verbatim, u"plain a"_s);
+        QCOMPARE(Message::fromText(u"plain %s"_s, u"b"_s).verbatim, u"plain b"_s);
+    }
+
     void storedInstancesPutPitBCopiesAfterPitB()
     {
         QVERIFY(RecalculationEntryFor(u"PITBa"));

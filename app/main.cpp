@@ -1,4 +1,5 @@
 #include "UnitOkno_glowne.h"
+#include "codepages.h"
 #include "commandline.h"
 #include "fontconfigload.h"
 #include "processlauncher.h"
@@ -18,7 +19,9 @@ int main(int argc, char *argv[])
 {
     if (PrintHelpIfAsked(argc, argv))
         return 0;
-    // Read while the application comes up; the start waits for it before its first text.
+    // Both on threads of their own while the application comes up; the start waits for the
+    // font configuration before its first text.
+    ToolkitCodeMapping toolkitCode;
     FontConfigLoad fontConfig;
     ZeznikApplication application(argc, argv);
     fontConfig.applicationReady();

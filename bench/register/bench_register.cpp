@@ -11,9 +11,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +23,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const bool quick = app.arguments().contains(u"--quick"_s);
     const int count = quick ? 40 : 10000;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    // The cores the bench may run on, as the window counts them (fewer under taskset).
+    const int cores = std::max(1, QThread::idealThreadCount());
 
     QTemporaryDir work;
     const QString corpus = work.filePath(u"corpus"_s);

@@ -14,9 +14,8 @@
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
-
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -215,7 +214,9 @@ void SetRegisterWindow::reload()
     const QString current = m_table->currentIndex().isValid()
         ? m_model->rows().value(m_proxy->mapToSource(m_table->currentIndex()).row()).fileName
         : QString();
-    const int workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    // The cores this process may run on, not all the machine has: more workers than those only
+    // take turns (and each warms its own caches).
+    const int workers = std::max(1, QThread::idealThreadCount());
     m_model->setRows(ReadRegister(m_saveDir, workers));
     int damaged = 0;
     for (const RegisterRow &row : m_model->rows())

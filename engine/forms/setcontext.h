@@ -65,9 +65,13 @@ public:
     };
     void noteUnreadableAmount(const QString &section, const QString &key, const QString &text)
     {
-        if (!m_unreadable.contains(section + u'#' + key))
-            m_unreadableOrder.append(section + u'#' + key);
-        m_unreadable.insert(section + u'#' + key, {section, key, text});
+        const QString id = section + u'#' + key;
+        if (const auto known = m_unreadable.find(id); known != m_unreadable.end()) {
+            *known = {section, key, text};
+            return;
+        }
+        m_unreadableOrder.append(id);
+        m_unreadable.insert(id, {section, key, text});
     }
     QList<UnreadableAmount> unreadableAmounts() const
     {

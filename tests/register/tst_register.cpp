@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,10 +47,16 @@ class RegisterTest : public QObject
 
     QString newSet(SetKind kind, TaxationMethod method, const QString &items)
     {
-        const QString name = CreateNewSet(m_save, kind, method);
+        return newSetIn(m_save, kind, method, items);
+    }
+
+    static QString newSetIn(const QString &save, SetKind kind, TaxationMethod method,
+                            const QString &items)
+    {
+        const QString name = CreateNewSet(save, kind, method);
         for (const auto &[qualified, value] : keyValueItems(items)) {
             const auto [section, key] = splitQualifiedKey(qualified.trimmed(), u'.');
-            WriteSetKey(section, key, value, m_save + name);
+            WriteSetKey(section, key, value, save + name);
         }
         return name;
     }
@@ -130,6 +138,37 @@ private slots:
         // Only looked at: every file and its time stay as they were.
         QCOMPARE(folderDigest(m_save), before);
         QCOMPARE(ReadRegisterRow(m_save, pit37).toPay, a.toPay);
+    }
+
+    // One worker reads set after set with what it measured and read before at hand: each row
+    // still says what the set alone gives, as a worker that has read nothing before finds it.
+    void rowsDoNotDependOnTheSetsReadBefore()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString save = dir.path() + u"/SAVE/"_s;
+        QVERIFY(QDir().mkpath(save));
+        const QString tooLong = u"GĄSIOROWSKA-ŁĘCKA "_s.repeated(16).trimmed();
+        const QStringList names{tooLong, u"NOWAK"_s, tooLong, u"NOWAK"_s};
+        for (const QString &name : names) {
+            newSetIn(save, SetKind::PIT37, TaxationMethod::Individual,
+                     u"PIT37a.P1=123-456-32-18; PIT37a.P9=%1; PIT37a.P33=40000,00; "
+                     "PIT37a.P34=1227,00"_s.arg(name));
+        }
+        const QList<RegisterRow> rows = ReadRegister(save, 1);
+        QCOMPARE(rows.size(), names.size());
+        for (const RegisterRow &row : rows) {
+            QVERIFY2(row.problem.isEmpty(), qPrintable(row.problem));
+            RegisterRow alone;
+            std::thread([&] { alone = ReadRegisterRow(save, row.fileName); }).join();
+            QCOMPARE(row.messages, alone.messages);
+            QCOMPARE(row.toPay, alone.toPay);
+            QCOMPARE(row.overpaid, alone.overpaid);
+        }
+        // The name too long for its box draws a message the short one does not.
+        QVERIFY(rows[0].messages > rows[1].messages);
+        QCOMPARE(rows[2].messages, rows[0].messages);
+        QCOMPARE(rows[3].messages, rows[1].messages);
     }
 
     void badFilesAreListedAsSuch()

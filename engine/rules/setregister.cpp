@@ -106,17 +106,24 @@ RegisterRow ReadRegisterRow(const QString &saveDir, const QString &fileName)
 QList<RegisterRow> ReadRegister(const QString &saveDir, int jobs)
 {
     QList<RegisterRow> rows;
-    QStringList names;
-    for (const QString &file : QDir(saveDir).entryList({u"*.qz5"_s}, QDir::Files | QDir::System)) {
-        if (setNumber(file) > 0)
-            names.append(file);
+    // Each name's number is read once and the folder is listed as it stands: the numeric order
+    // is made here, and a large office's ten thousand names are sorted before any worker starts.
+    std::vector<std::pair<qint64, QString>> numbered;
+    for (const QString &file :
+         QDir(saveDir).entryList({u"*.qz5"_s}, QDir::Files | QDir::System, QDir::Unsorted)) {
+        if (const qint64 number = setNumber(file); number > 0)
+            numbered.emplace_back(number, file);
     }
-    std::sort(names.begin(), names.end(),
-              [](const QString &a, const QString &b) { return setNumber(a) < setNumber(b); });
+    std::sort(numbered.begin(), numbered.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList names;
+    names.reserve(qsizetype(numbered.size()));
+    for (auto &[number, file] : numbered)
+        names.append(std::move(file));
     // One read of the copies folder for all sets ("3_20050412-....qz5" is a copy of set 3).
     QSet<QString> withCopies;
     for (const QString &copy :
-         QDir(SetBackups::folder(saveDir)).entryList({u"*_*.qz5"_s}, QDir::Files))
+         QDir(SetBackups::folder(saveDir)).entryList({u"*_*.qz5"_s}, QDir::Files, QDir::Unsorted))
         withCopies.insert(copy.section(u'_', 0, 0));
     rows.resize(names.size());
     // Each set is read by one worker into its own row, each with a context of its own.

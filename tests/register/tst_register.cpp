@@ -171,6 +171,26 @@ private slots:
         QCOMPARE(rows[3].messages, rows[1].messages);
     }
 
+    // Sets are listed by their number, whatever order their names sort or the folder lists in;
+    // a name that is no set number the program gives is not listed.
+    void rowsAreInNumericOrder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString save = dir.path() + u"/SAVE/"_s;
+        QVERIFY(QDir().mkpath(save));
+        const QString first = newSetIn(save, SetKind::PIT28, TaxationMethod::None, {});
+        QCOMPARE(first, u"1.qz5"_s);
+        for (const QString &number : {u"100"_s, u"9"_s, u"20"_s, u"10"_s, u"2"_s, u"007"_s})
+            QVERIFY(QFile::copy(save + first, save + number + u".qz5"_s));
+        QStringList listed;
+        for (const RegisterRow &row : ReadRegister(save, 3))
+            listed << row.fileName;
+        QCOMPARE(listed,
+                 (QStringList{u"1.qz5"_s, u"2.qz5"_s, u"9.qz5"_s, u"10.qz5"_s, u"20.qz5"_s,
+                              u"100.qz5"_s}));
+    }
+
     void badFilesAreListedAsSuch()
     {
         QTemporaryDir dir;

@@ -286,6 +286,10 @@ def startup(out):
     shown_ratio = find(rf"dialog shown: median {NUMBER}x, p99 {NUMBER}x", out, "shown ratio")
     painted_ratio = find(rf"dialog painted: median {NUMBER}x, p99 {NUMBER}x", out,
                          "painted ratio")
+    text_shown = find(rf"dialog with a line of text shown\s+median\s+{NUMBER} ms\s+p99\s+{NUMBER} ms",
+                      out, "empty program with text shown")
+    text_ratio = find(rf"with a line of text, dialog shown: median {NUMBER}x, p99 {NUMBER}x", out,
+                      "ratio to the program with text")
     floor = "an empty Qt widget program showing one dialog"
     return [
         row(f"Start of `zeznik` to the set dialog shown ({sets:.0f} sets, order form's countdown "
@@ -293,6 +297,10 @@ def startup(out):
             times(*shown_ratio), "zeznik ÷ empty program; target ≤ 1.5×"),
         row("… to the set dialog painted", spread(*painted), floor, spread(*floor_painted),
             times(*painted_ratio), "zeznik ÷ empty program"),
+        row("… to the set dialog shown, against a dialog with one line of text",
+            spread(*shown), "the same empty program, its dialog showing one label",
+            spread(*text_shown), times(*text_ratio), "zeznik ÷ empty program with text (what the "
+            "first text costs any program)"),
         row("… to the order form's call", spread(*order)),
     ]
 

@@ -2,8 +2,9 @@
 // and painted, on the offscreen platform with a folder of sets. The order form is an order-form
 // library stand-in that returns at once (so its countdown is left out) and reports the moments
 // from inside the program. Against the floor of the same measurement: a process of this benchmark
-// that only creates a Qt widget application and shows one dialog. The two are started in turns.
-// Prints medians and 99th percentiles and their ratios; asserts no time.
+// that only creates a Qt widget application and shows one dialog, and, to tell what the first
+// text costs any program, the same dialog with one line of text on it. The three are started in
+// turns. Prints medians and 99th percentiles and their ratios; asserts no time.
 
 #include "bench/common/measuring.h"
 #include "shownwatch.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,13 +35,16 @@ struct Moments
     double painted = 0;
 };
 
-// The floor: what any Qt widget program pays to show its first dialog.
-int runFloor(int argc, char **argv)
+// The floor: what any Qt widget program pays to show its first dialog; with a line of text, what
+// it pays when that dialog says something (the fonts' first reading, loading and shaping).
+int runFloor(int argc, char **argv, bool withText)
 {
     QApplication app(argc, argv);
     app.installEventFilter(new ShownWatch("QDialog", &app));
     QDialog dialog;
     dialog.setWindowTitle(u"Zestawy"_s);
+    if (withText)
+        new QLabel(u"Nowy zestaw"_s, &dialog);
     QTimer::singleShot(0, &dialog, [&] { dialog.exec(); });
     return app.exec();
 }
@@ -99,7 +104,9 @@ int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--floor") == 0)
-            return runFloor(argc, argv);
+            return runFloor(argc, argv, false);
+        if (qstrcmp(argv[i], "--floor-text") == 0)
+            return runFloor(argc, argv, true);
     }
     QCoreApplication app(argc, argv);
     const bool quick = app.arguments().contains(u"--quick"_s);
@@ -147,12 +154,14 @@ int main(int argc, char **argv)
     const QStringList zeznikArguments{u"--dir"_s, setsDir};
     const QString floor = QCoreApplication::applicationFilePath();
     const QStringList floorArguments{u"--floor"_s};
+    const QStringList textArguments{u"--floor-text"_s};
 
     std::vector<double> orderForm;
     std::vector<double> shown;
     std::vector<double> painted;
     std::vector<double> floorShown;
     std::vector<double> floorPainted;
+    std::vector<double> textShown;
     QString problem;
     // The first start of each fills the caches and is not counted.
     for (int round = -1; round < runs; ++round) {
@@ -160,7 +169,8 @@ int main(int argc, char **argv)
             startOnce(floor, floorArguments, environment, &problem);
         const std::optional<Moments> program =
             startOnce(zeznik, zeznikArguments, environment, &problem);
-        if (!empty || !program) {
+        const std::optional<Moments> text = startOnce(floor, textArguments, environment, &problem);
+        if (!empty || !program || !text) {
             std::fprintf(stderr, "%s\n", qPrintable(problem));
             return 1;
         }
@@ -168,6 +178,7 @@ int main(int argc, char **argv)
             continue;
         floorShown.push_back(empty->shown);
         floorPainted.push_back(empty->painted);
+        textShown.push_back(text->shown);
         orderForm.push_back(program->orderForm);
         shown.push_back(program->shown);
         painted.push_back(program->painted);
@@ -178,6 +189,7 @@ int main(int argc, char **argv)
     const bench::Figures p = bench::figuresOf(painted);
     const bench::Figures fs = bench::figuresOf(floorShown);
     const bench::Figures fp = bench::figuresOf(floorPainted);
+    const bench::Figures ts = bench::figuresOf(textShown);
     std::printf("zeznik's start to the set dialog: offscreen, order form stand-in returning at "
                 "once, %d sets, %d runs\n",
                 sets, runs);
@@ -188,9 +200,15 @@ int main(int argc, char **argv)
                 fs.p99);
     std::printf("  empty Qt program, dialog painted  median %8.2f ms  p99 %8.2f ms\n", fp.median,
                 fp.p99);
+    std::printf(
+        "  empty Qt program, dialog with a line of text shown  median %8.2f ms  p99 %8.2f ms\n",
+        ts.median, ts.p99);
     std::printf("  zeznik / empty Qt program, dialog shown: median %.2fx, p99 %.2fx\n",
                 s.median / fs.median, s.p99 / fs.p99);
     std::printf("  zeznik / empty Qt program, dialog painted: median %.2fx, p99 %.2fx\n",
                 p.median / fp.median, p.p99 / fp.p99);
+    std::printf("  zeznik / empty Qt program with a line of text, dialog shown: median %.2fx, "
+                "p99 %.2fx\n",
+                s.median / ts.median, s.p99 / ts.p99);
     return 0;
 }

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 bool AttachmentIsUnfilled(SetFile &file, const QString &section)
@@ -22,12 +25,38 @@ bool AttachmentIsUnfilled(SetFile &file, const QString &section)
         {u"PITZA"_s, {{u"P2"_s, u"2004"_s}}},
     };
     static const QStringList clearValues{QString(), u"0,00"_s, u"0"_s, u"[  ]"_s, u"[ ]"_s};
-    const QHash<QString, QString> defaults = pageDefaults.value(main);
-    for (const auto &[key, value] : file.entries(section)) {
-        const QString text = value.trimmed();
-        if (clearValues.contains(text) || defaults.value(key.trimmed().toUpper()) == text)
-            continue;
-        return false;
-    }
-    return true;
+    const auto found = pageDefaults.constFind(main);
+    const QHash<QString, QString> *defaults =
+        found == pageDefaults.cend() ? nullptr : &found.value();
+    // The page's own text for a key, as a look-up under the key in capitals finds it.
+    const auto pageDefault = [&](QStringView key) -> std::optional<QStringView> {
+        if (!defaults)
+            return std::nullopt;
+        const QStringView name = key.trimmed();
+        const bool ascii =
+            std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii) {
+            const auto it = defaults->constFind(name.toString().toUpper());
+            return it == defaults->cend() ? std::nullopt : std::optional<QStringView>(it.value());
+        }
+        for (auto it = defaults->cbegin(); it != defaults->cend(); ++it) {
+            if (name.compare(it.key(), Qt::CaseInsensitive) == 0)
+                return QStringView(it.value());
+        }
+        return std::nullopt;
+    };
+    bool unfilled = true;
+    file.forEachEntry(section, [&](QStringView key, QStringView value) {
+        if (!unfilled)
+            return;
+        const QStringView text = value.trimmed();
+        if (clearValues.contains(text))
+            return;
+        // A key the page has no text for looks up an empty one.
+        const std::optional<QStringView> own = pageDefault(key);
+        if (own ? *own == text : text.isEmpty())
+            return;
+        unfilled = false;
+    });
+    return unfilled;
 }

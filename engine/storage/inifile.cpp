@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -36,7 +37,10 @@ char16_t asciiFolded(char16_t c)
 // A value cannot hold a line break: one would split the key into two lines.
 QString singleLine(const QString &value)
 {
-    if (!value.contains(u'\r') && !value.contains(u'\n'))
+    const auto isBreak = [](QChar ch) {
+        return ch == u'\r' || ch == u'\n';
+    };
+    if (std::none_of(value.cbegin(), value.cend(), isBreak))
         return value;
     QString result = value;
     for (QChar &ch : result) {
@@ -73,31 +77,45 @@ QByteArray randomSuffix()
 } // namespace
 
 // Equal names give equal hashes: an ASCII name hashes its letters folded to lower case, which is
-// what case folding does to them, and any other name hashes its folded text.
+// what case folding does to them, and any other name hashes its folded text. The ASCII case is
+// hashed in the same pass that finds it ASCII.
 size_t IniDocument::NameHash::operator()(QStringView name) const
 {
-    const auto hashOf = [](QStringView text, auto fold) {
-        size_t hash = 14695981039346656037ull;
-        for (const QChar c : text)
-            hash = (hash ^ fold(c.unicode())) * 1099511628211ull;
-        return hash;
-    };
-    if (isAscii(name))
-        return hashOf(name, asciiFolded);
-    return hashOf(name.toString().toCaseFolded(), [](char16_t c) { return c; });
+    constexpr size_t basis = 14695981039346656037ull;
+    constexpr size_t prime = 1099511628211ull;
+    size_t hash = basis;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            hash = basis;
+            for (const QChar f : name.toString().toCaseFolded())
+                hash = (hash ^ f.unicode()) * prime;
+            return hash;
+        }
+        hash = (hash ^ asciiFolded(u)) * prime;
+    }
+    return hash;
 }
 
 bool IniDocument::NameEqual::operator()(QStringView a, QStringView b) const
 {
-    if (!isAscii(a) || !isAscii(b))
-        return a.toString().toCaseFolded() == b.toString().toCaseFolded();
-    if (a.size() != b.size())
+    if (a.size() == b.size()) {
+        qsizetype i = 0;
+        for (; i < a.size(); ++i) {
+            const char16_t x = a[i].unicode();
+            const char16_t y = b[i].unicode();
+            if (x >= 0x80 || y >= 0x80)
+                break;
+            if (asciiFolded(x) != asciiFolded(y))
+                return false;
+        }
+        if (i == a.size())
+            return true;
+    } else if (isAscii(a) && isAscii(b)) {
         return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (asciiFolded(a[i].unicode()) != asciiFolded(b[i].unicode()))
-            return false;
     }
-    return true;
+    // Case folding can change the length of a name that is not ASCII.
+    return a.toString().toCaseFolded() == b.toString().toCaseFolded();
 }
 
 bool IniDocument::KeyIndex::place(const QList<Line> &lines, qsizetype line)
@@ -234,20 +252,34 @@ QByteArray IniDocument::serialize() const
 void IniDocument::rebuildSectionIndex()
 {
     m_sectionIndex.clear();
+    m_lastSection.set(-1);
     for (qsizetype i = 0; i < m_sections.size(); ++i)
         m_sectionIndex.emplace(m_sections[i].name, i);
 }
 
+qsizetype IniDocument::findSectionIndex(QStringView name) const
+{
+    const QStringView key = name.trimmed();
+    const qsizetype last = m_lastSection.get();
+    if (last >= 0 && last < m_sections.size() && NameEqual()(m_sections[last].name, key))
+        return last;
+    const auto it = m_sectionIndex.find(key);
+    if (it == m_sectionIndex.end())
+        return -1;
+    m_lastSection.set(it->second);
+    return it->second;
+}
+
 IniDocument::Section *IniDocument::findSection(QStringView name)
 {
-    const auto it = m_sectionIndex.find(name.trimmed());
-    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+    const qsizetype at = findSectionIndex(name);
+    return at < 0 ? nullptr : &m_sections[at];
 }
 
 const IniDocument::Section *IniDocument::findSection(QStringView name) const
 {
-    const auto it = m_sectionIndex.find(name.trimmed());
-    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+    const qsizetype at = findSectionIndex(name);
+    return at < 0 ? nullptr : &m_sections[at];
 }
 
 bool IniDocument::hasSection(QStringView section) const
@@ -276,7 +308,7 @@ QList<std::pair<QString, QString>> IniDocument::entries(QStringView sectionName)
     return result;
 }
 
-QString IniDocument::readerValue(QStringView raw)
+QStringView IniDocument::readerView(QStringView raw)
 {
     QStringView value = raw.trimmed();
     if (value.size() >= 2) {
@@ -284,7 +316,12 @@ QString IniDocument::readerValue(QStringView raw)
         if ((first == u'"' || first == u'\'') && value.back() == first)
             value = value.mid(1, value.size() - 2);
     }
-    return value.toString();
+    return value;
+}
+
+QString IniDocument::readerValue(QStringView raw)
+{
+    return readerView(raw).toString();
 }
 
 std::optional<QString> IniDocument::value(QStringView sectionName, QStringView key) const
@@ -301,13 +338,13 @@ std::optional<QString> IniDocument::value(QStringView sectionName, QStringView k
 
 bool IniDocument::setValue(const QString &sectionName, const QString &key, const QString &value)
 {
-    const QString name = sectionName.trimmed();
-    const QString keyName = key.trimmed();
+    const QStringView name = QStringView(sectionName).trimmed();
+    const QStringView keyName = QStringView(key).trimmed();
     const QString stored = singleLine(value);
     Section *section = findSection(name);
     if (!section) {
-        m_sections.append(Section{name, {}, {}});
-        m_sectionIndex.emplace(name, m_sections.size() - 1);
+        m_sections.append(Section{name.toString(), {}, {}});
+        m_sectionIndex.emplace(m_sections.last().name, m_sections.size() - 1);
         section = &m_sections.last();
     }
     const qsizetype at = section->keyIndex.find(section->lines, keyName);
@@ -329,7 +366,10 @@ bool IniDocument::setValue(const QString &sectionName, const QString &key, const
     qsizetype insertAt = section->lines.size();
     while (insertAt > 0 && section->lines[insertAt - 1].text.trimmed().isEmpty())
         --insertAt;
-    Line added{{}, {}, keyName.size() + 1, keyName + u'=' + stored, keyName};
+    QString addedText;
+    addedText.reserve(keyName.size() + 1 + stored.size());
+    addedText.append(keyName).append(u'=').append(stored);
+    Line added{{}, {}, keyName.size() + 1, std::move(addedText), keyName.toString()};
     added.text = added.ownText;
     added.key = added.ownKey;
     section->lines.insert(insertAt, std::move(added));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -35,6 +36,20 @@ public:
     bool removeKey(QStringView section, QStringView key);
 
     static QString readerValue(QStringView rawValue);
+    // The same without a copy; valid while the document is neither changed nor gone.
+    static QStringView readerView(QStringView rawValue);
+    // Calls fn(key, value) for the keys of a section in file order, the value as a reader sees
+    // it; both are valid while the document is neither changed nor gone.
+    template<typename Fn>
+    void forEachEntry(QStringView section, Fn &&fn) const
+    {
+        if (const Section *found = findSection(section)) {
+            for (const Line &line : found->lines) {
+                if (!line.key.isEmpty())
+                    fn(line.key, readerView(line.text.mid(line.valueStart)));
+            }
+        }
+    }
 
 private:
     // Section and key names match as the profile API matches them, without regard to case. The
@@ -90,6 +105,28 @@ private:
         KeyIndex keyIndex;
     };
 
+    // Reads come in runs on one section: the last one found is tried before the index. It
+    // holds the index's answer for its name, which only an erase can move (a new section goes
+    // to the end, behind every earlier one of its name), so an erase forgets it. A hint that is
+    // checked by name on every use, kept atomic so that threads may share a document to read.
+    class LastSection
+    {
+    public:
+        LastSection() = default;
+        LastSection(const LastSection &other) : m_at(other.get()) { }
+        LastSection &operator=(const LastSection &other)
+        {
+            set(other.get());
+            return *this;
+        }
+        qsizetype get() const { return m_at.load(std::memory_order_relaxed); }
+        void set(qsizetype at) const { m_at.store(at, std::memory_order_relaxed); }
+
+    private:
+        mutable std::atomic<qsizetype> m_at{-1};
+    };
+
+    qsizetype findSectionIndex(QStringView name) const;
     Section *findSection(QStringView name);
     const Section *findSection(QStringView name) const;
     void rebuildSectionIndex();
@@ -98,6 +135,7 @@ private:
     QList<Line> m_preamble;
     QList<Section> m_sections;
     NameIndex m_sectionIndex;
+    LastSection m_lastSection;
 };
 
 // Raised when a file cannot be written; the file on disk is then as it was before.

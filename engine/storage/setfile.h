@@ -54,6 +54,12 @@ public:
     bool hasSection(const QString &section);
     QStringList sections();
     QList<std::pair<QString, QString>> entries(const QString &section);
+    // entries() without the copies: fn(key, value) for each key; the views last only the call.
+    template<typename Fn>
+    void forEachEntry(const QString &section, Fn &&fn)
+    {
+        document().forEachEntry(section, std::forward<Fn>(fn));
+    }
 
 private:
     friend class SetFileBatch;

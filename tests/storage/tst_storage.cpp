@@ -171,6 +171,58 @@ private slots:
         QVERIFY(!bytes.contains("K100="));
     }
 
+    // Reads one after another find what a first read finds, whatever was found last: the same
+    // section under another spelling, a section added, one erased that had a namesake further on
+    // or that the sections behind it moved up after.
+    void readsAfterSectionsChange()
+    {
+        IniDocument document = IniDocument::parse(
+            "[B]\r\nk=b\r\n[A]\r\nk=first\r\n[C]\r\nk=c\r\n[a]\r\nk=second\r\n[D]\r\nk=d\r\n");
+        QCOMPARE(document.value(u"a"_s, u"k"_s), std::optional<QString>(u"first"_s));
+        QCOMPARE(document.value(u" A "_s, u"K"_s), std::optional<QString>(u"first"_s));
+        QCOMPARE(document.value(u"c"_s, u"k"_s), std::optional<QString>(u"c"_s));
+        // C moves up to where the second A was found before.
+        QVERIFY(document.eraseSection(u"b"_s));
+        QCOMPARE(document.value(u"A"_s, u"k"_s), std::optional<QString>(u"first"_s));
+        QCOMPARE(document.value(u"d"_s, u"k"_s), std::optional<QString>(u"d"_s));
+        QVERIFY(document.eraseSection(u"A"_s));
+        QCOMPARE(document.value(u"A"_s, u"k"_s), std::nullopt);
+        QCOMPARE(document.value(u"D"_s, u"k"_s), std::optional<QString>(u"d"_s));
+        QVERIFY(document.eraseSection(u"C"_s));
+        QCOMPARE(document.value(u"d"_s, u"k"_s), std::optional<QString>(u"d"_s));
+        QVERIFY(!document.hasSection(u"E"_s));
+        QVERIFY(document.setValue(u"e"_s, u"k"_s, u"e"_s));
+        QCOMPARE(document.value(u"E"_s, u"K"_s), std::optional<QString>(u"e"_s));
+        QVERIFY(document.setValue(u"D"_s, u"k"_s, u"changed"_s));
+        QCOMPARE(document.value(u"d"_s, u"k"_s), std::optional<QString>(u"changed"_s));
+        QCOMPARE(document.serialize(), QByteArray("[D]\r\nk=changed\r\n[e]\r\nk=e\r\n"));
+        // A copy reads its own sections after the original loses one.
+        IniDocument copy = document;
+        QVERIFY(document.eraseSection(u"D"_s));
+        QCOMPARE(copy.value(u"e"_s, u"k"_s), std::optional<QString>(u"e"_s));
+        QCOMPARE(copy.value(u"D"_s, u"k"_s), std::optional<QString>(u"changed"_s));
+        QCOMPARE(document.value(u"D"_s, u"k"_s), std::nullopt);
+        QCOMPARE(document.value(u"E"_s, u"k"_s), std::optional<QString>(u"e"_s));
+    }
+
+    // The entries walked in place are those entries() lists.
+    void entriesWalkedInPlace()
+    {
+        const IniDocument document =
+            IniDocument::parse("[S]\r\n k = ' v ' \r\n; note\r\nx=\"\"\r\n\r\ny\r\nK=2\r\n[T]\r\n");
+        QList<std::pair<QString, QString>> walked;
+        document.forEachEntry(u"s"_s, [&](QStringView key, QStringView value) {
+            walked.append({key.toString(), value.toString()});
+        });
+        QCOMPARE(walked, document.entries(u"S"_s));
+        QCOMPARE(walked.size(), 3);
+        QCOMPARE(walked[0], (std::pair<QString, QString>(u"k"_s, u" v "_s)));
+        int none = 0;
+        document.forEachEntry(u"T"_s, [&](QStringView, QStringView) { ++none; });
+        document.forEachEntry(u"U"_s, [&](QStringView, QStringView) { ++none; });
+        QCOMPARE(none, 0);
+    }
+
     void writerPlacesKeysAndSections()
     {
         writeBytes(m_path, "; kept\r\n[MAIN]\r\nPIT=PIT36\r\n\r\n[PIT36a]\r\nP1=a\r\nP2 = b\r\n");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -99,6 +100,10 @@ size_t IniDocument::NameHash::operator()(QStringView name) const
 
 bool IniDocument::NameEqual::operator()(QStringView a, QStringView b) const
 {
+    // Most names are asked for as they are written.
+    if (a.size() == b.size() &&
+        std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0)
+        return true;
     if (a.size() == b.size()) {
         qsizetype i = 0;
         for (; i < a.size(); ++i) {
@@ -373,10 +378,9 @@ bool IniDocument::setValue(const QString &sectionName, const QString &key, const
     added.text = added.ownText;
     added.key = added.ownKey;
     section->lines.insert(insertAt, std::move(added));
-    if (insertAt != section->lines.size() - 1)
-        section->keyIndex.rebuild(section->lines);
-    else
-        section->keyIndex.insert(section->lines, insertAt);
+    // Only blank lines, which hold no key, come after the new one: every indexed line keeps its
+    // place.
+    section->keyIndex.insert(section->lines, insertAt);
     return true;
 }
 

@@ -169,6 +169,17 @@ private slots:
         QVERIFY(bytes.startsWith("[Big]\r\nA=1\r\nb=2\r\nA=shadowed\r\nK0=0\r\n"));
         QVERIFY(bytes.contains("\r\nK7=seven\r\n"));
         QVERIFY(!bytes.contains("K100="));
+
+        // Keys added before the blank lines that end a section are found as well.
+        IniDocument gapped = IniDocument::parse("[Gap]\r\nA=1\r\n\r\n  \r\n[Next]\r\nz=2\r\n");
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(gapped.setValue(u"gap"_s, u"K%1"_s.arg(i), QString::number(i)));
+        for (int i = 0; i < 300; ++i)
+            QCOMPARE(gapped.value(u"GAP"_s, u"k%1"_s.arg(i)),
+                     std::optional<QString>(QString::number(i)));
+        QCOMPARE(gapped.value(u"Gap"_s, u"a"_s), std::optional<QString>(u"1"_s));
+        QCOMPARE(gapped.value(u"next"_s, u"Z"_s), std::optional<QString>(u"2"_s));
+        QVERIFY(gapped.serialize().endsWith("\r\nK299=299\r\n\r\n  \r\n[Next]\r\nz=2\r\n"));
     }
 
     // Reads one after another find what a first read finds, whatever was found last: the same

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -103,7 +104,7 @@ void printSet(const QString &setPath, const QString &output,
 int jobsFrom(const QString &text)
 {
     if (text.isEmpty())
-        return std::max(1, int(std::thread::hardware_concurrency()));
+        return std::max(1, QThread::idealThreadCount()); // the cores this process may run on
     bool ok = false;
     const int jobs = text.toInt(&ok);
     if (!ok || jobs < 1 || jobs > 1024)

@@ -12,7 +12,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-#include <thread>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -108,7 +108,8 @@ int RunRecalc(const ProgramState &program, QStringList arguments)
             throw CliError(u"--json applies to one set"_s);
         if (arguments.size() != 1)
             throw CliError(u"wrong number of arguments"_s);
-        int jobs = int(std::thread::hardware_concurrency());
+        // The cores this process may run on, not all the machine has.
+        int jobs = QThread::idealThreadCount();
         if (!jobsText.isEmpty()) {
             bool ok = false;
             jobs = jobsText.toInt(&ok);

@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QThread>
 #include <algorithm>
-#include <thread>
 
 #include <sys/resource.h>
 
@@ -183,7 +183,7 @@ int main(int argc, char *argv[])
         << " PDF files (exit " << (parallel < 0 ? 1 : 0) << ")\n";
     out << "  pdf --all, 1 worker / " << workers
         << " workers (speed-up): " << (parallel > 0 ? all / parallel : 0.0) << " on "
-        << std::max(1u, std::thread::hardware_concurrency()) << " cores\n";
+        << std::max(1, QThread::idealThreadCount()) << " cores\n";
     // On a shared machine the workers get what cores are free: the processor time over the wall
     // time says how many they had, and the time the batch took in all how much the threads cost.
     if (parallel > 0 && all > 0)

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -185,7 +186,8 @@ int main(int argc, char *argv[])
         at >= 0 && at + 1 < app.arguments().size())
         Cli = app.arguments().at(at + 1);
     const int count = quick ? 40 : 1000;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    // The cores it may run on, as recalc --all counts them by default.
+    const int cores = std::max(1, QThread::idealThreadCount());
 
     QTemporaryDir work;
     const QString corpus = work.filePath(u"corpus"_s);

@@ -90,6 +90,14 @@ bool hasUnnamedFiles(const QString &folder)
     return true;
 }
 
+// One edit of a set, handed to the folder's writes as a batch over many sets does it.
+void writeThrough(SetFolderWrites &writes, const QString &path, const QString &surname)
+{
+    SetFile file(path);
+    writes.adopt(file);
+    withSetFileBatch(file, [&] { file.writeKey(u"PIT37a"_s, u"P9"_s, surname); });
+}
+
 bool lockIsFree(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -277,12 +285,8 @@ private slots:
         QVERIFY(writeBytes(dir.filePath(u"3.qz5.Ab3dE9"_s), "[MAIN]\r\nPIT=PIT3"));
 
         SetFolderWrites writes(dir.path(), {3, IniFileIo::TemporaryCopy::Unnamed});
-        for (int n = 1; n <= Sets; ++n) {
-            SetFile file(dir.filePath(u"%1.qz5"_s.arg(n)));
-            writes.adopt(file);
-            withSetFileBatch(file,
-                             [&] { file.writeKey(u"PIT37a"_s, u"P9"_s, QString::number(n)); });
-        }
+        for (int n = 1; n <= Sets; ++n)
+            writeThrough(writes, dir.filePath(u"%1.qz5"_s.arg(n)), QString::number(n));
         QCOMPARE(g_folderSyncs.load(), 0);
         const SetFolderWrites::Result result = writes.finish();
         QCOMPARE(g_folderSyncs.load(), 1);
@@ -312,13 +316,8 @@ private slots:
             QVERIFY(writeBytes(path, "[MAIN]\r\nPIT=PIT37\r\n"));
         SetFolderWrites writes(dir.path(), {2, IniFileIo::TemporaryCopy::Unnamed});
         g_failDataSync = true;
-        for (const QString &path : paths) {
-            SetFile file(path);
-            writes.adopt(file);
-            SetFileBatch batch(file);
-            file.writeKey(u"PIT37a"_s, u"P9"_s, u"Nowak"_s);
-            batch.commit();
-        }
+        for (const QString &path : paths)
+            writeThrough(writes, path, u"Nowak"_s);
         const SetFolderWrites::Result result = writes.finish();
         g_failDataSync = false;
         QCOMPARE(result.failedWrites.size(), 2);
@@ -364,13 +363,8 @@ private slots:
             g_refuseUnnamedWith = EOPNOTSUPP;
             g_refuseCopiesNamed = "/2.qz5.";
         }
-        for (const QString &path : {good, failing}) {
-            SetFile file(path);
-            writes.adopt(file);
-            SetFileBatch batch(file);
-            file.writeKey(u"PIT37a"_s, u"P9"_s, u"Nowak"_s);
-            batch.commit();
-        }
+        for (const QString &path : {good, failing})
+            writeThrough(writes, path, u"Nowak"_s);
         const SetFolderWrites::Result result = writes.finish();
         g_refuseUnnamedWith = 0;
         g_refuseCopiesNamed = nullptr;
